@@ -1,0 +1,17 @@
+# One interface target that every library, test and tool links: language level, warnings and
+# the sanitizer switch live here and nowhere else.
+add_library(lumo_options INTERFACE)
+target_compile_features(lumo_options INTERFACE cxx_std_20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+target_compile_options(lumo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(LUMO_WERROR)
+  target_compile_options(lumo_options INTERFACE -Werror)
+endif()
+if(LUMO_SANITIZE)
+  target_compile_options(lumo_options INTERFACE -fsanitize=${LUMO_SANITIZE} -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=all)
+  target_link_options(lumo_options INTERFACE -fsanitize=${LUMO_SANITIZE})
+endif()
+target_include_directories(lumo_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(lumo_options INTERFACE
+  LUMO_VERSION_TEXT="${LUMO_VERSION_TEXT}" LUMO_BUILD_DATE="${LUMO_BUILD_DATE}")

@@ -1,0 +1,49 @@
+# lumo_add_library(name DEPS ...): a static library of every .cpp in the calling folder.
+# A folder that has no sources yet becomes an interface library, so the layering already holds.
+function(lumo_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC lumo_options ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE lumo_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# lumo_add_test_folder(name DEPS ... [WIDGETS]): one test program of every .cpp in the calling
+# folder. WIDGETS tests get a main that creates an offscreen QApplication.
+function(lumo_add_test_folder name)
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${name} ${sources})
+  if(ARG_WIDGETS)
+    target_link_libraries(test_${name} PRIVATE lumo_test_widgets_main ${ARG_DEPS} GTest::gmock)
+  else()
+    target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  endif()
+  target_link_libraries(test_${name} PRIVATE lumo_options)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()
+
+# lumo_add_benchmark(name source DEPS ...)
+function(lumo_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${name} PRIVATE lumo_options ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# lumo_add_fuzzer(name source DEPS ...): a libFuzzer target; the fuzzing flags go on the
+# target only, the libraries it links are built with the sanitizers of LUMO_SANITIZE.
+function(lumo_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${name} PRIVATE lumo_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+// The program's texts by identifier. Attribute captions double as attribute identifiers, so
+// the table is core code. A language pack may replace texts at start-up.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumo {
+
+// The text of an identifier, or an empty text when there is none.
+std::string_view LoadStr(std::uint32_t id);
+bool HasStr(std::uint32_t id);
+
+// Identifiers that the compiled-in tables define more than once (a build mistake).
+std::vector<std::uint32_t> DuplicateStringIds();
+
+// Replaces texts for the rest of the run (a language pack); call before any other thread
+// reads the table.
+void OverrideStrings(const std::map<std::uint32_t, std::string>& texts);
+
+} // namespace lumo

@@ -1,0 +1,22 @@
+#include "res/stringtable.h"
+
+#include <gtest/gtest.h>
+
+namespace lumo {
+namespace {
+
+TEST(StringTable, EveryIdentifierIsDefinedOnce)
+{
+    EXPECT_TRUE(DuplicateStringIds().empty());
+}
+
+TEST(StringTable, KnownAndUnknownIdentifiers)
+{
+    EXPECT_EQ(LoadStr(2005), "English");
+    EXPECT_TRUE(HasStr(2005));
+    EXPECT_EQ(LoadStr(0xFFFFFFF0u), "");
+    EXPECT_FALSE(HasStr(0xFFFFFFF0u));
+}
+
+} // namespace
+} // namespace lumo
