@@ -4,6 +4,7 @@
 // Qt; tests use MemoryProfile.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,8 +59,41 @@ public:
     std::vector<std::string> SubSections(std::string_view section) const override;
 
 private:
-    // Key: section + '\x01' + name (compared case-insensitively, as the registry does).
-    std::map<std::string, std::vector<std::uint8_t>> values_;
+    enum class Kind { Int, String, Binary };
+    struct Value
+    {
+        Kind kind = Kind::Int;
+        int number = 0;
+        std::string text;
+        std::vector<std::uint8_t> bytes;
+    };
+    // Section and name compared case-insensitively, as the registry does; the case first
+    // written is kept.
+    struct KeyLess
+    {
+        bool operator()(const std::pair<std::string, std::string>& a,
+                        const std::pair<std::string, std::string>& b) const;
+    };
+    using Key = std::pair<std::string, std::string>;
+
+    const Value* Find(std::string_view section, std::string_view name) const;
+    void Store(std::string_view section, std::string_view name, Value value);
+
+    mutable std::mutex mutex_;
+    std::map<Key, Value, KeyLess> values_;
 };
+
+// Profile semantics shared by every implementation:
+// - a section exists while it or one of its subsections holds a value;
+// - "A\B", "A\B\" and "\A\B" name the same section (empty parts are dropped);
+// - GetInt of a value written as text reads the text when it is a whole number in range;
+//   GetString of a value written as an int gives its decimal text; binary values are read only
+//   by GetBinary;
+// - DeleteValue is false when there was no such value; DeleteSection("") deletes nothing and is
+//   false.
+// Splits a section path into its parts, dropping empty ones.
+std::vector<std::string_view> SplitSection(std::string_view section);
+// Case-insensitive (ASCII) comparison of profile names.
+int CompareProfileNames(std::string_view a, std::string_view b);
 
 } // namespace lumo
