@@ -66,7 +66,10 @@ unsigned GetDefaultChannelCount(unsigned type)
     }
 }
 
-unsigned GetDefaultGPIOCount(unsigned type) { return type == 2 ? 8 : 0; }
+unsigned GetDefaultGPIOCount(unsigned type)
+{
+    return type == 2 ? 8 : 0;
+}
 
 unsigned GetDefaultPortCount(unsigned type)
 {
@@ -104,9 +107,15 @@ std::string GetDeviceTypeName(unsigned type)
     return std::string(LoadStr(GetDeviceTypeRow(type).nameId));
 }
 
-std::uint32_t GetDeviceTypeBitmapId(unsigned type) { return GetDeviceTypeRow(type).bitmapId; }
+std::uint32_t GetDeviceTypeBitmapId(unsigned type)
+{
+    return GetDeviceTypeRow(type).bitmapId;
+}
 
-std::uint32_t GetDeviceTypeImageIndex(unsigned type) { return GetDeviceTypeRow(type).imageIndex; }
+std::uint32_t GetDeviceTypeImageIndex(unsigned type)
+{
+    return GetDeviceTypeRow(type).imageIndex;
+}
 
 std::uint32_t GetDeviceImageIndex(unsigned type, bool present)
 {
@@ -229,8 +238,7 @@ std::string GetCodingProfilePacketTimeText(unsigned profile)
     return row ? std::string(LoadStr(row->packetTimeId)) : std::string();
 }
 
-int FindCodingProfile(std::uint32_t codecId, std::uint32_t packetTimeId, bool vad,
-                      bool exactOnly)
+int FindCodingProfile(std::uint32_t codecId, std::uint32_t packetTimeId, bool vad, bool exactOnly)
 {
     int candidate = kDefaultCodingProfile;
     const std::uint32_t vadColumn = vad ? 1 : 0;

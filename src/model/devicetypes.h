@@ -74,11 +74,26 @@ enum CapabilityFlags : std::uint32_t
 };
 
 // Inside a class with members of the same names, call these as lumo::HasPassThrough(...).
-inline constexpr bool HasPassThrough(std::uint32_t caps) { return caps & HAS_PASS_THROUGH; }
-inline constexpr bool CanAdjustGains(std::uint32_t caps) { return caps & CAN_ADJUST_GAINS; }
-inline constexpr bool HasGPIO(std::uint32_t caps) { return caps & HAS_GPIO; }
-inline constexpr bool SupportsSNMP(std::uint32_t caps) { return caps & SUPPORTS_SNMP; }
-inline constexpr bool SupportsMultiplePT(std::uint32_t caps) { return caps & SUPPORTS_MULTIPLE_PT; }
+inline constexpr bool HasPassThrough(std::uint32_t caps)
+{
+    return caps & HAS_PASS_THROUGH;
+}
+inline constexpr bool CanAdjustGains(std::uint32_t caps)
+{
+    return caps & CAN_ADJUST_GAINS;
+}
+inline constexpr bool HasGPIO(std::uint32_t caps)
+{
+    return caps & HAS_GPIO;
+}
+inline constexpr bool SupportsSNMP(std::uint32_t caps)
+{
+    return caps & SUPPORTS_SNMP;
+}
+inline constexpr bool SupportsMultiplePT(std::uint32_t caps)
+{
+    return caps & SUPPORTS_MULTIPLE_PT;
+}
 
 struct CapabilityName
 {
@@ -88,8 +103,10 @@ struct CapabilityName
 
 inline constexpr std::size_t kCapabilityCount = 5;
 inline constexpr CapabilityName CapabilityNames[kCapabilityCount] = {
-    {"HAS_PASS_THROUGH", HAS_PASS_THROUGH}, {"CAN_ADJUST_GAINS", CAN_ADJUST_GAINS},
-    {"HAS_GPIO", HAS_GPIO},                 {"SUPPORTS_SNMP", SUPPORTS_SNMP},
+    {"HAS_PASS_THROUGH", HAS_PASS_THROUGH},
+    {"CAN_ADJUST_GAINS", CAN_ADJUST_GAINS},
+    {"HAS_GPIO", HAS_GPIO},
+    {"SUPPORTS_SNMP", SUPPORTS_SNMP},
     {"SUPPORTS_MULTIPLE_PT", SUPPORTS_MULTIPLE_PT},
 };
 
@@ -154,8 +171,7 @@ std::string GetCodingProfilePacketTimeText(unsigned profile);
 // The profile that codec, packet time and VAD select: the first row equal in all three; else,
 // unless exactOnly, the last row with that codec and VAD, or the default row when none has
 // them. -1 when exactOnly finds no exact row.
-int FindCodingProfile(std::uint32_t codecId, std::uint32_t packetTimeId, bool vad,
-                      bool exactOnly);
+int FindCodingProfile(std::uint32_t codecId, std::uint32_t packetTimeId, bool vad, bool exactOnly);
 
 // Drop-list texts: every item, the last one included, ends in a line feed.
 inline constexpr std::uint32_t CodecListIds[5] = {2234, 2235, 2236, 2238, 2237};

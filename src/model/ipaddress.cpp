@@ -65,7 +65,10 @@ bool ParseDottedQuad(std::string_view text, std::uint32_t& address)
 
 } // namespace
 
-std::string FormatIPAddress(std::uint32_t address) { return JoinOctets(address, '.'); }
+std::string FormatIPAddress(std::uint32_t address)
+{
+    return JoinOctets(address, '.');
+}
 
 std::uint32_t ParseIPAddress(std::string_view text)
 {

@@ -16,8 +16,7 @@ std::string WithUnit(std::string text, std::string_view unit)
 
 } // namespace
 
-std::string MakePath(std::string_view directory, std::string_view name,
-                     std::string_view extension)
+std::string MakePath(std::string_view directory, std::string_view name, std::string_view extension)
 {
     std::string path(directory);
     if (!path.empty() && path.back() != '/')

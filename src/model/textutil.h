@@ -9,8 +9,7 @@ namespace lumo {
 
 // directory + "/" + name + "." + extension. No separator when the directory is empty or
 // already ends in one; no dot when the extension is empty.
-std::string MakePath(std::string_view directory, std::string_view name,
-                     std::string_view extension);
+std::string MakePath(std::string_view directory, std::string_view name, std::string_view extension);
 
 // Index of the first entry equal to text, or -1.
 int FindStringInList(const std::vector<std::string>& list, std::string_view text);
