@@ -1,0 +1,179 @@
+#pragma once
+// The values one reply carries, as plain data: what the reply parsers produce and the message
+// records hold. Texts are UTF-8.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "comm/udpprotocol.h"
+#include "model/lumdevice_identity.h"
+
+namespace lumo {
+
+// An identify reply's values: the model's identity record, which the device applies.
+using DiscoveryData = DeviceIdentity;
+
+struct DeviceConfigData
+{
+    std::uint16_t sections = 0;
+    std::uint16_t ports = 0; // ports the reply's port section carried
+    std::uint32_t ipAddress = 0;
+    std::uint32_t netmask = 0;
+    std::uint32_t gateway = 0;
+    std::array<std::uint32_t, kMaxPorts> ptIPAddress{};
+    std::array<std::uint16_t, kMaxPorts> ptDestPort{};
+    std::array<std::uint32_t, kMaxPorts> ptBaudRate{};
+    std::string description;
+    std::uint8_t gpioMode = 0;
+    std::uint8_t gpioKeypanel = 0;
+    std::uint32_t gpioIPAddress = 0;
+    std::uint8_t ethernetState = 0;
+
+    bool operator==(const DeviceConfigData&) const = default;
+};
+
+struct ChannelConfigValues
+{
+    std::uint32_t destIPAddress = 0;
+    std::uint8_t destType = 0;
+    std::uint8_t destChannel = 0;
+    std::uint8_t codingProfile = 0;
+    std::int8_t inputGain = 0;
+    std::int8_t outputGain = 0;
+    std::string description;
+    std::uint8_t keypanelPollingID = 0;
+    std::uint32_t keypanelPollingBaud = 0;
+    std::int16_t vadThreshold = 0;
+
+    bool operator==(const ChannelConfigValues&) const = default;
+};
+
+struct ChannelConfigData
+{
+    std::uint32_t channels = 0;
+    std::uint16_t sections = 0;
+    std::array<ChannelConfigValues, kMaxChannels> channel{};
+
+    bool operator==(const ChannelConfigData&) const = default;
+};
+
+// Pass-through status of one port, in the device record's order.
+struct PortStatusValues
+{
+    std::uint32_t status = 0;
+    std::uint32_t txBytes = 0;        // Ethernet to serial, transferred
+    std::uint32_t status2 = 0;
+    std::uint32_t rxBytes = 0;        // serial to Ethernet, transferred
+    std::uint32_t txErrors = 0;
+    std::uint32_t rxErrors = 0;
+    std::uint32_t unexpectedBytes = 0;
+    std::uint32_t receivedFrom = 0;
+    std::uint32_t txDestPort = 0;
+    std::uint32_t txBytesLost = 0;
+    std::uint32_t rxBytesLost = 0;
+
+    bool operator==(const PortStatusValues&) const = default;
+};
+
+struct DeviceStatusData
+{
+    std::uint16_t sections = 0;
+    std::uint16_t ports = 0;
+    std::array<PortStatusValues, kMaxPorts> port{};
+    std::string firmwareVersion;
+    std::uint32_t gpioInputs = 0;
+    std::uint32_t gpioOutputs = 0;
+
+    bool operator==(const DeviceStatusData&) const = default;
+};
+
+struct ChannelStatusValues
+{
+    // connection (section 0x01)
+    std::uint16_t connectionAttempts = 0;
+    std::uint16_t connectionDrops = 0;
+    std::uint8_t connectionOrigination = 0;
+    std::uint8_t connectionTermination = 0;
+    std::uint8_t connectionState = 0;
+    std::uint8_t releaseReason = 0;
+    std::uint8_t actualCodingProfile = 0;
+    std::uint32_t connectionDuration = 0;
+    std::uint16_t statusWord1 = 0;
+    std::uint16_t statusWord2 = 0;
+    // playout (0x02)
+    std::uint16_t nominalPlayoutDelay = 0;
+    std::uint16_t playoutBufferSize = 0;
+    std::uint16_t averagePlayoutDelay = 0;
+    std::uint32_t missingSequencePackets = 0;
+    std::uint32_t replayedPackets = 0;
+    std::uint32_t playoutBufferUnderrun = 0;
+    std::uint32_t playoutBufferOverrun = 0;
+    std::uint16_t averageFrameJitter = 0;
+    // packets (0x04)
+    std::uint32_t voicePlayoutPacketsRx = 0;
+    std::uint32_t voicePlayoutPacketsTx = 0;
+    std::uint32_t silenceSuppressedPacketsTx = 0;
+    std::uint32_t packetInterarrivalTimeMin = 0;
+    std::uint32_t packetInterarrivalTimeMax = 0;
+    std::uint32_t dtmfPlayoutPacketsRx = 0;
+    std::uint32_t dtmfPlayoutPacketsTx = 0;
+    std::uint32_t silenceDetectionPacketsRx = 0;
+    std::uint32_t silenceDetectionPacketsTx = 0;
+    std::uint32_t networkStatus = 0;
+    std::uint32_t recentBandwidthUseRx = 0;
+    std::uint32_t recentBandwidthUseTx = 0;
+    std::uint32_t averageBandwidthUseRx = 0;
+    std::uint32_t averageBandwidthUseTx = 0;
+    // errors (0x08)
+    std::uint32_t invalidHeaders = 0;
+    std::uint32_t dspToMicroOverflow = 0;
+    std::uint32_t lostPackets = 0;
+    std::uint32_t invalidMACAddress = 0;
+    std::uint32_t invalidSSRC = 0;
+    std::uint32_t invalidPayload = 0;
+    std::uint32_t invalidDestination = 0;
+
+    bool operator==(const ChannelStatusValues&) const = default;
+};
+
+struct ChannelStatusData
+{
+    std::uint32_t channels = 0;
+    std::uint16_t sections = 0;
+    std::array<ChannelStatusValues, kMaxChannels> channel{};
+
+    bool operator==(const ChannelStatusData&) const = default;
+};
+
+struct AuthTableEntry
+{
+    std::array<std::uint8_t, kAuthUserWidth + 1> user{}; // scrambled, as a login holds it
+    std::array<std::uint8_t, kAuthKeyWidth + 1> key{};   // the device's encoded form
+    std::uint16_t rights = 0;
+
+    bool operator==(const AuthTableEntry&) const = default;
+};
+
+struct AuthTableData
+{
+    std::array<AuthTableEntry, kAuthEntries> entry{};
+
+    bool operator==(const AuthTableData&) const = default;
+};
+
+struct SnmpConfigData
+{
+    std::string sysName;
+    std::string sysLocation;
+    std::string contactInfo;
+    std::string readCommunity;
+    std::string writeCommunity;
+    std::string trapCommunity;
+    std::uint32_t useHostList = 0;
+    std::array<std::uint32_t, kSnmpHosts> validHosts{};
+    std::array<std::uint32_t, kSnmpHosts> trapTargets{};
+
+    bool operator==(const SnmpConfigData&) const = default;
+};
+
+} // namespace lumo
