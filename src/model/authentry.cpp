@@ -189,8 +189,7 @@ void CAuthEntry::SetPasswordRaw(std::span<const std::uint8_t> bytes, bool encode
     FillRandom(std::span<std::uint8_t>(password_.data(), kPasswordSize));
     const std::size_t wanted = encoded ? kPasswordSize : kMaxTextLength;
     std::copy_n(bytes.begin(), std::min(bytes.size(), wanted), password_.begin());
-    if (!encoded)
-    {
+    if (!encoded) {
         // A 40-character password fills all 40 bytes; without a terminator behind them it
         // would run on into the filler.
         password_[kMaxTextLength] = ScrambleKey()[kMaxTextLength % 4];
@@ -243,8 +242,7 @@ std::string CAuthEntry::GetRightsText() const
                    {ACCESS_WRITE, 'W'},
                    {ACCESS_TELNET, 'T'},
                    {ACCESS_DOWNLOAD, 'D'}};
-    for (const auto& l : letters)
-    {
+    for (const auto& l : letters) {
         if ((rights_ & l.bit) != 0)
             text += l.letter;
     }
@@ -291,8 +289,7 @@ std::string CAuthEntry::ToHexString() const
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
     text.reserve(kHexTextLength);
-    for (std::uint8_t b : block)
-    {
+    for (std::uint8_t b : block) {
         text += kDigits[b >> 4];
         text += kDigits[b & 0x0F];
     }
@@ -304,8 +301,7 @@ bool CAuthEntry::FromHexString(std::string_view text)
     if (text.size() != kHexTextLength)
         return false;
     std::array<std::uint8_t, kHexBlockSize> block{};
-    for (std::size_t i = 0; i < kHexBlockSize; ++i)
-    {
+    for (std::size_t i = 0; i < kHexBlockSize; ++i) {
         const int high = HexDigit(text[2 * i]);
         const int low = HexDigit(text[2 * i + 1]);
         if (high < 0 || low < 0)
@@ -319,12 +315,9 @@ bool CAuthEntry::FromHexString(std::string_view text)
     std::string user8 = TextWithin(bytes.subspan(3, kUserSize));
     SetUser8(user8, true);
     const std::span<const std::uint8_t> password = bytes.subspan(3 + kUserSize, kPasswordSize);
-    if ((block[2] & 1) != 0)
-    {
+    if ((block[2] & 1) != 0) {
         SetPasswordRaw(password, true);
-    }
-    else
-    {
+    } else {
         std::string password8 = TextWithin(password);
         if (password8.size() > kMaxTextLength)
             password8.resize(kMaxTextLength);

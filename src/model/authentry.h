@@ -28,8 +28,8 @@ enum : AccessRights
 class CAuthEntry
 {
 public:
-    static constexpr std::size_t kUserSize = 40;     // scrambled bytes of the user name field
-    static constexpr std::size_t kPasswordSize = 80; // scrambled bytes of the password field
+    static constexpr std::size_t kUserSize = 40;      // scrambled bytes of the user name field
+    static constexpr std::size_t kPasswordSize = 80;  // scrambled bytes of the password field
     static constexpr std::size_t kMaxTextLength = 40; // characters of a user name or password
     static constexpr std::size_t kHexBlockSize = 123;
     static constexpr std::size_t kHexTextLength = 2 * kHexBlockSize;

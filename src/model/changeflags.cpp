@@ -24,13 +24,11 @@ void CChangeFlags::SetAll(std::uint32_t value)
 
 bool CChangeFlags::IsAnyChanged() const
 {
-    for (const std::uint32_t* flag : flags_)
-    {
+    for (const std::uint32_t* flag : flags_) {
         if (*flag == 1)
             return true;
     }
-    for (const CChangeFlags* child : children_)
-    {
+    for (const CChangeFlags* child : children_) {
         if (child->IsAnyChanged())
             return true;
     }

@@ -24,8 +24,7 @@ void CLoginEntry::LoadFromRegistry(const Profile& profile, std::uint32_t address
     bool tookUser = false;
     bool tookPassword = false;
     if (profile.GetBinary(StoredLoginSection(address), entry, record) &&
-        record.size() == kStoredLoginRecordSize)
-    {
+        record.size() == kStoredLoginRecordSize) {
         const std::span<const std::uint8_t> bytes(record);
         SetRights(ACCESS_NEW_LOGIN, true);
         tookUser = (bytes[kField] & 1) != 0;
@@ -45,8 +44,7 @@ void CLoginEntry::LoadFromRegistry(const Profile& profile, std::uint32_t address
     if (tookUser || tookPassword)
         return;
 
-    if (address != 0)
-    {
+    if (address != 0) {
         LoadFromRegistry(profile, 0, entry);
         return;
     }

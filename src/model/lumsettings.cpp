@@ -101,21 +101,19 @@ void CLumSettings::LoadSettings(const Profile& profile, std::string_view program
     SetLaunchHelp(ReadBool(profile, kSettingsApplicationSection, "LaunchHelp", true));
 
     const auto readDirectory = [&](const char* name, std::uint32_t defaultNameId) {
-        const std::string path = Canonical(profile.GetString(
-            kSettingsDirectoriesSection, name,
-            JoinDirectory(programDirectory, LoadStr(defaultNameId))));
+        const std::string path =
+            Canonical(profile.GetString(kSettingsDirectoriesSection, name,
+                                        JoinDirectory(programDirectory, LoadStr(defaultNameId))));
         EnsureDirectory(path);
         return path;
     };
     SetDeviceCatalogDirectory(readDirectory("DeviceCatalogDirectory", kCatalogDirectoryNameId));
     SetDeviceFilesDirectory(readDirectory("DeviceFilesDirectory", kSetupsDirectoryNameId));
-    const std::string firmware =
-        readDirectory("FirmwareFilesDirectory", kFirmwareDirectoryNameId);
+    const std::string firmware = readDirectory("FirmwareFilesDirectory", kFirmwareDirectoryNameId);
     SetFirmwareFilesDirectory(firmware);
 
     std::error_code error;
-    if (!firmware.empty() && std::filesystem::is_directory(firmware, error))
-    {
+    if (!firmware.empty() && std::filesystem::is_directory(firmware, error)) {
         for (unsigned type = 0; type < kDeviceTypeCount; ++type)
             EnsureDirectory(JoinDirectory(firmware, GetDeviceTypeName(type)));
     }
@@ -140,11 +138,14 @@ bool CLumSettings::SaveSettings(Profile& profile) const
     writeBool(kSettingsApplicationSection, "PopupHelpID", IsPopupHelpID());
     writeBool(kSettingsApplicationSection, "LaunchHelp", IsLaunchHelp());
     ok = profile.WriteString(kSettingsDirectoriesSection, "DeviceCatalogDirectory",
-                             GetDeviceCatalogDirectory()) && ok;
+                             GetDeviceCatalogDirectory()) &&
+         ok;
     ok = profile.WriteString(kSettingsDirectoriesSection, "DeviceFilesDirectory",
-                             GetDeviceFilesDirectory()) && ok;
+                             GetDeviceFilesDirectory()) &&
+         ok;
     ok = profile.WriteString(kSettingsDirectoriesSection, "FirmwareFilesDirectory",
-                             GetFirmwareFilesDirectory()) && ok;
+                             GetFirmwareFilesDirectory()) &&
+         ok;
     return ok;
 }
 

@@ -38,8 +38,7 @@ bool SetConfigField(T& field, std::uint32_t& flag, const V& value, bool mark)
 }
 
 // Status values reported by the device: stored when different.
-template <typename T, typename V>
-bool SetStatusField(T& field, const V& value)
+template <typename T, typename V> bool SetStatusField(T& field, const V& value)
 {
     if (field == value)
         return false;
@@ -67,8 +66,7 @@ bool SetIndexedStatusField(Fields& fields, std::size_t index, const V& value)
 }
 
 // The stored value, or a value-initialised one (0, empty text) past the bound.
-template <typename Fields>
-auto GetIndexed(const Fields& fields, std::size_t index)
+template <typename Fields> auto GetIndexed(const Fields& fields, std::size_t index)
 {
     using T = std::remove_cvref_t<decltype(fields[0])>;
     if (index >= std::size(fields))
@@ -76,14 +74,12 @@ auto GetIndexed(const Fields& fields, std::size_t index)
     return T(fields[index]);
 }
 
-template <typename Flags>
-bool IsIndexedFlagSet(const Flags& flags, std::size_t index)
+template <typename Flags> bool IsIndexedFlagSet(const Flags& flags, std::size_t index)
 {
     return index < std::size(flags) && flags[index] != 0;
 }
 
-template <typename Flags>
-void SetIndexedFlag(Flags& flags, std::size_t index, bool changed)
+template <typename Flags> void SetIndexedFlag(Flags& flags, std::size_t index, bool changed)
 {
     if (index < std::size(flags))
         SetFlag(flags[index], changed);

@@ -11,8 +11,7 @@ namespace lumo {
 std::string StoredLoginSection(std::uint32_t address)
 {
     std::string section = kStoredLoginSection;
-    if (address != 0)
-    {
+    if (address != 0) {
         section += '\\';
         section += FormatAddressKey(address);
     }

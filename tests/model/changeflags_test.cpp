@@ -33,8 +33,7 @@ TEST(SetterRuleTest, ConfigurationSetterFollowsTheRefreshRule)
         {"edit of an equal value leaves the flag clear", 1, 0, 1, true, false, 1, 0},
         {"edit of an equal value keeps a set flag", 1, 1, 1, true, false, 1, 1},
     };
-    for (const SetterCase& c : cases)
-    {
+    for (const SetterCase& c : cases) {
         SCOPED_TRACE(c.name);
         int field = c.stored;
         std::uint32_t flag = c.flag;

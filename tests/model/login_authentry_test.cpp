@@ -18,8 +18,7 @@ std::string HexOfBlock(std::array<std::uint8_t, CAuthEntry::kHexBlockSize> block
     Scramble(block);
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (std::uint8_t b : block)
-    {
+    for (std::uint8_t b : block) {
         text += kDigits[b >> 4];
         text += kDigits[b & 15];
     }
@@ -40,7 +39,7 @@ struct Snapshot
 
 Snapshot Snap(const CAuthEntry& e)
 {
-    return {e.GetUser(),        e.GetPassword(),        e.GetRights(),       e.IsUserChanged(),
+    return {e.GetUser(),           e.GetPassword(),     e.GetRights(),        e.IsUserChanged(),
             e.IsPasswordChanged(), e.IsRightsChanged(), e.IsPasswordEncoded()};
 }
 
@@ -78,8 +77,7 @@ TEST(AuthEntryTest, TextSettersFollowTheRefreshRule)
         {"equal edit changes nothing", false, "alice", true, false, "alice", false},
         {"texts compare case-sensitively", false, "Alice", true, true, "Alice", true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CAuthEntry user;
         user.SetUser("alice", false);
@@ -121,11 +119,10 @@ TEST(AuthEntryTest, TextsAreEightBitAndAtMostFortyCharacters)
         {forty + "yz", forty},
         {accented, accented.substr(0, 80)},
         {"ab\xE2\x82\xAC", "ab\xE2\x82\xAC"}, // the euro sign has a Windows-1252 byte
-        {"a\xE4\xB8\x80", "a?"},            // a character without one
+        {"a\xE4\xB8\x80", "a?"},              // a character without one
         {std::string("ab\0cd", 5), "ab"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CAuthEntry e;
         e.SetUser(c.in, true);
         e.SetPassword(c.in, true);
@@ -192,8 +189,7 @@ TEST(AuthEntryTest, RightsTextAndTests)
         {0x8010, "A", true, true, true},     {0x800C, "TD", false, false, false},
         {0x0000, "", false, false, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CAuthEntry e;
         e.SetRights(c.rights, false);
         EXPECT_EQ(e.GetRightsText(), c.text) << std::hex << c.rights;
@@ -254,8 +250,7 @@ TEST(AuthEntryHexTest, RoundTrip)
     encoded.SetPasswordRaw(deviceKey, true);
     encoded.SetRights(0x8001, false);
 
-    for (const CAuthEntry* source : {&plain, &encoded})
-    {
+    for (const CAuthEntry* source : {&plain, &encoded}) {
         const std::string hex = source->ToHexString();
         ASSERT_EQ(hex.size(), 246u);
         EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos);
@@ -266,13 +261,10 @@ TEST(AuthEntryHexTest, RoundTrip)
         EXPECT_EQ(e.GetRights(), source->GetRights());
         EXPECT_EQ(e.IsPasswordEncoded(), source->IsPasswordEncoded());
         EXPECT_TRUE(e.IsRightsChanged() && e.IsUserChanged());
-        if (source->IsPasswordEncoded())
-        {
+        if (source->IsPasswordEncoded()) {
             EXPECT_TRUE(std::equal(deviceKey.begin(), deviceKey.end(), e.GetPasswordRaw().begin()));
             EXPECT_FALSE(e.IsPasswordChanged());
-        }
-        else
-        {
+        } else {
             EXPECT_TRUE(e.IsPasswordChanged());
         }
     }
@@ -293,16 +285,15 @@ TEST(AuthEntryHexTest, RefusedTextsLeaveTheEntryUnchanged)
 
     const std::string texts[] = {
         "",
-        hex.substr(0, 244),        // short, at a pair boundary
-        hex.substr(0, 245),        // odd
-        hex + "0",                 // 247
-        hex + "00",                // 248
+        hex.substr(0, 244), // short, at a pair boundary
+        hex.substr(0, 245), // odd
+        hex + "0",          // 247
+        hex + "00",         // 248
         lower,
         badDigit,
         " " + hex.substr(1),
     };
-    for (const std::string& text : texts)
-    {
+    for (const std::string& text : texts) {
         CAuthEntry e;
         e.SetUser("old", false);
         e.SetPassword("oldpw", false);

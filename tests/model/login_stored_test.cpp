@@ -82,8 +82,7 @@ TEST_F(StoredLoginTest, RecordOfAnotherSizeCountsAsMissing)
     std::vector<std::uint8_t> record;
     ASSERT_TRUE(profile.GetBinary(kDeviceSection, kStoredLoginValueName, record));
     ASSERT_EQ(record.size(), 82u);
-    for (std::size_t size : {81u, 83u, 0u})
-    {
+    for (std::size_t size : {81u, 83u, 0u}) {
         std::vector<std::uint8_t> other = record;
         other.resize(size, 0xFF);
         profile.WriteBinary(kDeviceSection, kStoredLoginValueName, other);

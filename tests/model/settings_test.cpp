@@ -61,8 +61,7 @@ TEST_F(SettingsTest, FirstRunWritesDefaultsAndMakesTheDirectories)
     settings.LoadSettings(profile, program);
     ASSERT_TRUE(settings.SaveSettings(profile));
 
-    for (const BoolValue& v : kBools)
-    {
+    for (const BoolValue& v : kBools) {
         ASSERT_TRUE(profile.HasValue(v.section, v.name)) << v.name;
         EXPECT_EQ(profile.GetInt(v.section, v.name, -1), v.defaultValue) << v.name;
     }
@@ -73,8 +72,7 @@ TEST_F(SettingsTest, FirstRunWritesDefaultsAndMakesTheDirectories)
     } directories[] = {{"DeviceCatalogDirectory", "CATALOG"},
                        {"DeviceFilesDirectory", "SETUPS"},
                        {"FirmwareFilesDirectory", "FIRMWARE"}};
-    for (const auto& d : directories)
-    {
+    for (const auto& d : directories) {
         const std::string path = profile.GetString("Settings\\Directories", d.name, "");
         EXPECT_EQ(path, program + "/" + d.folder);
         EXPECT_TRUE(fs::is_directory(path)) << path;
@@ -104,11 +102,9 @@ TEST_F(SettingsTest, StoredValuesRoundTripButTheAuxChannelStartsShown)
     EXPECT_FALSE(settings.IsLaunchHelp());
 
     ASSERT_TRUE(settings.SaveSettings(profile));
-    for (const BoolValue& v : kBools)
-    {
-        const int expected = std::string(v.name) == "HideLUMOWrenAuxChannel"
-                                 ? 0
-                                 : (v.defaultValue != 0 ? 0 : 1);
+    for (const BoolValue& v : kBools) {
+        const int expected =
+            std::string(v.name) == "HideLUMOWrenAuxChannel" ? 0 : (v.defaultValue != 0 ? 0 : 1);
         EXPECT_EQ(profile.GetInt(v.section, v.name, -1), expected) << v.name;
     }
 
