@@ -1,0 +1,24 @@
+#pragma once
+// Applies a setup file to a device.
+#include <string>
+#include <string_view>
+
+#include "model/setupfileoptions.h"
+
+namespace lumo {
+
+class CLUMDevice;
+
+// Reads the file at path and applies it to device. mark decides the change flags of the
+// applied configuration values: set (pending changes) or cleared; user entries named in the
+// file are always marked changed. False when the file is missing, unreadable, not well-formed
+// XML or holds no DEVICE element; then the device is untouched. The device's identity address
+// becomes the file's IPADDRESS when that was accepted.
+bool LoadSetupFile(CLUMDevice& device, const std::string& path, bool mark,
+                   const SetupFileOptions& options);
+
+// The same for a document already in memory.
+bool ReadSetupText(CLUMDevice& device, std::string_view text, bool mark,
+                   const SetupFileOptions& options);
+
+} // namespace lumo
