@@ -189,6 +189,13 @@ public:
     QString FormatNumber() const;
 
 private:
+    friend class CGridMem;
+    // For the store's own copies: no system colours read (their bits are not set there).
+    struct NoClear
+    {
+    };
+    explicit CGridCell(NoClear) {}
+
     static void CopyCellInfo(const CGridCell& source, CGridCell& dest, bool replace);
 
     std::uint32_t m_propSet = GCP_CLEARED;
