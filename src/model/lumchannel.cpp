@@ -74,8 +74,7 @@ bool CLUMChannel::SetCodingProfileFromParts(std::uint32_t codecId, std::uint32_t
                                             std::uint32_t vad, bool exactOnly)
 {
     // Rows hold VAD as 0 or 1; any other value matches no row.
-    if (vad > 1)
-    {
+    if (vad > 1) {
         if (exactOnly)
             return false;
         return SetCodingProfile(kDefaultCodingProfile, true);

@@ -185,9 +185,8 @@ bool CLUMDevice::AnyChannelChanged() const
 
 bool CLUMDevice::AnyAuthEntryChanged() const
 {
-    return std::any_of(users_.begin(), users_.end(), [](const CAuthEntry& user) {
-        return user.GetChangeFlags().IsAnyChanged();
-    });
+    return std::any_of(users_.begin(), users_.end(),
+                       [](const CAuthEntry& user) { return user.GetChangeFlags().IsAnyChanged(); });
 }
 
 bool CLUMDevice::ApplyIdentity(const DeviceIdentity& record)

@@ -21,48 +21,78 @@
 
 namespace lumo {
 
-#define LUMO_DEVICE_CONFIG(Type, Name, group, member)                                         \
-    Type Get##Name() const { return group.member; }                                           \
-    bool Set##Name(Type value, bool mark)                                                      \
-    {                                                                                          \
-        return SetConfigField(group.member, group.member##Changed, value, mark);               \
-    }                                                                                          \
-    bool Is##Name##Changed() const { return group.member##Changed != 0; }                      \
-    void Set##Name##Changed(bool changed) { SetFlag(group.member##Changed, changed); }
-
-#define LUMO_DEVICE_TEXT(Name, group, member)                                                 \
-    std::string Get##Name() const { return group.member; }                                    \
-    bool Set##Name(const std::string& value, bool mark)                                        \
-    {                                                                                          \
-        return SetConfigField(group.member, group.member##Changed, value, mark);               \
-    }                                                                                          \
-    bool Is##Name##Changed() const { return group.member##Changed != 0; }                      \
-    void Set##Name##Changed(bool changed) { SetFlag(group.member##Changed, changed); }
-
-#define LUMO_DEVICE_INDEXED(Type, Name, group, member)                                        \
-    Type Get##Name(std::size_t index) const { return GetIndexed(group.member, index); }       \
-    bool Set##Name(std::size_t index, Type value, bool mark)                                   \
-    {                                                                                          \
-        return SetIndexedConfigField(group.member, group.member##Changed, index, value, mark); \
-    }                                                                                          \
-    bool Is##Name##Changed(std::size_t index) const                                            \
-    {                                                                                          \
-        return IsIndexedFlagSet(group.member##Changed, index);                                 \
-    }                                                                                          \
-    void Set##Name##Changed(std::size_t index, bool changed)                                   \
-    {                                                                                          \
-        SetIndexedFlag(group.member##Changed, index, changed);                                 \
+#define LUMO_DEVICE_CONFIG(Type, Name, group, member)                                              \
+    Type Get##Name() const                                                                         \
+    {                                                                                              \
+        return group.member;                                                                       \
+    }                                                                                              \
+    bool Set##Name(Type value, bool mark)                                                          \
+    {                                                                                              \
+        return SetConfigField(group.member, group.member##Changed, value, mark);                   \
+    }                                                                                              \
+    bool Is##Name##Changed() const                                                                 \
+    {                                                                                              \
+        return group.member##Changed != 0;                                                         \
+    }                                                                                              \
+    void Set##Name##Changed(bool changed)                                                          \
+    {                                                                                              \
+        SetFlag(group.member##Changed, changed);                                                   \
     }
 
-#define LUMO_DEVICE_STATUS(Type, Name, member)                                                \
-    Type Get##Name() const { return status_.member; }                                         \
-    bool Set##Name(Type value) { return SetStatusField(status_.member, value); }
+#define LUMO_DEVICE_TEXT(Name, group, member)                                                      \
+    std::string Get##Name() const                                                                  \
+    {                                                                                              \
+        return group.member;                                                                       \
+    }                                                                                              \
+    bool Set##Name(const std::string& value, bool mark)                                            \
+    {                                                                                              \
+        return SetConfigField(group.member, group.member##Changed, value, mark);                   \
+    }                                                                                              \
+    bool Is##Name##Changed() const                                                                 \
+    {                                                                                              \
+        return group.member##Changed != 0;                                                         \
+    }                                                                                              \
+    void Set##Name##Changed(bool changed)                                                          \
+    {                                                                                              \
+        SetFlag(group.member##Changed, changed);                                                   \
+    }
 
-#define LUMO_DEVICE_PT_STATUS(Name, which)                                                    \
-    std::uint32_t Get##Name(std::size_t port) const { return GetPTStatus(port, which); }      \
-    bool Set##Name(std::size_t port, std::uint32_t value)                                      \
-    {                                                                                          \
-        return SetPTStatus(port, which, value);                                                \
+#define LUMO_DEVICE_INDEXED(Type, Name, group, member)                                             \
+    Type Get##Name(std::size_t index) const                                                        \
+    {                                                                                              \
+        return GetIndexed(group.member, index);                                                    \
+    }                                                                                              \
+    bool Set##Name(std::size_t index, Type value, bool mark)                                       \
+    {                                                                                              \
+        return SetIndexedConfigField(group.member, group.member##Changed, index, value, mark);     \
+    }                                                                                              \
+    bool Is##Name##Changed(std::size_t index) const                                                \
+    {                                                                                              \
+        return IsIndexedFlagSet(group.member##Changed, index);                                     \
+    }                                                                                              \
+    void Set##Name##Changed(std::size_t index, bool changed)                                       \
+    {                                                                                              \
+        SetIndexedFlag(group.member##Changed, index, changed);                                     \
+    }
+
+#define LUMO_DEVICE_STATUS(Type, Name, member)                                                     \
+    Type Get##Name() const                                                                         \
+    {                                                                                              \
+        return status_.member;                                                                     \
+    }                                                                                              \
+    bool Set##Name(Type value)                                                                     \
+    {                                                                                              \
+        return SetStatusField(status_.member, value);                                              \
+    }
+
+#define LUMO_DEVICE_PT_STATUS(Name, which)                                                         \
+    std::uint32_t Get##Name(std::size_t port) const                                                \
+    {                                                                                              \
+        return GetPTStatus(port, which);                                                           \
+    }                                                                                              \
+    bool Set##Name(std::size_t port, std::uint32_t value)                                          \
+    {                                                                                              \
+        return SetPTStatus(port, which, value);                                                    \
     }
 
 class CLUMDevice : public CChangeFlags

@@ -6,8 +6,7 @@ namespace lumo {
 
 bool CLUMDevice::TakeTop(Snapshots& list, std::unique_ptr<CLUMDevice>& taken)
 {
-    while (!list.empty())
-    {
+    while (!list.empty()) {
         taken = std::move(list.back());
         list.pop_back();
         if (taken)

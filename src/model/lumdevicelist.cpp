@@ -37,8 +37,7 @@ CLUMDevice* CLUMDeviceList::GetAt(std::size_t index) const
 CLUMDevice* CLUMDeviceList::FindByKey(std::uint32_t address) const
 {
     CAutoLock lock(lock_);
-    for (const auto& device : devices_)
-    {
+    for (const auto& device : devices_) {
         if (device->GetIPAddress() == address)
             return device.get();
     }
@@ -48,8 +47,7 @@ CLUMDevice* CLUMDeviceList::FindByKey(std::uint32_t address) const
 CLUMDevice* CLUMDeviceList::FindByName(std::string_view name) const
 {
     CAutoLock lock(lock_);
-    for (const auto& device : devices_)
-    {
+    for (const auto& device : devices_) {
         if (device->GetDescription() == name)
             return device.get();
     }
@@ -61,10 +59,8 @@ bool CLUMDeviceList::Remove(std::uint32_t address)
     std::unique_ptr<CLUMDevice> removed;
     {
         CAutoLock lock(lock_);
-        for (auto it = devices_.begin(); it != devices_.end(); ++it)
-        {
-            if ((*it)->GetIPAddress() == address)
-            {
+        for (auto it = devices_.begin(); it != devices_.end(); ++it) {
+            if ((*it)->GetIPAddress() == address) {
                 removed = std::move(*it);
                 devices_.erase(it);
                 break;
@@ -83,8 +79,7 @@ void CLUMDeviceList::DeleteAll()
 CLUMDevice* CLUMDeviceList::FindFirstChanged() const
 {
     CAutoLock lock(lock_);
-    for (const auto& device : devices_)
-    {
+    for (const auto& device : devices_) {
         if (device->IsAnyChanged())
             return device.get();
     }
@@ -96,8 +91,7 @@ void CLUMDeviceList::CopyChangedTo(CLUMDeviceList& list) const
     CAutoLock lock(lock_);
     // Counted first, so copying a list into itself ends.
     const std::size_t count = devices_.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
+    for (std::size_t i = 0; i < count; ++i) {
         if (devices_[i]->IsAnyChanged())
             list.Add(std::make_unique<CLUMDevice>(*devices_[i]));
     }
@@ -107,8 +101,7 @@ void CLUMDeviceList::CopyOfTypeTo(CLUMDeviceList& list, int type) const
 {
     CAutoLock lock(lock_);
     const std::size_t count = devices_.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
+    for (std::size_t i = 0; i < count; ++i) {
         if (type < 0 || devices_[i]->GetType() == type)
             list.Add(std::make_unique<CLUMDevice>(*devices_[i]));
     }
@@ -120,12 +113,10 @@ std::uint32_t CLUMDeviceList::GetNextPoll(TickMs& due) const
     CAutoLock lock(lock_);
     std::uint32_t bestAddress = 0;
     TickMs bestTick = GetTickCount64() + kPollHorizon;
-    for (const auto& device : devices_)
-    {
+    for (const auto& device : devices_) {
         const TickMs interval = device->IsPresent() ? kPresentPollInterval : kAbsentPollInterval;
         const TickMs deviceDue = device->GetLastPolled() + interval;
-        if (bestTick > deviceDue)
-        {
+        if (bestTick > deviceDue) {
             bestTick = deviceDue;
             bestAddress = device->GetIPAddress();
         }

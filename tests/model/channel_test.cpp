@@ -36,8 +36,7 @@ TEST(ChannelTest, EveryConfigurationFlagBelongsToTheGroup)
         [](CLUMChannel& c) { c.SetKeypanelPollingIDChanged(true); },
         [](CLUMChannel& c) { c.SetKeypanelPollingBaudChanged(true); },
     };
-    for (std::size_t i = 0; i < std::size(marks); ++i)
-    {
+    for (std::size_t i = 0; i < std::size(marks); ++i) {
         CLUMChannel channel;
         marks[i](channel);
         EXPECT_TRUE(channel.IsAnyChanged()) << i;
@@ -132,8 +131,7 @@ TEST(ChannelTest, CodingProfileFromParts)
         {3, kCodecG726_16, kPacketTime10ms, 1, false, true, 27},    // no row of the codec
         {3, kCodecG711u, kPacketTime10ms, 2, true, false, 3},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CLUMChannel channel;
         channel.SetCodingProfile(c.start, false);
         EXPECT_EQ(channel.SetCodingProfileFromParts(c.codec, c.packetTime, c.vad, c.exactOnly),

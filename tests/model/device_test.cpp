@@ -54,8 +54,7 @@ TEST(DeviceTest, EveryFlagReachesTheGroupAndSetAllClearsThem)
         [](CLUMDevice& d) { d.GetChannel(15)->SetInputGain(4, true); },
         [](CLUMDevice& d) { d.GetAuthEntry(4)->SetRights(0x8001, true); },
     };
-    for (std::size_t i = 0; i < std::size(edits); ++i)
-    {
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
         CLUMDevice device;
         edits[i](device);
         EXPECT_TRUE(device.IsAnyChanged()) << i;
@@ -128,14 +127,9 @@ TEST(DeviceTest, ReportedCountsAreBoundedByTheArrays)
         std::uint16_t channels, ports, gpio;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},
-        {2, 2, 2, 2},
-        {16, 16, 2, 16},
-        {40, 16, 2, 32},
-        {0xFFFFFFFF, 16, 2, 32},
+        {0, 0, 0, 0}, {2, 2, 2, 2}, {16, 16, 2, 16}, {40, 16, 2, 32}, {0xFFFFFFFF, 16, 2, 32},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CLUMDevice device;
         device.SetChannelCount(c.reported);
         device.SetPortCount(c.reported);
@@ -174,8 +168,7 @@ TEST(DeviceTest, VisibleChannelCount)
     };
     CLumSettings& settings = AppSettings();
     const bool saved = settings.GetHideLUMOWrenAuxChannel();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         settings.SetHideLUMOWrenAuxChannel(c.hide);
         CLUMDevice device;
         device.SetType(c.type);
@@ -194,8 +187,7 @@ TEST(DeviceTest, ImageIndexFollowsTypeAndPresence)
         std::uint32_t image;
     };
     const Case cases[] = {{0, true, 0}, {4, true, 4}, {4, false, 12}, {9, true, 7}, {9, false, 15}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CLUMDevice device;
         device.SetType(c.type);
         if (c.present)
@@ -228,10 +220,11 @@ TEST(DeviceTest, LoginRights)
         AccessRights rights;
         bool write, admin;
     };
-    const Case cases[] = {
-        {0x8001, false, false}, {0x8002, true, false}, {0x8010, true, true}, {0x0000, false, false}};
-    for (const Case& c : cases)
-    {
+    const Case cases[] = {{0x8001, false, false},
+                          {0x8002, true, false},
+                          {0x8010, true, true},
+                          {0x0000, false, false}};
+    for (const Case& c : cases) {
         CLUMDevice device;
         device.GetLogin()->SetRights(c.rights, false);
         EXPECT_EQ(device.CanLoginWrite(), c.write) << c.rights;
@@ -269,8 +262,7 @@ TEST(DeviceTest, ApplyIdentityByRecordVersion)
         std::uint16_t ports;
     };
     const Case cases[] = {{0, "", 1}, {1, "2.10", 1}, {2, "2.10", 2}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CLUMDevice device;
         EXPECT_TRUE(device.ApplyIdentity(MakeIdentity(c.version)));
         EXPECT_EQ(device.GetIPAddress(), 0x7F000002u);
@@ -335,16 +327,15 @@ TEST(DeviceTest, PresenceAfterMissedPollsAndReplies)
     };
     // Starts absent with 5 missed polls.
     const Step steps[] = {
-        {Poll, false, false, 5},  {Reply, true, true, 0},  {Poll, false, true, 1},
-        {Poll, false, true, 2},   {Reply, false, true, 0}, {Poll, false, true, 1},
-        {Poll, false, true, 2},   {Poll, true, false, 3},  {Poll, false, false, 4},
-        {Poll, false, false, 5},  {Poll, false, false, 5}, {Poll, false, false, 5},
+        {Poll, false, false, 5}, {Reply, true, true, 0},  {Poll, false, true, 1},
+        {Poll, false, true, 2},  {Reply, false, true, 0}, {Poll, false, true, 1},
+        {Poll, false, true, 2},  {Poll, true, false, 3},  {Poll, false, false, 4},
+        {Poll, false, false, 5}, {Poll, false, false, 5}, {Poll, false, false, 5},
         {Reply, true, true, 0},
     };
     CLUMDevice device;
     TickMs tick = 0xFFFFFFF0; // crosses the 32-bit boundary on the way
-    for (std::size_t i = 0; i < std::size(steps); ++i)
-    {
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
         tick += 2000;
         const Step& s = steps[i];
         const bool changed = s.event == Poll ? device.MarkPolled(tick) : device.MarkSeen(tick);

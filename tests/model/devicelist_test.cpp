@@ -68,8 +68,7 @@ TEST(DeviceListTest, ChangedDevicesAndCopiesByType)
         int type;
         std::size_t count;
     };
-    for (const Case c : {Case{4, 2}, Case{0, 1}, Case{1, 0}, Case{-1, 3}})
-    {
+    for (const Case c : {Case{4, 2}, Case{0, 1}, Case{1, 0}, Case{-1, 3}}) {
         CLUMDeviceList ofType;
         list.CopyOfTypeTo(ofType, c.type);
         EXPECT_EQ(ofType.GetCount(), c.count) << c.type;
@@ -101,23 +100,17 @@ TEST(DeviceListTest, NextPollChoice)
     const Case cases[] = {
         {"empty list waits until the horizon", {}, 0, 20000},
         {"new device is due at once", {{2, false, TickMs(-1)}}, 2, 0},
-        {"absent due earlier beats present",
-         {{2, true, 0}, {3, false, TickMs(-9000)}},
-         3,
-         1000},
+        {"absent due earlier beats present", {{2, true, 0}, {3, false, TickMs(-9000)}}, 3, 1000},
         {"tie goes to the earlier device", {{2, true, 0}, {3, true, 0}}, 2, 2000},
         {"nothing before the horizon", {{2, false, 10000}, {3, true, 18000}}, 0, 20000},
         {"due exactly at the horizon waits", {{2, true, 18000}}, 0, 20000},
         {"overdue device", {{2, true, 5000}, {3, true, TickMs(-60000)}}, 3, TickMs(-58000)},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CLUMDeviceList list;
-        for (const Device& d : c.devices)
-        {
+        for (const Device& d : c.devices) {
             CLUMDevice* device = NewDevice(0x7F000000 + d.address);
-            if (d.lastPolled != TickMs(-1))
-            {
+            if (d.lastPolled != TickMs(-1)) {
                 if (d.present)
                     device->MarkSeen(t);
                 device->MarkPolled(t + d.lastPolled);
@@ -175,8 +168,7 @@ TEST(DeviceListTest, IdentityUpdatesUnderTheListLock)
     std::atomic<bool> done{false};
 
     std::thread poller([&] {
-        for (int i = 1; i <= kRounds; ++i)
-        {
+        for (int i = 1; i <= kRounds; ++i) {
             DeviceIdentity reply;
             reply.responderAddress = 0x7F000002;
             reply.version = 2;
@@ -192,8 +184,7 @@ TEST(DeviceListTest, IdentityUpdatesUnderTheListLock)
         done = true;
     });
 
-    while (!done.load())
-    {
+    while (!done.load()) {
         CAutoLock lock(list.GetLock());
         const CLUMDevice* device = list.FindByKey(0x7F000002);
         const std::uint32_t round = device->GetIndicatorMask1();

@@ -64,22 +64,26 @@ TEST(UndoTest, Sequences)
           {'E', "c", true, "c", true, false},
           {'U', "", true, "b", true, true},
           {'D', "", true, "", false, false}}},
-        {"discard without history keeps values",
-         {{'D', "", true, "", false, false}}},
+        {"discard without history keeps values", {{'D', "", true, "", false, false}}},
     };
-    for (const Sequence& sequence : sequences)
-    {
+    for (const Sequence& sequence : sequences) {
         CLUMDevice device;
-        for (std::size_t i = 0; i < sequence.steps.size(); ++i)
-        {
+        for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
             const Step& s = sequence.steps[i];
             bool result = true;
-            switch (s.op)
-            {
-            case 'E': result = Edit(device, s.text); break;
-            case 'U': result = device.Undo(); break;
-            case 'R': result = device.Redo(); break;
-            case 'D': device.DiscardChanges(); break;
+            switch (s.op) {
+            case 'E':
+                result = Edit(device, s.text);
+                break;
+            case 'U':
+                result = device.Undo();
+                break;
+            case 'R':
+                result = device.Redo();
+                break;
+            case 'D':
+                device.DiscardChanges();
+                break;
             }
             const std::string where = std::string(sequence.name) + " step " + std::to_string(i);
             EXPECT_EQ(result, s.result) << where;
@@ -87,8 +91,7 @@ TEST(UndoTest, Sequences)
             EXPECT_EQ(device.GetChannel(0)->GetDescription(), s.expected) << where;
             EXPECT_EQ(device.CanUndo(), s.canUndo) << where;
             EXPECT_EQ(device.CanRedo(), s.canRedo) << where;
-            if (s.op == 'D')
-            {
+            if (s.op == 'D') {
                 EXPECT_FALSE(device.IsAnyChanged()) << where;
             }
         }
