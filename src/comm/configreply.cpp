@@ -37,7 +37,7 @@ bool ParseDeviceConfig(std::span<const std::uint8_t> partB, std::uint32_t sender
     }
     if (sections & kDevCfgPorts) {
         const std::uint16_t ports = reader.U16();
-        for (std::size_t port = 0; port < kMaxPorts; ++port) {
+        for (std::size_t port = 0; port < kReplyPorts; ++port) {
             if (!(ports & (1u << port)))
                 continue;
             d.ptIPAddress[port] = reader.U32();
@@ -61,7 +61,7 @@ bool ParseChannelConfig(std::span<const std::uint8_t> partB, ChannelConfigData* 
     const std::uint16_t sections = reader.U16();
     ChannelConfigData d;
     std::uint16_t read = 0;
-    for (std::size_t ch = 0; ch < kMaxChannels && reader.Ok(); ++ch) {
+    for (std::size_t ch = 0; ch < kReplyChannels && reader.Ok(); ++ch) {
         if (!(channels & (1u << ch)))
             continue;
         ChannelConfigValues& c = d.channel[ch];

@@ -2,6 +2,7 @@
 
 #include "comm/replyparser.h"
 #include "comm/wirereader.h"
+#include "model/devicetypes.h"
 
 namespace lumo {
 
@@ -18,13 +19,13 @@ bool ParseIdentify(std::span<const std::uint8_t> partB, DiscoveryData* out)
     if (partB.size() < need)
         return false;
     const std::uint8_t type = reader.U8();
-    d.deviceType = type < kDeviceTypeCount ? type : kUnknownDeviceType;
+    d.deviceType = ToDeviceType(type);
     d.modeByte = reader.U8();
     d.totalSessions = reader.U8();
     d.availableSessions = reader.U8();
     d.capabilities = reader.U32();
-    d.channelCount = std::min<std::uint16_t>(reader.U16(), kMaxChannels);
-    d.gpioCount = std::min<std::uint16_t>(reader.U16(), kMaxGpio);
+    d.channelCount = std::min<std::uint16_t>(reader.U16(), kReplyChannels);
+    d.gpioCount = std::min<std::uint16_t>(reader.U16(), kReplyGpio);
     d.indicatorMask1 = reader.U32();
     d.indicatorMask2 = reader.U32();
     d.indicatorMask3 = reader.U32();
@@ -37,7 +38,7 @@ bool ParseIdentify(std::span<const std::uint8_t> partB, DiscoveryData* out)
             return false;
     }
     if (d.version >= 2)
-        d.portCount = std::min<std::uint16_t>(reader.U16(), kMaxPorts);
+        d.portCount = std::min<std::uint16_t>(reader.U16(), kReplyPorts);
     if (!reader.Ok())
         return false;
     if (out) {

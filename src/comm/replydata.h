@@ -20,9 +20,9 @@ struct DeviceConfigData
     std::uint32_t ipAddress = 0;
     std::uint32_t netmask = 0;
     std::uint32_t gateway = 0;
-    std::array<std::uint32_t, kMaxPorts> ptIPAddress{};
-    std::array<std::uint16_t, kMaxPorts> ptDestPort{};
-    std::array<std::uint32_t, kMaxPorts> ptBaudRate{};
+    std::array<std::uint32_t, kReplyPorts> ptIPAddress{};
+    std::array<std::uint16_t, kReplyPorts> ptDestPort{};
+    std::array<std::uint32_t, kReplyPorts> ptBaudRate{};
     std::string description;
     std::uint8_t gpioMode = 0;
     std::uint8_t gpioKeypanel = 0;
@@ -52,34 +52,23 @@ struct ChannelConfigData
 {
     std::uint32_t channels = 0;
     std::uint16_t sections = 0;
-    std::array<ChannelConfigValues, kMaxChannels> channel{};
+    std::array<ChannelConfigValues, kReplyChannels> channel{};
 
     bool operator==(const ChannelConfigData&) const = default;
 };
 
-// Pass-through status of one port, in the device record's order.
-struct PortStatusValues
-{
-    std::uint32_t status = 0;
-    std::uint32_t txBytes = 0;        // Ethernet to serial, transferred
-    std::uint32_t status2 = 0;
-    std::uint32_t rxBytes = 0;        // serial to Ethernet, transferred
-    std::uint32_t txErrors = 0;
-    std::uint32_t rxErrors = 0;
-    std::uint32_t unexpectedBytes = 0;
-    std::uint32_t receivedFrom = 0;
-    std::uint32_t txDestPort = 0;
-    std::uint32_t txBytesLost = 0;
-    std::uint32_t rxBytesLost = 0;
-
-    bool operator==(const PortStatusValues&) const = default;
-};
+// Pass-through status of one port: eleven values in the device record's order (status
+// word, Ethernet-to-serial bytes transferred, second status word, serial-to-Ethernet bytes
+// transferred, the two error counts, unexpected bytes, received-from address, destination
+// port, the two bytes-lost counts).
+using PortStatusValues = std::array<std::uint32_t, kPortStatusValues>;
+constexpr std::size_t kPortDestPortIndex = 8;
 
 struct DeviceStatusData
 {
     std::uint16_t sections = 0;
     std::uint16_t ports = 0;
-    std::array<PortStatusValues, kMaxPorts> port{};
+    std::array<PortStatusValues, kReplyPorts> port{};
     std::string firmwareVersion;
     std::uint32_t gpioInputs = 0;
     std::uint32_t gpioOutputs = 0;
@@ -140,7 +129,7 @@ struct ChannelStatusData
 {
     std::uint32_t channels = 0;
     std::uint16_t sections = 0;
-    std::array<ChannelStatusValues, kMaxChannels> channel{};
+    std::array<ChannelStatusValues, kReplyChannels> channel{};
 
     bool operator==(const ChannelStatusData&) const = default;
 };

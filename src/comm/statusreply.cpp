@@ -8,17 +8,8 @@ namespace {
 // between the received-from address and the bytes lost.
 void ReadPort(WireReader& reader, PortStatusValues& p, bool withDestPort)
 {
-    p.status = reader.U32();
-    p.txBytes = reader.U32();
-    p.status2 = reader.U32();
-    p.rxBytes = reader.U32();
-    p.txErrors = reader.U32();
-    p.rxErrors = reader.U32();
-    p.unexpectedBytes = reader.U32();
-    p.receivedFrom = reader.U32();
-    p.txDestPort = withDestPort ? reader.U32() : 0;
-    p.txBytesLost = reader.U32();
-    p.rxBytesLost = reader.U32();
+    for (std::size_t i = 0; i < p.size(); ++i)
+        p[i] = (i != kPortDestPortIndex || withDestPort) ? reader.U32() : 0;
 }
 
 } // namespace
@@ -44,7 +35,7 @@ bool ParseDeviceStatus(std::span<const std::uint8_t> partB, DeviceStatusData* ou
     }
     if (sections & kDevStPorts) {
         const std::uint16_t ports = reader.U16();
-        for (std::size_t port = 0; port < kMaxPorts; ++port) {
+        for (std::size_t port = 0; port < kReplyPorts; ++port) {
             if (!(ports & (1u << port)))
                 continue;
             ReadPort(reader, d.port[port], true);
@@ -65,7 +56,7 @@ bool ParseChannelStatus(std::span<const std::uint8_t> partB, ChannelStatusData* 
     const std::uint32_t channels = reader.U32();
     const std::uint16_t sections = reader.U16();
     ChannelStatusData d;
-    for (std::size_t ch = 0; ch < kMaxChannels && reader.Ok(); ++ch) {
+    for (std::size_t ch = 0; ch < kReplyChannels && reader.Ok(); ++ch) {
         if (!(channels & (1u << ch)))
             continue;
         ChannelStatusValues& c = d.channel[ch];

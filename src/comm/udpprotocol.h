@@ -30,9 +30,9 @@ enum UdpCommand : std::uint16_t {
 };
 
 // Counts of the arrays the replies fill; counts reported by a device are clamped to these.
-constexpr std::size_t kMaxChannels = 16;
-constexpr std::size_t kMaxPorts = 2;
-constexpr std::size_t kMaxGpio = 32;
+constexpr std::size_t kReplyChannels = 16;
+constexpr std::size_t kReplyPorts = 2;
+constexpr std::size_t kReplyGpio = 32;
 constexpr std::size_t kAuthEntries = 5;
 constexpr std::size_t kSnmpHosts = 5;
 
@@ -44,8 +44,6 @@ constexpr std::size_t kIdentifyV2Size = 217;        // firmware version text of 
 constexpr std::size_t kIdentifyV1FirmwareWidth = 128;
 constexpr std::size_t kIdentifyV2FirmwareWidth = 125;
 constexpr std::size_t kDiscoveryMinDatagram = 92;   // a broadcast answer in all
-constexpr std::uint8_t kUnknownDeviceType = 255;
-constexpr std::uint8_t kDeviceTypeCount = 5;
 
 // Login request and reply.
 constexpr std::size_t kLoginFieldWidth = 40;
@@ -118,7 +116,7 @@ constexpr std::size_t kTearDownReplySize = 4;
 // mask of all 16, so no shift runs past the word.
 constexpr std::uint32_t ChannelMaskOf(std::uint32_t count)
 {
-    return count >= kMaxChannels ? 0xFFFFu : (1u << count) - 1u;
+    return count >= kReplyChannels ? 0xFFFFu : (1u << count) - 1u;
 }
 
 } // namespace lumo

@@ -176,13 +176,8 @@ TEST_F(ReplyParser, DeviceStatusAllSections)
     EXPECT_EQ(d.gpioInputs, 0xA5u);
     EXPECT_EQ(d.gpioOutputs, 0x5Au);
     for (int p = 0; p < 2; ++p) {
-        const auto& v = d.port[p];
-        const auto& e = s.ports[p].status;
-        const std::uint32_t got[] = {v.status,   v.txBytes,         v.status2,      v.rxBytes,
-                                     v.txErrors, v.rxErrors,        v.unexpectedBytes,
-                                     v.receivedFrom, v.txDestPort,  v.txBytesLost,  v.rxBytesLost};
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(got[i], e[i]) << "port " << p << " value " << i;
+            EXPECT_EQ(d.port[p][i], s.ports[p].status[i]) << "port " << p << " value " << i;
     }
 }
 
@@ -191,10 +186,9 @@ TEST_F(ReplyParser, DeviceStatusPortZeroSectionHasNoDestinationPort)
     DeviceStatusData d;
     ASSERT_TRUE(ParseDeviceStatus(sim::DeviceStatusPartB(s, 0x01), &d));
     EXPECT_EQ(d.ports, 0x1);
-    EXPECT_EQ(d.port[0].txDestPort, 0u);
-    EXPECT_EQ(d.port[0].receivedFrom, s.ports[0].status[7]);
-    EXPECT_EQ(d.port[0].txBytesLost, s.ports[0].status[9]);
-    EXPECT_EQ(d.port[0].rxBytesLost, s.ports[0].status[10]);
+    EXPECT_EQ(d.port[0][8], 0u);
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10})
+        EXPECT_EQ(d.port[0][i], s.ports[0].status[i]) << i;
 }
 
 TEST_F(ReplyParser, ChannelStatusEveryField)

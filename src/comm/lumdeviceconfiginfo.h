@@ -1,0 +1,21 @@
+#pragma once
+// The device configuration reply: network, pass-through, description, GPIO and Ethernet settings.
+#include <cstdint>
+#include <span>
+
+#include "comm/luminfo.h"
+#include "comm/replydata.h"
+
+namespace lumo {
+
+class CLUMDeviceConfigInfo : public CLUMDataInfo<DeviceConfigData>
+{
+public:
+    // Parses a reply's part B from `sender`; a rejected reply leaves the record as it was.
+    bool ParseFrom(std::span<const std::uint8_t> partB, std::uint32_t sender);
+
+    std::uint32_t Apply(CLUMDevice* device, std::uint16_t* groups,
+                        std::uint16_t* channels) override;
+};
+
+} // namespace lumo
