@@ -1,0 +1,1 @@
+lumo_add_fuzzer(textutil ${CMAKE_CURRENT_LIST_DIR}/textutil_fuzz.cpp DEPS lumo_model)
