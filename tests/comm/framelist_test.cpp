@@ -173,13 +173,11 @@ TEST(FrameListTest, UnregisterWaitsForPostsInFlight)
         auto transient = std::make_unique<RecordingSink>();
         list.RegisterFrame(transient.get());
         list.UnregisterFrame(transient.get());
-        const std::size_t seen = transient->Messages().size();
-        EXPECT_EQ(transient->Messages().size(), seen);
     }
+    EXPECT_TRUE(steady.WaitForCount(UWM_DEVICE_CHANGED, 100));
     stop.store(true);
     for (auto& poster : posters)
         poster.join();
-    EXPECT_GT(steady.Count(UWM_DEVICE_CHANGED), 0u);
 }
 
 } // namespace
