@@ -129,6 +129,7 @@ TEST(WorkerThread, StopEndsALongWaitPromptly)
     Event ran(true);
     ASSERT_TRUE(worker.Start([&] { ran.Set(); }));
     EXPECT_TRUE(ran.Wait(10'000));
+    worker.Stop(); // joined before what it touches goes
 }
 
 TEST(WorkerThread, DestructionJoins)
