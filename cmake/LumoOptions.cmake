@@ -3,7 +3,8 @@
 add_library(lumo_options INTERFACE)
 target_compile_features(lumo_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(lumo_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(lumo_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(LUMO_WERROR)
   target_compile_options(lumo_options INTERFACE -Werror)
 endif()
