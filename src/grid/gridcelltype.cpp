@@ -1,0 +1,175 @@
+#include "grid/gridcelltype.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+
+#include "grid/gridcell.h"
+#include "grid/gridctrl.h"
+#include "grid/griddatasource.h"
+#include "grid/gridinfo.h"
+#include "grid/gridthemeadapter.h"
+
+namespace lumo {
+namespace {
+
+bool g_headingEdges = true;
+
+} // namespace
+
+CGridCellType::CGridCellType() = default;
+CGridCellType::~CGridCellType() = default;
+
+void CGridCellType::SetHeadingEdges(bool flag) { g_headingEdges = flag; }
+bool CGridCellType::GetHeadingEdges() { return g_headingEdges; }
+
+QString CGridCellType::GetName() { return QStringLiteral("Normal Cell Type (default)"); }
+
+const void* CGridCellType::GetTypeId()
+{
+    static const int id = 0;
+    return &id;
+}
+
+int CGridCellType::GetEditArea(GridRect*) { return 0; }
+int CGridCellType::OnLClicked(int, long, int, GridRect*, QPoint*) { return 0; }
+int CGridCellType::OnRClicked(int, long, int, GridRect*, QPoint*) { return 0; }
+int CGridCellType::OnDClicked(int, long, GridRect*, QPoint*) { return 0; }
+int CGridCellType::OnKeyDown(int, long, unsigned*) { return 0; }
+int CGridCellType::OnKeyUp(int, long, unsigned*) { return 0; }
+int CGridCellType::OnCharDown(int, long, unsigned*) { return 0; }
+int CGridCellType::OnMouseMove(int, long, QPoint*, unsigned) { return 0; }
+int CGridCellType::DrawFocusRect(QPainter*, GridRect*, int, long) { return 0; }
+
+void CGridCellType::OnPrint(QPainter* dc, GridRect* rect, int col, long row, CGridCell* cell,
+                            int selected, int current)
+{
+    OnDraw(dc, rect, col, row, cell, selected, current);
+}
+
+void CGridCellType::OnSetFocus(int, long, CGridCell*) {}
+void CGridCellType::OnKillFocus(int, long, CGridCell*) {}
+void CGridCellType::OnChangingCellWidth(int, long, int*) {}
+void CGridCellType::OnColSizing(int, long, int*) {}
+void CGridCellType::OnChangingCellHeight(int, long, int*) {}
+void CGridCellType::OnRowSizing(int, long, int*) {}
+void CGridCellType::OnViewCellChange(int, long, CGridCell*) {}
+int CGridCellType::OnSystemChange() { return 0; }
+long CGridCellType::OnMessage(long) { return 0; }
+
+bool CGridCellType::Notify(long typeId, int col, long row, long message, long param)
+{
+    return m_ctrl ? m_ctrl->OnCellTypeNotify(typeId, col, row, message, param) : true;
+}
+
+bool CGridCellType::ThemesInUse() const { return m_useThemes && gridtheme::UseThemes(); }
+
+bool CGridCellType::CanOverflow(CGridCell* cell) const
+{
+    if (!cell || cell->IsPropertySet(GCP_CELLTYPEEX) || cell->IsPropertySet(GCP_JOIN) ||
+        !cell->IsPropertySet(GCP_ALIGNMENT))
+        return false;
+    return (cell->GetAlignment() & GA_LEFT) && m_canOverflow;
+}
+
+QString CGridCellType::CellText(CGridCell* cell) const
+{
+    if (m_drawLabel || (cell->GetCellTypeEx() & GCTEX_LABEL))
+        return cell->IsPropertySet(GCP_LABEL) ? cell->GetLabelText() : QString();
+    if (cell->IsPropertySet(GCP_VALUE))
+        return cell->GetText();
+    return QString();
+}
+
+void CGridCellType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, CGridCell* cell,
+                           int selected, int current)
+{
+    if (!m_fixedTheme)
+        m_useThemes = cell->GetUseThemes();
+    const CGridInfo* gi = m_ctrl ? m_ctrl->GetGridInfo() : nullptr;
+    GridRect r = *rect;
+    if (gi && gi->textOverflow && CanOverflow(cell)) {
+        if (cell->GetTextLength() > 0) {
+            m_ctrl->AddDrawHint(col + 1, row);
+        } else {
+            int sourceCol = col;
+            CGridCell source;
+            const int offset = GetOverflowOffset(dc, col, row, &sourceCol, &source);
+            if (offset != 0) {
+                DrawBorder(dc, &r, &r, cell);
+                DrawText(dc, &r, offset, col, row, &source, selected, current);
+                m_ctrl->AddDrawHint(col + 1, row);
+                return;
+            }
+        }
+    }
+    DrawBorder(dc, &r, &r, cell);
+    DrawText(dc, &r, 0, col, row, cell, selected, current);
+}
+
+int CGridCellType::GetOverflowOffset(QPainter* dc, int col, long row, int* sourceCol,
+                                     CGridCell* cell)
+{
+    if (!m_ctrl)
+        return 0;
+    CGridInfo* gi = m_ctrl->GetGridInfo();
+    if (!gi->textOverflow || !gi->defDataSource)
+        return 0;
+    int source = col;
+    if (gi->defDataSource->GetPrevNonBlankCol(&source, row) != 0 || source >= col)
+        return 0;
+    m_ctrl->GetCellIndirect(source, row, cell);
+    CGridCellType* type = m_ctrl->GetCellType(cell->GetCellType());
+    QSize size(0, gi->RowHeight(row));
+    type->GetBestSize(dc, &size, cell);
+    if (size.width() <= m_ctrl->GetColWidth(source) || !type->CanOverflow(cell))
+        return 0;
+    int sum = 0;
+    for (int c = source; c < col; ++c)
+        sum += m_ctrl->GetColWidth(c);
+    if (size.width() <= sum)
+        return 0;
+    *sourceCol = source;
+    return -sum;
+}
+
+void CGridCellType::GetBestSize(QPainter* dc, QSize* size, CGridCell* cell)
+{
+    QFont font;
+    if (cell->GetFont())
+        font = *cell->GetFont();
+    else if (m_ctrl && m_ctrl->GetGridInfo()->defFont)
+        font = *m_ctrl->GetGridInfo()->defFont;
+    else if (m_ctrl)
+        font = m_ctrl->font();
+    else if (dc)
+        font = dc->font();
+    const QFontMetrics fm(font);
+
+    int bitmapWidth = 0;
+    const QPixmap* bitmap = cell->GetBitmap();
+    // A picture that failed to load has no height and adds nothing.
+    if (bitmap && bitmap->height() > 0)
+        bitmapWidth = static_cast<int>(static_cast<long long>(bitmap->width()) * size->height() /
+                                       bitmap->height());
+
+    int textWidth = 0;
+    int textHeight = fm.height();
+    if (cell->IsPropertySet(GCP_VALUE)) {
+        const QString text = CellText(cell);
+        if (cell->GetCellTypeEx() == GCTEX_WORDWRAP) {
+            const int wrapWidth = std::max(1, size->width());
+            const QRect r = fm.boundingRect(QRect(0, 0, wrapWidth, 1 << 20),
+                                            Qt::TextWordWrap | Qt::AlignLeft, text);
+            textWidth = r.width();
+            textHeight = r.height();
+        } else {
+            textWidth = fm.horizontalAdvance(text);
+        }
+    }
+    *size = QSize(textWidth + bitmapWidth + 6, textHeight + 2);
+}
+
+} // namespace lumo

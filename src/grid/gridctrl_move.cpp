@@ -1,0 +1,371 @@
+// Moving the current cell and the view: permissions first, then the after-move step that
+// settles the current cell and raises the change notifications in their fixed order.
+#include "grid/gridctrl.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+
+#include "grid/gridarea.h"
+#include "grid/gridcell.h"
+#include "grid/gridcnrbtn.h"
+#include "grid/griddatasource.h"
+#include "grid/gridheadings.h"
+#include "grid/gridinfo.h"
+#include "grid/gridmultiselect.h"
+#include "grid/gridscroll.h"
+
+namespace lumo {
+
+void CGridCtrl::SetKeyStateForTest(bool shift, bool ctrl)
+{
+    m_keyStateInjected = true;
+    m_injectedShift = shift;
+    m_injectedCtrl = ctrl;
+}
+
+bool CGridCtrl::ShiftDown() const
+{
+    if (m_keyStateInjected)
+        return m_injectedShift;
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+}
+
+bool CGridCtrl::CtrlDown() const
+{
+    if (m_keyStateInjected)
+        return m_injectedCtrl;
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+
+void CGridCtrl::KeepInView()
+{
+    CGridInfo* gi = m_GI;
+    if (gi->dragCol >= gi->numLockCols) {
+        if (gi->leftCol > gi->dragCol)
+            gi->leftCol = gi->dragCol;
+        if (gi->leftCol != gi->dragCol) {
+            long long remaining = gi->gridWidth - gi->lockColWidth;
+            for (int col = gi->dragCol; col >= gi->leftCol; --col) {
+                remaining -= gi->ColWidth(col);
+                if (remaining < 0 && col < gi->maxLeftCol) {
+                    gi->leftCol = col + 1;
+                    break;
+                }
+            }
+        }
+    }
+    if (gi->dragRow >= gi->numLockRows) {
+        if (gi->topRow > gi->dragRow)
+            gi->topRow = gi->dragRow;
+        if (gi->topRow != gi->dragRow) {
+            const long long available = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
+            if (gi->uniformRowHeight) {
+                const long top = gi->dragRow - static_cast<long>(available / gi->defRowHeight) + 1;
+                if (top > gi->topRow)
+                    gi->topRow = top;
+            } else {
+                long long remaining = available;
+                for (long row = gi->dragRow; row >= gi->topRow; --row) {
+                    remaining -= gi->RowHeight(row);
+                    if (remaining < 0) {
+                        gi->topRow = row + 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    CalcRightCol();
+    CalcBottomRow();
+}
+
+void CGridCtrl::MoveCompleted()
+{
+    CGridInfo* gi = m_GI;
+    if (!gi->multiSelectMode || m_editInProgress) {
+        gi->currentCol = gi->dragCol;
+        gi->currentRow = gi->dragRow;
+    } else {
+        CGridMultiSelect* ms = gi->multiSelect.get();
+        const int col = gi->dragCol;
+        const long row = gi->dragRow;
+        switch (gi->selectKeyState) {
+        case 0:
+            if (ShiftDown()) {
+                ms->EndBlock(col, row);
+            } else {
+                if (!CtrlDown())
+                    ms->ClearSelections();
+                ms->StartBlock(col, row);
+            }
+            break;
+        case 1:
+            if (gi->selectParam & kMkControl) {
+                ms->StartBlock(col, row);
+            } else if (gi->selectParam & kMkShift) {
+                ms->EndBlock(col, row);
+            } else {
+                ms->ClearSelections();
+                ms->StartBlock(col, row);
+            }
+            break;
+        case 2:
+            if (!ms->IsSelected(col, row, nullptr)) {
+                ms->ClearSelections();
+                ms->StartBlock(col, row);
+            }
+            break;
+        case 3:
+            ms->EndBlock(col, row);
+            break;
+        default:
+            break;
+        }
+        gi->currentCol = col;
+        gi->currentRow = row;
+    }
+
+    CGridDataSource* source = gi->defDataSource;
+    const bool colChanged = gi->currentCol != gi->lastCol;
+    const bool rowChanged = gi->currentRow != gi->lastRow;
+    if (colChanged) {
+        if (source)
+            source->OnColChange(gi->lastCol, gi->currentCol);
+        OnColChange(gi->lastCol, gi->currentCol);
+    }
+    if (rowChanged) {
+        if (source)
+            source->OnRowChange(gi->lastRow, gi->currentRow);
+        OnRowChange(gi->lastRow, gi->currentRow);
+    }
+    if (colChanged || rowChanged)
+        OnCellChange(gi->lastCol, gi->currentCol, gi->lastRow, gi->currentRow);
+    const bool leftChanged = gi->leftCol != gi->lastLeftCol;
+    const bool topChanged = gi->topRow != gi->lastTopRow;
+    if (leftChanged)
+        OnLeftColChange(gi->lastLeftCol, gi->leftCol);
+    if (topChanged)
+        OnTopRowChange(gi->lastTopRow, gi->topRow);
+
+    if (colChanged || rowChanged) {
+        CGridCell cell;
+        if (gi->lastCol >= 0 && gi->lastRow >= 0) {
+            GetCellIndirect(gi->lastCol, gi->lastRow, &cell);
+            GetCellType(cell.GetCellType())->OnKillFocus(gi->lastCol, gi->lastRow, &cell);
+        }
+        GetCellIndirect(gi->currentCol, gi->currentRow, &cell);
+        GetCellType(cell.GetCellType())->OnSetFocus(gi->currentCol, gi->currentRow, &cell);
+    }
+
+    if (gi->layoutEnabled && m_created) {
+        m_CUGGrid->update();
+        m_CUGSideHdg->update();
+        m_CUGTopHdg->update();
+        m_CUGVScroll->Update();
+        m_CUGHScroll->Update();
+        m_CUGCnrBtn->update();
+    }
+
+    gi->lastTopRow = gi->topRow;
+    gi->lastRow = gi->currentRow;
+    gi->lastLeftCol = gi->leftCol;
+    gi->lastCol = gi->currentCol;
+
+    if (colChanged || rowChanged) {
+        CGridCell cell;
+        GetCellIndirect(gi->currentCol, gi->currentRow, &cell);
+        GetCellType(cell.GetCellType())->OnViewCellChange(gi->currentCol, gi->currentRow, &cell);
+    }
+}
+
+bool CGridCtrl::MovePermitted(int oldCol, long oldRow, int newCol, long newRow)
+{
+    if (CGridDataSource* source = m_GI->defDataSource) {
+        if (!source->OnCanMove(oldCol, oldRow, newCol, newRow))
+            return false;
+    }
+    return OnCanMove(oldCol, oldRow, newCol, newRow);
+}
+
+int CGridCtrl::GotoCell(int col, long row)
+{
+    CGridInfo* gi = m_GI;
+    if (col == gi->dragCol && row == gi->dragRow) {
+        if (!ShiftDown() || !gi->multiSelectMode)
+            return 0;
+        gi->multiSelect->EndBlock(col, row);
+        UpdateParts();
+        return 0;
+    }
+    if (col < 0 || col >= gi->numberCols || row < 0 || row >= gi->numberRows)
+        return 1;
+    if (gi->joinsEnabled)
+        GetJoinStartCell(&col, &row);
+    if (!MovePermitted(gi->currentCol, gi->currentRow, col, row))
+        return 2;
+    const bool outside =
+        col < gi->leftCol || col >= gi->rightCol || row < gi->topRow || row >= gi->bottomRow;
+    if (outside && !OnCanViewMove(gi->leftCol, gi->topRow, col, row))
+        return 2;
+    gi->dragCol = col;
+    gi->dragRow = row;
+    KeepInView();
+    MoveCompleted();
+    return 0;
+}
+
+int CGridCtrl::GotoCol(int col)
+{
+    CGridInfo* gi = m_GI;
+    if (gi->selectKeyState == 0 && !ShiftDown() && !CtrlDown()) {
+        gi->dragCol = gi->currentCol;
+        gi->dragRow = gi->currentRow;
+    }
+    if (col == gi->dragCol)
+        return 0;
+    if (gi->numberCols <= 0)
+        return 1;
+    if (col >= gi->numberCols) {
+        if (gi->dragCol == gi->numberCols - 1)
+            return 1;
+        col = gi->numberCols - 1;
+    }
+    if (col < 0)
+        col = 0;
+    if (gi->joinsEnabled && gi->dragRow >= 0) {
+        int startCol = col;
+        long startRow = gi->dragRow;
+        int endCol = col;
+        long endRow = gi->dragRow;
+        if (GetJoinRange(&startCol, &startRow, &endCol, &endRow) == 0) {
+            if (col > gi->dragCol) {
+                if (gi->dragCol < startCol)
+                    col = startCol;
+                else if (endCol + 1 < gi->numberCols)
+                    col = endCol + 1;
+            } else if (gi->dragCol <= endCol && startCol - 1 > 0) {
+                col = startCol - 1;
+            }
+        }
+    }
+    if (col == gi->dragCol)
+        return 0;
+    if (!MovePermitted(gi->dragCol, gi->dragRow, col, gi->dragRow))
+        return 2;
+    if ((col < gi->leftCol || col >= gi->rightCol) &&
+        !OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
+        return 2;
+    gi->dragCol = col;
+    KeepInView();
+    MoveCompleted();
+    return 0;
+}
+
+int CGridCtrl::GotoRow(long row)
+{
+    CGridInfo* gi = m_GI;
+    if (gi->selectKeyState == 0 && !ShiftDown() && !CtrlDown()) {
+        gi->dragCol = gi->currentCol;
+        gi->dragRow = gi->currentRow;
+    }
+    if (row == gi->dragRow)
+        return 0;
+    if (row >= gi->numberRows) {
+        const long rowsPast = row - gi->numberRows + 1;
+        long rowsFound = 0;
+        if (CGridDataSource* source = gi->defDataSource)
+            source->OnHitBottom(gi->numberRows, rowsPast, &rowsFound);
+        OnHitBottom(gi->numberRows, rowsPast, rowsFound);
+        if (gi->numberRows <= 0 || gi->dragRow == gi->numberRows - 1)
+            return 1;
+        row = gi->numberRows - 1;
+    }
+    if (row < 0)
+        row = 0;
+    if (gi->joinsEnabled && gi->dragCol >= 0) {
+        int startCol = gi->dragCol;
+        long startRow = row;
+        int endCol = gi->dragCol;
+        long endRow = row;
+        if (GetJoinRange(&startCol, &startRow, &endCol, &endRow) == 0) {
+            if (row > gi->dragRow) {
+                if (gi->dragRow < startRow)
+                    row = startRow;
+                else if (endRow + 1 < gi->numberRows)
+                    row = endRow + 1;
+            } else if (gi->dragRow <= endRow && startRow - 1 > 0) {
+                row = startRow - 1;
+            }
+        }
+    }
+    if (row == gi->dragRow)
+        return 0;
+    if (!MovePermitted(gi->dragCol, gi->dragRow, gi->dragCol, row))
+        return 2;
+    if ((row < gi->topRow || row >= gi->bottomRow) &&
+        !OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
+        return 2;
+    gi->dragRow = row;
+    KeepInView();
+    MoveCompleted();
+    return 0;
+}
+
+int CGridCtrl::SetLeftCol(int col)
+{
+    CGridInfo* gi = m_GI;
+    if (col == gi->leftCol)
+        return 0;
+    col = std::max(gi->numLockCols, std::min(col, gi->maxLeftCol));
+    if (!OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
+        return 2;
+    gi->leftCol = col;
+    CalcRightCol();
+    MoveCompleted();
+    return 0;
+}
+
+int CGridCtrl::SetTopRow(long row)
+{
+    CGridInfo* gi = m_GI;
+    if (row == gi->topRow)
+        return 0;
+    row = std::max(gi->numLockRows, std::min(row, gi->maxTopRow));
+    if (!OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
+        return 2;
+    gi->topRow = row;
+    CalcBottomRow();
+    MoveCompleted();
+    return 0;
+}
+
+int CGridCtrl::SelectRange(int startCol, long startRow, int endCol, long endRow)
+{
+    CGridInfo* gi = m_GI;
+    if (gi->multiSelectMode) {
+        gi->multiSelect->StartBlock(startCol, startRow);
+        gi->multiSelect->EndBlock(endCol, endRow);
+        gi->dragCol = endCol;
+        gi->dragRow = endRow;
+        RedrawRange(startCol, startRow, endCol, endRow);
+    }
+    return 0;
+}
+
+int CGridCtrl::ClearSelections()
+{
+    m_GI->multiSelect->ClearSelections();
+    m_GI->dragCol = m_GI->currentCol;
+    m_GI->dragRow = m_GI->currentRow;
+    if (m_created)
+        m_CUGGrid->update();
+    return 0;
+}
+
+int CGridCtrl::IsSelected(int col, long row, int* block)
+{
+    return m_GI->multiSelect->IsSelected(col, row, block);
+}
+
+} // namespace lumo

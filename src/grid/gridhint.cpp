@@ -1,0 +1,10 @@
+#include "grid/gridhint.h"
+
+namespace lumo {
+
+CGridHint::CGridHint(QWidget* owner) : QWidget(owner, Qt::ToolTip)
+{
+    hide();
+}
+
+} // namespace lumo
