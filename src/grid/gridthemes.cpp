@@ -1,0 +1,559 @@
+#include "grid/gridthemes.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace lumo {
+
+class GridThemeData
+{
+public:
+    GridThemeData(const QString& className, QStyle* style) : m_className(className), m_style(style)
+    {
+    }
+    const QString& ClassName() const { return m_className; }
+    QStyle* Style() const { return m_style; }
+
+private:
+    QString m_className;
+    QPointer<QStyle> m_style;
+};
+
+namespace {
+
+bool s_enabled = false;
+int s_style = 0;
+bool s_libraryLoaded = false;
+std::map<std::uint32_t, std::unique_ptr<GridThemeEntry>> s_entries;
+std::map<QString, GridTheme> s_themes;
+
+struct Row
+{
+    std::uint32_t key;
+    const char* className;
+    int part;
+    int state;
+};
+
+// The element tables: style 0, and the rows in which styles 1 and 2 differ from it.
+const Row kStyle0[] = {
+    {0x11, "TAB", 1, 1},          {0x12, "TAB", 1, 3},          {0x14, "TAB", 1, 2},
+    {0x16, "TAB", 1, 5},          {0x21, "TASKBAR", 3, 0},      {0x22, "TASKBAR", 7, 0},
+    {0x41, "TASKBAR", 4, 0},      {0x42, "TASKBAR", 8, 0},      {0x81, "WINDOW", 11, 0},
+    {0x101, "COMBOBOX", 1, 0},    {0x102, "COMBOBOX", 1, 0},    {0x104, "COMBOBOX", 1, 0},
+    {0x106, "COMBOBOX", 1, 0},    {0x201, "BUTTON", 3, 1},      {0x202, "BUTTON", 3, 2},
+    {0x204, "BUTTON", 3, 3},      {0x401, "BUTTON", 3, 5},      {0x402, "BUTTON", 3, 6},
+    {0x404, "BUTTON", 3, 7},      {0x408, "BUTTON", 3, 8},      {0x801, "BUTTON", 3, 9},
+    {0x802, "BUTTON", 3, 10},     {0x804, "BUTTON", 3, 11},     {0x808, "BUTTON", 3, 12},
+    {0x1001, "BUTTON", 2, 1},     {0x1002, "BUTTON", 2, 2},     {0x1004, "BUTTON", 2, 3},
+    {0x2001, "BUTTON", 2, 5},     {0x2002, "BUTTON", 2, 6},     {0x2004, "BUTTON", 2, 7},
+    {0x4001, "BUTTON", 2, 5},     {0x4002, "BUTTON", 2, 6},     {0x4004, "BUTTON", 2, 7},
+    {0x8001, "BUTTON", 1, 1},     {0x8002, "BUTTON", 1, 2},     {0x8004, "BUTTON", 1, 5},
+    {0x8010, "BUTTON", 1, 3},     {0x10001, "SPIN", 1, 1},      {0x10002, "SPIN", 1, 2},
+    {0x10004, "SPIN", 1, 2},      {0x10010, "SPIN", 1, 3},      {0x20001, "SPIN", 2, 1},
+    {0x20002, "SPIN", 2, 2},      {0x20004, "SPIN", 2, 2},      {0x20010, "SPIN", 2, 3},
+    {0x40001, "PROGRESS", 3, 0},  {0x40002, "PROGRESS", 3, 0},  {0x40004, "PROGRESS", 3, 0},
+    {0x40006, "PROGRESS", 3, 0},  {0x80001, "PROGRESS", 1, 1},  {0x80002, "PROGRESS", 1, 1},
+    {0x80004, "PROGRESS", 1, 1},  {0x80006, "PROGRESS", 1, 1},
+};
+
+const Row kStyle1Changes[] = {
+    {0x11, "LISTVIEW", 1, 1},        {0x12, "LISTVIEW", 1, 3},       {0x14, "LISTVIEW", 1, 2},
+    {0x16, "LISTVIEW", 1, 5},        {0x21, "EXPLORERBAR", 5, 0},    {0x22, "EXPLORERBAR", 9, 0},
+    {0x41, "EXPLORERBAR", 1, 0},     {0x42, "EXPLORERBAR", 9, 0},    {0x81, "EXPLORERBAR", 5, 0},
+    {0x40001, "EXPLORERBAR", 12, 0}, {0x40002, "EXPLORERBAR", 12, 0},
+    {0x40004, "EXPLORERBAR", 12, 0}, {0x40006, "EXPLORERBAR", 12, 0},
+    {0x80001, "EXPLORERBAR", 1, 0},  {0x80002, "EXPLORERBAR", 1, 0},
+    {0x80004, "EXPLORERBAR", 1, 0},  {0x80006, "EXPLORERBAR", 1, 0},
+};
+
+// Only style 1 changes the drop-list button and the spin buttons.
+const Row kStyle1OnlyChanges[] = {
+    {0x101, "EXPLORERBAR", 4, 1},  {0x102, "EXPLORERBAR", 4, 2},  {0x104, "EXPLORERBAR", 4, 3},
+    {0x106, "EXPLORERBAR", 4, 3},  {0x10001, "SCROLLBAR", 1, 1},  {0x10002, "SCROLLBAR", 1, 2},
+    {0x10004, "SCROLLBAR", 1, 2},  {0x10010, "SCROLLBAR", 1, 3},  {0x20001, "SCROLLBAR", 1, 5},
+    {0x20002, "SCROLLBAR", 1, 6},  {0x20004, "SCROLLBAR", 1, 6},  {0x20010, "SCROLLBAR", 1, 7},
+};
+
+// The operating-system version rule of visual styles belongs to the platform; ours has them.
+bool PlatformHasVisualStyles()
+{
+    return true;
+}
+
+// The style library is the application's widget style: there is one once a widget
+// application exists.
+bool LoadLibrary()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
+        QApplication::style() == nullptr)
+        return false;
+    s_libraryLoaded = true;
+    return true;
+}
+
+enum class Kind
+{
+    Unknown,
+    CellPanel,
+    Header,
+    WindowFill,
+    DropButton,
+    CheckBox,
+    Radio,
+    PushButton,
+    SpinUp,
+    SpinDown,
+    ProgressChunk,
+    ProgressBar,
+};
+
+Kind KindOf(const QString& cls, int part, int state)
+{
+    if ((cls == u"TAB" || cls == u"LISTVIEW") && part == 1)
+        return Kind::CellPanel;
+    if (cls == u"TASKBAR")
+        return Kind::Header;
+    if (cls == u"WINDOW" && part == 11)
+        return Kind::WindowFill;
+    if (cls == u"COMBOBOX" && part == 1)
+        return Kind::DropButton;
+    if (cls == u"BUTTON")
+        return part == 1 ? Kind::PushButton
+                         : (part == 2 ? Kind::Radio : (part == 3 ? Kind::CheckBox : Kind::Unknown));
+    if (cls == u"SPIN")
+        return part == 1 ? Kind::SpinUp : (part == 2 ? Kind::SpinDown : Kind::Unknown);
+    if (cls == u"SCROLLBAR" && part == 1)
+        return state >= 5 ? Kind::SpinDown : Kind::SpinUp;
+    if (cls == u"PROGRESS")
+        return part == 3 ? Kind::ProgressChunk : (part == 1 ? Kind::ProgressBar : Kind::Unknown);
+    if (cls == u"EXPLORERBAR") {
+        switch (part) {
+        case 1:
+        case 5:
+        case 9:
+            return Kind::Header;
+        case 4:
+            return Kind::DropButton;
+        case 12:
+            return Kind::ProgressChunk;
+        default:
+            return Kind::Unknown;
+        }
+    }
+    return Kind::Unknown;
+}
+
+// Hot, pressed and disabled as the style states of buttons that count them 1 to 4 per group.
+QStyle::State ButtonState(int state)
+{
+    QStyle::State s = QStyle::State_Enabled;
+    switch (state <= 0 ? 0 : (state - 1) % 4) {
+    case 1:
+        s |= QStyle::State_MouseOver;
+        break;
+    case 2:
+        s |= QStyle::State_Sunken;
+        break;
+    case 3:
+        s &= ~QStyle::State_Enabled;
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+void InitOption(QStyleOption& option, QWidget* window, const QRect& rect)
+{
+    if (window != nullptr)
+        option.initFrom(window);
+    else
+        option.palette = QApplication::palette();
+    option.rect = rect;
+    option.state = QStyle::State_Enabled;
+}
+
+void DrawKind(Kind kind, QStyle* style, QWidget* window, QPainter* dc, const QString& cls,
+              int part, int state, const QRect& rect)
+{
+    switch (kind) {
+    case Kind::CellPanel: {
+        QStyleOptionViewItem option;
+        InitOption(option, window, rect);
+        const bool listView = cls == u"LISTVIEW";
+        const bool selected = listView ? (state == 3 || state == 5 || state == 6) : state == 3;
+        if (selected)
+            option.state |= QStyle::State_Selected;
+        if (state == 3 || (!listView && state == 5))
+            option.state |= QStyle::State_Active | QStyle::State_HasFocus;
+        if (state == 2 || state == 6)
+            option.state |= QStyle::State_MouseOver;
+        option.showDecorationSelected = true;
+        dc->fillRect(rect, option.palette.base());
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, dc, window);
+        break;
+    }
+    case Kind::Header: {
+        QStyleOptionHeader option;
+        InitOption(option, window, rect);
+        option.state |= QStyle::State_Raised;
+        // The second heading parts are the current heading's look.
+        if (part == 7 || part == 8 || part == 9)
+            option.state |= QStyle::State_On;
+        style->drawControl(QStyle::CE_HeaderSection, &option, dc, window);
+        break;
+    }
+    case Kind::WindowFill:
+        dc->fillRect(rect, window != nullptr ? window->palette().window()
+                                             : QApplication::palette().window());
+        break;
+    case Kind::DropButton: {
+        QStyleOptionButton option;
+        InitOption(option, window, rect);
+        option.state = ButtonState(state) | QStyle::State_Raised;
+        style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, dc, window);
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, dc, window);
+        break;
+    }
+    case Kind::CheckBox:
+    case Kind::Radio: {
+        QStyleOptionButton option;
+        InitOption(option, window, rect);
+        option.state = ButtonState(state);
+        const int group = state <= 0 ? 0 : (state - 1) / 4;
+        option.state |= group == 0 ? QStyle::State_Off
+                                   : (group == 1 ? QStyle::State_On : QStyle::State_NoChange);
+        style->drawPrimitive(kind == Kind::CheckBox ? QStyle::PE_IndicatorCheckBox
+                                                    : QStyle::PE_IndicatorRadioButton,
+                             &option, dc, window);
+        break;
+    }
+    case Kind::PushButton: {
+        QStyleOptionButton option;
+        InitOption(option, window, rect);
+        option.state = ButtonState(state == 5 ? 1 : state) | QStyle::State_Raised;
+        if (state == 5)
+            option.features |= QStyleOptionButton::DefaultButton;
+        style->drawControl(QStyle::CE_PushButtonBevel, &option, dc, window);
+        break;
+    }
+    case Kind::SpinUp:
+    case Kind::SpinDown: {
+        QStyleOption option;
+        InitOption(option, window, rect);
+        option.state = ButtonState(state) | QStyle::State_Raised;
+        style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, dc, window);
+        style->drawPrimitive(kind == Kind::SpinUp ? QStyle::PE_IndicatorSpinUp
+                                                  : QStyle::PE_IndicatorSpinDown,
+                             &option, dc, window);
+        break;
+    }
+    case Kind::ProgressChunk: {
+        QStyleOptionProgressBar option;
+        InitOption(option, window, rect);
+        style->drawPrimitive(QStyle::PE_IndicatorProgressChunk, &option, dc, window);
+        break;
+    }
+    case Kind::ProgressBar: {
+        QStyleOptionProgressBar option;
+        InitOption(option, window, rect);
+        option.minimum = 0;
+        option.maximum = 100;
+        option.progress = 0;
+        style->drawControl(QStyle::CE_ProgressBarGroove, &option, dc, window);
+        break;
+    }
+    case Kind::Unknown:
+        break;
+    }
+}
+
+void DrawEdgeLines(QPainter* dc, const QRect& r, const QColor& topLeft, const QColor& bottomRight,
+                   unsigned flags)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    if (flags & 1)
+        dc->fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    if (flags & 2)
+        dc->fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    if (flags & 4)
+        dc->fillRect(QRect(r.right(), r.top(), 1, r.height()), bottomRight);
+    if (flags & 8)
+        dc->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottomRight);
+}
+
+} // namespace
+
+bool GridThemes::UseThemes()
+{
+    if (!s_enabled)
+        return false;
+    if (!PlatformHasVisualStyles())
+        return false;
+    if (!LoadLibrary())
+        return false;
+    // The style is always applied and active once it exists.
+    return true;
+}
+
+void GridThemes::EnableThemes(bool flag)
+{
+    s_enabled = flag;
+}
+
+bool GridThemes::GetThemesEnabled()
+{
+    return s_enabled;
+}
+
+void GridThemes::SetThemeStyle(int style)
+{
+    s_style = style;
+    Cleanup();
+    BuildTable();
+}
+
+int GridThemes::GetThemeStyle()
+{
+    return s_style;
+}
+
+void GridThemes::BuildTable()
+{
+    std::vector<const Row*> rows;
+    if (s_style == 1 || s_style == 2) {
+        for (const Row& r : kStyle1Changes)
+            rows.push_back(&r);
+        if (s_style == 1) {
+            for (const Row& r : kStyle1OnlyChanges)
+                rows.push_back(&r);
+        }
+    }
+    for (const Row& r : kStyle0)
+        rows.push_back(&r);
+    // The first row for a key wins, so the changed rows come first.
+    for (const Row* r : rows) {
+        if (s_entries.find(r->key) == s_entries.end())
+            s_entries[r->key] = std::make_unique<GridThemeEntry>(QString::fromLatin1(r->className),
+                                                                 r->part, r->state);
+    }
+}
+
+const GridThemeEntry* GridThemes::Lookup(int element, int state)
+{
+    const std::uint32_t key = static_cast<std::uint32_t>(element) | static_cast<std::uint32_t>(state);
+    auto it = s_entries.find(key);
+    if (it == s_entries.end()) {
+        BuildTable();
+        it = s_entries.find(key);
+        if (it == s_entries.end())
+            return nullptr;
+    }
+    return it->second.get();
+}
+
+void GridThemes::Cleanup()
+{
+    s_entries.clear();
+    for (auto& [name, theme] : s_themes)
+        delete theme;
+    s_themes.clear();
+    s_libraryLoaded = false;
+}
+
+bool GridThemes::IsLibraryLoaded()
+{
+    return s_libraryLoaded;
+}
+
+int GridThemes::GetEntryCount()
+{
+    return static_cast<int>(s_entries.size());
+}
+
+int GridThemes::GetCachedThemeCount()
+{
+    return static_cast<int>(s_themes.size());
+}
+
+GridTheme GridThemes::OpenThemeData(QWidget* window, const QString& className, bool cache)
+{
+    const auto it = s_themes.find(className);
+    if (it != s_themes.end())
+        return it->second;
+    if (!LoadLibrary())
+        return nullptr;
+    QStyle* style = window != nullptr ? window->style() : QApplication::style();
+    if (style == nullptr)
+        return nullptr;
+    GridTheme theme = new GridThemeData(className, style);
+    if (cache)
+        s_themes[className] = theme;
+    return theme;
+}
+
+std::int32_t GridThemes::CloseThemeData(GridTheme theme)
+{
+    if (theme == nullptr || !LoadLibrary())
+        return GRID_E_FAIL;
+    for (auto it = s_themes.begin(); it != s_themes.end(); ++it) {
+        if (it->second == theme) {
+            s_themes.erase(it);
+            break;
+        }
+    }
+    delete theme;
+    return GRID_S_OK;
+}
+
+std::int32_t GridThemes::DrawThemeBackground(GridTheme theme, QPainter* dc, int part, int state,
+                                             const QRect& rect, const QRect* clip)
+{
+    if (theme == nullptr || theme->Style() == nullptr || dc == nullptr || !dc->isActive() ||
+        !LoadLibrary())
+        return GRID_E_FAIL;
+    const Kind kind = KindOf(theme->ClassName(), part, state);
+    if (kind == Kind::Unknown)
+        return GRID_E_FAIL;
+    // A painter on a widget gives the style that widget's palette.
+    QPaintDevice* device = dc->device();
+    QWidget* window = device != nullptr && device->devType() == QInternal::Widget
+                          ? static_cast<QWidget*>(device)
+                          : nullptr;
+    dc->save();
+    if (clip != nullptr)
+        dc->setClipRect(*clip, Qt::IntersectClip);
+    DrawKind(kind, theme->Style(), window, dc, theme->ClassName(), part, state, rect);
+    dc->restore();
+    return GRID_S_OK;
+}
+
+std::int32_t GridThemes::DrawThemeEdge(GridTheme theme, QPainter* dc, int, int, const QRect& rect,
+                                       unsigned edge, unsigned flags, QRect* contentRect)
+{
+    if (theme == nullptr || theme->Style() == nullptr || dc == nullptr || !dc->isActive() ||
+        !LoadLibrary())
+        return GRID_E_FAIL;
+    const QPalette palette = QApplication::palette();
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    // Outer ring: 1 raised, 2 sunken; inner ring: 4 raised, 8 sunken.
+    if (edge & 1)
+        DrawEdgeLines(dc, rect, light, dark, flags);
+    else if (edge & 2)
+        DrawEdgeLines(dc, rect, dark, light, flags);
+    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    if (edge & 4)
+        DrawEdgeLines(dc, inner, light, dark, flags);
+    else if (edge & 8)
+        DrawEdgeLines(dc, inner, dark, light, flags);
+    if (contentRect != nullptr)
+        *contentRect = rect;
+    return GRID_S_OK;
+}
+
+std::int32_t GridThemes::DrawThemeText(GridTheme theme, QPainter* dc, int, int state,
+                                       const QString& text, int length, unsigned textFlags,
+                                       const QRect& rect)
+{
+    if (theme == nullptr || theme->Style() == nullptr || dc == nullptr || !dc->isActive() ||
+        !LoadLibrary())
+        return GRID_E_FAIL;
+    QString shown = length < 0 || length >= text.size() ? text : text.left(length);
+    int align = (textFlags & GTDT_CENTER) ? Qt::AlignHCenter
+                                          : ((textFlags & GTDT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    align |= (textFlags & GTDT_VCENTER) ? Qt::AlignVCenter
+                                        : ((textFlags & GTDT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+    if ((textFlags & GTDT_WORDBREAK) && !(textFlags & GTDT_SINGLELINE))
+        align |= Qt::TextWordWrap;
+    if (textFlags & GTDT_END_ELLIPSIS)
+        shown = QFontMetrics(dc->font()).elidedText(shown, Qt::ElideRight, rect.width());
+    const QPalette palette = QApplication::palette();
+    const bool enabled = (state <= 0 ? 0 : (state - 1) % 4) != 3;
+    theme->Style()->drawItemText(dc, rect, align, palette, enabled, shown, QPalette::Text);
+    return GRID_S_OK;
+}
+
+bool GridThemes::IsThemeBackgroundPartiallyTransparent(GridTheme theme, int part, int state)
+{
+    if (theme == nullptr || !LoadLibrary())
+        return false;
+    switch (KindOf(theme->ClassName(), part, state)) {
+    case Kind::CheckBox:
+    case Kind::Radio:
+    case Kind::PushButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GridThemes::DrawBackground(QWidget* window, QPainter* dc, int element, int state,
+                                const QRect& rect, const QRect* clip)
+{
+    if (!s_enabled)
+        return false;
+    const GridThemeEntry* entry = Lookup(element, state);
+    if (entry == nullptr)
+        return false;
+    GridTheme theme = OpenThemeData(window, entry->GetClassName(), true);
+    if (theme == nullptr)
+        return false;
+    if (IsThemeBackgroundPartiallyTransparent(theme, entry->GetPart(), entry->GetState())) {
+        if (element == GTE_CELL)
+            return false;
+        DrawBackground(window, dc, GTE_CELL, state, rect, clip);
+    }
+    return DrawThemeBackground(theme, dc, entry->GetPart(), entry->GetState(), rect, clip) ==
+           GRID_S_OK;
+}
+
+bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state,
+                          const QRect& rect, unsigned borderStyle, unsigned edgeFlags,
+                          QRect* contentRect)
+{
+    if (!s_enabled)
+        return false;
+    const GridThemeEntry* entry = Lookup(element, state);
+    if (entry == nullptr)
+        return false;
+    GridTheme theme = OpenThemeData(window, entry->GetClassName(), true);
+    if (theme == nullptr)
+        return false;
+    const unsigned edge = (borderStyle & 0x2000) != 0 ? GTEDGE_ETCHED : GTEDGE_BUMP;
+    QRect drawn = rect;
+    const bool ok = DrawThemeEdge(theme, dc, entry->GetPart(), entry->GetState(), rect, edge,
+                                  edgeFlags, &drawn) == GRID_S_OK;
+    if (ok && contentRect != nullptr)
+        *contentRect = drawn;
+    return ok;
+}
+
+bool GridThemes::DrawText(QWidget* window, QPainter* dc, int element, int state,
+                          const QString& text, int length, unsigned textFlags, const QRect& rect)
+{
+    if (!s_enabled)
+        return false;
+    const GridThemeEntry* entry = Lookup(element, state);
+    if (entry == nullptr)
+        return false;
+    GridTheme theme = OpenThemeData(window, entry->GetClassName(), true);
+    if (theme == nullptr)
+        return false;
+    DrawThemeText(theme, dc, entry->GetPart(), entry->GetState(), text, length, textFlags, rect);
+    return true;
+}
+
+} // namespace lumo

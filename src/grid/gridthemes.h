@@ -1,0 +1,125 @@
+#pragma once
+// Optional visual-style drawing of the grid's cells, buttons, check boxes, spin buttons and
+// headings, over the toolkit's style. Every drawing call reports whether it drew; the caller
+// draws the classic look when it did not.
+#include <cstdint>
+
+#include <QRect>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace lumo {
+
+// Element codes (one bit each); a drawing key is element | state.
+constexpr int GTE_CELL = 0x10;
+constexpr int GTE_TOPHEADING = 0x20;
+constexpr int GTE_SIDEHEADING = 0x40;
+constexpr int GTE_GRIDBACKGROUND = 0x80;
+constexpr int GTE_DROPBUTTON = 0x100;
+constexpr int GTE_CHECK1 = 0x200;
+constexpr int GTE_CHECK2 = 0x400;
+constexpr int GTE_CHECK3 = 0x800;
+constexpr int GTE_RADIO1 = 0x1000;
+constexpr int GTE_RADIO2 = 0x2000;
+constexpr int GTE_RADIO3 = 0x4000;
+constexpr int GTE_BUTTON = 0x8000;
+constexpr int GTE_SPINUP = 0x10000;
+constexpr int GTE_SPINDOWN = 0x20000;
+constexpr int GTE_PROGRESSCHUNK = 0x40000;
+constexpr int GTE_PROGRESSBAR = 0x80000;
+
+// State codes.
+constexpr int GTS_NORMAL = 1;
+constexpr int GTS_CURRENT = 2;
+constexpr int GTS_SELECTED = 4;
+constexpr int GTS_SELECTEDCURRENT = 6;
+constexpr int GTS_THIRDSTATE = 8;
+constexpr int GTS_PRESSED = 16;
+
+// Results of the style wrappers.
+constexpr std::int32_t GRID_S_OK = 0;
+constexpr std::int32_t GRID_E_FAIL = static_cast<std::int32_t>(0x80004005u);
+
+// Edge kinds and flags of DrawEdge (flags: sides 1 left, 2 top, 4 right, 8 bottom).
+constexpr unsigned GTEDGE_ETCHED = 6;
+constexpr unsigned GTEDGE_BUMP = 9;
+constexpr unsigned GTEDGE_RECT = 0xF;
+
+// Text flags of DrawText.
+constexpr unsigned GTDT_CENTER = 0x1;
+constexpr unsigned GTDT_RIGHT = 0x2;
+constexpr unsigned GTDT_VCENTER = 0x4;
+constexpr unsigned GTDT_BOTTOM = 0x8;
+constexpr unsigned GTDT_WORDBREAK = 0x10;
+constexpr unsigned GTDT_SINGLELINE = 0x20;
+constexpr unsigned GTDT_END_ELLIPSIS = 0x8000;
+
+class GridThemeEntry
+{
+public:
+    GridThemeEntry(const QString& className, int part, int state)
+        : m_className(className), m_part(part), m_state(state)
+    {
+    }
+    const QString& GetClassName() const { return m_className; }
+    int GetPart() const { return m_part; }
+    int GetState() const { return m_state; }
+
+private:
+    QString m_className;
+    int m_part;
+    int m_state;
+};
+
+// An open visual-style class.
+class GridThemeData;
+using GridTheme = GridThemeData*;
+
+class GridThemes
+{
+public:
+    GridThemes() = delete;
+
+    static bool UseThemes();
+    static void EnableThemes(bool flag);
+    static bool GetThemesEnabled();
+    static void SetThemeStyle(int style);
+    static int GetThemeStyle();
+
+    static bool DrawBackground(QWidget* window, QPainter* dc, int element, int state,
+                               const QRect& rect, const QRect* clip = nullptr);
+    // borderStyle: cell border bits (0x2000 raised gives the etched edge, else the bump edge).
+    static bool DrawEdge(QWidget* window, QPainter* dc, int element, int state, const QRect& rect,
+                         unsigned borderStyle, unsigned edgeFlags, QRect* contentRect = nullptr);
+    static bool DrawText(QWidget* window, QPainter* dc, int element, int state,
+                         const QString& text, int length, unsigned textFlags, const QRect& rect);
+
+    static void Cleanup();
+    // The entry for element | state; a missing key builds the style's table (again) first.
+    static const GridThemeEntry* Lookup(int element, int state);
+
+    // The style layer. Failures give GRID_E_FAIL (null for OpenThemeData).
+    static GridTheme OpenThemeData(QWidget* window, const QString& className, bool cache);
+    static std::int32_t CloseThemeData(GridTheme theme);
+    static std::int32_t DrawThemeBackground(GridTheme theme, QPainter* dc, int part, int state,
+                                            const QRect& rect, const QRect* clip);
+    static std::int32_t DrawThemeEdge(GridTheme theme, QPainter* dc, int part, int state,
+                                      const QRect& rect, unsigned edge, unsigned flags,
+                                      QRect* contentRect);
+    static std::int32_t DrawThemeText(GridTheme theme, QPainter* dc, int part, int state,
+                                      const QString& text, int length, unsigned textFlags,
+                                      const QRect& rect);
+    static bool IsThemeBackgroundPartiallyTransparent(GridTheme theme, int part, int state);
+
+    // For inspection.
+    static bool IsLibraryLoaded();
+    static int GetEntryCount();
+    static int GetCachedThemeCount();
+
+private:
+    static void BuildTable();
+};
+
+} // namespace lumo
