@@ -82,7 +82,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         return false;
     }
     // A replaced file keeps its permissions.
-    struct stat old {};
+    struct stat old
+    {
+    };
     if (::stat(path.c_str(), &old) == 0) {
         (void)::fchmod(fd, old.st_mode & 07777);
     }

@@ -14,7 +14,8 @@ std::atomic<Clock*> g_clock{&g_systemClock};
 TickMs SystemClock::Now() const
 {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<TickMs>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return static_cast<TickMs>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
 TickMs GetTickCount64()

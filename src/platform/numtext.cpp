@@ -14,7 +14,10 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view SkipBlanks(std::string_view text)
 {
@@ -27,8 +30,7 @@ std::string_view SkipBlanks(std::string_view text)
 
 // Accumulates the digits of text (after blanks and sign) as a magnitude capped at limit, so
 // no step can overflow.
-template <typename T>
-T SaturatingParse(std::string_view text)
+template <typename T> T SaturatingParse(std::string_view text)
 {
     using U = std::make_unsigned_t<T>;
     text = SkipBlanks(text);
@@ -37,8 +39,8 @@ T SaturatingParse(std::string_view text)
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    const U limit = negative ? U(std::numeric_limits<T>::max()) + 1u
-                             : U(std::numeric_limits<T>::max());
+    const U limit =
+        negative ? U(std::numeric_limits<T>::max()) + 1u : U(std::numeric_limits<T>::max());
     U magnitude = 0;
     for (char c : text) {
         if (!IsDigit(c)) {
@@ -95,9 +97,15 @@ std::string FormatDouble(double value, int decimals)
     return buf;
 }
 
-int TextToInt(std::string_view text) { return SaturatingParse<int>(text); }
+int TextToInt(std::string_view text)
+{
+    return SaturatingParse<int>(text);
+}
 
-long long TextToInt64(std::string_view text) { return SaturatingParse<long long>(text); }
+long long TextToInt64(std::string_view text)
+{
+    return SaturatingParse<long long>(text);
+}
 
 double TextToDouble(std::string_view text)
 {

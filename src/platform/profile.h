@@ -59,7 +59,12 @@ public:
     std::vector<std::string> SubSections(std::string_view section) const override;
 
 private:
-    enum class Kind { Int, String, Binary };
+    enum class Kind
+    {
+        Int,
+        String,
+        Binary
+    };
     struct Value
     {
         Kind kind = Kind::Int;

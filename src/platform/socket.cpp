@@ -43,7 +43,10 @@ int PendingSocketError(int fd)
     return error;
 }
 
-bool IsTransient(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+bool IsTransient(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
 
 } // namespace
 
@@ -56,9 +59,15 @@ int NetworkEvents::Error(std::uint32_t bit) const
     return index < errors.size() ? errors[index] : 0;
 }
 
-Socket::~Socket() { Close(); }
+Socket::~Socket()
+{
+    Close();
+}
 
-Socket::Socket(Socket&& other) noexcept { *this = std::move(other); }
+Socket::Socket(Socket&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 Socket& Socket::operator=(Socket&& other) noexcept
 {
@@ -105,7 +114,10 @@ void Socket::Close()
     closeSeen_ = false;
 }
 
-bool Socket::WouldBlock() const { return lastError_ == EAGAIN || lastError_ == EWOULDBLOCK; }
+bool Socket::WouldBlock() const
+{
+    return lastError_ == EAGAIN || lastError_ == EWOULDBLOCK;
+}
 
 bool Socket::Fail()
 {
@@ -194,8 +206,8 @@ bool Socket::Accept(Socket& connection, std::uint32_t* address, std::uint16_t* p
     socklen_t length = sizeof sa;
     int fd = -1;
     do {
-        fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&sa), &length,
-                       SOCK_NONBLOCK | SOCK_CLOEXEC);
+        fd =
+            ::accept4(fd_, reinterpret_cast<sockaddr*>(&sa), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         return Fail();

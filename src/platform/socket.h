@@ -41,7 +41,11 @@ struct NetworkEvents
 class Socket
 {
 public:
-    enum class Type { Udp, Tcp };
+    enum class Type
+    {
+        Udp,
+        Tcp
+    };
 
     Socket() = default;
     ~Socket();
@@ -103,7 +107,15 @@ public:
     bool HasPendingEvents() const { return (pending_.events & mask_) != 0; }
 
 private:
-    enum class State { Closed, Open, Connecting, Connected, Listening, Failed };
+    enum class State
+    {
+        Closed,
+        Open,
+        Connecting,
+        Connected,
+        Listening,
+        Failed
+    };
 
     void Record(std::uint32_t bit, int error);
     void SeeClose(int error);

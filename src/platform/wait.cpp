@@ -41,8 +41,8 @@ WaitResult WaitForObjects(std::span<Event* const> events, std::span<Socket* cons
             if (forever) {
                 waitMs = -1;
             } else {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                                               Steady::now());
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
                 waitMs = left.count() <= 0 ? 0 : static_cast<int>(left.count());
             }
         }

@@ -14,7 +14,13 @@ class Socket;
 
 constexpr int kInfinite = -1;
 
-enum class WaitStatus { Event, Socket, Timeout, Failed };
+enum class WaitStatus
+{
+    Event,
+    Socket,
+    Timeout,
+    Failed
+};
 
 struct WaitResult
 {

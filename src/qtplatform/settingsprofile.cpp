@@ -58,7 +58,10 @@ QString Match(const QStringList& names, const QString& wanted)
     return wanted;
 }
 
-bool IsBinary(const QVariant& v) { return v.typeId() == QMetaType::QByteArray; }
+bool IsBinary(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QByteArray;
+}
 
 QString AsText(const QVariant& v)
 {
@@ -116,8 +119,7 @@ bool SettingsProfile::Written() const
     return settings_->isWritable() && settings_->status() == QSettings::NoError;
 }
 
-int SettingsProfile::GetInt(std::string_view section, std::string_view name,
-                            int defaultValue) const
+int SettingsProfile::GetInt(std::string_view section, std::string_view name, int defaultValue) const
 {
     std::lock_guard lock(mutex_);
     const QString key = Key(section, name);

@@ -60,7 +60,9 @@ TEST_F(AtomicFile, KeepsThePermissionsOfTheReplacedFile)
     ASSERT_TRUE(WriteFileAtomically(path, "x"));
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(WriteFileAtomically(path, "y"));
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

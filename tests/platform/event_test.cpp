@@ -123,7 +123,7 @@ TEST(WorkerThread, StopEndsALongWaitPromptly)
     EXPECT_LT(Steady::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(worker.IsRunning());
     EXPECT_LE(rounds.load(), 1); // the wait returned at once instead of spinning
-    worker.Stop(); // idempotent
+    worker.Stop();               // idempotent
 
     // It can run again after a stop.
     Event ran(true);

@@ -15,12 +15,13 @@ private:
     MemoryProfile profile_;
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Memory, ProfileSuite,
-    ::testing::Values(ProfileImpl{"Memory", [] {
-        return std::unique_ptr<ProfileHarness>(std::make_unique<MemoryHarness>());
-    }}),
-    ProfileImplName);
+INSTANTIATE_TEST_SUITE_P(Memory, ProfileSuite,
+                         ::testing::Values(ProfileImpl{"Memory",
+                                                       [] {
+                                                           return std::unique_ptr<ProfileHarness>(
+                                                               std::make_unique<MemoryHarness>());
+                                                       }}),
+                         ProfileImplName);
 
 TEST(MemoryProfile, IsSafeToShareBetweenThreads)
 {

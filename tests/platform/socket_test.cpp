@@ -30,7 +30,10 @@ NetworkEvents Next(Socket& socket, int timeoutMs = kLong)
     return socket.EnumNetworkEvents();
 }
 
-bool Quiet(Socket& socket) { return Next(socket, 20).events == 0; }
+bool Quiet(Socket& socket)
+{
+    return Next(socket, 20).events == 0;
+}
 
 std::uint16_t PortOf(const Socket& socket)
 {
@@ -175,8 +178,7 @@ protected:
 
     void ServerSend(const std::string& text)
     {
-        ASSERT_EQ(server_.Send(text.data(), text.size()),
-                  static_cast<std::ptrdiff_t>(text.size()));
+        ASSERT_EQ(server_.Send(text.data(), text.size()), static_cast<std::ptrdiff_t>(text.size()));
     }
 
     std::string ClientReceive()

@@ -13,11 +13,11 @@ TEST(TextCodec, KnownCharacters)
         std::string utf8;
     } const cases[] = {
         {"abc", "abc"},
-        {"\x80", "\xE2\x82\xAC"},             // euro sign
-        {"\x8A", "\xC5\xA0"},                 // S caron
-        {"\x99", "\xE2\x84\xA2"},             // trade mark
-        {"\x9F", "\xC5\xB8"},                 // Y diaeresis
-        {"\xA0", "\xC2\xA0"},                 // no-break space
+        {"\x80", "\xE2\x82\xAC"}, // euro sign
+        {"\x8A", "\xC5\xA0"},     // S caron
+        {"\x99", "\xE2\x84\xA2"}, // trade mark
+        {"\x9F", "\xC5\xB8"},     // Y diaeresis
+        {"\xA0", "\xC2\xA0"},     // no-break space
         {"\xE4\xF6\xFC\xDF", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"},
         {"\xFF", "\xC3\xBF"},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
@@ -52,14 +52,14 @@ TEST(TextCodec, UnmappableAndMalformedInputBecomesTheReplacement)
         std::string utf8;
         std::string expected;
     } const cases[] = {
-        {"\xE4\xB8\xAD", "?"},             // CJK character
-        {"\xF0\x9F\x98\x80x", "?x"},       // emoji
-        {"\xC2\x80", "?"},                 // C1 control 0x80 has no byte (the euro sign has it)
-        {"\xC3", "?"},                     // truncated
-        {"\xC3(", "?("},                   // bad continuation
-        {"\xC0\xAF", "??"},                // overlong
-        {"\xED\xA0\x80", "???"},           // surrogate
-        {"\xF4\x90\x80\x80", "????"},      // beyond U+10FFFF
+        {"\xE4\xB8\xAD", "?"},        // CJK character
+        {"\xF0\x9F\x98\x80x", "?x"},  // emoji
+        {"\xC2\x80", "?"},            // C1 control 0x80 has no byte (the euro sign has it)
+        {"\xC3", "?"},                // truncated
+        {"\xC3(", "?("},              // bad continuation
+        {"\xC0\xAF", "??"},           // overlong
+        {"\xED\xA0\x80", "???"},      // surrogate
+        {"\xF4\x90\x80\x80", "????"}, // beyond U+10FFFF
         {"\xFF", "?"},
     };
     for (const auto& c : cases) {

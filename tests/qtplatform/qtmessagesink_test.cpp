@@ -20,8 +20,7 @@ struct Received
 };
 
 // Runs the event loop until done() or a generous limit.
-template <typename Done>
-bool PumpUntil(Done done)
+template <typename Done> bool PumpUntil(Done done)
 {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {

@@ -27,12 +27,13 @@ private:
     std::unique_ptr<SettingsProfile> profile_;
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, ProfileSuite,
-    ::testing::Values(ProfileImpl{"Settings", [] {
-        return std::unique_ptr<ProfileHarness>(std::make_unique<SettingsHarness>());
-    }}),
-    ProfileImplName);
+INSTANTIATE_TEST_SUITE_P(Settings, ProfileSuite,
+                         ::testing::Values(ProfileImpl{"Settings",
+                                                       [] {
+                                                           return std::unique_ptr<ProfileHarness>(
+                                                               std::make_unique<SettingsHarness>());
+                                                       }}),
+                         ProfileImplName);
 
 class SettingsProfileFile : public ::testing::Test
 {
