@@ -13,7 +13,12 @@ class Profile;
 class CLoginEntry : public CAuthEntry
 {
 public:
-    CLoginEntry() = default;
+    // A new login is in use with Read and Write until a device grants otherwise.
+    CLoginEntry()
+    {
+        SetRights(ACCESS_NEW_LOGIN, false);
+        SetRightsChanged(false);
+    }
 
     bool HasStoredUser() const { return storedUser_ != 0; }
     void SetStoredUser(bool flag) { storedUser_ = flag ? 1 : 0; }

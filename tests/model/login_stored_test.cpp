@@ -147,3 +147,17 @@ TEST_F(StoredLoginTest, DeviceLoginCopiesEverything)
 
 } // namespace
 } // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(LoginEntry, NewLoginIsInUseWithReadAndWriteAndNothingPending)
+{
+    CLoginEntry login;
+    EXPECT_EQ(login.GetRights(), 0x8003);
+    EXPECT_FALSE(login.IsRightsChanged());
+    EXPECT_FALSE(login.GetChangeFlags().IsAnyChanged());
+}
+
+} // namespace
+} // namespace lumo
