@@ -1,0 +1,36 @@
+#pragma once
+// The command queued to a UDP session or to an engine; the queuing side then signals the
+// worker's command event. A login travels by value: the queue holds its own copy.
+#include <cstdint>
+#include <optional>
+
+#include "model/devicelogin.h"
+
+namespace lumo {
+
+enum SessionCommandKind : std::uint32_t {
+    kSessionChangeDevice = 0,   // a: device key; login: the one to use, if any
+    kSessionConnect = 1,        // as ChangeDevice, and log in whatever "AutoConnect" says
+    kSessionChangeLogin = 2,    // login: the one to use, if any; logs in again
+    kSessionDisconnect = 3,
+    kSessionReboot = 4,
+    kSessionClearStatistics = 5, // a: channel mask; b: statistics mask
+    kSessionTearDownChannels = 6, // a: channel mask
+    kSessionRefresh = 7,
+    kSessionClearPTCounters = 8, // a: pass-through port argument
+};
+
+enum EngineCommandKind : std::uint32_t {
+    kEngineStart = 2,
+    kEngineAbort = 3,
+};
+
+struct EngineCommand
+{
+    std::uint32_t kind = 0;
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::optional<CDeviceLogin> login;
+};
+
+} // namespace lumo

@@ -1,0 +1,212 @@
+#pragma once
+// A session driven the way its thread drives it, but on a fake clock: the test decides when
+// time passes, and every request goes to a fake device on 127.0.0.2.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "comm/enginecommand.h"
+#include "comm/framelist.h"
+#include "comm/lumsession.h"
+#include "model/devicelogin.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
+#include "platform/clock.h"
+#include "platform/wait.h"
+#include "sim/simdevice.h"
+#include "support/recordingsink.h"
+
+namespace lumo::test {
+
+constexpr std::uint32_t kDevice = sim::LoopbackAddress(2);
+constexpr std::uint32_t kOtherDevice = sim::LoopbackAddress(3);
+
+inline CDeviceLogin MakeLogin(const char* user, const char* password)
+{
+    CDeviceLogin login;
+    login.SetUser(user, false);
+    login.SetPassword(password, false);
+    return login;
+}
+
+inline EngineCommand Command(std::uint32_t kind, std::uint32_t a = 0, std::uint32_t b = 0,
+                             std::optional<CDeviceLogin> login = std::nullopt)
+{
+    return EngineCommand{kind, a, b, std::move(login)};
+}
+
+// A request as the device saw it, with the fake tick at which the session sent it.
+struct Sent
+{
+    TickMs tick = 0;
+    std::uint16_t command = 0;
+    std::uint32_t device = 0;
+    std::vector<std::uint8_t> partB;
+};
+
+class SessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings.SetAutoConnect(true);
+        ASSERT_TRUE(device.Start(kDevice));
+        frames.RegisterFrame(&frame);
+        session.SetNotifySink(&own);
+        session.SetFrameList(&frames);
+        ASSERT_TRUE(session.OpenSessionSocket());
+        AddDevice(kDevice);
+    }
+
+    void AddDevice(std::uint32_t address)
+    {
+        auto added = std::make_unique<CLUMDevice>();
+        added->SetIPAddress(address);
+        devices.Add(std::move(added));
+    }
+
+    // What a form view does: queue, then the command event makes the thread resume.
+    void Queue(EngineCommand command)
+    {
+        session.QueueCommand(command);
+        session.Resume();
+    }
+
+    void Connect(std::uint32_t address = kDevice)
+    {
+        Queue(Command(kSessionChangeDevice, address, 0, MakeLogin("admin", "secret")));
+        Settle();
+        ASSERT_TRUE(session.IsLoggedIn());
+    }
+
+    // Runs what is due and takes every answer, until the session waits for time to pass.
+    // Every request it sends must be answered (use Expire for dropped ones).
+    void Settle(int maxSteps = 200)
+    {
+        for (int step = 0; step < maxSteps; ++step) {
+            if (session.GetTimeToNextTick() == 0) {
+                session.OnTimeout();
+                Collect();
+                continue;
+            }
+            if (!session.IsAwaitingReply())
+                return;
+            if (!WaitReadable(5000)) {
+                ADD_FAILURE() << "no answer to an awaited request";
+                return;
+            }
+            session.OnReadable();
+        }
+        ADD_FAILURE() << "the session never waits for time to pass";
+    }
+
+    // Time passes without an answer: the clock moves to the session's deadline.
+    void Expire()
+    {
+        clock.Advance(static_cast<TickMs>(session.GetTimeToNextTick()));
+        session.OnTimeout();
+        Collect();
+    }
+
+    // Moves the clock deadline by deadline, settling at each, until `until`.
+    void RunUntil(TickMs until)
+    {
+        Settle();
+        while (clock.Now() + static_cast<TickMs>(session.GetTimeToNextTick()) <= until) {
+            clock.Advance(static_cast<TickMs>(session.GetTimeToNextTick()));
+            Settle();
+        }
+    }
+
+    // Stamps the requests the devices received with the fake tick at which they were sent:
+    // waits until the devices have seen every datagram the session reported as sent.
+    void Collect()
+    {
+        const std::size_t sends = SentCount();
+        sim::SimDevice* devicesSeen[2] = {&device, other_};
+        for (int waited = 0; waited < 500; ++waited) {
+            std::size_t received = 0;
+            for (sim::SimDevice* d : devicesSeen)
+                received += d ? d->Received().size() : 0;
+            if (received >= sends)
+                break;
+            sim::SimDevice& late = other_ && waited % 2 ? *other_ : device;
+            late.WaitForRequests(late.Received().size() + 1, 10);
+        }
+        for (sim::SimDevice* d : devicesSeen) {
+            if (!d)
+                continue;
+            const auto all = d->Received();
+            std::size_t& seen = d == &device ? seen_ : seenOther_;
+            for (std::size_t i = seen; i < all.size(); ++i)
+                log_.push_back({clock.Now(), all[i].request.command, d->Address(),
+                                all[i].request.partB});
+            seen = all.size();
+        }
+    }
+
+    std::size_t SentCount() const
+    {
+        const auto activity = own.Messages(UWM_TRANSFER_ACTIVITY);
+        return static_cast<std::size_t>(
+            std::count_if(activity.begin(), activity.end(),
+                          [](const PostedMessage& m) { return m.wParam == kActivitySent; }));
+    }
+
+    // The requests sent since the last call.
+    std::vector<Sent> NewRequests()
+    {
+        Collect();
+        std::vector<Sent> fresh(log_.begin() + static_cast<std::ptrdiff_t>(returned_), log_.end());
+        returned_ = log_.size();
+        return fresh;
+    }
+    // Only those to one device.
+    static std::vector<Sent> To(const std::vector<Sent>& sent, std::uint32_t address)
+    {
+        std::vector<Sent> to;
+        for (const Sent& s : sent)
+            if (s.device == address)
+                to.push_back(s);
+        return to;
+    }
+    void WatchOther(sim::SimDevice* other) { other_ = other; }
+
+    bool WaitReadable(int timeoutMs)
+    {
+        return WaitForObjects({}, {session.GetSocket()}, timeoutMs).status == WaitStatus::Socket;
+    }
+
+    static std::vector<std::uint16_t> Commands(const std::vector<Sent>& sent)
+    {
+        std::vector<std::uint16_t> commands;
+        for (const Sent& s : sent)
+            commands.push_back(s.command);
+        return commands;
+    }
+
+    FakeClock clock;
+    ScopedClock useClock{clock};
+    CLUMDeviceList devices;
+    CLumSettings settings;
+    CFrameList frames;
+    RecordingSink own;   // the session's own main window
+    RecordingSink frame; // every main window (one here)
+    sim::SimDevice device;
+    CLUMSession session{&devices, &settings};
+
+private:
+    sim::SimDevice* other_ = nullptr;
+    std::vector<Sent> log_;
+    std::size_t returned_ = 0;
+    std::size_t seen_ = 0;
+    std::size_t seenOther_ = 0;
+};
+
+} // namespace lumo::test
