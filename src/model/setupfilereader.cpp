@@ -15,6 +15,7 @@
 #include "model/setupfileformat.h"
 #include "platform/numtext.h"
 #include "platform/textcodec.h"
+#include "res/stringtable.h"
 
 namespace lumo {
 namespace {
@@ -254,7 +255,7 @@ bool Address(std::string_view text, std::uint32_t& address)
 DeviceType TypeFromName(std::string_view text)
 {
     for (unsigned type = 0; type < kDeviceTypeCount; ++type) {
-        if (GetDeviceTypeName(type) == text)
+        if (LoadStr(DeviceTypeTable[type].nameId) == text)
             return static_cast<DeviceType>(type);
     }
     return kUnknownDeviceType;
@@ -606,8 +607,12 @@ void SetupReader::OnChPollingBaudRate(SetupReadContext& context)
 {
     if (context.channel == nullptr)
         return;
+    // The text must be one of the rates as the writer formats them ("09600" is not).
+    unsigned long long value = 0;
+    if (!ParseUInt(context.text, value) || context.text.front() == '0')
+        return;
     for (const std::uint32_t rate : KeypanelPollingRates) {
-        if (context.text == FormatUInt(rate)) {
+        if (value == rate) {
             context.channel->SetKeypanelPollingBaud(rate, true);
             context.channel->SetKeypanelPollingBaudChanged(context.mark);
             return;

@@ -225,11 +225,13 @@ std::vector<ReadCase> Cases()
          }},
         {"PollingBaudRateMustBeARate",
          "<CHANNEL ID=\"1\"><POLLING_BAUDRATE>19200</POLLING_BAUDRATE></CHANNEL>"
-         "<CHANNEL ID=\"2\"><POLLING_BAUDRATE> 76800 </POLLING_BAUDRATE></CHANNEL>",
+         "<CHANNEL ID=\"2\"><POLLING_BAUDRATE> 76800 </POLLING_BAUDRATE></CHANNEL>"
+         "<CHANNEL ID=\"3\"><POLLING_BAUDRATE>09600</POLLING_BAUDRATE></CHANNEL>",
          [](D b, D a) {
              EXPECT_EQ(b.GetChannel(0)->GetKeypanelPollingBaud(),
                        a.GetChannel(0)->GetKeypanelPollingBaud());
              EXPECT_EQ(76800u, a.GetChannel(1)->GetKeypanelPollingBaud());
+             EXPECT_EQ(76800u, a.GetChannel(2)->GetKeypanelPollingBaud());
          }},
         {"DestTypeUnknownIs255", "<CHANNEL ID=\"1\"><DEST_TYPE>LUMO Rook</DEST_TYPE></CHANNEL>",
          [](D, D a) { EXPECT_EQ(kUnknownDeviceType, a.GetChannel(0)->GetDestType()); }},
