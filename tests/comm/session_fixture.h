@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,8 @@ protected:
 
     // Runs what is due and takes every answer, until the session waits for time to pass.
     // Every request it sends must be answered (use Expire for dropped ones).
-    void Settle(int maxSteps = 200)
+    // Requests of the commands in `unanswered` are left waiting for time to pass.
+    void Settle(const std::set<std::uint16_t>& unanswered = {}, int maxSteps = 200)
     {
         for (int step = 0; step < maxSteps; ++step) {
             if (session.GetTimeToNextTick() == 0) {
@@ -96,6 +98,8 @@ protected:
                 continue;
             }
             if (!session.IsAwaitingReply())
+                return;
+            if (!log_.empty() && unanswered.count(log_.back().command) != 0)
                 return;
             if (!WaitReadable(5000)) {
                 ADD_FAILURE() << "no answer to an awaited request";
@@ -115,12 +119,12 @@ protected:
     }
 
     // Moves the clock deadline by deadline, settling at each, until `until`.
-    void RunUntil(TickMs until)
+    void RunUntil(TickMs until, const std::set<std::uint16_t>& unanswered = {})
     {
-        Settle();
+        Settle(unanswered);
         while (clock.Now() + static_cast<TickMs>(session.GetTimeToNextTick()) <= until) {
             clock.Advance(static_cast<TickMs>(session.GetTimeToNextTick()));
-            Settle();
+            Settle(unanswered);
         }
     }
 
