@@ -10,6 +10,7 @@
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "model/textutil.h"
+#include "platform/numtext.h"
 #include "platform/textcodec.h"
 
 namespace {
@@ -61,5 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes = Utf8ToCp1252(input);
     Require(bytes.size() <= input.size());
     (void)Utf8Length(input);
+
+    // Numbers from files and fields: the lenient forms never fail, the strict ones agree.
+    (void)TextToInt(input);
+    (void)TextToInt64(input);
+    (void)TextToDouble(input);
+    long long strict = 0;
+    if (ParseInt(input, strict))
+        Require(TextToInt64(input) == strict);
     return 0;
 }
