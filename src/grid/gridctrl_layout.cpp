@@ -242,7 +242,7 @@ std::vector<std::pair<int, long>> CGridCtrl::TakeDrawHints()
 
 void CGridCtrl::paintEvent(QPaintEvent*)
 {
-    if (!m_GI || !m_GI->layoutEnabled)
+    if (!m_created || !m_GI || !m_GI->layoutEnabled)
         return;
     const int W = width();
     const int H = height();

@@ -7,7 +7,7 @@ namespace lumo {
 
 bool CGridPartLink::CanPaint() const
 {
-    return m_ctrl && m_GI && m_GI->layoutEnabled && m_ctrl->GetPaintMode();
+    return m_ctrl && m_GI && m_ctrl->IsCreated() && m_GI->layoutEnabled && m_ctrl->GetPaintMode();
 }
 
 } // namespace lumo
