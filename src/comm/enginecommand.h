@@ -3,6 +3,7 @@
 // worker's command event. A login travels by value: the queue holds its own copy.
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "model/devicelogin.h"
 
@@ -27,6 +28,13 @@ enum EngineCommandKind : std::uint32_t {
 
 struct EngineCommand
 {
+    EngineCommand() = default;
+    EngineCommand(std::uint32_t kind_, std::uint32_t a_ = 0, std::uint32_t b_ = 0,
+                  std::optional<CDeviceLogin> login_ = std::nullopt)
+        : kind(kind_), a(a_), b(b_), login(std::move(login_))
+    {
+    }
+
     std::uint32_t kind = 0;
     std::uint32_t a = 0;
     std::uint32_t b = 0;
