@@ -228,7 +228,10 @@ const SetupTagEntry* FindTag(const SetupTagEntry* table, const char* name)
 }
 
 // The C runtime's text-to-integer reading: blanks, a sign, digits; no digits gives 0.
-long long Number(std::string_view text) { return TextToInt64(text); }
+long long Number(std::string_view text)
+{
+    return TextToInt64(text);
+}
 
 // An unsigned reading: a negative number is a very large one and fails every upper bound.
 bool UnsignedAtMost(std::string_view text, long long bound, long long& value)
@@ -308,7 +311,10 @@ void SetupReader::ReadXmlNode(const tinyxml2::XMLNode* node, SetupReadContext co
         ReadXmlNode(child, context);
 }
 
-void SetupReader::OnDevice(SetupReadContext&) { sawDevice_ = true; }
+void SetupReader::OnDevice(SetupReadContext&)
+{
+    sawDevice_ = true;
+}
 
 void SetupReader::OnDevType(SetupReadContext& context)
 {
@@ -417,7 +423,10 @@ void SetupReader::OnPassThrough(SetupReadContext& context)
         context.index = static_cast<int>(number - 1);
 }
 
-void SetupReader::OnCapabilities(SetupReadContext&) { device_.SetCapabilities(0); }
+void SetupReader::OnCapabilities(SetupReadContext&)
+{
+    device_.SetCapabilities(0);
+}
 
 void SetupReader::OnChannel(SetupReadContext& context)
 {

@@ -155,8 +155,8 @@ void WriteSnmpXml(XMLNode& parent, const CLUMDevice& device)
 
 int SetupChannelCount(const CLUMDevice& device, const SetupFileOptions& options)
 {
-    const unsigned visible = GetVisibleChannelCount(device.GetChannelCount(), device.GetType(),
-                                                    options.hideAuxChannel);
+    const unsigned visible =
+        GetVisibleChannelCount(device.GetChannelCount(), device.GetType(), options.hideAuxChannel);
     return static_cast<int>(std::min<unsigned>(visible, sf::kMaxChannels));
 }
 
@@ -203,8 +203,8 @@ std::string FormatSetupFile(const CLUMDevice& device, const SetupFileOptions& op
     XMLDocument document;
     document.InsertEndChild(document.NewDeclaration(sf::kDeclaration));
     AppendComment(document, sf::kFileComment);
-    AppendComment(document, (std::string(sf::kCreatedWithPrefix) + std::string(stamp.versionText))
-                                .c_str());
+    AppendComment(document,
+                  (std::string(sf::kCreatedWithPrefix) + std::string(stamp.versionText)).c_str());
     AppendComment(document,
                   (std::string(sf::kBuildDatePrefix) + std::string(stamp.buildDate)).c_str());
     WriteDeviceXml(document, device, options);

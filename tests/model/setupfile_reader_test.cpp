@@ -105,8 +105,9 @@ std::vector<ReadCase> Cases()
              EXPECT_EQ(b.GetConfigIPAddress(), a.GetConfigIPAddress());
              EXPECT_EQ(b.GetIPAddress(), a.GetIPAddress());
          }},
-        {"IpAddressTwoDotsRefused", "<IPADDRESS>10.0.0</IPADDRESS><NETMASK>x</NETMASK>"
-                                    "<GATEWAY></GATEWAY>",
+        {"IpAddressTwoDotsRefused",
+         "<IPADDRESS>10.0.0</IPADDRESS><NETMASK>x</NETMASK>"
+         "<GATEWAY></GATEWAY>",
          [](D b, D a) {
              EXPECT_EQ(b.GetConfigIPAddress(), a.GetConfigIPAddress());
              EXPECT_EQ(b.GetNetmask(), a.GetNetmask());
@@ -124,8 +125,9 @@ std::vector<ReadCase> Cases()
          [](D, D a) { EXPECT_EQ(0x05, a.GetEthernetState()); }},
         {"AutoNegotiateTwoLeavesBitCleared", "<AUTONEGOTIATE>2</AUTONEGOTIATE>",
          [](D, D a) { EXPECT_EQ(0x04, a.GetEthernetState()); }},
-        {"NumChannelsBounded", "<NUM_CHANNELS>17</NUM_CHANNELS><NUM_GPIO>9</NUM_GPIO>"
-                               "<NUM_PASS_THROUGH_PORTS>3</NUM_PASS_THROUGH_PORTS>",
+        {"NumChannelsBounded",
+         "<NUM_CHANNELS>17</NUM_CHANNELS><NUM_GPIO>9</NUM_GPIO>"
+         "<NUM_PASS_THROUGH_PORTS>3</NUM_PASS_THROUGH_PORTS>",
          [](D, D a) {
              EXPECT_EQ(0, a.GetChannelCount());
              EXPECT_EQ(0, a.GetGPIOCount());
@@ -136,8 +138,9 @@ std::vector<ReadCase> Cases()
              EXPECT_EQ(0, a.GetChannelCount());
              EXPECT_EQ(0, a.GetGPIOCount());
          }},
-        {"CountsAtTheirBounds", "<NUM_CHANNELS>16</NUM_CHANNELS><NUM_GPIO>8</NUM_GPIO>"
-                                "<NUM_PASS_THROUGH_PORTS>2</NUM_PASS_THROUGH_PORTS>",
+        {"CountsAtTheirBounds",
+         "<NUM_CHANNELS>16</NUM_CHANNELS><NUM_GPIO>8</NUM_GPIO>"
+         "<NUM_PASS_THROUGH_PORTS>2</NUM_PASS_THROUGH_PORTS>",
          [](D, D a) {
              EXPECT_EQ(16, a.GetChannelCount());
              EXPECT_EQ(8, a.GetGPIOCount());
@@ -162,14 +165,16 @@ std::vector<ReadCase> Cases()
              EXPECT_EQ(b.GetPTDestPort(0), a.GetPTDestPort(0));
              EXPECT_EQ(b.GetPTDestPort(1), a.GetPTDestPort(1));
          }},
-        {"DestPortKeepsLow16Bits", "<PASS_THROUGH ID=\"1\"><DESTPORT>65537</DESTPORT>"
-                                   "<IPADDRESS>1.2.3.4</IPADDRESS></PASS_THROUGH>",
+        {"DestPortKeepsLow16Bits",
+         "<PASS_THROUGH ID=\"1\"><DESTPORT>65537</DESTPORT>"
+         "<IPADDRESS>1.2.3.4</IPADDRESS></PASS_THROUGH>",
          [](D, D a) {
              EXPECT_EQ(1, a.GetPTDestPort(0));
              EXPECT_EQ(0x01020304u, a.GetPTIPAddress(0));
          }},
-        {"Gpio", "<GPIO><MODE>3</MODE><IPADDRESS>10.9.9.9</IPADDRESS><KEYPANEL>258</KEYPANEL>"
-                 "</GPIO>",
+        {"Gpio",
+         "<GPIO><MODE>3</MODE><IPADDRESS>10.9.9.9</IPADDRESS><KEYPANEL>258</KEYPANEL>"
+         "</GPIO>",
          [](D, D a) {
              EXPECT_EQ(3, a.GetGPIOMode());
              EXPECT_EQ(0x0A090909u, a.GetGPIOIPAddress());
@@ -296,8 +301,7 @@ std::vector<ReadCase> Cases()
         {"UnknownElementHidesItsContents",
          "<EXTRA><DESCRIPTION>hidden</DESCRIPTION></EXTRA><description>lower</description>",
          [](D b, D a) { EXPECT_EQ(b.GetDescription(), a.GetDescription()); }},
-        {"CommentsAndCdataAreReadAsText",
-         "<DESCRIPTION><!-- note --><![CDATA[a<b]]></DESCRIPTION>",
+        {"CommentsAndCdataAreReadAsText", "<DESCRIPTION><!-- note --><![CDATA[a<b]]></DESCRIPTION>",
          [](D, D a) { EXPECT_EQ("a<b", a.GetDescription()); }},
     };
 }
@@ -408,9 +412,9 @@ TEST(SetupFileReaderMendTest, WellFormedFileWithoutDeviceIsAFailedLoad)
 {
     CLUMDevice device = MakeFullDevice(1);
     const CLUMDevice before = device;
-    for (const char* text : {"<?xml version=\"1.0\"?><!--LUMOedit Setup File--><CATALOG/>",
-                             "<device><DESCRIPTION>x</DESCRIPTION></device>",
-                             "<?xml version=\"1.0\"?>"}) {
+    for (const char* text :
+         {"<?xml version=\"1.0\"?><!--LUMOedit Setup File--><CATALOG/>",
+          "<device><DESCRIPTION>x</DESCRIPTION></device>", "<?xml version=\"1.0\"?>"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(ReadSetupText(device, text, true, ShowAll()));
         ExpectSameConfiguration(before, device);

@@ -116,8 +116,8 @@ TEST(SetupFileRoundTripTest, ReadingIntoAnotherDeviceReplacesItsSections)
     CLUMDevice target = MakeFullDevice(2);
     target.SetValidHost(4, 0x01020304, true);
     target.GetAuthEntry(3)->SetRights(ACCESS_IN_USE | ACCESS_READ, true);
-    ASSERT_TRUE(ReadSetupText(target, FormatSetupFile(source, ShowAll(), kStamp), false,
-                              ShowAll()));
+    ASSERT_TRUE(
+        ReadSetupText(target, FormatSetupFile(source, ShowAll(), kStamp), false, ShowAll()));
     EXPECT_EQ(0u, target.GetValidHost(4));
     EXPECT_EQ(0, target.GetAuthEntry(3)->GetRights());
     EXPECT_EQ(source.GetCapabilities(), target.GetCapabilities());

@@ -50,7 +50,8 @@ inline CLUMDevice MakeFullDevice(DeviceType type)
     device.SetConfigIPAddress(base + 1, true);
     device.SetNetmask(0xFFFFFF00u, true);
     device.SetGateway(base + 254, true);
-    device.SetDescription("Rack " + std::to_string(type) + " <&> \"quoted\" \xC3\xA9t\xC3\xA9", true);
+    device.SetDescription("Rack " + std::to_string(type) + " <&> \"quoted\" \xC3\xA9t\xC3\xA9",
+                          true);
     device.SetEthernetState(0x05, true); // auto-negotiate, 100 Mbps, half duplex
     if (device.HasPassThrough()) {
         for (std::size_t port = 0; port < device.GetPortCount(); ++port) {

@@ -65,19 +65,39 @@ TEST(SetupFileWriterTest, DocumentStartsWithDeclarationAndTheThreeComments)
                              "    <DESCRIPTION>Rack 0 &lt;&amp;&gt; \"quoted\" \xC3\xA9t\xC3\xA9"
                              "</DESCRIPTION>\n";
     EXPECT_EQ(head, text.substr(0, head.size()));
-    EXPECT_NE(std::string::npos, text.find("    <CHANNEL ID=\"1\">\n        <!--LUMO Channel "
-                                           "Setup-->\n        <DESCRIPTION>Channel 1</DESCRIPTION>"));
+    EXPECT_NE(std::string::npos,
+              text.find("    <CHANNEL ID=\"1\">\n        <!--LUMO Channel "
+                        "Setup-->\n        <DESCRIPTION>Channel 1</DESCRIPTION>"));
 }
 
 TEST(SetupFileWriterTest, SectionsComeInTheirOrder)
 {
     CLUMDevice device = MakeFullDevice(2);
     device.SetCapabilities(HAS_GPIO | SUPPORTS_SNMP);
-    const std::vector<std::string> expected = {
-        "#LUMO Device Setup", "DEV_TYPE", "DESCRIPTION", "IPADDRESS", "NETMASK", "GATEWAY",
-        "AUTONEGOTIATE", "ETHERNET_SPEED", "ETHERNET_DUPLEX", "NUM_CHANNELS", "NUM_GPIO",
-        "NUM_PASS_THROUGH_PORTS", "GPIO", "CAPABILITIES", "CHANNEL", "CHANNEL", "CHANNEL",
-        "CHANNEL", "CHANNEL", "CHANNEL", "CHANNEL", "CHANNEL", "AUTHENTICATION", "SNMP_CONFIG"};
+    const std::vector<std::string> expected = {"#LUMO Device Setup",
+                                               "DEV_TYPE",
+                                               "DESCRIPTION",
+                                               "IPADDRESS",
+                                               "NETMASK",
+                                               "GATEWAY",
+                                               "AUTONEGOTIATE",
+                                               "ETHERNET_SPEED",
+                                               "ETHERNET_DUPLEX",
+                                               "NUM_CHANNELS",
+                                               "NUM_GPIO",
+                                               "NUM_PASS_THROUGH_PORTS",
+                                               "GPIO",
+                                               "CAPABILITIES",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "CHANNEL",
+                                               "AUTHENTICATION",
+                                               "SNMP_CONFIG"};
     EXPECT_EQ(expected, DeviceChildren(FormatSetupFile(device, ShowAll(), kStamp)));
 }
 
@@ -269,9 +289,9 @@ TEST(SetupFileWriterTest, FailedWriteReportsFalseAndKeepsTheOldFile)
 
     EXPECT_FALSE(saved);
     EXPECT_EQ("old contents", ReadWholeFile(path));
-    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(std::filesystem::path(path)
-                                                                        .parent_path()),
-                               std::filesystem::directory_iterator()));
+    EXPECT_EQ(1, std::distance(
+                     std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                     std::filesystem::directory_iterator()));
 }
 
 } // namespace
