@@ -44,9 +44,8 @@ void CLUMSession::Resume()
     CAutoLock hold(lock_);
     paused_ = false;
     // A queued command must not cost the outstanding request one of its resends: it runs when
-    // that request is answered or given up, unless it changes the device.
-    const bool changesDevice = !queue_.empty() && queue_.front().kind <= kSessionConnect;
-    if (!awaiting_ || changesDevice)
+    // that request is answered or given up, unless it ends the session with the device.
+    if (!awaiting_ || EndsSession())
         deadline_ = GetTickCount64();
 }
 
@@ -112,6 +111,14 @@ bool CLUMSession::IsLoggedOutAndIdle() const
            !(awaiting_ && LastCommand() == kCmdLogout);
 }
 
+bool CLUMSession::EndsSession() const
+{
+    if (queue_.empty())
+        return false;
+    const std::uint32_t kind = queue_.front().kind;
+    return kind == kSessionChangeDevice || kind == kSessionConnect || kind == kSessionDisconnect;
+}
+
 bool CLUMSession::AutoConnect() const
 {
     return settings_->IsAutoConnect();
@@ -125,8 +132,9 @@ void CLUMSession::OnTimeout()
         deadline_ = now + kIdleRecheck;
         return;
     }
-    // A device change does not wait for an outstanding reply.
-    if (!queue_.empty() && queue_.front().kind <= kSessionConnect) {
+    // A device change, or a disconnect (a closing view sends its logout at once), does not
+    // wait for an outstanding reply.
+    if (EndsSession()) {
         awaiting_ = false;
         ExecuteCommand();
         return;

@@ -118,6 +118,7 @@ private:
     void PostDeviceChanged(std::uint16_t groups);
     void PostDeviceRefresh();
     bool AutoConnect() const;
+    bool EndsSession() const;
 
     CLUMDeviceList* devices_;
     const CLumSettings* settings_;

@@ -52,21 +52,28 @@ TEST_F(SessionCommands, ChangeOfDeviceLogsOutOfTheOldOne)
     EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsChangingDevice));
 }
 
-TEST_F(SessionCommands, ChangeOfDeviceDoesNotWaitForAnOutstandingReply)
+// A change of device, and the disconnect of a closing view, go out at once.
+TEST_F(SessionCommands, EndingTheSessionDoesNotWaitForAnOutstandingReply)
 {
-    Connect();
-    NewRequests();
-    device.AddFault(sim::SimFault::DropReply, kCmdDeviceStatus);
-    clock.Advance(1000);
-    Settle({kCmdDeviceStatus});
-    ASSERT_TRUE(session.IsAwaitingReply());
-    Queue(Command(kSessionChangeDevice, 0, 0, std::nullopt));
-    EXPECT_EQ(session.GetTimeToNextTick(), 0);
-    session.OnTimeout();
-    EXPECT_EQ(session.GetDeviceKey(), 0u);
-    const auto sent = NewRequests();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back().command, kCmdLogout);
+    for (const std::uint32_t kind : {kSessionChangeDevice, kSessionDisconnect}) {
+        Connect();
+        NewRequests();
+        device.ClearFaults();
+        device.AddFault(sim::SimFault::DropReply, kCmdDeviceStatus);
+        clock.Advance(1000);
+        Settle({kCmdDeviceStatus});
+        ASSERT_TRUE(session.IsAwaitingReply());
+        Queue(Command(kind, kDevice, 0, std::nullopt));
+        EXPECT_EQ(session.GetTimeToNextTick(), 0) << kind;
+        session.OnTimeout();
+        EXPECT_FALSE(session.IsLoggedIn()) << kind;
+        const auto sent = NewRequests();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().command, kCmdLogout) << kind;
+        device.ClearFaults();
+        Settle();
+        Queue(Command(kSessionChangeLogin, 0, 0, MakeLogin("admin", "secret")));
+    }
 }
 
 TEST_F(SessionCommands, QueuedLoginIsACopy)

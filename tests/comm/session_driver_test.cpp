@@ -1,0 +1,112 @@
+// The session thread on the real clock: it logs in and polls, logs out when its view closes,
+// and stops at once even while it waits for a far deadline.
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "comm/framelist.h"
+#include "comm/lumsession.h"
+#include "comm/sessiondriver.h"
+#include "comm/udpprotocol.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
+#include "session_fixture.h"
+#include "sim/simdevice.h"
+#include "support/recordingsink.h"
+
+namespace lumo::test {
+namespace {
+
+class SessionThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings.SetAutoConnect(true);
+        ASSERT_TRUE(device.Start(kDevice));
+        auto listed = std::make_unique<CLUMDevice>();
+        listed->SetIPAddress(kDevice);
+        devices.Add(std::move(listed));
+        frames.RegisterFrame(&frame);
+        session.SetNotifySink(&own);
+        session.SetFrameList(&frames);
+    }
+
+    CLUMDeviceList devices;
+    CLumSettings settings;
+    CFrameList frames;
+    RecordingSink own;
+    RecordingSink frame;
+    sim::SimDevice device;
+    CLUMSession session{&devices, &settings};
+    CSessionThread thread{session};
+};
+
+TEST_F(SessionThreadTest, LogsInPollsAndLogsOutWhenShutDown)
+{
+    ASSERT_TRUE(thread.Start());
+    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN, kDevice, 0x801F));
+    // The first round of polls: login, identify twice and the six data polls.
+    ASSERT_TRUE(device.WaitForRequests(9, 5000));
+    EXPECT_TRUE(frame.WaitFor([](const PostedMessage& m) {
+        return m.message == UWM_DEVICE_CHANGED && (m.lParam & 0x0004) != 0;
+    }));
+
+    thread.Shutdown();
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(device.Actions().logouts, 1u) << "the logout went out before the thread ended";
+    EXPECT_FALSE(session.IsLoggedIn());
+    EXPECT_FALSE(session.IsSocketOpen());
+}
+
+TEST_F(SessionThreadTest, ShutdownGivesAnUnansweredLogoutOneSecondAtMost)
+{
+    ASSERT_TRUE(thread.Start());
+    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN));
+    device.AddFault(sim::SimFault::DropReply);
+    const auto start = std::chrono::steady_clock::now();
+    thread.Shutdown(300);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    bool logoutSeen = false;
+    for (const auto& r : device.Received())
+        logoutSeen = logoutSeen || r.request.command == kCmdLogout;
+    EXPECT_TRUE(logoutSeen);
+}
+
+TEST_F(SessionThreadTest, StopsAtOnceWhileWaitingForAFarDeadline)
+{
+    ASSERT_TRUE(thread.Start());
+    // Without a device the session rechecks only every ten seconds.
+    thread.QueueCommand({kSessionChangeDevice, 0, 0});
+    ASSERT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, 0, 0));
+    const auto start = std::chrono::steady_clock::now();
+    thread.Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_LT(took, std::chrono::milliseconds(100));
+}
+
+TEST_F(SessionThreadTest, CommandsFromManyThreadsAllArrive)
+{
+    ASSERT_TRUE(thread.Start());
+    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN));
+    std::vector<std::thread> users;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        users.emplace_back([&, i] { thread.QueueCommand({kSessionTearDownChannels, 1u << i}); });
+    for (auto& user : users)
+        user.join();
+    for (int round = 0; round < 500 && device.Actions().tornDown.size() < 4; ++round)
+        device.WaitForRequests(device.Received().size() + 1, 20);
+    auto torn = device.Actions().tornDown;
+    std::sort(torn.begin(), torn.end());
+    EXPECT_EQ(torn, (std::vector<std::uint32_t>{1, 2, 4, 8}));
+    thread.Shutdown();
+}
+
+} // namespace
+} // namespace lumo::test
