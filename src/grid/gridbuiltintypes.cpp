@@ -2,7 +2,10 @@
 
 namespace lumo {
 
-QString CGridDropListType::GetName() { return QStringLiteral("DropList"); }
+QString CGridDropListType::GetName()
+{
+    return QStringLiteral("DropList");
+}
 
 const void* CGridDropListType::GetTypeId()
 {
@@ -16,7 +19,10 @@ CGridCheckBoxType::CGridCheckBoxType()
     m_canOverflow = 0;
 }
 
-QString CGridCheckBoxType::GetName() { return QStringLiteral("CheckBox"); }
+QString CGridCheckBoxType::GetName()
+{
+    return QStringLiteral("CheckBox");
+}
 
 const void* CGridCheckBoxType::GetTypeId()
 {
@@ -24,9 +30,15 @@ const void* CGridCheckBoxType::GetTypeId()
     return &id;
 }
 
-CGridArrowType::CGridArrowType() { m_editorFlag = 0; }
+CGridArrowType::CGridArrowType()
+{
+    m_editorFlag = 0;
+}
 
-QString CGridArrowType::GetName() { return QStringLiteral("Side Arrows"); }
+QString CGridArrowType::GetName()
+{
+    return QStringLiteral("Side Arrows");
+}
 
 const void* CGridArrowType::GetTypeId()
 {

@@ -22,10 +22,19 @@ bool g_headingEdges = true;
 CGridCellType::CGridCellType() = default;
 CGridCellType::~CGridCellType() = default;
 
-void CGridCellType::SetHeadingEdges(bool flag) { g_headingEdges = flag; }
-bool CGridCellType::GetHeadingEdges() { return g_headingEdges; }
+void CGridCellType::SetHeadingEdges(bool flag)
+{
+    g_headingEdges = flag;
+}
+bool CGridCellType::GetHeadingEdges()
+{
+    return g_headingEdges;
+}
 
-QString CGridCellType::GetName() { return QStringLiteral("Normal Cell Type (default)"); }
+QString CGridCellType::GetName()
+{
+    return QStringLiteral("Normal Cell Type (default)");
+}
 
 const void* CGridCellType::GetTypeId()
 {
@@ -33,15 +42,42 @@ const void* CGridCellType::GetTypeId()
     return &id;
 }
 
-int CGridCellType::GetEditArea(GridRect*) { return 0; }
-int CGridCellType::OnLClicked(int, long, int, GridRect*, QPoint*) { return 0; }
-int CGridCellType::OnRClicked(int, long, int, GridRect*, QPoint*) { return 0; }
-int CGridCellType::OnDClicked(int, long, GridRect*, QPoint*) { return 0; }
-int CGridCellType::OnKeyDown(int, long, unsigned*) { return 0; }
-int CGridCellType::OnKeyUp(int, long, unsigned*) { return 0; }
-int CGridCellType::OnCharDown(int, long, unsigned*) { return 0; }
-int CGridCellType::OnMouseMove(int, long, QPoint*, unsigned) { return 0; }
-int CGridCellType::DrawFocusRect(QPainter*, GridRect*, int, long) { return 0; }
+int CGridCellType::GetEditArea(GridRect*)
+{
+    return 0;
+}
+int CGridCellType::OnLClicked(int, long, int, GridRect*, QPoint*)
+{
+    return 0;
+}
+int CGridCellType::OnRClicked(int, long, int, GridRect*, QPoint*)
+{
+    return 0;
+}
+int CGridCellType::OnDClicked(int, long, GridRect*, QPoint*)
+{
+    return 0;
+}
+int CGridCellType::OnKeyDown(int, long, unsigned*)
+{
+    return 0;
+}
+int CGridCellType::OnKeyUp(int, long, unsigned*)
+{
+    return 0;
+}
+int CGridCellType::OnCharDown(int, long, unsigned*)
+{
+    return 0;
+}
+int CGridCellType::OnMouseMove(int, long, QPoint*, unsigned)
+{
+    return 0;
+}
+int CGridCellType::DrawFocusRect(QPainter*, GridRect*, int, long)
+{
+    return 0;
+}
 
 void CGridCellType::OnPrint(QPainter* dc, GridRect* rect, int col, long row, CGridCell* cell,
                             int selected, int current)
@@ -56,15 +92,24 @@ void CGridCellType::OnColSizing(int, long, int*) {}
 void CGridCellType::OnChangingCellHeight(int, long, int*) {}
 void CGridCellType::OnRowSizing(int, long, int*) {}
 void CGridCellType::OnViewCellChange(int, long, CGridCell*) {}
-int CGridCellType::OnSystemChange() { return 0; }
-long CGridCellType::OnMessage(long) { return 0; }
+int CGridCellType::OnSystemChange()
+{
+    return 0;
+}
+long CGridCellType::OnMessage(long)
+{
+    return 0;
+}
 
 bool CGridCellType::Notify(long typeId, int col, long row, long message, long param)
 {
     return m_ctrl ? m_ctrl->OnCellTypeNotify(typeId, col, row, message, param) : true;
 }
 
-bool CGridCellType::ThemesInUse() const { return m_useThemes && gridtheme::UseThemes(); }
+bool CGridCellType::ThemesInUse() const
+{
+    return m_useThemes && gridtheme::UseThemes();
+}
 
 bool CGridCellType::CanOverflow(CGridCell* cell) const
 {

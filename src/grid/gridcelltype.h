@@ -34,8 +34,7 @@ public:
                           CGridCell* cell, int selected, int current);
     virtual void DrawBackground(QPainter* dc, GridRect* rect, COLORREF color, long row, int col,
                                 CGridCell* cell, int current, int selected);
-    virtual int GetOverflowOffset(QPainter* dc, int col, long row, int* sourceCol,
-                                  CGridCell* cell);
+    virtual int GetOverflowOffset(QPainter* dc, int col, long row, int* sourceCol, CGridCell* cell);
     virtual QString GetName();
     virtual const void* GetTypeId();
     virtual int GetEditArea(GridRect* rect);

@@ -24,6 +24,8 @@ constexpr std::uint32_t kThemeNoBackground = 32768;
 constexpr int kBitmapTextExtra = 20;
 constexpr int kBitmapMargin = 2;
 constexpr int kEllipsisIndent = 3;
+constexpr unsigned kEdgeAllSides = 0xF;
+constexpr unsigned kEdgeTopRight = 0x2 | 0x4;
 
 void HLine(QPainter* dc, int x1, int x2, int y)
 {
@@ -57,8 +59,8 @@ void CGridCellType::DrawBorder(QPainter* dc, GridRect* rect, GridRect* inner, CG
     const std::uint16_t style = cell->GetBorder();
     if (m_useThemes) {
         GridRect content = *rect;
-        if (gridtheme::DrawEdge(m_ctrl, dc, cell->GetThemeElement(), 1, *rect, style, 0,
-                                 &content)) {
+        if (gridtheme::DrawEdge(m_ctrl, dc, cell->GetThemeElement(), 1, *rect, style, kEdgeAllSides,
+                                &content)) {
             *inner = content;
             return;
         }
@@ -86,8 +88,8 @@ void CGridCellType::DrawBorder(QPainter* dc, GridRect* rect, GridRect* inner, CG
         right = std::max(right, 1);
         bottom = std::max(bottom, 1);
     }
-    QPen pen = cell->GetBorderColor() ? *cell->GetBorderColor()
-                                      : (gi ? gi->gridLinePen : QPen(Qt::black));
+    QPen pen =
+        cell->GetBorderColor() ? *cell->GetBorderColor() : (gi ? gi->gridLinePen : QPen(Qt::black));
     pen.setWidth(0);
     dc->setPen(pen);
     for (int i = 0; i < left; ++i)
@@ -121,16 +123,19 @@ void CGridCellType::DrawBorder(QPainter* dc, GridRect* rect, GridRect* inner, CG
     *inner = {r.left + left, r.top + top, r.right - right, r.bottom - bottom};
 }
 
-void CGridCellType::DrawBackground(QPainter* dc, GridRect* rect, COLORREF color, long row,
-                                   int col, CGridCell* cell, int current, int selected)
+void CGridCellType::DrawBackground(QPainter* dc, GridRect* rect, COLORREF color, long row, int col,
+                                   CGridCell* cell, int current, int selected)
 {
     GridRect r = *rect;
     if (m_useThemes && gridtheme::UseThemes()) {
         const std::uint32_t element = cell->GetThemeElement();
         const int state = CombineModeFlags(selected != 0, current != 0);
         bool drawn = gridtheme::DrawBackground(m_ctrl, dc, element, state, r);
-        if (drawn && (element == kThemeHeadingTop || element == kThemeHeadingSide || element == kThemeCorner) && GetHeadingEdges())
-            drawn = gridtheme::DrawEdge(m_ctrl, dc, element, state, r, GB_RAISED, 0, nullptr);
+        if (drawn &&
+            (element == kThemeHeadingTop || element == kThemeHeadingSide ||
+             element == kThemeCorner) &&
+            GetHeadingEdges())
+            drawn = gridtheme::DrawEdge(m_ctrl, dc, element, state, r, 0, kEdgeTopRight, nullptr);
         if (drawn && (row < 0 || col < 0))
             return;
         // The plain fill leaves the themed frame showing around it.
@@ -158,8 +163,8 @@ int CGridCellType::DrawBitmap(QPainter* dc, const QPixmap* bitmap, GridRect* rec
     if (!(m_useThemes && gridtheme::UseThemes()))
         dc->fillRect(QRect(rect->left, rect->top, width + 2 * kBitmapMargin, rect->Height()),
                      ToQColor(background));
-    const QRect target(rect->left + kBitmapMargin, rect->top + (rect->Height() - height) / 2,
-                       width, height);
+    const QRect target(rect->left + kBitmapMargin, rect->top + (rect->Height() - height) / 2, width,
+                       height);
     dc->drawPixmap(target, *bitmap);
     return width + 2 * kBitmapMargin;
 }
@@ -239,12 +244,13 @@ void CGridCellType::DrawText(QPainter* dc, GridRect* rect, int offset, int col, 
             const GridRect tr{r.left + kEllipsisIndent, y, r.right, r.bottom};
             const QString shown = fm.elidedText(text, Qt::ElideRight, std::max(0, tr.Width()));
             const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-            if (!(ThemesInUse() &&
-                  gridtheme::DrawText(m_ctrl, dc, cell->GetThemeElement(), state, shown, flags, tr)))
+            if (!(ThemesInUse() && gridtheme::DrawText(m_ctrl, dc, cell->GetThemeElement(), state,
+                                                       shown, flags, tr)))
                 dc->drawText(tr.ToQRect(), flags, shown);
         } else {
             const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-            const GridRect tr{x, y, std::max(x, r.right) + fm.horizontalAdvance(text), y + textHeight};
+            const GridRect tr{x, y, std::max(x, r.right) + fm.horizontalAdvance(text),
+                              y + textHeight};
             if (!(ThemesInUse() &&
                   gridtheme::DrawText(m_ctrl, dc, cell->GetThemeElement(), state, text, flags, tr)))
                 dc->drawText(QPoint(x, y + fm.ascent()), text);

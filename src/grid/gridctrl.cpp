@@ -42,9 +42,9 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent)
     m_CUGHint = new CGridHint(this);
     m_defEdit = new CGridEdit(this);
     m_maskedEdit = new CGridMaskedEdit(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg,
-                                                      m_CUGCnrBtn, m_CUGVScroll, m_CUGHScroll,
-                                                      m_CUGTab})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn,
+                                         m_CUGVScroll, m_CUGHScroll, m_CUGTab})
         w->hide();
 
     SetNumberSheets(1);
@@ -89,9 +89,9 @@ void CGridCtrl::MakePens()
 
 void CGridCtrl::CreateParts()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg,
-                                                      m_CUGCnrBtn, m_CUGTab, m_CUGVScroll,
-                                                      m_CUGHScroll}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn,
+                                         m_CUGTab, m_CUGVScroll, m_CUGHScroll}) {
         w->setGeometry(QRect());
         w->show();
     }
@@ -247,8 +247,7 @@ int CGridCtrl::AddFontKeyed(const QFont& font, const QByteArray& key)
 
 int CGridCtrl::AddFont(int height, int width, int escapement, int orientation, int weight,
                        int italic, int underline, int strikeout, int charset, int outPrecision,
-                       int clipPrecision, int quality, int pitchAndFamily,
-                       const QString& faceName)
+                       int clipPrecision, int quality, int pitchAndFamily, const QString& faceName)
 {
     const QString face = faceName.size() >= kMaxFaceNameLength ? QString() : faceName;
     const LogFont lf{height,
@@ -282,8 +281,9 @@ int CGridCtrl::AddFont(int height, int width, int escapement, int orientation, i
 int CGridCtrl::AddFont(const QFont& font)
 {
     LogFont lf{};
-    lf.height = font.pixelSize() > 0 ? -font.pixelSize()
-                                     : -static_cast<std::int32_t>(font.pointSizeF() * 96 / 72 + 0.5);
+    lf.height = font.pixelSize() > 0
+                    ? -font.pixelSize()
+                    : -static_cast<std::int32_t>(font.pointSizeF() * 96 / 72 + 0.5);
     lf.weight = font.weight();
     lf.italic = font.italic();
     lf.underline = font.underline();
@@ -399,7 +399,10 @@ int CGridCtrl::SetSheetNumber(int number, int redraw)
     return 0;
 }
 
-int CGridCtrl::AddTab(const QString& label, long id) { return m_CUGTab->AddTab(label, id); }
+int CGridCtrl::AddTab(const QString& label, long id)
+{
+    return m_CUGTab->AddTab(label, id);
+}
 
 int CGridCtrl::SetTabSelected(long id)
 {

@@ -304,9 +304,9 @@ public:
     virtual int OnDragDrop(const QMimeData* data, int col, long row);
     virtual int OnSortEvaluate(CGridCell* a, CGridCell* b, int flags);
     virtual void OnScreenDCSetup(QPainter* dc, QPainter* bufferDc, int section);
-    virtual void OnAdjustComponentSizes(GridRect* grid, GridRect* topHeading,
-                                        GridRect* sideHeading, GridRect* corner,
-                                        GridRect* vScroll, GridRect* hScroll, GridRect* tabs);
+    virtual void OnAdjustComponentSizes(GridRect* grid, GridRect* topHeading, GridRect* sideHeading,
+                                        GridRect* corner, GridRect* vScroll, GridRect* hScroll,
+                                        GridRect* tabs);
     virtual void OnTabSelected(long tabId);
     virtual COLORREF OnGetDefBackColor(int section);
     virtual void OnDrawFocusRect(QPainter* dc, GridRect* rect);

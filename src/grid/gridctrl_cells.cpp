@@ -332,8 +332,7 @@ int CGridCtrl::GetCellRect(int* col, long* row, GridRect* rect)
     return 0;
 }
 
-int CGridCtrl::GetRangeRect(int startCol, long startRow, int endCol, long endRow,
-                            GridRect* rect)
+int CGridCtrl::GetRangeRect(int startCol, long startRow, int endCol, long endRow, GridRect* rect)
 {
     CGridInfo* gi = m_GI;
     GridRect r{-10, -10, gi->gridWidth + 10, gi->gridHeight + 10};

@@ -197,10 +197,9 @@ int CGridCtrl::SetGridLayout(int rightToLeft)
     if (layoutDirection() == want && testAttribute(Qt::WA_SetLayoutDirection))
         return 1;
     setLayoutDirection(want);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg,
-                                                      m_CUGCnrBtn, m_CUGTab, m_CUGVScroll,
-                                                      m_CUGHScroll, m_CUGHint, m_defEdit,
-                                                      m_maskedEdit}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn, m_CUGTab, m_CUGVScroll,
+             m_CUGHScroll, m_CUGHint, m_defEdit, m_maskedEdit}) {
         w->setLayoutDirection(want);
         w->update();
     }
@@ -231,7 +230,10 @@ QScrollBar* CGridCtrl::GetScrollBarCtrl(int bar) const
     return m_CUGVScroll;
 }
 
-void CGridCtrl::AddDrawHint(int col, long row) { m_drawHints.emplace_back(col, row); }
+void CGridCtrl::AddDrawHint(int col, long row)
+{
+    m_drawHints.emplace_back(col, row);
+}
 
 std::vector<std::pair<int, long>> CGridCtrl::TakeDrawHints()
 {

@@ -14,22 +14,52 @@ namespace lumo {
 void CGridCtrl::OnSectionSetFocus(int) {}
 void CGridCtrl::OnSetup() {}
 void CGridCtrl::OnSheetSetup(int) {}
-bool CGridCtrl::OnCanMove(int, long, int, long) { return true; }
-bool CGridCtrl::OnCanViewMove(int, long, int, long) { return true; }
+bool CGridCtrl::OnCanMove(int, long, int, long)
+{
+    return true;
+}
+bool CGridCtrl::OnCanViewMove(int, long, int, long)
+{
+    return true;
+}
 void CGridCtrl::OnHitBottom(long, long, long) {}
 void CGridCtrl::OnHitTop(long, long) {}
-bool CGridCtrl::OnCanSizeCol(int) { return true; }
+bool CGridCtrl::OnCanSizeCol(int)
+{
+    return true;
+}
 void CGridCtrl::OnColSizing(int, int*) {}
 void CGridCtrl::OnColSized(int, int*) {}
-bool CGridCtrl::OnCanSizeRow(long) { return true; }
+bool CGridCtrl::OnCanSizeRow(long)
+{
+    return true;
+}
 void CGridCtrl::OnRowSizing(long, int*) {}
 void CGridCtrl::OnRowSized(long, int*) {}
-bool CGridCtrl::OnCanSizeTopHdg() { return true; }
-bool CGridCtrl::OnCanSizeSideHdg() { return true; }
-bool CGridCtrl::OnTopHdgSizing(int*) { return true; }
-bool CGridCtrl::OnSideHdgSizing(int*) { return true; }
-bool CGridCtrl::OnTopHdgSized(int*) { return true; }
-bool CGridCtrl::OnSideHdgSized(int*) { return true; }
+bool CGridCtrl::OnCanSizeTopHdg()
+{
+    return true;
+}
+bool CGridCtrl::OnCanSizeSideHdg()
+{
+    return true;
+}
+bool CGridCtrl::OnTopHdgSizing(int*)
+{
+    return true;
+}
+bool CGridCtrl::OnSideHdgSizing(int*)
+{
+    return true;
+}
+bool CGridCtrl::OnTopHdgSized(int*)
+{
+    return true;
+}
+bool CGridCtrl::OnSideHdgSized(int*)
+{
+    return true;
+}
 void CGridCtrl::OnColChange(int, int) {}
 void CGridCtrl::OnRowChange(long, long) {}
 void CGridCtrl::OnCellChange(int, int, long, long) {}
@@ -56,27 +86,78 @@ void CGridCtrl::OnCharDown(unsigned*, int) {}
 void CGridCtrl::OnGetCell(int, long, CGridCell*) {}
 void CGridCtrl::OnSetCell(int, long, CGridCell*) {}
 void CGridCtrl::OnSpare1(long, long, long) {}
-bool CGridCtrl::OnCellTypeNotify(long, int, long, long, long) { return true; }
-bool CGridCtrl::OnEditStart(int, long, QWidget**) { return true; }
-bool CGridCtrl::OnEditVerify(int, long, QWidget*, unsigned*) { return true; }
-bool CGridCtrl::OnEditFinish(int, long, QWidget*, const QString&, bool) { return true; }
-bool CGridCtrl::OnEditContinue(int, long, int*, long*) { return true; }
-bool CGridCtrl::OnSpare2(long, long, long, long) { return true; }
-bool CGridCtrl::OnSpare3(long, long, long, long) { return true; }
+bool CGridCtrl::OnCellTypeNotify(long, int, long, long, long)
+{
+    return true;
+}
+bool CGridCtrl::OnEditStart(int, long, QWidget**)
+{
+    return true;
+}
+bool CGridCtrl::OnEditVerify(int, long, QWidget*, unsigned*)
+{
+    return true;
+}
+bool CGridCtrl::OnEditFinish(int, long, QWidget*, const QString&, bool)
+{
+    return true;
+}
+bool CGridCtrl::OnEditContinue(int, long, int*, long*)
+{
+    return true;
+}
+bool CGridCtrl::OnSpare2(long, long, long, long)
+{
+    return true;
+}
+bool CGridCtrl::OnSpare3(long, long, long, long)
+{
+    return true;
+}
 void CGridCtrl::OnMenuCommand(int, long, int, int) {}
-bool CGridCtrl::OnMenuStart(int, long, int) { return true; }
-std::uint32_t CGridCtrl::OnGetContextHelpID(int, long, int) { return 0; }
-bool CGridCtrl::OnVScrollHint(long, QString*) { return true; }
-bool CGridCtrl::OnHScrollHint(int, QString*) { return true; }
-int CGridCtrl::OnDragEnter(const QMimeData*) { return 0; }
-int CGridCtrl::OnDragOver(const QMimeData*, int, long) { return 0; }
-int CGridCtrl::OnDragDrop(const QMimeData*, int, long) { return 0; }
+bool CGridCtrl::OnMenuStart(int, long, int)
+{
+    return true;
+}
+std::uint32_t CGridCtrl::OnGetContextHelpID(int, long, int)
+{
+    return 0;
+}
+bool CGridCtrl::OnVScrollHint(long, QString*)
+{
+    return true;
+}
+bool CGridCtrl::OnHScrollHint(int, QString*)
+{
+    return true;
+}
+int CGridCtrl::OnDragEnter(const QMimeData*)
+{
+    return 0;
+}
+int CGridCtrl::OnDragOver(const QMimeData*, int, long)
+{
+    return 0;
+}
+int CGridCtrl::OnDragDrop(const QMimeData*, int, long)
+{
+    return 0;
+}
 void CGridCtrl::OnScreenDCSetup(QPainter*, QPainter*, int) {}
-void CGridCtrl::OnAdjustComponentSizes(GridRect*, GridRect*, GridRect*, GridRect*, GridRect*, GridRect*, GridRect*) {}
+void CGridCtrl::OnAdjustComponentSizes(GridRect*, GridRect*, GridRect*, GridRect*, GridRect*,
+                                       GridRect*, GridRect*)
+{
+}
 void CGridCtrl::OnTabSelected(long) {}
 void CGridCtrl::OnKillFocus(int) {}
-bool CGridCtrl::OnColSwapStart(int) { return true; }
-bool CGridCtrl::OnCanColSwap(int, int) { return true; }
+bool CGridCtrl::OnColSwapStart(int)
+{
+    return true;
+}
+bool CGridCtrl::OnCanColSwap(int, int)
+{
+    return true;
+}
 void CGridCtrl::OnColSwapped(int, int) {}
 void CGridCtrl::OnTrackingWindowMove(GridRect*, GridRect*) {}
 
@@ -132,6 +213,9 @@ void CGridCtrl::OnDrawFocusRect(QPainter* dc, GridRect* rect)
     dc->restore();
 }
 
-void CGridCtrl::OnKillFocusEx(int section, QWidget*) { OnKillFocus(section); }
+void CGridCtrl::OnKillFocusEx(int section, QWidget*)
+{
+    OnKillFocus(section);
+}
 
 } // namespace lumo

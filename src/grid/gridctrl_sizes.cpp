@@ -13,16 +13,46 @@ namespace lumo {
 
 // ---- settings accessors ----
 
-int CGridCtrl::GetNumberCols() const { return m_GI->numberCols; }
-long CGridCtrl::GetNumberRows() const { return m_GI->numberRows; }
-int CGridCtrl::GetCurrentCol() const { return m_GI->currentCol; }
-long CGridCtrl::GetCurrentRow() const { return m_GI->currentRow; }
-int CGridCtrl::GetLeftCol() const { return m_GI->leftCol; }
-long CGridCtrl::GetTopRow() const { return m_GI->topRow; }
-int CGridCtrl::GetRightCol() const { return m_GI->rightCol; }
-long CGridCtrl::GetBottomRow() const { return m_GI->bottomRow; }
-int CGridCtrl::GetVScrollWidth() const { return m_GI->vScrollWidth; }
-int CGridCtrl::GetHScrollHeight() const { return m_GI->hScrollHeight; }
+int CGridCtrl::GetNumberCols() const
+{
+    return m_GI->numberCols;
+}
+long CGridCtrl::GetNumberRows() const
+{
+    return m_GI->numberRows;
+}
+int CGridCtrl::GetCurrentCol() const
+{
+    return m_GI->currentCol;
+}
+long CGridCtrl::GetCurrentRow() const
+{
+    return m_GI->currentRow;
+}
+int CGridCtrl::GetLeftCol() const
+{
+    return m_GI->leftCol;
+}
+long CGridCtrl::GetTopRow() const
+{
+    return m_GI->topRow;
+}
+int CGridCtrl::GetRightCol() const
+{
+    return m_GI->rightCol;
+}
+long CGridCtrl::GetBottomRow() const
+{
+    return m_GI->bottomRow;
+}
+int CGridCtrl::GetVScrollWidth() const
+{
+    return m_GI->vScrollWidth;
+}
+int CGridCtrl::GetHScrollHeight() const
+{
+    return m_GI->hScrollHeight;
+}
 
 int CGridCtrl::SetCurrentCellMode(int mode)
 {
@@ -56,8 +86,7 @@ int CGridCtrl::SetUniformRowHeight(int flag)
     } else {
         m_GI->uniformRowHeight = 0;
         if (m_GI->rowHeights.empty() && m_GI->numberRows >= 1)
-            m_GI->rowHeights.assign(static_cast<std::size_t>(m_GI->numberRows),
-                                    m_GI->defRowHeight);
+            m_GI->rowHeights.assign(static_cast<std::size_t>(m_GI->numberRows), m_GI->defRowHeight);
     }
     return 0;
 }
@@ -239,7 +268,10 @@ int CGridCtrl::SetRowHeight(long row, int height)
     return 0;
 }
 
-int CGridCtrl::GetColWidth(int col) const { return m_GI->ColWidth(col); }
+int CGridCtrl::GetColWidth(int col) const
+{
+    return m_GI->ColWidth(col);
+}
 
 int CGridCtrl::GetColWidth(int col, int* width) const
 {
@@ -254,7 +286,10 @@ int CGridCtrl::GetColWidth(int col, int* width) const
     return 1;
 }
 
-int CGridCtrl::GetRowHeight(long row) const { return m_GI->RowHeight(row); }
+int CGridCtrl::GetRowHeight(long row) const
+{
+    return m_GI->RowHeight(row);
+}
 
 int CGridCtrl::GetRowHeight(long row, int* height) const
 {

@@ -24,10 +24,8 @@ int ScrollBarExtent()
 } // namespace
 
 CGridInfo::CGridInfo()
-    : gridDefault(std::make_unique<CGridCell>()),
-      headingDefault(std::make_unique<CGridCell>()),
-      ownStore(std::make_unique<CGridMem>()),
-      multiSelect(std::make_unique<CGridMultiSelect>()),
+    : gridDefault(std::make_unique<CGridCell>()), headingDefault(std::make_unique<CGridCell>()),
+      ownStore(std::make_unique<CGridMem>()), multiSelect(std::make_unique<CGridMultiSelect>()),
       gridLinePen(QColor(220, 220, 220), 0, Qt::SolidLine)
 {
     vScrollWidth = ScrollBarExtent();

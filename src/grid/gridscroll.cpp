@@ -26,7 +26,8 @@ void CGridVScroll::Update()
     if (!m_GI)
         return;
     const QSignalBlocker block(this);
-    setRange(ToBarValue(m_GI->numLockRows), ToBarValue(std::max(m_GI->maxTopRow, m_GI->numLockRows)));
+    setRange(ToBarValue(m_GI->numLockRows),
+             ToBarValue(std::max(m_GI->maxTopRow, m_GI->numLockRows)));
     setValue(ToBarValue(m_GI->topRow));
     update();
 }

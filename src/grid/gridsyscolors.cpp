@@ -18,10 +18,22 @@ COLORREF FromPalette(QPalette::ColorRole role, COLORREF classic)
 
 } // namespace
 
-COLORREF GridSysBtnFace() { return FromPalette(QPalette::Button, RGB(240, 240, 240)); }
-COLORREF GridSysBtnHighlight() { return FromPalette(QPalette::Light, RGB(255, 255, 255)); }
-COLORREF GridSysBtnShadow() { return FromPalette(QPalette::Dark, RGB(160, 160, 160)); }
-COLORREF GridSys3DLight() { return FromPalette(QPalette::Midlight, RGB(227, 227, 227)); }
+COLORREF GridSysBtnFace()
+{
+    return FromPalette(QPalette::Button, RGB(240, 240, 240));
+}
+COLORREF GridSysBtnHighlight()
+{
+    return FromPalette(QPalette::Light, RGB(255, 255, 255));
+}
+COLORREF GridSysBtnShadow()
+{
+    return FromPalette(QPalette::Dark, RGB(160, 160, 160));
+}
+COLORREF GridSys3DLight()
+{
+    return FromPalette(QPalette::Midlight, RGB(227, 227, 227));
+}
 
 QColor ToQColor(COLORREF color)
 {

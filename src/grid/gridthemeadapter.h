@@ -15,10 +15,9 @@ namespace lumo::gridtheme {
 bool UseThemes();
 bool DrawBackground(QWidget* window, QPainter* dc, std::uint32_t element, int state,
                     const GridRect& rect);
-bool DrawEdge(QWidget* window, QPainter* dc, std::uint32_t element, int state,
-              const GridRect& rect, std::uint16_t borderStyle, unsigned edgeFlags,
-              GridRect* content);
-bool DrawText(QWidget* window, QPainter* dc, std::uint32_t element, int state,
-              const QString& text, int textFlags, const GridRect& rect);
+bool DrawEdge(QWidget* window, QPainter* dc, std::uint32_t element, int state, const GridRect& rect,
+              std::uint16_t borderStyle, unsigned edgeFlags, GridRect* content);
+bool DrawText(QWidget* window, QPainter* dc, std::uint32_t element, int state, const QString& text,
+              int textFlags, const GridRect& rect);
 
 } // namespace lumo::gridtheme

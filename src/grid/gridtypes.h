@@ -30,7 +30,8 @@ struct GridRect
 };
 
 // Section codes of the grid's parts, as notifications and the popup menu name them.
-enum GridSection : int {
+enum GridSection : int
+{
     GRID_SECTION_AREA = 1,
     GRID_SECTION_TOPHDG = 2,
     GRID_SECTION_SIDEHDG = 3,
@@ -41,7 +42,8 @@ enum GridSection : int {
 };
 
 // Child identifiers of the parts (objectName "ctl<id>").
-enum GridChildId : int {
+enum GridChildId : int
+{
     GRID_ID_AREA = 1,
     GRID_ID_TOPHDG = 2,
     GRID_ID_SIDEHDG = 3,
@@ -54,7 +56,8 @@ enum GridChildId : int {
 };
 
 // Extended style bits that the default cell drawing reads.
-enum GridCellTypeEx : int {
+enum GridCellTypeEx : int
+{
     GCTEX_SINGLELINE = 1,
     GCTEX_WORDWRAP = 2,
     GCTEX_ELLIPSIS = 4,
@@ -62,7 +65,8 @@ enum GridCellTypeEx : int {
 };
 
 // Return codes of the grid's operations.
-enum GridResult : int {
+enum GridResult : int
+{
     GRID_SUCCESS = 0,
     GRID_RANGE = 1,
     GRID_REFUSED = 2,

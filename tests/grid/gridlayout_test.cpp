@@ -25,10 +25,7 @@ protected:
         grid.show();
         gi = grid.GetGridInfo();
     }
-    void Relayout()
-    {
-        grid.AdjustComponentSizes();
-    }
+    void Relayout() { grid.AdjustComponentSizes(); }
 
     CGridCtrl grid;
     CGridInfo* gi = nullptr;
