@@ -1,0 +1,237 @@
+// The presence poller: pacing, presence going absent and coming back, wakes, and its thread.
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "comm/devicechangemask.h"
+#include "comm/framelist.h"
+#include "comm/presencepoller.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "platform/clock.h"
+#include "platform/wait.h"
+#include "sim/simdevice.h"
+#include "support/recordingsink.h"
+
+namespace lumo::test {
+namespace {
+
+using sim::LoopbackAddress;
+
+// One identify request as a device saw it, with the fake tick of the poll.
+struct Poll
+{
+    TickMs tick;
+    std::uint32_t device;
+};
+
+class PollerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { frames.RegisterFrame(&frame); }
+
+    sim::SimDevice& StartDevice(std::uint8_t n)
+    {
+        sims.push_back(std::make_unique<sim::SimDevice>());
+        EXPECT_TRUE(sims.back()->Start(LoopbackAddress(n)));
+        return *sims.back();
+    }
+
+    void List(std::uint8_t n)
+    {
+        auto device = std::make_unique<CLUMDevice>();
+        device->SetIPAddress(LoopbackAddress(n));
+        devices.Add(std::move(device));
+    }
+
+    std::size_t ReceivedByAll() const
+    {
+        std::size_t count = 0;
+        for (const auto& s : sims)
+            count += s->Received().size();
+        return count;
+    }
+
+    // One pass as the thread makes it, on the fake clock: the clock moves to the next poll,
+    // the poll goes out, and the answer (when a fake device is there) is taken.
+    void NextPoll(bool answered = true)
+    {
+        clock.Advance(static_cast<TickMs>(poller.GetTimeout()));
+        const std::uint32_t address = poller.GetNextAddress();
+        poller.OnTimeout();
+        if (address == 0)
+            return;
+        polls.push_back({clock.Now(), address});
+        if (answered &&
+            WaitForObjects({}, {poller.GetSocket()}, 5000).status == WaitStatus::Socket) {
+            poller.OnReadable();
+        }
+    }
+
+    bool Present(std::uint8_t n)
+    {
+        CAutoLock hold(devices.GetLock());
+        return devices.FindByKey(LoopbackAddress(n))->IsPresent();
+    }
+
+    FakeClock clock;
+    ScopedClock useClock{clock};
+    CLUMDeviceList devices;
+    CFrameList frames;
+    RecordingSink frame;
+    std::vector<std::unique_ptr<sim::SimDevice>> sims;
+    CPresencePoller poller{&devices, &frames};
+    std::vector<Poll> polls;
+};
+
+TEST_F(PollerTest, PollsEachDeviceInTurnAtLeast200msApart)
+{
+    for (std::uint8_t n : {2, 3, 4}) {
+        StartDevice(n);
+        List(n);
+    }
+    ASSERT_TRUE(poller.Open());
+    for (int i = 0; i < 9; ++i)
+        NextPoll();
+    ASSERT_EQ(polls.size(), 9u);
+    for (std::size_t i = 1; i < polls.size(); ++i)
+        EXPECT_GE(polls[i].tick - polls[i - 1].tick, CPresencePoller::kMinSpacing) << i;
+    EXPECT_EQ(polls[0].device, LoopbackAddress(2));
+    EXPECT_EQ(polls[1].device, LoopbackAddress(3));
+    EXPECT_EQ(polls[2].device, LoopbackAddress(4));
+    // Present devices come round every 2000 ms.
+    EXPECT_EQ(polls[3].device, LoopbackAddress(2));
+    EXPECT_EQ(polls[3].tick - polls[0].tick, 2000u);
+    for (std::uint8_t n : {2, 3, 4})
+        EXPECT_TRUE(Present(n));
+    // Each device's identity was applied under the list's lock and announced.
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(3), kChangeDescription));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, LoopbackAddress(3), 0));
+    CAutoLock hold(devices.GetLock());
+    EXPECT_EQ(devices.FindByKey(LoopbackAddress(4))->GetDescription(),
+              sims[2]->GetState().name);
+}
+
+TEST_F(PollerTest, AbsentAfterThreeUnansweredPollsAndBackOnAReply)
+{
+    sim::SimDevice& device = StartDevice(9);
+    List(9);
+    ASSERT_TRUE(poller.Open());
+    NextPoll();
+    EXPECT_TRUE(Present(9));
+
+    device.Stop();
+    NextPoll(false);
+    NextPoll(false);
+    EXPECT_TRUE(Present(9));
+    frame.Clear();
+    NextPoll(false);
+    EXPECT_FALSE(Present(9));
+    EXPECT_EQ(frame.Messages(),
+              (std::vector<PostedMessage>{{UWM_DEVICE_REFRESH, LoopbackAddress(9), 0}}))
+        << "the poll that made it absent tells the windows";
+    ASSERT_EQ(polls.size(), 4u);
+    // (The poll after the first answer was planned while the device still counted absent.)
+    for (std::size_t i = 2; i < polls.size(); ++i)
+        EXPECT_EQ(polls[i].tick - polls[i - 1].tick, 2000u) << "present devices: every 2 s";
+
+    // Absent devices are asked every 10000 ms; the device is back and answers.
+    ASSERT_TRUE(device.Start(LoopbackAddress(9)));
+    frame.Clear();
+    NextPoll();
+    EXPECT_EQ(polls[4].tick - polls[3].tick, 10000u);
+    EXPECT_TRUE(Present(9));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(9), kChangeDescription));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, LoopbackAddress(9), 0));
+}
+
+TEST_F(PollerTest, WakeAsksForTheNextDeviceAgainAndKeepsTheSpacing)
+{
+    StartDevice(2);
+    List(2);
+    ASSERT_TRUE(poller.Open());
+    NextPoll();
+    EXPECT_EQ(poller.GetNextAddress(), LoopbackAddress(2));
+
+    // A device added by the wizard; the wake comes 50 ms after the last request.
+    StartDevice(3);
+    List(3);
+    clock.Advance(50);
+    poller.OnWake();
+    EXPECT_EQ(poller.GetNextAddress(), LoopbackAddress(3));
+    EXPECT_EQ(poller.GetNextDue(), polls.back().tick + CPresencePoller::kMinSpacing);
+    NextPoll();
+    EXPECT_EQ(polls.back().device, LoopbackAddress(3));
+    EXPECT_EQ(polls.back().tick - polls[0].tick, CPresencePoller::kMinSpacing);
+
+    // Waking over and over never sends faster than one request per 200 ms.
+    for (int i = 0; i < 5; ++i) {
+        poller.OnWake();
+        NextPoll();
+    }
+    for (std::size_t i = 1; i < polls.size(); ++i)
+        EXPECT_GE(polls[i].tick - polls[i - 1].tick, CPresencePoller::kMinSpacing);
+}
+
+TEST_F(PollerTest, EmptyListSendsNothingAndWaitsTheLongestTime)
+{
+    ASSERT_TRUE(poller.Open());
+    EXPECT_EQ(poller.GetNextAddress(), 0u);
+    EXPECT_EQ(poller.GetTimeout(), CPresencePoller::kMaxWaitMs);
+    NextPoll();
+    EXPECT_TRUE(polls.empty());
+    EXPECT_EQ(poller.GetTimeout(), CPresencePoller::kMaxWaitMs);
+}
+
+TEST_F(PollerTest, ReplyOfADeviceNoLongerListedChangesNothing)
+{
+    StartDevice(2);
+    List(2);
+    ASSERT_TRUE(poller.Open());
+    clock.Advance(static_cast<TickMs>(poller.GetTimeout()));
+    poller.OnTimeout();
+    ASSERT_TRUE(sims[0]->WaitForRequests(1, 5000));
+    devices.Remove(LoopbackAddress(2));
+    frame.Clear();
+    ASSERT_EQ(WaitForObjects({}, {poller.GetSocket()}, 5000).status, WaitStatus::Socket);
+    poller.OnReadable();
+    EXPECT_TRUE(frame.Messages().empty());
+    // The device left the list: nothing more is sent to it.
+    NextPoll(false);
+    EXPECT_EQ(sims[0]->Received().size(), 1u);
+}
+
+TEST_F(PollerTest, ThreadTracksSeveralDevicesAndStopsAtOnce)
+{
+    ScopedClock realTime(*[] {
+        static SystemClock system;
+        return &system;
+    }());
+    for (std::uint8_t n : {2, 3, 4}) {
+        StartDevice(n);
+        List(n);
+    }
+    ASSERT_TRUE(poller.Start());
+    for (std::uint8_t n : {2, 3, 4})
+        EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(n), kChangeDescription));
+    const auto start = std::chrono::steady_clock::now();
+    poller.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(poller.IsRunning());
+}
+
+TEST_F(PollerTest, ThreadStopsAtOnceWhileWaitingTwentySeconds)
+{
+    // The fake clock stands still: with nothing listed the thread waits 20 s per pass.
+    ASSERT_TRUE(poller.Start());
+    poller.WakePresencePoller();
+    const auto start = std::chrono::steady_clock::now();
+    poller.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_FALSE(poller.IsRunning());
+}
+
+} // namespace
+} // namespace lumo::test
