@@ -96,7 +96,7 @@ TEST(SessionStatus, TextsOfTheStatusCodes)
     for (std::uint32_t status = 1; status <= 12; ++status)
         EXPECT_FALSE(SessionStatusText(status).empty()) << status;
     for (std::uint32_t status : {0u, 13u, 255u, 0xFFFFFFFFu})
-        EXPECT_EQ(SessionStatusTextId(status), kIdsUnknown) << status;
+        EXPECT_EQ(SessionStatusText(status), "Unknown") << status;
     EXPECT_EQ(LoadStr(kIdsChangingDevice), "changing device");
     EXPECT_EQ(LoadStr(kIdsUserChoice), "user choice");
     EXPECT_EQ(LoadStr(kIdsDeviceNotPresent), "device not present");
