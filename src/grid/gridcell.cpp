@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <QColor>
 #include <QDateTime>
@@ -157,16 +158,15 @@ QString LocaliseNumberText(const std::string& t, int digits)
         return out;
     }
     bool negative = false;
-    std::string body = t;
+    std::string_view body(t);
     if (!body.empty() && body[0] == '-') {
         negative = true;
-        body.erase(0, 1);
+        body.remove_prefix(1);
     }
     const std::size_t point = body.find('.');
-    std::string whole = point == std::string::npos ? body : body.substr(0, point);
-    std::string frac = point == std::string::npos ? std::string() : body.substr(point + 1);
-    if (whole.empty())
-        whole = "0";
+    const std::string_view wholePart = body.substr(0, point);
+    const std::string whole(wholePart.empty() ? std::string_view("0") : wholePart);
+    std::string frac(point == std::string_view::npos ? std::string_view() : body.substr(point + 1));
     frac.resize(static_cast<std::size_t>(digits), '0');
 
     QString grouped;
@@ -383,14 +383,15 @@ int CGridCell::SetText(const QString& text)
     return 0;
 }
 
-QString CGridCell::GetText()
+const QString& CGridCell::GetText()
 {
+    static const QString noText;
     if ((m_propSet & GCP_VALUE) == 0)
-        return QString();
+        return noText;
     if (m_dataType == GCDT_NUMBER)
         m_text = FormatNumber();
     if (m_text.isNull())
-        return EmptyText();
+        m_text = EmptyText();
     return m_text;
 }
 
@@ -897,7 +898,7 @@ QString CGridCell::FormatNumber() const
     while (!t.empty() && t.back() == '.')
         t.pop_back();
     if (t.empty())
-        t = "0";
+        t.push_back('0');
     DropNegativeZero(t);
     if (m_propSet & GCP_NOLOCALE)
         return QString::fromStdString(t);

@@ -98,9 +98,10 @@ public:
 
     int ClearAll();
 
-    // Value. A null QString stands for "no text" (value not set).
+    // Value. A null QString stands for "no text" (value not set). The reference stays valid
+    // until the cell changes.
     int SetText(const QString& text);
-    QString GetText();
+    const QString& GetText();
     int GetTextCopy(QString* text);
     int GetTextLength() const;
     int SetNumber(double number);
@@ -198,15 +199,16 @@ private:
 
     static void CopyCellInfo(const CGridCell& source, CGridCell& dest, bool replace);
 
+    // What reading the value needs comes first, together in one cache line.
     std::uint32_t m_propSet = GCP_CLEARED;
     std::uint8_t m_useThemes = 1;
-    CGridCellFormat* m_format = nullptr;
-    CGridCell* m_cellStyle = nullptr;
+    short m_dataType = GCDT_TEXT;
     double m_number = 0.0;
     QString m_text;
+    CGridCellFormat* m_format = nullptr;
+    CGridCell* m_cellStyle = nullptr;
     QString m_label;
     QString m_mask;
-    short m_dataType = GCDT_TEXT;
     std::uint32_t m_readOnly = 0;
     int m_param = -1;
     int m_decimals = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -45,12 +46,12 @@ CGridMem::CGridMem() = default;
 
 CGridMem::~CGridMem() = default;
 
-long CGridMem::SlotIndex(const Row& r, int col)
+inline long CGridMem::SlotIndex(const Row& r, int col)
 {
     return static_cast<long>(col) + r.colBase;
 }
 
-CGridMem::Row* CGridMem::FindRow(long row)
+inline CGridMem::Row* CGridMem::FindRow(long row)
 {
     if (m_rows.empty() || row < m_firstRow)
         return nullptr;
@@ -60,7 +61,7 @@ CGridMem::Row* CGridMem::FindRow(long row)
     return &m_rows[static_cast<std::size_t>(k)];
 }
 
-CGridMem::Slot* CGridMem::FindSlot(int col, long row)
+inline CGridMem::Slot* CGridMem::FindSlot(int col, long row)
 {
     Row* r = FindRow(row);
     if (r == nullptr)
@@ -244,9 +245,11 @@ int CGridMem::SetCell(int col, long row, CGridCell* cell)
         if (w & GCP_VALUE) {
             s.text = cell->m_text;
             s.number = cell->m_number;
+            s.textHash = HashText(s.text);
         } else {
             s.text = QString();
             s.number = 0.0;
+            s.textHash = 0;
         }
         return 0;
     }
@@ -273,22 +276,46 @@ QString CGridMem::SlotText(Slot& slot)
     return slot.text.isNull() ? QStringLiteral("") : slot.text;
 }
 
-bool CGridMem::CellMatches(Slot& slot, const QString& text, long flags)
+std::uint32_t CGridMem::HashText(const QString& text)
+{
+    std::uint32_t h = 2166136261u;
+    for (const QChar ch : text) {
+        h ^= ch.unicode();
+        h *= 16777619u;
+    }
+    return h;
+}
+
+inline bool CGridMem::CellMatches(Slot& slot, const QString& text, std::uint32_t textHash,
+                                  long flags)
 {
     if (!slot.present)
         return false;
     // Plain text cells are compared in place; only numbers need their formatted text.
-    const bool inPlace = !slot.full && (slot.propSet & GCP_VALUE) != 0 &&
-                         slot.dataType != GCDT_NUMBER && !slot.text.isNull();
-    const QString formatted = inPlace ? QString() : SlotText(slot);
-    const QString& cellText = inPlace ? slot.text : formatted;
-    if (cellText.isNull())
+    QString formatted;
+    const QString* cellText = &slot.text;
+    if (slot.full || slot.dataType == GCDT_NUMBER || slot.text.isNull()) {
+        formatted = SlotText(slot);
+        cellText = &formatted;
+    } else if ((slot.propSet & GCP_VALUE) == 0) {
+        return false;
+    }
+    if (cellText->isNull())
         return false;
     const Qt::CaseSensitivity cs =
         (flags & GFIND_IGNORECASE) != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (flags & GFIND_PARTIAL)
-        return cellText.contains(text, cs);
-    return !cellText.isEmpty() && cellText.compare(text, cs) == 0;
+        return cellText->contains(text, cs);
+    // Case folding keeps the length of UTF-16 text, so a length mismatch decides at once.
+    if (cellText->isEmpty() || cellText->size() != text.size())
+        return false;
+    if (cs == Qt::CaseSensitive) {
+        if (cellText == &slot.text && slot.textHash != textHash)
+            return false;
+        return std::memcmp(cellText->constData(), text.constData(),
+                           static_cast<std::size_t>(text.size()) * sizeof(QChar)) == 0;
+    }
+    return cellText->compare(text, cs) == 0;
 }
 
 int CGridMem::FindFirst(QString* text, int* col, long* row, long flags)
@@ -314,6 +341,7 @@ int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
     const int numberCols = GridNumberCols();
     if (numberRows <= 0 || ((flags & GFIND_ALLCOLUMNS) && numberCols <= 0))
         return 1;
+    const std::uint32_t textHash = HashText(*text);
     const bool backward = (flags & GFIND_BACKWARD) != 0;
     const bool allColumns = (flags & GFIND_ALLCOLUMNS) != 0;
     int c = *col;
@@ -343,7 +371,7 @@ int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
                 const long k = SlotIndex(*rowNode, c);
                 if (k < 0 || k >= static_cast<long>(rowNode->cells.size()))
                     continue;
-                if (CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, flags)) {
+                if (CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, textHash, flags)) {
                     *col = c;
                     *row = r;
                     return 0;
@@ -353,7 +381,7 @@ int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
         } else if (rowNode != nullptr) {
             const long k = SlotIndex(*rowNode, c);
             if (k >= 0 && k < static_cast<long>(rowNode->cells.size()) &&
-                CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, flags)) {
+                CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, textHash, flags)) {
                 *col = c;
                 *row = r;
                 return 0;

@@ -50,6 +50,8 @@ private:
         std::unique_ptr<CGridCell> full;
         QString text;
         double number = 0.0;
+        // Of the inline text: lets a search pass over cells without touching their text.
+        std::uint32_t textHash = 0;
         std::uint32_t propSet = 0;
         short dataType = 1;
         std::uint8_t useThemes = 1;
@@ -65,7 +67,8 @@ private:
     Slot* FindSlot(int col, long row);
     Slot& MakeSlot(int col, long row);
     static long SlotIndex(const Row& r, int col);
-    bool CellMatches(Slot& slot, const QString& text, long flags);
+    bool CellMatches(Slot& slot, const QString& text, std::uint32_t textHash, long flags);
+    static std::uint32_t HashText(const QString& text);
     QString SlotText(Slot& slot);
     void MaterialiseKey(const Slot* slot, CGridCell& out) const;
 
