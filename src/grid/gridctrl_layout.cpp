@@ -194,7 +194,7 @@ int CGridCtrl::SetDoubleBufferMode(int flag)
 int CGridCtrl::SetGridLayout(int rightToLeft)
 {
     const Qt::LayoutDirection want = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
-    if (layoutDirection() == want && testAttribute(Qt::WA_SetLayoutDirection))
+    if (layoutDirection() == want)
         return 1;
     setLayoutDirection(want);
     for (QWidget* w : std::initializer_list<QWidget*>{

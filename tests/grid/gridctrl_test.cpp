@@ -149,5 +149,41 @@ TEST(GridCtrlSheets, ShrinkingAwayTheCurrentSheetSwitchesFirst)
     EXPECT_EQ(grid.SetNumberCols(2), 0);
 }
 
+TEST(GridCtrlSwitches, TabsHintsLayoutAndUpdates)
+{
+    CGridCtrl grid;
+    grid.CreateGrid(nullptr, 1, QRect(0, 0, 300, 200));
+    grid.show();
+    for (int i = 0; i < CGridTab::kMaxTabs; ++i)
+        ASSERT_EQ(grid.AddTab(QString("Sheet %1").arg(i), 100 + i), 0);
+    EXPECT_EQ(grid.AddTab("one too many", 999), 1);
+    EXPECT_EQ(grid.GetTab()->GetTabCount(), CGridTab::kMaxTabs);
+    EXPECT_EQ(grid.SetTabSelected(105), 0);
+    EXPECT_EQ(grid.GetTab()->GetCurrentTab(), 5);
+
+    EXPECT_EQ(grid.UseHints(1), 0);
+    EXPECT_EQ(grid.GetGridInfo()->hintsEnabled, 1);
+    EXPECT_EQ(grid.UseHints(0), 0);
+    EXPECT_EQ(grid.GetGridInfo()->hintsEnabled, 0);
+
+    EXPECT_EQ(grid.SetGridLayout(0), 1) << "already left to right";
+    EXPECT_EQ(grid.SetGridLayout(1), 0);
+    EXPECT_EQ(grid.GetArea()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(grid.SetGridLayout(1), 1);
+
+    // With updates off the layout computes but moves nothing.
+    EXPECT_EQ(grid.EnableUpdate(0), 0);
+    grid.SetNumberCols(2);
+    grid.resize(500, 300);
+    EXPECT_EQ(grid.GetGridInfo()->gridRect.right, 500);
+    EXPECT_EQ(grid.GetArea()->geometry().right() + 1, 300);
+    EXPECT_EQ(grid.EnableUpdate(1), 0);
+    EXPECT_EQ(grid.GetArea()->geometry().right() + 1, 500);
+    EXPECT_EQ(grid.GetScrollBarCtrl(CGridCtrl::SB_HORZ),
+              static_cast<QScrollBar*>(grid.GetHScroll()));
+    EXPECT_EQ(grid.GetScrollBarCtrl(CGridCtrl::SB_VERT),
+              static_cast<QScrollBar*>(grid.GetVScroll()));
+}
+
 } // namespace
 } // namespace lumo
