@@ -41,7 +41,7 @@ void CGridMultiSelect::Order(Block& b) const
 
 void CGridMultiSelect::RepaintRange(int left, long top, int right, long bottom)
 {
-    if (m_ctrl)
+    if (m_ctrl && m_ctrl->IsCreated())
         m_ctrl->RedrawRange(left, top, right, bottom);
 }
 
