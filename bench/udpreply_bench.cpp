@@ -26,8 +26,7 @@ using namespace lumo;
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t kSender = 0x7F000002;
 
-template <typename Fill>
-Bytes Build(Fill fill)
+template <typename Fill> Bytes Build(Fill fill)
 {
     Bytes out(kMaxDatagram);
     WireWriter w(out);
@@ -208,13 +207,34 @@ void RunReply(benchmark::State& state, std::uint16_t command, Make make)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * replies[0].size()));
 }
 
-void BM_Identify(benchmark::State& s) { RunReply<CLUMDiscoveryInfo>(s, kCmdIdentify, Identify); }
-void BM_DeviceConfig(benchmark::State& s) { RunReply<CLUMDeviceConfigInfo>(s, kCmdDeviceConfig, DeviceConfig); }
-void BM_ChannelConfig16(benchmark::State& s) { RunReply<CLUMChannelConfigInfo>(s, kCmdChannelConfig, ChannelConfig); }
-void BM_AuthTable(benchmark::State& s) { RunReply<CLUMAuthTableInfo>(s, kCmdAuthTable, AuthTable); }
-void BM_DeviceStatus(benchmark::State& s) { RunReply<CLUMDeviceStatusInfo>(s, kCmdDeviceStatus, DeviceStatus); }
-void BM_ChannelStatus16(benchmark::State& s) { RunReply<CLUMChannelStatusInfo>(s, kCmdChannelStatus, ChannelStatus); }
-void BM_SnmpConfig(benchmark::State& s) { RunReply<CLUMSNMPConfigInfo>(s, kCmdSnmpConfig, Snmp); }
+void BM_Identify(benchmark::State& s)
+{
+    RunReply<CLUMDiscoveryInfo>(s, kCmdIdentify, Identify);
+}
+void BM_DeviceConfig(benchmark::State& s)
+{
+    RunReply<CLUMDeviceConfigInfo>(s, kCmdDeviceConfig, DeviceConfig);
+}
+void BM_ChannelConfig16(benchmark::State& s)
+{
+    RunReply<CLUMChannelConfigInfo>(s, kCmdChannelConfig, ChannelConfig);
+}
+void BM_AuthTable(benchmark::State& s)
+{
+    RunReply<CLUMAuthTableInfo>(s, kCmdAuthTable, AuthTable);
+}
+void BM_DeviceStatus(benchmark::State& s)
+{
+    RunReply<CLUMDeviceStatusInfo>(s, kCmdDeviceStatus, DeviceStatus);
+}
+void BM_ChannelStatus16(benchmark::State& s)
+{
+    RunReply<CLUMChannelStatusInfo>(s, kCmdChannelStatus, ChannelStatus);
+}
+void BM_SnmpConfig(benchmark::State& s)
+{
+    RunReply<CLUMSNMPConfigInfo>(s, kCmdSnmpConfig, Snmp);
+}
 
 BENCHMARK(BM_Identify);
 BENCHMARK(BM_DeviceConfig);

@@ -5,9 +5,10 @@
 
 namespace lumo {
 
-enum DeviceChangeGroup : std::uint16_t {
+enum DeviceChangeGroup : std::uint16_t
+{
     kChangeNetwork = 0x0001,
-    kChangeDescription = 0x0002,       // description and firmware version
+    kChangeDescription = 0x0002, // description and firmware version
     kChangeChannelConfig = 0x0004,
     kChangeChannelConnection = 0x0008,
     kChangePassThrough = 0x0010,

@@ -4,8 +4,7 @@
 
 namespace lumo {
 
-std::uint32_t CLUMInfo::ApplyTo(CLUMDevice* device, std::uint16_t* groups,
-                                std::uint16_t* channels)
+std::uint32_t CLUMInfo::ApplyTo(CLUMDevice* device, std::uint16_t* groups, std::uint16_t* channels)
 {
     if (!device)
         return 0;

@@ -44,8 +44,7 @@ protected:
 };
 
 // A record whose values are one plain data value.
-template <typename Data>
-class CLUMDataInfo : public CLUMInfo
+template <typename Data> class CLUMDataInfo : public CLUMInfo
 {
 public:
     Data GetData() const

@@ -4,9 +4,8 @@
 
 namespace lumo {
 
-void CLUMProgressInfo::Report(std::uint32_t state, const std::string& text,
-                              std::uint32_t value1, std::uint32_t value2,
-                              std::uint32_t deviceIndex, std::uint32_t value3)
+void CLUMProgressInfo::Report(std::uint32_t state, const std::string& text, std::uint32_t value1,
+                              std::uint32_t value2, std::uint32_t deviceIndex, std::uint32_t value3)
 {
     CAutoLock hold(lock_);
     data_.updated = 1;
@@ -36,8 +35,7 @@ std::uint32_t CLUMProgressInfo::Apply(CLUMDevice* device, std::uint16_t* groups,
     if (!device)
         return 0;
     CAutoLock hold(lock_);
-    device->SetDownloadProgress(data_.text, data_.state, data_.value1, data_.value2,
-                                data_.value3);
+    device->SetDownloadProgress(data_.text, data_.state, data_.value1, data_.value2, data_.value3);
     return 0;
 }
 

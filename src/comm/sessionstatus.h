@@ -6,7 +6,8 @@
 
 namespace lumo {
 
-enum SessionStatus : std::uint8_t {
+enum SessionStatus : std::uint8_t
+{
     kStatusSuccess = 0,
     kStatusSessionInvalid = 1,
     kStatusBadLength = 2,

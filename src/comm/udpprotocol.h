@@ -12,7 +12,8 @@ constexpr std::uint16_t kDevicePort = 2100;
 constexpr std::size_t kMaxDatagram = 4004;
 constexpr std::size_t kDatagramOverhead = 8; // header (6) and the lenB word (2)
 
-enum UdpCommand : std::uint16_t {
+enum UdpCommand : std::uint16_t
+{
     kCmdIdentify = 0,
     kCmdLogin = 1,
     kCmdDeviceConfig = 2,
@@ -38,12 +39,12 @@ constexpr std::size_t kSnmpHosts = 5;
 
 // Identify reply (part B).
 constexpr std::size_t kIdentifyNameWidth = 64;
-constexpr std::size_t kIdentifyMinSize = 90;        // version 0
-constexpr std::size_t kIdentifyV1Size = 218;        // firmware version text of 128
-constexpr std::size_t kIdentifyV2Size = 217;        // firmware version text of 125, port count
+constexpr std::size_t kIdentifyMinSize = 90; // version 0
+constexpr std::size_t kIdentifyV1Size = 218; // firmware version text of 128
+constexpr std::size_t kIdentifyV2Size = 217; // firmware version text of 125, port count
 constexpr std::size_t kIdentifyV1FirmwareWidth = 128;
 constexpr std::size_t kIdentifyV2FirmwareWidth = 125;
-constexpr std::size_t kDiscoveryMinDatagram = 92;   // a broadcast answer in all
+constexpr std::size_t kDiscoveryMinDatagram = 92; // a broadcast answer in all
 
 // Login request and reply.
 constexpr std::size_t kLoginFieldWidth = 40;
@@ -51,19 +52,21 @@ constexpr std::size_t kLoginRequestSize = 82;
 constexpr std::size_t kLoginReplySize = 2;
 
 // Device configuration sections.
-enum DeviceConfigSection : std::uint16_t {
-    kDevCfgNetwork = 0x01,      // u32 address (unused), u32 netmask, u32 gateway
-    kDevCfgPassThrough = 0x02,  // port 0: u32 address, u32 baud rate
-    kDevCfgDescription = 0x04,  // text of 64
-    kDevCfgGpio = 0x08,         // u8 mode, u8 keypanel, u32 address
-    kDevCfgEthernet = 0x10,     // u8 state
-    kDevCfgPorts = 0x20,        // u16 port mask, per port: u32 address, u16 port, u32 baud
+enum DeviceConfigSection : std::uint16_t
+{
+    kDevCfgNetwork = 0x01,     // u32 address (unused), u32 netmask, u32 gateway
+    kDevCfgPassThrough = 0x02, // port 0: u32 address, u32 baud rate
+    kDevCfgDescription = 0x04, // text of 64
+    kDevCfgGpio = 0x08,        // u8 mode, u8 keypanel, u32 address
+    kDevCfgEthernet = 0x10,    // u8 state
+    kDevCfgPorts = 0x20,       // u16 port mask, per port: u32 address, u16 port, u32 baud
     kDevCfgAll = 0x3F,
 };
 constexpr std::size_t kDescriptionWidth = 64;
 
 // Channel configuration sections (per channel).
-enum ChannelConfigSection : std::uint16_t {
+enum ChannelConfigSection : std::uint16_t
+{
     kChCfgDestination = 0x01,   // u32 address, u8 type, u8 channel
     kChCfgCodingProfile = 0x02, // u8
     kChCfgGains = 0x04,         // s8 input, s8 output
@@ -74,22 +77,24 @@ enum ChannelConfigSection : std::uint16_t {
 };
 
 // Device status sections.
-enum DeviceStatusSection : std::uint16_t {
-    kDevStPort0 = 0x01,         // ten u32 of port 0
-    kDevStFirmware = 0x02,      // text of 128
-    kDevStGpio = 0x04,          // u32 inputs, u32 outputs
-    kDevStPorts = 0x08,         // u16 port mask, per port eleven u32
+enum DeviceStatusSection : std::uint16_t
+{
+    kDevStPort0 = 0x01,    // ten u32 of port 0
+    kDevStFirmware = 0x02, // text of 128
+    kDevStGpio = 0x04,     // u32 inputs, u32 outputs
+    kDevStPorts = 0x08,    // u16 port mask, per port eleven u32
     kDevStAll = 0x0F,
 };
 constexpr std::size_t kFirmwareWidth = 128;
 constexpr std::size_t kPortStatusValues = 11;
 
 // Channel status sections (per channel).
-enum ChannelStatusSection : std::uint16_t {
-    kChStConnection = 0x01,     // 19 bytes, the last two unused
-    kChStPlayout = 0x02,        // 28 bytes
-    kChStPackets = 0x04,        // fourteen u32
-    kChStErrors = 0x08,         // seven u32
+enum ChannelStatusSection : std::uint16_t
+{
+    kChStConnection = 0x01, // 19 bytes, the last two unused
+    kChStPlayout = 0x02,    // 28 bytes
+    kChStPackets = 0x04,    // fourteen u32
+    kChStErrors = 0x08,     // seven u32
     kChStAll = 0x0F,
 };
 constexpr std::size_t kChStConnectionSize = 19;
@@ -98,14 +103,14 @@ constexpr std::size_t kChStPacketsSize = 56;
 constexpr std::size_t kChStErrorsSize = 28;
 
 // Authentication table reply.
-constexpr std::size_t kAuthUserWidth = 40;  // and a terminator
-constexpr std::size_t kAuthKeyWidth = 80;   // and a terminator
+constexpr std::size_t kAuthUserWidth = 40; // and a terminator
+constexpr std::size_t kAuthKeyWidth = 80;  // and a terminator
 constexpr std::size_t kAuthEntrySize = 2 + kAuthUserWidth + 1 + kAuthKeyWidth + 1; // 124
 constexpr std::size_t kAuthTableSize = kAuthEntries * kAuthEntrySize;              // 620
 
 // SNMP configuration reply.
-constexpr std::size_t kSnmpLongText = 101;  // system name, location, contact
-constexpr std::size_t kSnmpCommunity = 65;  // read, write, trap community
+constexpr std::size_t kSnmpLongText = 101; // system name, location, contact
+constexpr std::size_t kSnmpCommunity = 65; // read, write, trap community
 constexpr std::size_t kSnmpConfigSize = 3 * kSnmpLongText + 3 * kSnmpCommunity + 1 + 40; // 539
 
 // Part B sizes of the acknowledgements.

@@ -40,15 +40,28 @@ bool FixedReplySize(std::uint16_t command, std::size_t* size)
 {
     std::size_t value = 0;
     switch (command) {
-    case kCmdLogin: value = kLoginReplySize; break;
-    case kCmdAuthTable: value = kAuthTableSize; break;
-    case kCmdClearStatistics: value = kClearStatisticsReplySize; break;
-    case kCmdTearDownChannels: value = kTearDownReplySize; break;
-    case kCmdSnmpConfig: value = kSnmpConfigSize; break;
+    case kCmdLogin:
+        value = kLoginReplySize;
+        break;
+    case kCmdAuthTable:
+        value = kAuthTableSize;
+        break;
+    case kCmdClearStatistics:
+        value = kClearStatisticsReplySize;
+        break;
+    case kCmdTearDownChannels:
+        value = kTearDownReplySize;
+        break;
+    case kCmdSnmpConfig:
+        value = kSnmpConfigSize;
+        break;
     case kCmdReboot:
     case kCmdLogout:
-    case kCmdClearPTCounters: value = 0; break;
-    default: return false;
+    case kCmdClearPTCounters:
+        value = 0;
+        break;
+    default:
+        return false;
     }
     if (size)
         *size = value;

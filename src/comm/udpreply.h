@@ -9,7 +9,8 @@
 namespace lumo {
 
 // Outcome of checking a received datagram (the session's receive outcome codes).
-enum ReplyOutcome : std::uint32_t {
+enum ReplyOutcome : std::uint32_t
+{
     kReplyGood = 0,         // frame adds up, echo matches, status 0
     kReplyStatus = 1,       // frame adds up, echo matches, status not 0
     kReplyOtherCommand = 2, // nothing received, or a reply to another command

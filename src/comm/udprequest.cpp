@@ -14,8 +14,7 @@ UdpRequest Bare(std::uint16_t command)
     return request;
 }
 
-template <typename Fill>
-UdpRequest WithPartB(std::uint16_t command, Fill fill)
+template <typename Fill> UdpRequest WithPartB(std::uint16_t command, Fill fill)
 {
     UdpRequest request = Bare(command);
     WireWriter writer(request.partB.bytes);

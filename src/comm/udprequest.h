@@ -39,7 +39,8 @@ struct UdpDatagram
 UdpRequest MakeIdentifyRequest(bool broadcast);
 // Login: the first 40 bytes of the login's user-name and password fields, in the scrambled
 // form the login holds them, each followed by a 0 byte. Shorter fields are padded with 0.
-UdpRequest MakeLoginRequest(std::span<const std::uint8_t> user, std::span<const std::uint8_t> password);
+UdpRequest MakeLoginRequest(std::span<const std::uint8_t> user,
+                            std::span<const std::uint8_t> password);
 UdpRequest MakeDeviceConfigRequest(std::uint16_t sections);
 UdpRequest MakeChannelConfigRequest(std::uint32_t channels, std::uint16_t sections);
 UdpRequest MakeAuthTableRequest();

@@ -139,9 +139,8 @@ TEST_F(Records, DeviceConfigGroupsPerSection)
     {
         std::uint16_t sections;
         std::uint16_t groups;
-    } cases[] = {{0x01, kChangeNetwork},     {0x02, kChangePassThrough},
-                 {0x04, kChangeDescription}, {0x08, kChangeGpio},
-                 {0x10, kChangeNetwork},     {0x20, kChangePassThrough}};
+    } cases[] = {{0x01, kChangeNetwork}, {0x02, kChangePassThrough}, {0x04, kChangeDescription},
+                 {0x08, kChangeGpio},    {0x10, kChangeNetwork},     {0x20, kChangePassThrough}};
     for (const Case& c : cases) {
         CLUMDevice fresh;
         fresh.SetIPAddress(kAddress);

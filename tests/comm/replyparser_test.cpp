@@ -52,17 +52,17 @@ TEST_F(ReplyParser, IdentifyOfEachVersion)
 TEST_F(ReplyParser, IdentifyFieldOffsetsByHand)
 {
     Bytes b(217, 0);
-    b[1] = 2;                 // version 2
-    b[2] = 9;                 // type 9: unknown
-    b[3] = 1;                 // local mode
-    b[9] = 0x1F;              // capabilities
-    b[10] = 0x01;             // 256 channels: more than the device has
-    b[13] = 40;               // GPIO count 40
+    b[1] = 2;     // version 2
+    b[2] = 9;     // type 9: unknown
+    b[3] = 1;     // local mode
+    b[9] = 0x1F;  // capabilities
+    b[10] = 0x01; // 256 channels: more than the device has
+    b[13] = 40;   // GPIO count 40
     b[26] = 'N';
     b[90] = 'F';
-    b[90 + 124] = 0;          // firmware text terminated inside its 125 bytes
+    b[90 + 124] = 0; // firmware text terminated inside its 125 bytes
     b[215] = 0x00;
-    b[216] = 0x09;            // 9 ports
+    b[216] = 0x09; // 9 ports
     DiscoveryData d;
     ASSERT_TRUE(ParseIdentify(b, &d));
     EXPECT_EQ(d.deviceType, 255);
@@ -218,16 +218,17 @@ TEST_F(ReplyParser, ChannelStatusEveryField)
         EXPECT_EQ(c.playoutBufferUnderrun, e.playout32[2]);
         EXPECT_EQ(c.playoutBufferOverrun, e.playout32[3]);
         EXPECT_EQ(c.averageFrameJitter, e.jitter);
-        const std::uint32_t packets[] = {
-            c.voicePlayoutPacketsRx,     c.voicePlayoutPacketsTx,     c.silenceSuppressedPacketsTx,
-            c.packetInterarrivalTimeMin, c.packetInterarrivalTimeMax, c.dtmfPlayoutPacketsRx,
-            c.dtmfPlayoutPacketsTx,      c.silenceDetectionPacketsRx, c.silenceDetectionPacketsTx,
-            c.networkStatus,             c.recentBandwidthUseRx,      c.recentBandwidthUseTx,
-            c.averageBandwidthUseRx,     c.averageBandwidthUseTx};
+        const std::uint32_t packets[] = {c.voicePlayoutPacketsRx,      c.voicePlayoutPacketsTx,
+                                         c.silenceSuppressedPacketsTx, c.packetInterarrivalTimeMin,
+                                         c.packetInterarrivalTimeMax,  c.dtmfPlayoutPacketsRx,
+                                         c.dtmfPlayoutPacketsTx,       c.silenceDetectionPacketsRx,
+                                         c.silenceDetectionPacketsTx,  c.networkStatus,
+                                         c.recentBandwidthUseRx,       c.recentBandwidthUseTx,
+                                         c.averageBandwidthUseRx,      c.averageBandwidthUseTx};
         for (int i = 0; i < 14; ++i)
             EXPECT_EQ(packets[i], e.packets[i]) << ch << " packet value " << i;
-        const std::uint32_t errors[] = {c.invalidHeaders, c.dspToMicroOverflow, c.lostPackets,
-                                        c.invalidMACAddress, c.invalidSSRC, c.invalidPayload,
+        const std::uint32_t errors[] = {c.invalidHeaders,    c.dspToMicroOverflow, c.lostPackets,
+                                        c.invalidMACAddress, c.invalidSSRC,        c.invalidPayload,
                                         c.invalidDestination};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(errors[i], e.errors[i]) << ch << " error value " << i;
@@ -263,8 +264,8 @@ TEST_F(ReplyParser, AuthTableUnscramblesNamesIntoTheLoginForm)
         }
         EXPECT_EQ(name, s.accounts[e].user) << e;
         EXPECT_EQ(d.entry[e].user[40], 0);
-        EXPECT_TRUE(std::equal(s.accounts[e].key.begin(), s.accounts[e].key.end(),
-                               d.entry[e].key.begin()))
+        EXPECT_TRUE(
+            std::equal(s.accounts[e].key.begin(), s.accounts[e].key.end(), d.entry[e].key.begin()))
             << e;
         EXPECT_EQ(d.entry[e].key[80], 0);
     }
@@ -307,8 +308,7 @@ Bytes Grow(Bytes b, std::size_t n)
     return b;
 }
 
-template <typename Data, typename Parse>
-bool Untouched(const Bytes& b, Parse parse)
+template <typename Data, typename Parse> bool Untouched(const Bytes& b, Parse parse)
 {
     Data d;
     Data before = d;
@@ -317,22 +317,36 @@ bool Untouched(const Bytes& b, Parse parse)
     return accepted;
 }
 
-bool Identify(const Bytes& b) { return Untouched<DiscoveryData>(b, ParseIdentify); }
+bool Identify(const Bytes& b)
+{
+    return Untouched<DiscoveryData>(b, ParseIdentify);
+}
 bool DevCfg(const Bytes& b)
 {
     return Untouched<DeviceConfigData>(
         b, [](const Bytes& x, DeviceConfigData* d) { return ParseDeviceConfig(x, 1, d); });
 }
-bool ChCfg(const Bytes& b) { return Untouched<ChannelConfigData>(b, ParseChannelConfig); }
-bool DevSt(const Bytes& b) { return Untouched<DeviceStatusData>(b, ParseDeviceStatus); }
-bool ChSt(const Bytes& b) { return Untouched<ChannelStatusData>(b, ParseChannelStatus); }
+bool ChCfg(const Bytes& b)
+{
+    return Untouched<ChannelConfigData>(b, ParseChannelConfig);
+}
+bool DevSt(const Bytes& b)
+{
+    return Untouched<DeviceStatusData>(b, ParseDeviceStatus);
+}
+bool ChSt(const Bytes& b)
+{
+    return Untouched<ChannelStatusData>(b, ParseChannelStatus);
+}
 bool Auth(const Bytes& b)
 {
-    return Untouched<AuthTableData>(b, [](const Bytes& x, AuthTableData* d) {
-        return ParseAuthTable(x, ScrambleKey(), d);
-    });
+    return Untouched<AuthTableData>(
+        b, [](const Bytes& x, AuthTableData* d) { return ParseAuthTable(x, ScrambleKey(), d); });
 }
-bool Snmp(const Bytes& b) { return Untouched<SnmpConfigData>(b, ParseSnmpConfig); }
+bool Snmp(const Bytes& b)
+{
+    return Untouched<SnmpConfigData>(b, ParseSnmpConfig);
+}
 
 Bytes WithIdentifyVersion(SimDeviceState s, std::uint16_t version)
 {
@@ -344,10 +358,13 @@ TEST_F(ReplyParser, RejectionRules)
 {
     const auto key = ScrambleKey();
     const Rejection cases[] = {
-        {"identify v0 of 89", [](auto& st) { return Identify(Cut(WithIdentifyVersion(st, 0), 1)); }},
+        {"identify v0 of 89",
+         [](auto& st) { return Identify(Cut(WithIdentifyVersion(st, 0), 1)); }},
         {"identify of 1 byte", [](auto&) { return Identify(Bytes{0}); }},
-        {"identify v1 of 217", [](auto& st) { return Identify(Cut(WithIdentifyVersion(st, 1), 1)); }},
-        {"identify v2 of 216", [](auto& st) { return Identify(Cut(WithIdentifyVersion(st, 2), 1)); }},
+        {"identify v1 of 217",
+         [](auto& st) { return Identify(Cut(WithIdentifyVersion(st, 1), 1)); }},
+        {"identify v2 of 216",
+         [](auto& st) { return Identify(Cut(WithIdentifyVersion(st, 2), 1)); }},
         {"identify v1 claimed in 90 bytes",
          [](auto& st) {
              Bytes b = WithIdentifyVersion(st, 0);
@@ -368,8 +385,10 @@ TEST_F(ReplyParser, RejectionRules)
          }},
         {"device config empty", [](auto&) { return DevCfg(Bytes{}); }},
         {"device config one byte", [](auto&) { return DevCfg(Bytes{0}); }},
-        {"device config short", [](auto& st) { return DevCfg(Cut(sim::DeviceConfigPartB(st, 0x3F), 1)); }},
-        {"device config long", [](auto& st) { return DevCfg(Grow(sim::DeviceConfigPartB(st, 0x3F), 1)); }},
+        {"device config short",
+         [](auto& st) { return DevCfg(Cut(sim::DeviceConfigPartB(st, 0x3F), 1)); }},
+        {"device config long",
+         [](auto& st) { return DevCfg(Grow(sim::DeviceConfigPartB(st, 0x3F), 1)); }},
         {"device config unknown section",
          [](auto& st) {
              Bytes b = sim::DeviceConfigPartB(st, 0x10);
@@ -383,9 +402,13 @@ TEST_F(ReplyParser, RejectionRules)
              return DevCfg(b);
          }},
         {"device config port mask with no ports behind",
-         [](auto&) { return DevCfg(Bytes{0, 0x20, 0, 0x03}); }},
-        {"channel config short", [](auto& st) { return ChCfg(Cut(sim::ChannelConfigPartB(st, 0xFFFF, 0x3F), 1)); }},
-        {"channel config long", [](auto& st) { return ChCfg(Grow(sim::ChannelConfigPartB(st, 0x3, 0x3F), 3)); }},
+         [](auto&) {
+             return DevCfg(Bytes{0, 0x20, 0, 0x03});
+         }},
+        {"channel config short",
+         [](auto& st) { return ChCfg(Cut(sim::ChannelConfigPartB(st, 0xFFFF, 0x3F), 1)); }},
+        {"channel config long",
+         [](auto& st) { return ChCfg(Grow(sim::ChannelConfigPartB(st, 0x3, 0x3F), 3)); }},
         {"channel config mask beyond 16",
          [](auto& st) {
              Bytes b = sim::ChannelConfigPartB(st, 0x1, 0x02);
@@ -404,9 +427,14 @@ TEST_F(ReplyParser, RejectionRules)
              b.back() = 'x';
              return ChCfg(b);
          }},
-        {"channel config header only", [](auto&) { return ChCfg(Bytes{0, 0, 0, 1, 0}); }},
-        {"device status short", [](auto& st) { return DevSt(Cut(sim::DeviceStatusPartB(st, 0x0F), 1)); }},
-        {"device status long", [](auto& st) { return DevSt(Grow(sim::DeviceStatusPartB(st, 0x01), 4)); }},
+        {"channel config header only",
+         [](auto&) {
+             return ChCfg(Bytes{0, 0, 0, 1, 0});
+         }},
+        {"device status short",
+         [](auto& st) { return DevSt(Cut(sim::DeviceStatusPartB(st, 0x0F), 1)); }},
+        {"device status long",
+         [](auto& st) { return DevSt(Grow(sim::DeviceStatusPartB(st, 0x01), 4)); }},
         {"device status firmware unterminated",
          [](auto& st) {
              Bytes b = sim::DeviceStatusPartB(st, 0x02);
@@ -419,10 +447,12 @@ TEST_F(ReplyParser, RejectionRules)
              b[1] |= 0x10;
              return DevSt(b);
          }},
-        {"channel status short", [](auto& st) { return ChSt(Cut(sim::ChannelStatusPartB(st, 0xFFFF, 0x0F), 1)); }},
+        {"channel status short",
+         [](auto& st) { return ChSt(Cut(sim::ChannelStatusPartB(st, 0xFFFF, 0x0F), 1)); }},
         {"channel status 17-byte connection section",
          [](auto& st) { return ChSt(Cut(sim::ChannelStatusPartB(st, 0x1, 0x01), 2)); }},
-        {"channel status long", [](auto& st) { return ChSt(Grow(sim::ChannelStatusPartB(st, 0x1, 0x01), 1)); }},
+        {"channel status long",
+         [](auto& st) { return ChSt(Grow(sim::ChannelStatusPartB(st, 0x1, 0x01), 1)); }},
         {"channel status mask beyond 16",
          [](auto& st) {
              Bytes b = sim::ChannelStatusPartB(st, 0x1, 0x08);

@@ -39,7 +39,8 @@ protected:
     }
 
     // Sends a request and checks the reply's frame against it.
-    ReplyOutcome Ask(const UdpRequest& request, ReplyHeader* header, std::uint32_t* sender = nullptr)
+    ReplyOutcome Ask(const UdpRequest& request, ReplyHeader* header,
+                     std::uint32_t* sender = nullptr)
     {
         if (!client.Exchange(kDeviceAddress, sessionByte, request, &last)) {
             ADD_FAILURE() << "no reply to command " << request.command;
@@ -57,8 +58,8 @@ protected:
         login.SetUser(user, true);
         login.SetPassword(password, true);
         ReplyHeader h;
-        const ReplyOutcome outcome = Ask(
-            MakeLoginRequest(login.GetUserRaw(), login.GetPasswordRaw().first(40)), &h);
+        const ReplyOutcome outcome =
+            Ask(MakeLoginRequest(login.GetUserRaw(), login.GetPasswordRaw().first(40)), &h);
         if (status)
             *status = h.status;
         if (outcome != kReplyGood)
@@ -130,8 +131,9 @@ TEST_F(UdpEndToEnd, LoginThenEveryPollLandsInTheDevice)
 
     CLUMChannelConfigInfo channelConfig;
     std::uint16_t channels = 0;
-    EXPECT_EQ(Poll(MakeChannelConfigRequest(ChannelMaskOf(16), kChCfgAll), channelConfig, &channels),
-              kChangeChannelConfig);
+    EXPECT_EQ(
+        Poll(MakeChannelConfigRequest(ChannelMaskOf(16), kChCfgAll), channelConfig, &channels),
+        kChangeChannelConfig);
     EXPECT_EQ(channels, 0xFFFF);
     for (int ch = 0; ch < 16; ++ch) {
         EXPECT_EQ(device.GetChannel(ch)->GetDescription(), s.channels[ch].description);
@@ -174,8 +176,11 @@ TEST_F(UdpEndToEnd, ActionsAreAcknowledgedWithTheirSizes)
     UdpRequest clearPort0, clearPort1;
     ASSERT_TRUE(MakeClearPTCountersRequest(0, &clearPort0));
     ASSERT_TRUE(MakeClearPTCountersRequest(1, &clearPort1));
-    const UdpRequest actions[] = {MakeClearStatisticsRequest(0x00FF, 15), MakeRebootRequest(),
-                                  MakeTearDownChannelsRequest(0x0003), clearPort0, clearPort1,
+    const UdpRequest actions[] = {MakeClearStatisticsRequest(0x00FF, 15),
+                                  MakeRebootRequest(),
+                                  MakeTearDownChannelsRequest(0x0003),
+                                  clearPort0,
+                                  clearPort1,
                                   MakeLogoutRequest()};
     for (const UdpRequest& request : actions) {
         ReplyHeader h;
@@ -278,7 +283,8 @@ TEST(UdpEndToEndTwoDevices, EachAnswersFromItsOwnAddress)
     ASSERT_TRUE(first.Start(LoopbackAddress(2)));
     ASSERT_TRUE(second.Start(LoopbackAddress(3)));
     test::UdpTestClient client;
-    for (auto [address, type] : {std::pair{LoopbackAddress(2), 0}, std::pair{LoopbackAddress(3), 2}}) {
+    for (auto [address, type] :
+         {std::pair{LoopbackAddress(2), 0}, std::pair{LoopbackAddress(3), 2}}) {
         test::Received reply;
         ASSERT_TRUE(client.Exchange(address, 0, MakeIdentifyRequest(false), &reply));
         EXPECT_EQ(reply.sender, address);

@@ -63,16 +63,17 @@ TEST(UdpReply, HeaderNamesBothParts)
 TEST(UdpReply, FixedSizesOfAcknowledgementsAndTables)
 {
     const std::pair<std::uint16_t, std::size_t> fixed[] = {
-        {kCmdLogin, 2}, {kCmdAuthTable, 620}, {kCmdClearStatistics, 6}, {kCmdReboot, 0},
-        {kCmdTearDownChannels, 4}, {kCmdLogout, 0}, {kCmdSnmpConfig, 539},
-        {kCmdClearPTCounters, 0}};
+        {kCmdLogin, 2},        {kCmdAuthTable, 620},      {kCmdClearStatistics, 6},
+        {kCmdReboot, 0},       {kCmdTearDownChannels, 4}, {kCmdLogout, 0},
+        {kCmdSnmpConfig, 539}, {kCmdClearPTCounters, 0}};
     for (auto [command, size] : fixed) {
         std::size_t got = 99;
         EXPECT_TRUE(FixedReplySize(command, &got)) << command;
         EXPECT_EQ(got, size) << command;
     }
-    for (std::uint16_t command : std::initializer_list<std::uint16_t>{kCmdIdentify, kCmdDeviceConfig, kCmdChannelConfig,
-                                  kCmdDeviceStatus, kCmdChannelStatus, 13})
+    for (std::uint16_t command :
+         std::initializer_list<std::uint16_t>{kCmdIdentify, kCmdDeviceConfig, kCmdChannelConfig,
+                                              kCmdDeviceStatus, kCmdChannelStatus, 13})
         EXPECT_FALSE(FixedReplySize(command, nullptr)) << command;
 }
 

@@ -42,23 +42,48 @@ bool LoginText(std::span<const std::uint8_t> field, std::string* text)
 bool SizeFits(std::uint16_t command, std::size_t size)
 {
     switch (command) {
-    case 0: case 4: case 8: case 10: case 11: return size == 0;
-    case 1: return size == 82;
-    case 2: case 5: return size == 2;
-    case 3: case 6: case 7: return size == 6;
-    case 9: return size == 4;
-    case 12: return size == 0 || size == 2;
-    default: return false;
+    case 0:
+    case 4:
+    case 8:
+    case 10:
+    case 11:
+        return size == 0;
+    case 1:
+        return size == 82;
+    case 2:
+    case 5:
+        return size == 2;
+    case 3:
+    case 6:
+    case 7:
+        return size == 6;
+    case 9:
+        return size == 4;
+    case 12:
+        return size == 0 || size == 2;
+    default:
+        return false;
     }
 }
 
 std::uint16_t RightNeeded(std::uint16_t command)
 {
     switch (command) {
-    case 2: case 3: case 5: case 6: return kRead;
-    case 4: case 11: return kAdmin;
-    case 7: case 8: case 9: case 12: return kWrite;
-    default: return 0;
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+        return kRead;
+    case 4:
+    case 11:
+        return kAdmin;
+    case 7:
+    case 8:
+    case 9:
+    case 12:
+        return kWrite;
+    default:
+        return 0;
     }
 }
 
@@ -155,9 +180,9 @@ SimAnswer SimDevice::Handle(std::span<const std::uint8_t> datagram, std::uint32_
             std::uint8_t status = kOk;
             std::uint8_t sessionByte = entry.request.sessionByte;
             const auto partB = Answer(entry.request, &status, &sessionByte);
-            answer.datagram = MakeSimReply(status, sessionByte, entry.request.command,
-                                           status == kOk ? std::span(partB)
-                                                         : std::span<const std::uint8_t>());
+            answer.datagram =
+                MakeSimReply(status, sessionByte, entry.request.command,
+                             status == kOk ? std::span(partB) : std::span<const std::uint8_t>());
             answer.send = true;
             ApplyFaults(entry.request.command, answer);
         }
@@ -182,7 +207,8 @@ void SimDevice::ApplyFaults(std::uint16_t command, SimAnswer& answer)
             d = MakeSimReply(static_cast<std::uint8_t>(rule.value), d[1], command, {});
             break;
         case SimFault::WrongEcho: {
-            const std::uint16_t echo = static_cast<std::uint16_t>(command + (rule.value ? rule.value : 1));
+            const std::uint16_t echo =
+                static_cast<std::uint16_t>(command + (rule.value ? rule.value : 1));
             d[2] = static_cast<std::uint8_t>(echo >> 8);
             d[3] = static_cast<std::uint8_t>(echo);
             break;
@@ -223,9 +249,10 @@ std::vector<std::uint8_t> SimDevice::Answer(const SimRequest& r, std::uint8_t* s
             *status = kAuthFailed;
             return {};
         }
-        const auto account = std::find_if(s.accounts.begin(), s.accounts.end(), [&](const SimAccount& a) {
-            return (a.rights & 0x8000) && a.user == user && a.password == password;
-        });
+        const auto account =
+            std::find_if(s.accounts.begin(), s.accounts.end(), [&](const SimAccount& a) {
+                return (a.rights & 0x8000) && a.user == user && a.password == password;
+            });
         if (account == s.accounts.end()) {
             *status = kAuthFailed;
             return {};
@@ -252,15 +279,22 @@ std::vector<std::uint8_t> SimDevice::Answer(const SimRequest& r, std::uint8_t* s
         return {};
     }
     switch (r.command) {
-    case 2: return DeviceConfigPartB(s, ReadBE16(b, 0));
-    case 3: return ChannelConfigPartB(s, ReadBE32(b, 0), ReadBE16(b, 4));
-    case 4: return AuthTablePartB(s);
-    case 5: return DeviceStatusPartB(s, ReadBE16(b, 0));
-    case 6: return ChannelStatusPartB(s, ReadBE32(b, 0), ReadBE16(b, 4));
+    case 2:
+        return DeviceConfigPartB(s, ReadBE16(b, 0));
+    case 3:
+        return ChannelConfigPartB(s, ReadBE32(b, 0), ReadBE16(b, 4));
+    case 4:
+        return AuthTablePartB(s);
+    case 5:
+        return DeviceStatusPartB(s, ReadBE16(b, 0));
+    case 6:
+        return ChannelStatusPartB(s, ReadBE32(b, 0), ReadBE16(b, 4));
     case 7:
         actions_.clearedStatistics.emplace_back(ReadBE32(b, 0), ReadBE16(b, 4));
         return b;
-    case 8: ++actions_.reboots; return {};
+    case 8:
+        ++actions_.reboots;
+        return {};
     case 9:
         actions_.tornDown.push_back(ReadBE32(b, 0));
         return b;
@@ -268,9 +302,14 @@ std::vector<std::uint8_t> SimDevice::Answer(const SimRequest& r, std::uint8_t* s
         ++actions_.logouts;
         sessions_.erase(r.sessionByte);
         return {};
-    case 11: return SnmpPartB(s);
-    case 12: actions_.clearedPTCounters.push_back(b); return {};
-    default: *status = kUnknownType; return {};
+    case 11:
+        return SnmpPartB(s);
+    case 12:
+        actions_.clearedPTCounters.push_back(b);
+        return {};
+    default:
+        *status = kUnknownType;
+        return {};
     }
 }
 

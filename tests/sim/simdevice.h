@@ -25,8 +25,8 @@ struct SimActionLog
     std::uint32_t reboots = 0;
     std::uint32_t logouts = 0;
     std::vector<std::pair<std::uint32_t, std::uint16_t>> clearedStatistics; // channels, mask
-    std::vector<std::uint32_t> tornDown;                                     // channel masks
-    std::vector<std::vector<std::uint8_t>> clearedPTCounters;                // part B as sent
+    std::vector<std::uint32_t> tornDown;                                    // channel masks
+    std::vector<std::vector<std::uint8_t>> clearedPTCounters;               // part B as sent
 };
 
 struct SimReceived
@@ -63,8 +63,7 @@ public:
     // The state, read and changed under the device's lock.
     SimDeviceState GetState() const;
     void SetState(const SimDeviceState& state);
-    template <typename F>
-    void Modify(F change)
+    template <typename F> void Modify(F change)
     {
         std::lock_guard lock(mutex_);
         change(state_);

@@ -4,7 +4,8 @@
 
 namespace lumo::sim {
 
-enum class SimFault {
+enum class SimFault
+{
     DropReply,    // the request is taken but no reply goes out
     Status,       // the reply carries status `value` and no data
     WrongEcho,    // the reply echoes command + `value` (1 when 0)

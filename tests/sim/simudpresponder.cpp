@@ -36,7 +36,8 @@ void SimUdpResponder::Run()
         for (;;) {
             std::uint32_t sender = 0;
             std::uint16_t senderPort = 0;
-            const auto got = socket_.ReceiveFrom(buffer.data(), buffer.size(), &sender, &senderPort);
+            const auto got =
+                socket_.ReceiveFrom(buffer.data(), buffer.size(), &sender, &senderPort);
             if (got < 0)
                 break;
             const SimAnswer answer =

@@ -24,7 +24,10 @@ public:
         U16(static_cast<std::uint16_t>(v >> 16));
         U16(static_cast<std::uint16_t>(v));
     }
-    void Raw(std::span<const std::uint8_t> bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void Raw(std::span<const std::uint8_t> bytes)
+    {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
     // An 8-bit text in a field of `width` bytes, cut to width - 1 and padded with zeros.
     void Text(std::string_view text8, std::size_t width);
     // A field filled entirely by the text's bytes, without a terminator (a broken field).
