@@ -61,9 +61,13 @@ void CGridCtrl::KeepInView()
         if (gi->topRow != gi->dragRow) {
             const long long available = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
             if (gi->uniformRowHeight) {
-                const long top = gi->dragRow - static_cast<long>(available / gi->defRowHeight) + 1;
-                if (top > gi->topRow)
-                    gi->topRow = top;
+                // Rows of height 0 (all hidden) never push the view.
+                if (gi->defRowHeight > 0) {
+                    const long top =
+                        gi->dragRow - static_cast<long>(available / gi->defRowHeight) + 1;
+                    if (top > gi->topRow)
+                        gi->topRow = top;
+                }
             } else {
                 long long remaining = available;
                 for (long row = gi->dragRow; row >= gi->topRow; --row) {

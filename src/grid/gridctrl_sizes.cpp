@@ -502,7 +502,9 @@ void CGridCtrl::CalcMaxTopRow()
     long maxTop = gi->numLockRows;
     if (gi->uniformRowHeight) {
         // Every row has the same height: count instead of walking a million rows.
-        const long fit = available < 0 ? 0 : static_cast<long>(available / gi->defRowHeight);
+        const long fit = available < 0           ? 0
+                         : gi->defRowHeight <= 0 ? gi->numberRows
+                                                 : static_cast<long>(available / gi->defRowHeight);
         if (gi->numberRows - gi->numLockRows > fit)
             maxTop = std::min(gi->numberRows - fit, gi->numberRows - 1);
     } else {

@@ -249,6 +249,19 @@ TEST_F(GridLayout, ManyRowsSwitchToUniformHeightForGood)
     EXPECT_EQ(grid.GetRowHeight(-2, &h), 1);
 }
 
+TEST_F(GridLayout, HiddenUniformRowsDivideByNothing)
+{
+    Create();
+    grid.SetNumberCols(2);
+    grid.SetNumberRows(100000);
+    ASSERT_EQ(gi->uniformRowHeight, 1);
+    ASSERT_EQ(grid.SetRowHeight(3, 0), 0);
+    EXPECT_EQ(gi->defRowHeight, 0);
+    grid.AdjustComponentSizes();
+    EXPECT_EQ(grid.GotoRow(50000), 0);
+    EXPECT_EQ(grid.GetCurrentRow(), 50000);
+}
+
 TEST_F(GridLayout, CurrentColumnFollowsTheColumnCount)
 {
     Create();
