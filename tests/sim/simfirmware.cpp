@@ -83,7 +83,7 @@ void SimFirmwareServer::Serve(Socket& connection)
     phase_ = Phase::Header;
     pending_.clear();
     connection.SelectEvents(FD_READ | FD_CLOSE);
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    std::vector<std::uint8_t> buffer(256 * 1024);
     while (!thread_.StopRequested()) {
         const WaitResult woke =
             WaitForObjects({&thread_.WakeEvent()}, {&connection}, kInfinite);
@@ -171,6 +171,7 @@ bool SimFirmwareServer::TakeHeader(Socket& connection)
         return active_.keepOpenAfterAnswer;
     }
     phase_ = Phase::Image;
+    current_.image.reserve(std::min(up.declaredSize, kLargestImage));
     std::vector<std::uint8_t> rest(pending_.begin() + static_cast<std::ptrdiff_t>(used),
                                    pending_.end());
     pending_.clear();
