@@ -1,0 +1,280 @@
+#include "grid/grideditor.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+
+#include "grid/gridkeys.h"
+#include "grid/gridtypes.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr unsigned kDeleteCode = 127;
+constexpr int kWordWrapStyle = 2;
+
+bool IsEditorKey(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+           key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
+} // namespace
+
+CGridEditBase::CGridEditBase(QWidget* parent, int id) : QLineEdit(parent)
+{
+    setObjectName(QStringLiteral("ctl%1").arg(id));
+    setFrame(false);
+    hide();
+}
+
+bool CGridEditBase::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Tab, Enter and Escape belong to the editor, also inside dialogs.
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (IsEditorKey(ke->key())) {
+            e->accept();
+            return true;
+        }
+    } else if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+            keyPressEvent(ke);
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void CGridEditBase::LeaveTowards(int col, long row)
+{
+    m_continueCol = col;
+    m_continueRow = row;
+    m_continueFlag = true;
+    if (m_host)
+        m_host->FocusGrid();
+}
+
+bool CGridEditBase::HandleKey(QKeyEvent* e)
+{
+    // The modifiers of this very key event decide, never those of an earlier message.
+    const bool shift = (e->modifiers() & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int col = m_host ? m_host->EditCol() : 0;
+    const long row = m_host ? m_host->EditRow() : 0;
+    const int length = static_cast<int>(text().length());
+    switch (m_lastKey) {
+    case VK_TAB:
+        LeaveTowards(shift ? col - 1 : col + 1, row);
+        return true;
+    case VK_RETURN:
+        if (ctrl && m_host && (m_host->EditCellTypeEx() & kWordWrapStyle))
+            return true;
+        LeaveTowards(col, row + 1);
+        return true;
+    case VK_ESCAPE:
+        m_cancel = true;
+        m_continueFlag = false;
+        if (m_host)
+            m_host->FocusGrid();
+        return true;
+    case VK_LEFT:
+        if (!hasSelectedText() && cursorPosition() == 0) {
+            LeaveTowards(col - 1, row);
+            return true;
+        }
+        return false;
+    case VK_RIGHT:
+        if ((!hasSelectedText() && cursorPosition() == length) ||
+            (hasSelectedText() && selectionStart() == 0 && selectionLength() == length)) {
+            LeaveTowards(col + 1, row);
+            return true;
+        }
+        return false;
+    case VK_UP:
+        LeaveTowards(col, row - 1);
+        return true;
+    case VK_DOWN:
+        LeaveTowards(col, row + 1);
+        return true;
+    case VK_DELETE: {
+        unsigned key = kDeleteCode;
+        return m_host && !m_host->VerifyKey(&key);
+    }
+    default:
+        return false;
+    }
+}
+
+bool CGridEditBase::HandleChars(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    if (typed.isEmpty())
+        return true;
+    const unsigned original = typed.at(0).unicode();
+    m_lastKey = original;
+    if (original == 9 || original == 13 || original == 27)
+        return false;
+    unsigned key = original;
+    if (m_host && !m_host->VerifyKey(&key))
+        return false;
+    if (!AcceptChar(&key))
+        return false;
+    if (key != original || typed.length() > 1) {
+        InsertChar(key);
+        return false;
+    }
+    return true;
+}
+
+bool CGridEditBase::AcceptChar(unsigned* /*ch*/) { return true; }
+
+void CGridEditBase::InsertChar(unsigned ch)
+{
+    if (ch == 8) {
+        backspace();
+        return;
+    }
+    if (ch < 32 || ch > 0xFFFF)
+        return;
+    insert(QString(QChar(static_cast<char16_t>(ch))));
+}
+
+void CGridEditBase::keyPressEvent(QKeyEvent* e)
+{
+    m_lastKey = VirtualKeyFromEvent(e);
+    if (HandleKey(e)) {
+        e->accept();
+        return;
+    }
+    if (m_lastKey == VK_DELETE) {
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+    if (!HandleChars(e)) {
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void CGridEditBase::BeginEdit()
+{
+    m_lastKey = 0;
+    m_cancel = false;
+    m_continueFlag = false;
+    const int length = static_cast<int>(text().length());
+    // The whole text selected with the caret at its start.
+    setSelection(length, -length);
+    setReadOnly(m_host && m_host->EditCellReadOnly());
+}
+
+void CGridEditBase::EndEdit(QWidget* newFocus)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    setReadOnly(false);
+    if (m_host) {
+        if (newFocus != m_host->GridWindow())
+            m_host->KillFocusEx(newFocus);
+        else
+            m_host->FocusCellArea();
+        AfterEndEdit();
+        const int col = m_host->EditCol();
+        const long row = m_host->EditRow();
+        if (m_host->EditCtrlFinished(text(), m_cancel, m_continueFlag, m_continueCol,
+                                     m_continueRow) == 0) {
+            // The owner refused the text: the user stays in this cell.
+            m_host->GotoCell(col, row);
+            setFocus(Qt::OtherFocusReason);
+        }
+    }
+    m_ending = false;
+}
+
+void CGridEditBase::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    BeginEdit();
+}
+
+void CGridEditBase::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    // Another window or a popup menu coming to the front does not end the edit.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    EndEdit(QApplication::focusWidget());
+}
+
+// ---- the plain editor ----
+
+CGridEditor::CGridEditor(QWidget* parent) : CGridEditBase(parent, GRID_ID_EDIT)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { CalcEditRect(); });
+}
+
+bool CGridEditor::SetAutoSize(bool flag)
+{
+    const bool previous = m_autoSize;
+    m_autoSize = flag;
+    return previous;
+}
+
+void CGridEditor::BeginEdit()
+{
+    m_currentAutoSize = m_autoSize && m_host && m_host->EditCellCanOverflow();
+    CalcEditRect();
+    CGridEditBase::BeginEdit();
+}
+
+void CGridEditor::CalcEditRect()
+{
+    QWidget* holder = parentWidget();
+    if (!m_currentAutoSize || !m_host || !m_host->TextOverflow() || !holder)
+        return;
+    const QString probe = text() + QStringLiteral(" X X");
+    const GridRect e = GridRect::FromQRect(geometry());
+    const GridRect g = GridRect::FromQRect(holder->rect());
+
+    GridRect n = e;
+    n.right = g.right;
+    n.left += 2;
+    const QRect measured = QFontMetrics(font()).boundingRect(
+        QRect(n.left, n.top, std::max(n.Width(), 1), std::max(n.Height(), 1)),
+        Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, probe);
+    n.right = n.left + measured.width();
+    n.bottom = n.top + measured.height();
+    n.left -= 2;
+    n.bottom = std::min(n.bottom, g.bottom - 1);
+
+    QRect cell;
+    if (n.right > e.right) {
+        if (m_host->CellRectAt(QPoint(n.right + 1, n.top + 1), &cell))
+            n.right = std::min(GridRect::FromQRect(cell).right, g.right) - 1;
+        else
+            n.right = std::min(n.right, g.right - 1);
+    }
+    if (n.bottom > e.bottom) {
+        n.right = g.right;
+        if (m_host->CellRectAt(QPoint(n.left + 1, n.bottom + 1), &cell))
+            n.bottom = GridRect::FromQRect(cell).bottom - 1;
+    }
+    n.bottom = std::min(n.bottom, g.bottom - 1);
+    n.bottom = std::max(n.bottom, e.bottom);
+    n.right = std::max(n.right, e.right);
+    if (n.right == e.right && n.bottom == e.bottom)
+        return;
+    setGeometry(n.ToQRect());
+}
+
+void CGridEditor::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+
+} // namespace lumo

@@ -1,0 +1,111 @@
+#pragma once
+// The in-cell editors' common part and the plain editor. An editor lies over the cell being
+// edited; navigation keys end the edit and name the neighbouring cell where editing goes on,
+// and the typed text goes back to the grid when the editor loses the focus. Everything the
+// editor needs of its grid goes through CGridEditHost, which the control implements.
+#include <QLineEdit>
+#include <QString>
+
+class QRect;
+
+namespace lumo {
+
+class CGridEditHost
+{
+public:
+    virtual ~CGridEditHost() = default;
+    // The cell being edited and what the editor reads of it.
+    virtual int EditCol() const = 0;
+    virtual long EditRow() const = 0;
+    virtual int EditCellTypeEx() const = 0;
+    virtual bool EditCellReadOnly() const = 0;
+    virtual QString EditCellMask() const = 0;
+    virtual bool EditCellCanOverflow() const = 0;
+    virtual bool TextOverflow() const = 0;
+    // A key code offered to the data source and then to the owner; either may change it.
+    virtual bool VerifyKey(unsigned* key) = 0;
+    // The owner alone (the masked editor's second question).
+    virtual bool VerifyKeyOwner(unsigned* key) = 0;
+    virtual int EditCtrlFinished(const QString& text, bool cancel, bool continueFlag,
+                                 int continueCol, long continueRow) = 0;
+    // Focus to the grid control window (ends the edit through the editor's focus loss).
+    virtual void FocusGrid() = 0;
+    virtual QWidget* GridWindow() const = 0;
+    // The focus reached the grid control itself: pass it on to the cell area.
+    virtual void FocusCellArea() = 0;
+    virtual void KillFocusEx(QWidget* newWindow) = 0;
+    virtual int GotoCell(int col, long row) = 0;
+    // The rectangle of the cell under a point of the editor's parent; false when none.
+    virtual bool CellRectAt(const QPoint& point, QRect* rect) = 0;
+};
+
+class CGridEditBase : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit CGridEditBase(QWidget* parent = nullptr, int id = 123);
+
+    void SetHost(CGridEditHost* host) { m_host = host; }
+    CGridEditHost* GetHost() const { return m_host; }
+
+    // The state of the edit, as the focus loss hands it to the grid.
+    int ContinueCol() const { return m_continueCol; }
+    long ContinueRow() const { return m_continueRow; }
+    bool Cancelled() const { return m_cancel; }
+    bool ContinueFlag() const { return m_continueFlag; }
+    unsigned LastKey() const { return m_lastKey; }
+
+    // What the focus gain and loss do; the focus handlers call them, tests may too.
+    virtual void BeginEdit();
+    void EndEdit(QWidget* newFocus);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+    // A character that passed the verification; the masked editor checks it against the
+    // mask. Returns false when the character is dropped.
+    virtual bool AcceptChar(unsigned* ch);
+    void InsertChar(unsigned ch);
+    virtual void AfterEndEdit() {}
+
+    int m_continueCol = 0;
+    long m_continueRow = 0;
+    bool m_cancel = false;
+    bool m_continueFlag = false;
+    unsigned m_lastKey = 0;
+    CGridEditHost* m_host = nullptr;
+
+private:
+    // True when the key was handled here.
+    bool HandleKey(QKeyEvent* e);
+    bool HandleChars(QKeyEvent* e);
+    void LeaveTowards(int col, long row);
+
+    bool m_ending = false;
+};
+
+class CGridEditor : public CGridEditBase
+{
+    Q_OBJECT
+
+public:
+    explicit CGridEditor(QWidget* parent = nullptr);
+
+    // Returns the previous setting.
+    bool SetAutoSize(bool flag);
+    void BeginEdit() override;
+    void CalcEditRect();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    bool m_autoSize = true;
+    bool m_currentAutoSize = false;
+};
+
+} // namespace lumo

@@ -1,0 +1,391 @@
+// The in-cell editors: which keys end the edit and where editing goes on, key verification,
+// the focus round trip with the grid, the masked editor's mask rules, and the plain editor's
+// growth over neighbouring cells.
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "grid/grideditor.h"
+#include "grid/gridkeys.h"
+#include "grid/gridmaskededit.h"
+
+namespace lumo {
+namespace {
+
+// A grid stand-in: cell (5, 7) is edited; the focus moving to the grid ends the edit at once,
+// as the editor's focus loss would.
+class FakeHost : public CGridEditHost
+{
+public:
+    explicit FakeHost(CGridEditBase* editor) : editor(editor) {}
+
+    int EditCol() const override { return 5; }
+    long EditRow() const override { return 7; }
+    int EditCellTypeEx() const override { return typeEx; }
+    bool EditCellReadOnly() const override { return readOnly; }
+    QString EditCellMask() const override { return mask; }
+    bool EditCellCanOverflow() const override { return true; }
+    bool TextOverflow() const override { return true; }
+    bool VerifyKey(unsigned* key) override
+    {
+        verified.push_back(*key);
+        if (*key == rejectKey)
+            return false;
+        if (*key == 'a')
+            *key = 'A';
+        return true;
+    }
+    bool VerifyKeyOwner(unsigned* key) override
+    {
+        ownerVerified.push_back(*key);
+        return true;
+    }
+    int EditCtrlFinished(const QString& text, bool cancel, bool continueFlag, int col,
+                         long row) override
+    {
+        finished.push_back({text.toStdString(), cancel, continueFlag, col, row});
+        return refuse ? 0 : 1;
+    }
+    void FocusGrid() override
+    {
+        ++focusGrid;
+        editor->EndEdit(&grid);
+    }
+    QWidget* GridWindow() const override { return const_cast<QWidget*>(&grid); }
+    void FocusCellArea() override { ++focusArea; }
+    void KillFocusEx(QWidget*) override { ++killFocusEx; }
+    int GotoCell(int col, long row) override
+    {
+        gotos.emplace_back(col, row);
+        return 0;
+    }
+    bool CellRectAt(const QPoint& p, QRect* rect) override
+    {
+        // Columns of 50 and rows of 20 pixels.
+        if (p.x() < 0 || p.y() < 0)
+            return false;
+        *rect = QRect(p.x() / 50 * 50, p.y() / 20 * 20, 50, 20);
+        return true;
+    }
+
+    struct Finish
+    {
+        std::string text;
+        bool cancel;
+        bool cont;
+        int col;
+        long row;
+        friend bool operator==(const Finish&, const Finish&) = default;
+    };
+
+    CGridEditBase* editor;
+    QWidget grid;
+    int typeEx = 0;
+    bool readOnly = false;
+    bool refuse = false;
+    QString mask;
+    unsigned rejectKey = 0xFFFFFFFF;
+    std::vector<unsigned> verified;
+    std::vector<unsigned> ownerVerified;
+    std::vector<Finish> finished;
+    std::vector<std::pair<int, long>> gotos;
+    int focusGrid = 0;
+    int focusArea = 0;
+    int killFocusEx = 0;
+};
+
+void Press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+           const QString& text = QString())
+{
+    QKeyEvent ev(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &ev);
+}
+
+void Type(QWidget* w, const QString& chars)
+{
+    for (QChar c : chars)
+        Press(w, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_unknown,
+              Qt::NoModifier, QString(c));
+}
+
+struct KeyCase
+{
+    const char* name;
+    const char* text;
+    int cursor;     // caret, no selection; -1: whole text selected
+    int key;
+    Qt::KeyboardModifiers mods;
+    int typeEx;
+    bool ends;
+    bool cancel;
+    int col;
+    long row;
+};
+
+TEST(GridEditor, NavigationKeysEndTheEditTowardsTheirCell)
+{
+    const KeyCase cases[] = {
+        {"Tab", "ab", 1, Qt::Key_Tab, Qt::NoModifier, 0, true, false, 6, 7},
+        {"Shift+Tab", "ab", 1, Qt::Key_Backtab, Qt::ShiftModifier, 0, true, false, 4, 7},
+        {"Shift+Tab as Tab with Shift", "ab", 1, Qt::Key_Tab, Qt::ShiftModifier, 0, true, false,
+         4, 7},
+        {"Enter", "ab", 1, Qt::Key_Return, Qt::NoModifier, 0, true, false, 5, 8},
+        {"keypad Enter", "ab", 1, Qt::Key_Enter, Qt::KeypadModifier, 0, true, false, 5, 8},
+        {"Ctrl+Enter in a word-wrap cell keeps editing", "ab", 1, Qt::Key_Return,
+         Qt::ControlModifier, 2, false, false, 0, 0},
+        {"Ctrl+Enter elsewhere is Enter", "ab", 1, Qt::Key_Return, Qt::ControlModifier, 1, true,
+         false, 5, 8},
+        {"Escape cancels", "ab", 1, Qt::Key_Escape, Qt::NoModifier, 0, true, true, 0, 0},
+        {"Left at the start", "ab", 0, Qt::Key_Left, Qt::NoModifier, 0, true, false, 4, 7},
+        {"Left inside the text", "ab", 1, Qt::Key_Left, Qt::NoModifier, 0, false, false, 0, 0},
+        {"Left with the text selected", "ab", -1, Qt::Key_Left, Qt::NoModifier, 0, false, false,
+         0, 0},
+        {"Right at the end", "ab", 2, Qt::Key_Right, Qt::NoModifier, 0, true, false, 6, 7},
+        {"Right inside the text", "ab", 1, Qt::Key_Right, Qt::NoModifier, 0, false, false, 0, 0},
+        {"Right with the whole text selected", "ab", -1, Qt::Key_Right, Qt::NoModifier, 0, true,
+         false, 6, 7},
+        {"Right in an empty editor", "", 0, Qt::Key_Right, Qt::NoModifier, 0, true, false, 6, 7},
+        {"Up", "ab", 1, Qt::Key_Up, Qt::NoModifier, 0, true, false, 5, 6},
+        {"Down", "ab", 1, Qt::Key_Down, Qt::NoModifier, 0, true, false, 5, 8},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridEditor editor;
+        FakeHost host(&editor);
+        host.typeEx = c.typeEx;
+        editor.SetHost(&host);
+        editor.setText(QString::fromUtf8(c.text));
+        editor.BeginEdit();
+        if (c.cursor >= 0)
+            editor.setCursorPosition(c.cursor);
+        Press(&editor, c.key, c.mods);
+        if (!c.ends) {
+            EXPECT_TRUE(host.finished.empty());
+            continue;
+        }
+        ASSERT_EQ(host.finished.size(), 1u);
+        const FakeHost::Finish& f = host.finished[0];
+        EXPECT_EQ(f.text, c.text);
+        EXPECT_EQ(f.cancel, c.cancel);
+        EXPECT_EQ(f.cont, !c.cancel);
+        if (!c.cancel) {
+            EXPECT_EQ(f.col, c.col);
+            EXPECT_EQ(f.row, c.row);
+        }
+        EXPECT_EQ(host.focusArea, 1);
+        EXPECT_EQ(host.killFocusEx, 0);
+    }
+}
+
+TEST(GridEditor, ShiftTabReadsItsOwnKeyState)
+{
+    // A Shift held at an earlier mouse message or in the keyboard state does not turn Tab
+    // backwards; only the key event's own modifiers count.
+    ScopedGridKeyboard keys(Qt::ShiftModifier);
+    CGridEditor editor;
+    FakeHost host(&editor);
+    editor.SetHost(&host);
+    editor.BeginEdit();
+    Press(&editor, Qt::Key_Tab);
+    ASSERT_EQ(host.finished.size(), 1u);
+    EXPECT_EQ(host.finished[0].col, 6);
+}
+
+TEST(GridEditor, CharactersAreVerifiedAndMayBeChanged)
+{
+    CGridEditor editor;
+    FakeHost host(&editor);
+    editor.SetHost(&host);
+    host.rejectKey = 'x';
+    editor.BeginEdit();
+    Type(&editor, QStringLiteral("bxa"));
+    EXPECT_EQ(editor.text(), QStringLiteral("bA"));
+    EXPECT_EQ(host.verified, (std::vector<unsigned>{'b', 'x', 'a'}));
+    // Backspace arrives as the character 8 and is verified like any other.
+    Press(&editor, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    EXPECT_EQ(host.verified.back(), 8u);
+    EXPECT_EQ(editor.text(), QStringLiteral("b"));
+    // Delete is offered as 127; a refusal keeps the text.
+    editor.setCursorPosition(0);
+    host.rejectKey = 127;
+    Press(&editor, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    EXPECT_EQ(host.verified.back(), 127u);
+    EXPECT_EQ(editor.text(), QStringLiteral("b"));
+    host.rejectKey = 0;
+    Press(&editor, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    EXPECT_EQ(editor.text(), QString());
+}
+
+TEST(GridEditor, FocusGainSelectsAllAndFollowsReadOnly)
+{
+    CGridEditor editor;
+    FakeHost host(&editor);
+    editor.SetHost(&host);
+    editor.setText(QStringLiteral("hello"));
+    host.readOnly = true;
+    editor.BeginEdit();
+    EXPECT_EQ(editor.selectedText(), QStringLiteral("hello"));
+    EXPECT_EQ(editor.cursorPosition(), 0);
+    EXPECT_TRUE(editor.isReadOnly());
+    editor.EndEdit(nullptr);
+    EXPECT_FALSE(editor.isReadOnly());
+    EXPECT_EQ(host.killFocusEx, 1); // the focus went elsewhere than the grid
+    ASSERT_EQ(host.finished.size(), 1u);
+    EXPECT_FALSE(host.finished[0].cont);
+}
+
+TEST(GridEditor, RefusedTextKeepsTheUserInTheCell)
+{
+    CGridEditor editor;
+    FakeHost host(&editor);
+    editor.SetHost(&host);
+    host.refuse = true;
+    editor.BeginEdit();
+    Press(&editor, Qt::Key_Return);
+    ASSERT_EQ(host.finished.size(), 1u);
+    EXPECT_EQ(host.gotos, (std::vector<std::pair<int, long>>{{5, 7}}));
+}
+
+TEST(GridEditor, PlainEditorGrowsByWholeColumnsThenRows)
+{
+    QWidget area;
+    area.resize(200, 100);
+    CGridEditor editor(&area);
+    FakeHost host(&editor);
+    editor.SetHost(&host);
+    editor.setGeometry(0, 0, 49, 19);
+    editor.show();
+    editor.BeginEdit();
+    const QRect start = editor.geometry();
+    editor.setText(QStringLiteral("a long text"));
+    QRect grown = editor.geometry();
+    EXPECT_GT(grown.width(), start.width());
+    EXPECT_EQ((grown.left() + grown.width() + 1) % 50, 0); // ends one pixel before a column edge
+    EXPECT_LT(grown.left() + grown.width(), 200);
+    EXPECT_EQ(grown.height(), start.height());
+    editor.setText(QString(200, u'w'));
+    const QRect taller = editor.geometry();
+    EXPECT_GT(taller.height(), start.height());
+    EXPECT_EQ(taller.left() + taller.width(), 200);
+    EXPECT_LE(taller.top() + taller.height(), 99);
+    // It never shrinks during one edit.
+    editor.setText(QStringLiteral("a"));
+    EXPECT_EQ(editor.geometry(), taller);
+    // Without auto-size it stays put.
+    EXPECT_TRUE(editor.SetAutoSize(false));
+    editor.setGeometry(0, 0, 49, 19);
+    editor.BeginEdit();
+    editor.setText(QString(100, u'w'));
+    EXPECT_EQ(editor.geometry(), QRect(0, 0, 49, 19));
+}
+
+struct MaskCase
+{
+    const char* name;
+    const char* mask;
+    const char* start;
+    const char* typed;
+    const char* result;
+};
+
+TEST(GridMaskedEditor, TypingFollowsTheMask)
+{
+    const MaskCase cases[] = {
+        {"parenthesis placed before the digit", "(999) 999-9999", "", "5", "(5"},
+        {"letter dropped after the literal", "(999) 999-9999", "", "x", "("},
+        {"literals inserted along the way", "(999)999-9999", "", "5551234567",
+         "(555)123-4567"},
+        {"two literals: the first placed, the typed digit takes the second", "(999) 999", "",
+         "5551", "(555)1"},
+        {"escaped mask letter is a literal", "\\A00", "", "12", "A12"},
+        {"escaped letter refuses letters", "\\A00", "", "b1", "A1"},
+        {"two literals in a row: the second position takes anything", "0--0", "", "1x2",
+         "1-x2"},
+        {"digit or space", "99", "", " 4", " 4"},
+        {"sign", "#", "", "-", "-"},
+        {"letters only", "LL", "", "a1B", "AB"},
+        {"letter or space", "??", "", "7 q", " q"},
+        {"letter or digit", "AA", "", " 9", "9"},
+        {"printable", "&C", "", "%~", "%~"},
+        {"nothing past the positions", "00", "", "123", "12"},
+        {"no mask takes everything", "", "", "a1-", "A1-"},
+    };
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGridMaskedEditor editor;
+        FakeHost host(&editor);
+        host.mask = QString::fromUtf8(c.mask);
+        editor.SetHost(&host);
+        editor.setText(QString::fromUtf8(c.start));
+        editor.BeginEdit();
+        Type(&editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(editor.text().toStdString(), c.result);
+    }
+}
+
+TEST(GridMaskedEditor, MaskPositionsAndRelaying)
+{
+    CGridMaskedEditor editor;
+    FakeHost host(&editor);
+    editor.SetHost(&host);
+    editor.SetMask(QStringLiteral("\\A00"));
+    EXPECT_EQ(editor.MaskChars(), QStringLiteral("\b00"));
+    EXPECT_EQ(editor.Literals(), QStringLiteral("A\b\b"));
+    EXPECT_EQ(editor.maxLength(), 4);
+
+    // A text longer than the mask is cut to its positions when the edit starts.
+    editor.EndEdit(nullptr);
+    host.mask = QStringLiteral("(999) 999");
+    editor.setText(QStringLiteral("5551234567"));
+    editor.BeginEdit();
+    EXPECT_EQ(editor.text(), QStringLiteral("(555) 123"));
+    // A text that already fits stays as it is.
+    editor.BeginEdit();
+    EXPECT_EQ(editor.text(), QStringLiteral("(555) 123"));
+    // Characters the mask rejects are dropped while laying over.
+    EXPECT_EQ(editor.ApplyMask(QStringLiteral("x1y2")), QStringLiteral("(12"));
+    EXPECT_EQ(editor.ApplyMask(QString()), QString());
+
+    // The limit goes away with the edit.
+    editor.EndEdit(nullptr);
+    EXPECT_EQ(editor.maxLength(), 32767);
+
+    // An empty mask switches masking off.
+    editor.SetMask(QString());
+    EXPECT_FALSE(editor.UsesMask());
+}
+
+TEST(GridMaskedEditor, RejectedCharacterStillDeletesTheSelection)
+{
+    CGridMaskedEditor editor;
+    FakeHost host(&editor);
+    host.mask = QStringLiteral("000");
+    editor.SetHost(&host);
+    editor.setText(QStringLiteral("123"));
+    editor.BeginEdit();
+    Type(&editor, QStringLiteral("z"));
+    EXPECT_EQ(editor.text(), QString());
+    // The owner is asked twice per accepted character: once before and once after the mask.
+    Type(&editor, QStringLiteral("4"));
+    EXPECT_EQ(editor.text(), QStringLiteral("4"));
+    EXPECT_EQ(host.ownerVerified, (std::vector<unsigned>{'4'}));
+    EXPECT_EQ(host.verified.back(), unsigned('4'));
+}
+
+TEST(GridMaskedEditor, CharacterClassesOfTheCLocale)
+{
+    EXPECT_TRUE(CGridMaskedEditor::MaskAccepts(u'0', '7'));
+    EXPECT_FALSE(CGridMaskedEditor::MaskAccepts(u'0', ' '));
+    EXPECT_FALSE(CGridMaskedEditor::MaskAccepts(u'L', 0xE9)); // e acute: no letter here
+    EXPECT_FALSE(CGridMaskedEditor::MaskAccepts(u'&', 0xA0));
+    EXPECT_FALSE(CGridMaskedEditor::MaskAccepts(u'C', 0x263A));
+    EXPECT_TRUE(CGridMaskedEditor::MaskAccepts(QChar(8), 0x263A));
+}
+
+} // namespace
+} // namespace lumo
