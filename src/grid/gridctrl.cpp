@@ -65,6 +65,22 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent)
 
 CGridCtrl::~CGridCtrl()
 {
+    // The parts go first, while the settings and cell types they read are still alive.
+    for (QWidget* part : std::initializer_list<QWidget*>{
+             m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn, m_CUGVScroll, m_CUGHScroll,
+             m_CUGTab, m_CUGHint, m_defEdit, m_maskedEdit, m_menu})
+        delete part;
+    m_CUGGrid = nullptr;
+    m_CUGTopHdg = nullptr;
+    m_CUGSideHdg = nullptr;
+    m_CUGCnrBtn = nullptr;
+    m_CUGVScroll = nullptr;
+    m_CUGHScroll = nullptr;
+    m_CUGTab = nullptr;
+    m_CUGHint = nullptr;
+    m_defEdit = nullptr;
+    m_maskedEdit = nullptr;
+    m_menu = nullptr;
     for (int i = 0; i < m_fontList.GetMaxCount(); ++i)
         delete static_cast<QFont*>(m_fontList.GetPointer(i));
     m_fontList.EmptyList();
@@ -72,13 +88,6 @@ CGridCtrl::~CGridCtrl()
         delete static_cast<QPixmap*>(m_bitmapList.GetPointer(i));
     m_bitmapList.EmptyList();
     m_cellTypeList.EmptyList();
-    // The parts go with the widget tree; the sheets (and their stores) after them.
-    delete m_CUGGrid;
-    delete m_CUGTopHdg;
-    delete m_CUGSideHdg;
-    m_CUGGrid = nullptr;
-    m_CUGTopHdg = nullptr;
-    m_CUGSideHdg = nullptr;
 }
 
 void CGridCtrl::MakePens()
