@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/gridcell.h"
+#include "grid/gridctrl.h"
 
 namespace lumo {
 namespace {
@@ -391,6 +392,49 @@ TEST(GridMem, FindWithItsFlags)
     store.FindFirst(&lower, &col, &row, 2);
     EXPECT_EQ(lower, QStringLiteral("ALPHA"));
     QLocale::setDefault(saved);
+}
+
+// Through a real grid: its counts bound the search, its column map follows column inserts and
+// its (overridden) comparison orders the rows, descending here.
+class DescendingGrid : public CGridCtrl
+{
+public:
+    int calls = 0;
+    int OnSortEvaluate(CGridCell* a, CGridCell* b, int flags) override
+    {
+        ++calls;
+        return -CGridCtrl::OnSortEvaluate(a, b, flags);
+    }
+};
+
+TEST(GridMem, WorksThroughItsGrid)
+{
+    CGridMem store; // outlives the grid that refers to it
+    DescendingGrid grid;
+    ASSERT_GE(grid.AddDataSource(&store), 1);
+    EXPECT_EQ(store.GetGridCtrl(), &grid);
+    grid.SetNumberCols(3, 0);
+    grid.SetNumberRows(3, 0);
+    for (long r = 0; r < 4; ++r) // row 3 lies outside the grid
+        SetText(store, 1, r, QString::number(r).toUtf8().constData());
+
+    QString text = QStringLiteral("3");
+    int col = 1;
+    long row = 0;
+    EXPECT_EQ(store.FindFirst(&text, &col, &row, 0), 1);
+    text = QStringLiteral("2");
+    EXPECT_EQ(store.FindFirst(&text, &col, &row, 0), 0);
+    EXPECT_EQ(row, 2);
+
+    EXPECT_EQ(store.SortBy(1, 0), 0);
+    EXPECT_GT(grid.calls, 0);
+    EXPECT_EQ(TextAt(store, 1, 0), QStringLiteral("3"));
+    EXPECT_EQ(TextAt(store, 1, 3), QStringLiteral("0"));
+
+    EXPECT_EQ(store.InsertCol(0), 0);
+    EXPECT_EQ(grid.GetColTranslation(0), 1);
+    EXPECT_EQ(grid.GetColTranslation(2), 3);
+    EXPECT_EQ(TextAt(store, 2, 0), QStringLiteral("3"));
 }
 
 } // namespace
