@@ -91,15 +91,16 @@ public:
 private:
     bool Ask(const UdpRequest& request, ReplyHeader* header)
     {
-        test::Received reply;
-        return client_.Exchange(address_, session_, request, &reply) &&
-               CheckReply(reply.datagram, request.command, header) == kReplyGood &&
+        // The header points into the datagram, which must outlive its use.
+        return client_.Exchange(address_, session_, request, &last_) &&
+               CheckReply(last_.datagram, request.command, header) == kReplyGood &&
                header->status == 0;
     }
 
     std::uint32_t address_;
     std::uint8_t session_ = 0;
     test::UdpTestClient client_;
+    test::Received last_;
 };
 
 TEST_F(SendExchange, EveryGroupReachesTheDeviceAndShowsInItsNextPoll)
