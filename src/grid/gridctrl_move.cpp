@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include <QGuiApplication>
-
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridcnrbtn.h"
 #include "grid/griddatasource.h"
 #include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
+#include "grid/gridkeys.h"
 #include "grid/gridmultiselect.h"
 #include "grid/gridscroll.h"
 
@@ -28,15 +27,60 @@ bool CGridCtrl::ShiftDown() const
 {
     if (m_keyStateInjected)
         return m_injectedShift;
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    return GridKeyDown(VK_SHIFT);
 }
 
 bool CGridCtrl::CtrlDown() const
 {
     if (m_keyStateInjected)
         return m_injectedCtrl;
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    return GridKeyDown(VK_CONTROL);
 }
+
+namespace {
+
+// What a paint pass of the cell area finds out, found without drawing: the first column and
+// row that cross the cell area's edge (numberCols and numberRows when the grid ends inside
+// it), and, with bottomReached, the owner's chance to add rows once the last row shows.
+void WalkView(CGridCtrl& grid, CGridInfo* gi, bool bottomReached)
+{
+    gi->rightCol = gi->numberCols;
+    long long x = gi->lockColWidth;
+    for (int col = gi->leftCol; col < gi->numberCols; ++col) {
+        const int width = gi->ColWidth(col);
+        if (width <= 0)
+            continue;
+        if (x + width > gi->gridWidth) {
+            gi->rightCol = col;
+            break;
+        }
+        x += width;
+    }
+    gi->bottomRow = gi->numberRows;
+    long long y = gi->lockRowHeight;
+    for (long row = gi->topRow; row < gi->numberRows; ++row) {
+        const int height = gi->RowHeight(row);
+        if (height <= 0)
+            continue;
+        if (y + height > gi->gridHeight) {
+            gi->bottomRow = row;
+            break;
+        }
+        y += height;
+        if (bottomReached && row >= gi->numberRows - 1) {
+            const long rows = gi->numberRows;
+            long found = 0;
+            if (CGridDataSource* source = gi->defDataSource)
+                source->OnHitBottom(rows, 1, &found);
+            grid.OnHitBottom(rows, 1, found);
+            // Rows the owner added are walked in this pass; the loop re-reads numberRows.
+            if (gi->numberRows > rows)
+                gi->bottomRow = gi->numberRows;
+        }
+    }
+}
+
+} // namespace
 
 void CGridCtrl::KeepInView()
 {
@@ -80,8 +124,6 @@ void CGridCtrl::KeepInView()
             }
         }
     }
-    CalcRightCol();
-    CalcBottomRow();
 }
 
 void CGridCtrl::MoveCompleted()
@@ -96,38 +138,26 @@ void CGridCtrl::MoveCompleted()
         const long row = gi->dragRow;
         switch (gi->selectKeyState) {
         case 0:
-            if (ShiftDown()) {
-                ms->EndBlock(col, row);
-            } else {
-                if (!CtrlDown())
-                    ms->ClearSelections();
-                ms->StartBlock(col, row);
-            }
+            ms->OnKeyMove(col, row, (ShiftDown() ? MK_SHIFT : 0u) | (CtrlDown() ? MK_CONTROL : 0u));
             break;
         case 1:
-            if (gi->selectParam & kMkControl) {
-                ms->StartBlock(col, row);
-            } else if (gi->selectParam & kMkShift) {
-                ms->EndBlock(col, row);
-            } else {
-                ms->ClearSelections();
-                ms->StartBlock(col, row);
-            }
+            ms->OnLClick(col, row, gi->selectParam);
             break;
         case 2:
-            if (!ms->IsSelected(col, row, nullptr)) {
-                ms->ClearSelections();
-                ms->StartBlock(col, row);
-            }
+            ms->OnRClick(col, row, gi->selectParam);
             break;
         case 3:
-            ms->EndBlock(col, row);
+            ms->OnMouseMove(col, row, gi->selectParam);
             break;
         default:
             break;
         }
-        gi->currentCol = col;
-        gi->currentRow = row;
+        // The current cell is where the block being shaped started; the moving end roams.
+        int originCol = col;
+        long originRow = row;
+        ms->GetOrigin(&originCol, &originRow);
+        gi->currentCol = originCol;
+        gi->currentRow = originRow;
     }
 
     CGridDataSource* source = gi->defDataSource;
@@ -162,6 +192,7 @@ void CGridCtrl::MoveCompleted()
         GetCellType(cell.GetCellType())->OnSetFocus(gi->currentCol, gi->currentRow, &cell);
     }
 
+    WalkView(*this, gi, false && gi->layoutEnabled != 0);
     if (gi->layoutEnabled && m_created) {
         m_CUGGrid->update();
         m_CUGSideHdg->update();
@@ -198,7 +229,11 @@ int CGridCtrl::GotoCell(int col, long row)
     if (col == gi->dragCol && row == gi->dragRow) {
         if (!ShiftDown() || !gi->multiSelectMode)
             return 0;
-        gi->multiSelect->EndBlock(col, row);
+        // From the keyboard the keys held now count, not the flags of an earlier click.
+        const unsigned flags = gi->selectKeyState == 0
+                                   ? (MK_SHIFT | (CtrlDown() ? MK_CONTROL : 0u))
+                                   : gi->selectParam;
+        gi->multiSelect->OnLClick(col, row, flags);
         UpdateParts();
         return 0;
     }
@@ -208,6 +243,7 @@ int CGridCtrl::GotoCell(int col, long row)
         GetJoinStartCell(&col, &row);
     if (!MovePermitted(gi->currentCol, gi->currentRow, col, row))
         return 2;
+    WalkView(*this, gi, false);
     const bool outside =
         col < gi->leftCol || col >= gi->rightCol || row < gi->topRow || row >= gi->bottomRow;
     if (outside && !OnCanViewMove(gi->leftCol, gi->topRow, col, row))
@@ -257,6 +293,7 @@ int CGridCtrl::GotoCol(int col)
         return 0;
     if (!MovePermitted(gi->dragCol, gi->dragRow, col, gi->dragRow))
         return 2;
+    WalkView(*this, gi, false);
     if ((col < gi->leftCol || col >= gi->rightCol) &&
         !OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
         return 2;
@@ -307,6 +344,7 @@ int CGridCtrl::GotoRow(long row)
         return 0;
     if (!MovePermitted(gi->dragCol, gi->dragRow, gi->dragCol, row))
         return 2;
+    WalkView(*this, gi, false);
     if ((row < gi->topRow || row >= gi->bottomRow) &&
         !OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
         return 2;
@@ -322,10 +360,11 @@ int CGridCtrl::SetLeftCol(int col)
     if (col == gi->leftCol)
         return 0;
     col = std::max(gi->numLockCols, std::min(col, gi->maxLeftCol));
+    if (col == gi->leftCol)
+        return 0;
     if (!OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
         return 2;
     gi->leftCol = col;
-    CalcRightCol();
     MoveCompleted();
     return 0;
 }
@@ -336,10 +375,11 @@ int CGridCtrl::SetTopRow(long row)
     if (row == gi->topRow)
         return 0;
     row = std::max(gi->numLockRows, std::min(row, gi->maxTopRow));
+    if (row == gi->topRow)
+        return 0;
     if (!OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
         return 2;
     gi->topRow = row;
-    CalcBottomRow();
     MoveCompleted();
     return 0;
 }
