@@ -1,0 +1,273 @@
+// Sending a 16-channel device with every attribute changed to the fake device on loopback,
+// through the engine and its worker loop, against the bare round trips the same conversation
+// needs: a connect, the greeting and seven request/answer pairs of the same sizes over plain
+// blocking sockets.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/engineworker.h"
+#include "comm/lumprogressinfo.h"
+#include "comm/sendengine.h"
+#include "model/byteorder.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "platform/messagesink.h"
+#include "sim/simdevice.h"
+#include "sim/simtcpsend.h"
+
+namespace {
+
+using namespace lumo;
+
+constexpr std::uint32_t kSimAddress = 0x7F00005A;  // 127.0.0.90
+constexpr std::uint32_t kBareAddress = 0x7F00005B; // 127.0.0.91
+constexpr std::uint16_t kBarePort = 2100;
+
+std::unique_ptr<CLUMDevice> MakeFullyChangedDevice(std::uint32_t address)
+{
+    auto d = std::make_unique<CLUMDevice>();
+    d->SetIPAddress(address);
+    d->SetType(4);
+    d->SetChannelCount(16);
+    d->SetPortCount(2);
+    d->SetCapabilities(0x1F);
+    CLoginEntry* login = d->GetLogin();
+    login->SetUser("admin", false);
+    login->SetPassword("secret", false);
+    login->SetRights(0x801F, false);
+
+    d->SetConfigIPAddress(0x0A000002, true);
+    d->SetNetmask(0xFFFFFF00, true);
+    d->SetGateway(0x0A000001, true);
+    d->SetDescription("Every attribute changed", true);
+    for (std::size_t p = 0; p < 2; ++p) {
+        d->SetPTIPAddress(p, 0x0A000010 + static_cast<std::uint32_t>(p), true);
+        d->SetPTDestPort(p, 1, true);
+        d->SetPTBaudRate(p, 9600, true);
+    }
+    d->SetGPIOMode(1, true);
+    d->SetGPIOIPAddress(0x0A000020, true);
+    d->SetGPIOKeypanel(2, true);
+    d->SetEthernetState(3, true);
+    for (std::size_t ch = 0; ch < 16; ++ch) {
+        CLUMChannel* c = d->GetChannel(ch);
+        c->SetDestIPAddress(0x0A000100 + static_cast<std::uint32_t>(ch), true);
+        c->SetDestType(2, true);
+        c->SetDestChannel(static_cast<std::uint8_t>(ch), true);
+        c->SetCodingProfile(static_cast<std::uint8_t>(ch), true);
+        c->SetVADThreshold(-35, true);
+        c->SetInputGain(3, true);
+        c->SetOutputGain(-3, true);
+        c->SetDescription("Channel description " + std::to_string(ch), true);
+        c->SetKeypanelPollingID(static_cast<std::uint8_t>(ch + 1), true);
+        c->SetKeypanelPollingBaud(76800, true);
+    }
+    d->GetAuthEntry(0)->SetUser("admin", true);
+    d->GetAuthEntry(0)->SetPassword("secret", true);
+    d->GetAuthEntry(0)->SetRights(0x801F, true);
+    for (std::size_t u = 1; u < 5; ++u) {
+        d->GetAuthEntry(u)->SetUser("user" + std::to_string(u), true);
+        d->GetAuthEntry(u)->SetPassword("password" + std::to_string(u), true);
+        d->GetAuthEntry(u)->SetRights(0x8003, true);
+    }
+    d->SetSysName("system", true);
+    d->SetSysLocation("location", true);
+    d->SetContactInfo("contact", true);
+    d->SetReadCommunity("public", true);
+    d->SetWriteCommunity("private", true);
+    d->SetTrapCommunity("traps", true);
+    d->SetUseHostList(1, true);
+    for (std::size_t i = 0; i < 5; ++i) {
+        d->SetValidHost(i, 0x0A000200 + static_cast<std::uint32_t>(i), true);
+        d->SetTrapTarget(i, 0x0A000300 + static_cast<std::uint32_t>(i), true);
+    }
+    return d;
+}
+
+// Waits for the worker's outcome posts.
+class OutcomeSink : public MessageSink
+{
+public:
+    bool PostMessage(std::uint32_t message, WPARAM, LPARAM) override
+    {
+        if (message != UWM_SEND_COMPLETE && message != UWM_SEND_FAILED)
+            return true;
+        {
+            std::lock_guard lock(mutex_);
+            outcome_ = message;
+        }
+        done_.notify_one();
+        return true;
+    }
+
+    std::uint32_t Wait()
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return outcome_ != 0; });
+        const std::uint32_t outcome = outcome_;
+        outcome_ = 0;
+        return outcome;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::uint32_t outcome_ = 0;
+};
+
+void BM_SendFullyChangedDevice(benchmark::State& state)
+{
+    sim::SimDevice device(sim::MakeSampleState(4));
+    sim::SimTcpSend tcp(device);
+    if (!device.Start(kSimAddress) || !tcp.Start(kSimAddress)) {
+        state.SkipWithError("fake device did not start");
+        return;
+    }
+    CLUMDeviceList list;
+    list.Add(MakeFullyChangedDevice(kSimAddress));
+    CLUMProgressInfo progress;
+    CSendEngine engine(&progress);
+    OutcomeSink sink;
+    CEngineWorker worker(engine, progress, sink, kSendEngineMessages, &list);
+    worker.Start();
+    for (auto _ : state) {
+        engine.SetDevice(list.GetAt(0), 0);
+        engine.PostCommand({kEngineStart});
+        worker.Signal();
+        if (sink.Wait() != UWM_SEND_COMPLETE) {
+            state.SkipWithError(progress.GetData().text.c_str());
+            break;
+        }
+    }
+    worker.Stop();
+}
+BENCHMARK(BM_SendFullyChangedDevice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The frames the engine sends for that device, in order.
+std::vector<std::vector<std::uint8_t>> ConversationFrames()
+{
+    auto d = MakeFullyChangedDevice(kBareAddress);
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::uint16_t sequence = 1;
+    for (std::uint16_t type = kSendLogin; type <= kSendFinish; ++type) {
+        const std::vector<std::uint8_t> payload = CSendEngine::BuildPayload(*d, type);
+        if (payload.empty() && type < kSendCommit)
+            continue;
+        std::vector<std::uint8_t> frame(9 + payload.size());
+        std::copy_n("CMD", 3, frame.begin());
+        PutU16BE(frame.data() + 3, static_cast<std::uint16_t>(payload.size() + 4));
+        PutU16BE(frame.data() + 5, sequence++);
+        PutU16BE(frame.data() + 7, type);
+        std::copy(payload.begin(), payload.end(), frame.begin() + 9);
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
+
+bool ReadAll(int fd, std::uint8_t* buffer, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, buffer, size, 0);
+        if (n <= 0)
+            return false;
+        buffer += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+sockaddr_in Address(std::uint32_t address, std::uint16_t port)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(address);
+    sa.sin_port = htons(port);
+    return sa;
+}
+
+// The same conversation's shape with nothing but blocking sockets on both ends.
+void BM_BareRoundTrips(benchmark::State& state)
+{
+    const auto frames = ConversationFrames();
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    const sockaddr_in sa = Address(kBareAddress, kBarePort);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 ||
+        ::listen(listener, 8) != 0) {
+        ::close(listener);
+        state.SkipWithError("bind failed");
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread server([&] {
+        const std::uint8_t answer[11] = {'A', 'C', 'K', 0, 6, 0, 0, 0, 0, 0, 0};
+        while (!stop.load()) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            if (fd < 0)
+                break;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            std::vector<std::uint8_t> frame(8192);
+            bool ok = WriteAll(fd, answer, sizeof answer);
+            while (ok) {
+                ok = ReadAll(fd, frame.data(), 5);
+                if (!ok)
+                    break;
+                const std::size_t rest = GetU16BE(frame.data() + 3);
+                ok = rest <= frame.size() - 5 && ReadAll(fd, frame.data() + 5, rest) &&
+                     WriteAll(fd, answer, sizeof answer);
+            }
+            ::close(fd);
+        }
+    });
+    std::uint8_t reply[11];
+    for (auto _ : state) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0 &&
+                  ReadAll(fd, reply, sizeof reply);
+        for (const auto& frame : frames)
+            ok = ok && WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, reply, sizeof reply);
+        ::close(fd);
+        if (!ok) {
+            state.SkipWithError("bare exchange failed");
+            break;
+        }
+    }
+    stop.store(true);
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    server.join();
+    state.counters["frames"] = static_cast<double>(frames.size());
+}
+BENCHMARK(BM_BareRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
