@@ -13,7 +13,8 @@ namespace lumo {
 namespace {
 
 // Texts both TCP engines show.
-enum : std::uint32_t {
+enum : std::uint32_t
+{
     kTextFailed = 2086, // "Failed: %s"
     kTextConnecting = 2087,
     kTextAuthenticating = 2088,
@@ -22,7 +23,8 @@ enum : std::uint32_t {
 };
 
 // Texts of the download alone.
-enum : std::uint32_t {
+enum : std::uint32_t
+{
     kTextLoading = 61001,
     kTextSending = 61004,
     kTextReasonBase = 61010, // + the low half of a refusal word, up to 0xF
@@ -31,7 +33,8 @@ enum : std::uint32_t {
 };
 
 // Internal inconsistencies, shown as "invalid state: %u".
-enum : std::uint32_t {
+enum : std::uint32_t
+{
     kCodeNoSocket = 264,
     kCodeNoEventMask = 273,
     kCodeNoFile = 527,
@@ -395,8 +398,7 @@ void CFirmwareDownloader::HeaderStep()
         ReportPhase(kTextAuthenticating, kAuthenticationTimeoutMs);
         const std::string user = login_ ? Utf8ToCp1252(login_->GetUser()) : std::string();
         // An encoded password reads as empty: the device then sees no password.
-        const std::string password =
-            login_ ? Utf8ToCp1252(login_->GetPassword()) : std::string();
+        const std::string password = login_ ? Utf8ToCp1252(login_->GetPassword()) : std::string();
         const std::string target = GetFirmwareTargetPath(image_.GetPath());
         bool tooLong = false;
         const std::size_t length = BuildFirmwareHeader(

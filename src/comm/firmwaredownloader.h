@@ -20,7 +20,8 @@ namespace lumo {
 class CLoginEntry;
 class CLUMProgressInfo;
 
-enum DownloadEngineState : std::uint16_t {
+enum DownloadEngineState : std::uint16_t
+{
     kDownloadIdle = 0,
     kDownloadStarting = 1,
     kDownloadLoading = 2,
@@ -34,7 +35,8 @@ enum DownloadEngineState : std::uint16_t {
 };
 
 // Failures of the download itself, as string ids (the image refusals are in firmwareimage.h).
-enum DownloadError : std::uint32_t {
+enum DownloadError : std::uint32_t
+{
     kDownloadCannotConnect = 2096,
     kDownloadConnectionTerminated = 2097,
     kDownloadAuthenticationSendFailed = 2109,

@@ -76,7 +76,9 @@ std::uint32_t CFirmwareImage::Open()
     if (!file_)
         return kImageCannotOpen;
     // A directory opens too on POSIX; it is no file to load.
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode))
         return kImageCannotOpen;
     if (std::fseek(file_, 0, SEEK_END) != 0)

@@ -10,7 +10,8 @@
 namespace lumo {
 
 // Refusals, as string ids.
-enum FirmwareImageError : std::uint32_t {
+enum FirmwareImageError : std::uint32_t
+{
     kImageOutOfMemory = 2098,
     kImageCannotOpen = 2099,
     kImageTooSmall = 2100,

@@ -201,9 +201,8 @@ TEST_F(FirmwareDownload, ReachesCompleteAndTheDeviceHoldsTheImageWithItsCrc)
     Begin(engine, path, 3, fake.address, 4);
 
     ASSERT_EQ(Run(engine), kDownloadComplete);
-    EXPECT_EQ(texts_, (std::vector<std::string>{"Loading...", "Connecting...",
-                                                "Authenticating...", "Sending...",
-                                                "Finishing...", "Complete"}));
+    EXPECT_EQ(texts_, (std::vector<std::string>{"Loading...", "Connecting...", "Authenticating...",
+                                                "Sending...", "Finishing...", "Complete"}));
     EXPECT_EQ(last_.state, 0u);
     EXPECT_EQ(last_.value3, 0u);
     EXPECT_EQ(last_.deviceIndex, 4u);
@@ -288,8 +287,8 @@ struct FailureCase
 {
     const char* name;
     SimFirmwareFaults faults;
-    std::uint8_t deviceType;    // of the fake device
-    std::uint32_t engineType;   // given to the engine
+    std::uint8_t deviceType;  // of the fake device
+    std::uint32_t engineType; // given to the engine
     const char* user;
     const char* password;
     bool fakeTime;
@@ -307,22 +306,43 @@ TEST_F(FirmwareDownload, EachFailureEndsWithItsText)
     const std::vector<FailureCase> cases = {
         {"login refused", faults([](auto& f) { f.headerAnswer = 0xDEAD000F; }), 0, 0, "admin",
          "secret", false, "Failed: invalid username or password", 0xDEAD000F},
-        {"wrong password", {}, 0, 0, "admin", "nope", false,
-         "Failed: invalid username or password", 0xDEAD000F},
-        {"no download right", {}, 0, 0, "reader", "look", false,
-         "Failed: invalid username or password", 0xDEAD000F},
-        {"unexpected reason", faults([](auto& f) { f.headerAnswer = 0xDEAD0002; }), 0, 0,
-         "admin", "secret", false, "Failed: unexpected reason:dead0002", 0xDEAD0002},
+        {"wrong password",
+         {},
+         0,
+         0,
+         "admin",
+         "nope",
+         false,
+         "Failed: invalid username or password",
+         0xDEAD000F},
+        {"no download right",
+         {},
+         0,
+         0,
+         "reader",
+         "look",
+         false,
+         "Failed: invalid username or password",
+         0xDEAD000F},
+        {"unexpected reason", faults([](auto& f) { f.headerAnswer = 0xDEAD0002; }), 0, 0, "admin",
+         "secret", false, "Failed: unexpected reason:dead0002", 0xDEAD0002},
         {"header garbled", faults([](auto& f) { f.headerAnswer = 0xDEAD0000; }), 0, 0, "admin",
          "secret", false, "Failed: header not received correctly", 0xDEAD0000},
-        {"other device type", {}, 1, 0, "admin", "secret", false, "Failed: wrong device type",
+        {"other device type",
+         {},
+         1,
+         0,
+         "admin",
+         "secret",
+         false,
+         "Failed: wrong device type",
          0xDEAD0001},
-        {"file system full", faults([](auto& f) { f.imageAnswer = 0xDEAD0009; }), 0, 0,
-         "admin", "secret", false, "Failed: target file system full", 0xDEAD0009},
-        {"unknown final answer", faults([](auto& f) { f.imageAnswer = 0x12345678; }), 0, 0,
-         "admin", "secret", false, "Failed: reason unknown:12345678", 0x12345678},
-        {"hang-up after header", faults([](auto& f) { f.closeAfterHeader = true; }), 0, 0,
-         "admin", "secret", false, "Failed: connection terminated", 2097},
+        {"file system full", faults([](auto& f) { f.imageAnswer = 0xDEAD0009; }), 0, 0, "admin",
+         "secret", false, "Failed: target file system full", 0xDEAD0009},
+        {"unknown final answer", faults([](auto& f) { f.imageAnswer = 0x12345678; }), 0, 0, "admin",
+         "secret", false, "Failed: reason unknown:12345678", 0x12345678},
+        {"hang-up after header", faults([](auto& f) { f.closeAfterHeader = true; }), 0, 0, "admin",
+         "secret", false, "Failed: connection terminated", 2097},
         {"unknown type", {}, 0, 5, "admin", "secret", false, "Failed: invalid state: 888", 2114},
         {"no authentication answer", faults([](auto& f) { f.silentAfterHeader = true; }), 0, 0,
          "admin", "secret", true, "Failed: failed waiting for authentication", 2110},
@@ -366,6 +386,8 @@ TEST_F(FirmwareDownload, FailuresBeforeTheDeviceAnswers)
         {(dir_ / "missing.bib").string(), fake.address, "Failed: could not open file", 2099},
         {WriteFile("magic.bib", badMagic), fake.address, "Failed: unknown file type", 2105},
         {WriteFile("tiny.bib", Bytes(15, 0)), fake.address, "Failed: file too small", 2100},
+        // Nothing to read: the load still ends, without reopening the file on every tick.
+        {WriteFile("empty.bib", {}), fake.address, "Failed: file too small", 2100},
         // A name this long does not fit the header's length byte.
         {WriteFile(std::string(251, 'n'), ImageFile(64)), fake.address,
          "Failed: invalid state: 856", 2114},
@@ -403,9 +425,9 @@ TEST_F(FirmwareDownload, AbortStopsTheImageButNotTheDeviceThatHasItAll)
 
     // Everything sent: the abort is refused, and a queued one is dropped.
     Begin(engine, path, 0, fake.address);
-    ASSERT_EQ(Run(engine, nullptr,
-                  [&] { return engine.GetState() == kDownloadAwaitingCompletion; }),
-              kDownloadAwaitingCompletion);
+    ASSERT_EQ(
+        Run(engine, nullptr, [&] { return engine.GetState() == kDownloadAwaitingCompletion; }),
+        kDownloadAwaitingCompletion);
     EXPECT_FALSE(engine.RequestAbort());
     engine.PostCommand(Command(kEngineAbort));
     engine.OnTick();
@@ -416,12 +438,11 @@ TEST_F(FirmwareDownload, AbortStopsTheImageButNotTheDeviceThatHasItAll)
 TEST_F(FirmwareDownload, TheSharedWorkerDrivesDeviceAfterDevice)
 {
     FakeDevice& first = StartDevice(4);
-    FakeDevice& refusing =
-        StartDevice(4, [] {
-            SimFirmwareFaults f;
-            f.headerAnswer = 0xDEAD000F;
-            return f;
-        }());
+    FakeDevice& refusing = StartDevice(4, [] {
+        SimFirmwareFaults f;
+        f.headerAnswer = 0xDEAD000F;
+        return f;
+    }());
     const std::string path = WriteFile("fw.bib", ImageFile(20000));
     test::RecordingSink sink;
     CFirmwareDownloader engine(&login_, &progress_);

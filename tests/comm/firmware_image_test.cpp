@@ -247,10 +247,9 @@ TEST(FirmwareHeader, CarriesTypeModelCredentialsSizeAndTarget)
     bool tooLong = true;
     const std::size_t length =
         BuildFirmwareHeader(header, 2, 0x0012A4F6, "admin", "secret", "/bin/x.bib", &tooLong);
-    const Bytes expected = {0xAA, 0xAA, 0x45, 0x25, 5,   6,   10,  0,   0x00, 0x12,
-                            0xA4, 0xF6, 'a',  'd',  'm', 'i', 'n', 's', 'e',  'c',
-                            'r',  'e',  't',  '/',  'b', 'i', 'n', '/', 'x',  '.',
-                            'b',  'i',  'b'};
+    const Bytes expected = {0xAA, 0xAA, 0x45, 0x25, 5,   6,   10,  0,   0x00, 0x12, 0xA4,
+                            0xF6, 'a',  'd',  'm',  'i', 'n', 's', 'e', 'c',  'r',  'e',
+                            't',  '/',  'b',  'i',  'n', '/', 'x', '.', 'b',  'i',  'b'};
     ASSERT_EQ(length, expected.size());
     EXPECT_FALSE(tooLong);
     EXPECT_EQ(Bytes(header, header + length), expected);

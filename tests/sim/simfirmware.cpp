@@ -85,8 +85,7 @@ void SimFirmwareServer::Serve(Socket& connection)
     connection.SelectEvents(FD_READ | FD_CLOSE);
     std::vector<std::uint8_t> buffer(256 * 1024);
     while (!thread_.StopRequested()) {
-        const WaitResult woke =
-            WaitForObjects({&thread_.WakeEvent()}, {&connection}, kInfinite);
+        const WaitResult woke = WaitForObjects({&thread_.WakeEvent()}, {&connection}, kInfinite);
         if (woke.status != WaitStatus::Socket)
             continue;
         const NetworkEvents events = connection.EnumNetworkEvents();
@@ -119,7 +118,8 @@ bool SimFirmwareServer::Take(Socket& connection, const std::uint8_t* data, std::
         const std::size_t room = current_.declaredSize - current_.image.size();
         if (active_.closeAfterImageBytes >= 0) {
             const auto limit = static_cast<std::size_t>(active_.closeAfterImageBytes);
-            const std::size_t upTo = limit > current_.image.size() ? limit - current_.image.size() : 0;
+            const std::size_t upTo =
+                limit > current_.image.size() ? limit - current_.image.size() : 0;
             const std::size_t take = std::min({size, room, upTo});
             current_.image.insert(current_.image.end(), data, data + take);
             if (current_.image.size() >= limit)
@@ -182,8 +182,8 @@ bool SimFirmwareServer::TakeImage(Socket& connection)
 {
     if (current_.image.size() < current_.declaredSize)
         return true;
-    current_.crcOk = Crc16Check(std::span<std::uint8_t>(current_.image), current_.image.size(),
-                                false) == 0;
+    current_.crcOk =
+        Crc16Check(std::span<std::uint8_t>(current_.image), current_.image.size(), false) == 0;
     phase_ = Phase::Done;
     if (active_.silentAfterImage)
         return true;

@@ -19,13 +19,13 @@ class SimDevice;
 
 struct SimFirmwareFaults
 {
-    std::uint32_t headerAnswer = 0;     // non-zero: answered to the header instead of judging
-    std::uint32_t imageAnswer = 0;      // non-zero: answered to the image instead of judging
-    bool silentAfterHeader = false;     // no answer to the header
-    bool silentAfterImage = false;      // no answer to the image
-    bool closeAfterHeader = false;      // hang up instead of answering the header
+    std::uint32_t headerAnswer = 0;         // non-zero: answered to the header instead of judging
+    std::uint32_t imageAnswer = 0;          // non-zero: answered to the image instead of judging
+    bool silentAfterHeader = false;         // no answer to the header
+    bool silentAfterImage = false;          // no answer to the image
+    bool closeAfterHeader = false;          // hang up instead of answering the header
     std::int64_t closeAfterImageBytes = -1; // hang up once this many image bytes arrived
-    bool keepOpenAfterAnswer = false;   // the final answer does not end the connection
+    bool keepOpenAfterAnswer = false;       // the final answer does not end the connection
 };
 
 // One connection as the device saw it.
