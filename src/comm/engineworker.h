@@ -63,8 +63,8 @@ struct EngineMessages
 
 inline constexpr EngineMessages kSendEngineMessages{UWM_SEND_ACTIVATING, UWM_SEND_COMPLETE,
                                                     UWM_SEND_FAILED};
-inline constexpr EngineMessages kDownloadEngineMessages{
-    UWM_DOWNLOAD_FINISHING, UWM_DOWNLOAD_DONE, UWM_DOWNLOAD_FAILED};
+inline constexpr EngineMessages kDownloadEngineMessages{UWM_DOWNLOAD_FINISHING, UWM_DOWNLOAD_DONE,
+                                                        UWM_DOWNLOAD_FAILED};
 
 inline constexpr std::uint32_t kEngineSocketEvents = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 

@@ -229,8 +229,7 @@ void CSendEngine::TakeCommand()
     case kEngineAbort:
         // Once the Commit is under way the device must be allowed to finish; there is
         // nothing to abort while idle.
-        if (commitBegun_ || state_ == kSendIdle || state_ == kSendComplete ||
-            state_ == kSendFailed)
+        if (commitBegun_ || state_ == kSendIdle || state_ == kSendComplete || state_ == kSendFailed)
             return;
         Fail(kIdsAbortedByUser, 0);
         return;
@@ -319,8 +318,7 @@ bool CSendEngine::ReadReply()
         return DiscardStray();
     if (replyBytes_ >= kReplySize)
         replyBytes_ = 0; // never a receive of nothing: POSIX reads that as end of stream
-    const std::ptrdiff_t n =
-        socket_.Receive(reply_.data() + replyBytes_, kReplySize - replyBytes_);
+    const std::ptrdiff_t n = socket_.Receive(reply_.data() + replyBytes_, kReplySize - replyBytes_);
     if (n < 0) {
         if (socket_.WouldBlock())
             return true;

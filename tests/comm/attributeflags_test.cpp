@@ -71,7 +71,8 @@ TEST(AttributeFlags, OperationsTable)
         {"device any non-zero is on", Flags{}, [](Flags& f) { f.SetDevice(7); }, Range(0, 16)},
         {"device off keeps channels", some, [](Flags& f) { f.SetDevice(0); }, {19, 175}},
         {"device invert", some, [](Flags& f) { f.SetDevice(-1); }, invertedDevice},
-        {"device invert twice", some,
+        {"device invert twice",
+         some,
          [](Flags& f) {
              f.SetDevice(-1);
              f.SetDevice(-1);
@@ -80,14 +81,26 @@ TEST(AttributeFlags, OperationsTable)
         {"channels 0..3 on", Flags{}, [](Flags& f) { f.SetChannels(1, 3); }, ChannelWords(3)},
         {"channels beyond 16 are clamped", Flags{}, [](Flags& f) { f.SetChannels(1, 99); },
          ChannelWords(16)},
-        {"channels off leaves device words", some, [](Flags& f) { f.SetChannels(0, 16); },
+        {"channels off leaves device words",
+         some,
+         [](Flags& f) { f.SetChannels(0, 16); },
          {0, 5, 14}},
         {"all invert", Flags{}, [](Flags& f) { f.SetAll(-1); }, Range(0, 176)},
         {"all off", some, [](Flags& f) { f.SetAll(0); }, {}},
         {"diff with itself is empty", some, [&](Flags& f) { f.Diff(some); }, {}},
-        {"diff", some, [](Flags& f) { f.Diff(With({0, 1, 175})); }, {1, 5, 14, 19}},
+        {"diff",
+         some,
+         [](Flags& f) {
+             f.Diff(With({0, 1, 175}));
+         },
+         {1, 5, 14, 19}},
         {"intersect with empty is empty", some, [](Flags& f) { f.Intersect(Flags{}); }, {}},
-        {"intersect", some, [](Flags& f) { f.IntersectWith(With({5, 19, 20})); }, {5, 19}},
+        {"intersect",
+         some,
+         [](Flags& f) {
+             f.IntersectWith(With({5, 19, 20}));
+         },
+         {5, 19}},
         {"assign", Flags{}, [&](Flags& f) { f.Assign(some); }, {0, 5, 14, 19, 175}},
     };
     for (const OperationCase& c : cases) {

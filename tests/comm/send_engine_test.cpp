@@ -112,7 +112,7 @@ TEST_F(SendEngineRules, ResetKeepsTheCommitRuleUntilTheNextStart)
     progress.Report(0, "Complete", 0, 0xFFFFFFFF, 0, 0);
 
     engine.Reset();
-    EXPECT_FALSE(progress.TakeUpdate(nullptr)); // the reset clears the updated flag
+    EXPECT_FALSE(progress.TakeUpdate(nullptr));     // the reset clears the updated flag
     EXPECT_EQ(progress.GetData().text, "Complete"); // and leaves the text for the dialog
     EXPECT_FALSE(engine.GetSocket()->IsOpen());
     EXPECT_FALSE(engine.RequestAbort()); // the Commit of the last device still counts

@@ -76,8 +76,7 @@ public:
         return true;
     }
 
-    template <typename Record>
-    bool Poll(const UdpRequest& request, Record& record)
+    template <typename Record> bool Poll(const UdpRequest& request, Record& record)
     {
         ReplyHeader h;
         if (!Ask(request, &h) || !record.ParseFrom(h.partB, address_))

@@ -19,9 +19,9 @@ using test::SendSim;
 enum class Abort
 {
     None,
-    BeforeCommit,     // request and command once the Device message is answered
-    RequestOnly,      // only the request, mid-way; the Commit refuses to go out
-    AfterCommit,      // requested once the device has committed: refused
+    BeforeCommit, // request and command once the Device message is answered
+    RequestOnly,  // only the request, mid-way; the Commit refuses to go out
+    AfterCommit,  // requested once the device has committed: refused
 };
 
 struct FailureCase
@@ -44,17 +44,21 @@ std::vector<FailureCase> Cases()
     return {
         {"no listener", nullptr, Abort::None, kSendFailed, "Failed: could not connect to device",
          kIdsCouldNotConnect, 0},
-        {"closed after the login", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::CloseAfter, sim::kAnyType, -1, 1); },
+        {"closed after the login",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::CloseAfter, sim::kAnyType, -1, 1); },
          Abort::None, kSendFailed, "Failed: connection terminated", kIdsConnectionTerminated, 0},
-        {"NAK with a status", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Status, kSendDevice, -1, 4); },
+        {"NAK with a status",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Status, kSendDevice, -1, 4); },
          Abort::None, kSendFailed, "Failed: invalid message parameter", kIdsDeviceStatus, 0},
         {"status 6 from the device's own login check", none, Abort::None, kSendFailed,
          "Failed: insufficient access rights", kIdsDeviceStatus, 0, 50, "reader", "look"},
         {"wrong password", none, Abort::None, kSendFailed, "Failed: authentication failed",
          kIdsDeviceStatus, 0, 50, "admin", "guess"},
-        {"status beyond the known texts", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Status, kSendFinish, -1, 14); },
+        {"status beyond the known texts",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Status, kSendFinish, -1, 14); },
          Abort::None, kSendFailed, "Failed: Unknown", kIdsDeviceStatus, 1},
-        {"wrong sequence echo", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::WrongSequence, kSendDevice); },
+        {"wrong sequence echo",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::WrongSequence, kSendDevice); },
          Abort::None, kSendFailed, "Failed: failed waiting for acknowledgement",
          kIdsFailedWaitingForAck, 0},
         {"no greeting", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::NoGreeting); },
@@ -63,24 +67,27 @@ std::vector<FailureCase> Cases()
         {"no answer", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Silent, kSendDevice); },
          Abort::None, kSendFailed, "Failed: failed waiting for acknowledgement",
          kIdsFailedWaitingForAck, 0, 2},
-        {"busy Finish for ever", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, kSendFinish); },
-         Abort::None, kSendFailed, "Failed: failed waiting for acknowledgement",
-         kIdsFailedWaitingForAck, 1, 2},
-        {"stray bytes after an answer", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Stray, kSendLogin, 1, 5); },
-         Abort::None, kSendFailed, "Failed: failed waiting for acknowledgement",
-         kIdsFailedWaitingForAck, 0},
+        {"busy Finish for ever",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, kSendFinish); }, Abort::None,
+         kSendFailed, "Failed: failed waiting for acknowledgement", kIdsFailedWaitingForAck, 1, 2},
+        {"stray bytes after an answer",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Stray, kSendLogin, 1, 5); }, Abort::None,
+         kSendFailed, "Failed: failed waiting for acknowledgement", kIdsFailedWaitingForAck, 0},
         {"abort before the Commit", none, Abort::BeforeCommit, kSendFailed,
          "Failed: aborted by user", kIdsAbortedByUser, 0},
         {"abort requested, the Commit refuses to go", none, Abort::RequestOnly, kSendFailed,
          "Failed: aborted by user", kIdsAbortedByUser, 0},
         {"abort after the Commit is refused", none, Abort::AfterCommit, kSendComplete, "Complete",
          0, 1},
-        {"busy to other messages counts as acknowledged", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, sim::kAnyType, 3); },
-         Abort::None, kSendComplete, "Complete", 0, 1},
-        {"NAK with status 0 is an acknowledgement", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::NakText); },
-         Abort::None, kSendComplete, "Complete", 0, 1},
-        {"busy Finish a few times, then done", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, kSendFinish, 3); },
-         Abort::None, kSendComplete, "Complete", 0, 1, 2},
+        {"busy to other messages counts as acknowledged",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, sim::kAnyType, 3); }, Abort::None,
+         kSendComplete, "Complete", 0, 1},
+        {"NAK with status 0 is an acknowledgement",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::NakText); }, Abort::None, kSendComplete,
+         "Complete", 0, 1},
+        {"busy Finish a few times, then done",
+         [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, kSendFinish, 3); }, Abort::None,
+         kSendComplete, "Complete", 0, 1, 2},
     };
 }
 

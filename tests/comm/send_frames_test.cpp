@@ -52,8 +52,8 @@ class SendFrames : public ::testing::TestWithParam<int>
 std::vector<FrameCase> Cases()
 {
     return {
-        {"network settings", 0,
-         [](CLUMDevice& d) { d.SetNetmask(0xFFFFFF80, true); }, WithMessage(2),
+        {"network settings", 0, [](CLUMDevice& d) { d.SetNetmask(0xFFFFFF80, true); },
+         WithMessage(2),
          [](const CLUMDevice& d) {
              return Bytes{}
                  .U16(0x01)
@@ -66,12 +66,8 @@ std::vector<FrameCase> Cases()
         {"description cut to 63 characters, 8-bit", 0,
          [](CLUMDevice& d) { d.SetDescription("\xC3\xA4" + Repeat('x', 70), true); },
          WithMessage(2),
-         [](const CLUMDevice&) {
-             return Bytes{}.U16(0x04).Text("\xE4" + Repeat('x', 62), 64).v;
-         },
-         [](const sim::SimDeviceState& s) {
-             EXPECT_EQ(s.description, "\xE4" + Repeat('x', 62));
-         }},
+         [](const CLUMDevice&) { return Bytes{}.U16(0x04).Text("\xE4" + Repeat('x', 62), 64).v; },
+         [](const sim::SimDeviceState& s) { EXPECT_EQ(s.description, "\xE4" + Repeat('x', 62)); }},
         {"GPIO and Ethernet", 2,
          [](CLUMDevice& d) {
              d.SetGPIOKeypanel(6, true);
@@ -79,26 +75,18 @@ std::vector<FrameCase> Cases()
          },
          WithMessage(2),
          [](const CLUMDevice& d) {
-             return Bytes{}
-                 .U16(0x18)
-                 .U8(d.GetGPIOMode())
-                 .U8(6)
-                 .U32(d.GetGPIOIPAddress())
-                 .U8(3)
-                 .v;
+             return Bytes{}.U16(0x18).U8(d.GetGPIOMode()).U8(6).U32(d.GetGPIOIPAddress()).U8(3).v;
          },
          [](const sim::SimDeviceState& s) {
              EXPECT_EQ(s.gpioKeypanel, 6);
              EXPECT_EQ(s.ethernetState, 3);
          }},
-        {"pass-through, one port", 0,
-         [](CLUMDevice& d) { d.SetPTBaudRate(0, 9600, true); }, WithMessage(2),
-         [](const CLUMDevice& d) {
-             return Bytes{}.U16(0x02).U32(d.GetPTIPAddress(0)).U32(9600).v;
-         },
+        {"pass-through, one port", 0, [](CLUMDevice& d) { d.SetPTBaudRate(0, 9600, true); },
+         WithMessage(2),
+         [](const CLUMDevice& d) { return Bytes{}.U16(0x02).U32(d.GetPTIPAddress(0)).U32(9600).v; },
          [](const sim::SimDeviceState& s) { EXPECT_EQ(s.ports[0].baudRate, 9600u); }},
-        {"pass-through, several ports", 4,
-         [](CLUMDevice& d) { d.SetPTDestPort(1, 1, true); }, WithMessage(2),
+        {"pass-through, several ports", 4, [](CLUMDevice& d) { d.SetPTDestPort(1, 1, true); },
+         WithMessage(2),
          [](const CLUMDevice& d) {
              return Bytes{}
                  .U16(0x20)
@@ -109,8 +97,8 @@ std::vector<FrameCase> Cases()
                  .v;
          },
          [](const sim::SimDeviceState& s) { EXPECT_EQ(s.ports[1].destPort, 1); }},
-        {"one channel gain", 0,
-         [](CLUMDevice& d) { d.GetChannel(2)->SetInputGain(-3, true); }, WithMessage(3),
+        {"one channel gain", 0, [](CLUMDevice& d) { d.GetChannel(2)->SetInputGain(-3, true); },
+         WithMessage(3),
          [](const CLUMDevice& d) {
              return Bytes{}
                  .U32(0x00000004)
@@ -245,7 +233,8 @@ protected:
 
 TEST_F(SendFramesRun, NothingPendingSendsLoginCommitFinish)
 {
-    const auto frames = Run(0, [](CLUMDevice&) {}, 41);
+    const auto frames = Run(
+        0, [](CLUMDevice&) {}, 41);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].type, kSendLogin);
     EXPECT_EQ(frames[1].type, kSendCommit);
@@ -256,7 +245,8 @@ TEST_F(SendFramesRun, NothingPendingSendsLoginCommitFinish)
 
 TEST_F(SendFramesRun, DestinationPortAloneOnAOnePortDeviceSendsNoDeviceMessage)
 {
-    const auto frames = Run(0, [](CLUMDevice& d) { d.SetPTDestPort(0, 1, true); }, 42);
+    const auto frames = Run(
+        0, [](CLUMDevice& d) { d.SetPTDestPort(0, 1, true); }, 42);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1].type, kSendCommit);
 }
@@ -264,12 +254,13 @@ TEST_F(SendFramesRun, DestinationPortAloneOnAOnePortDeviceSendsNoDeviceMessage)
 TEST_F(SendFramesRun, HiddenAuxiliaryChannelIsNeverSent)
 {
     AppSettings().SetHideLUMOWrenAuxChannel(true);
-    const auto frames = Run(1,
-                            [](CLUMDevice& d) {
-                                d.GetChannel(0)->SetOutputGain(4, true);
-                                d.GetChannel(1)->SetOutputGain(5, true);
-                            },
-                            43);
+    const auto frames = Run(
+        1,
+        [](CLUMDevice& d) {
+            d.GetChannel(0)->SetOutputGain(4, true);
+            d.GetChannel(1)->SetOutputGain(5, true);
+        },
+        43);
     AppSettings().SetHideLUMOWrenAuxChannel(false);
     ASSERT_EQ(frames.size(), 4u);
     ASSERT_EQ(frames[1].type, kSendChannels);
@@ -279,16 +270,17 @@ TEST_F(SendFramesRun, HiddenAuxiliaryChannelIsNeverSent)
 
 TEST_F(SendFramesRun, AuthenticationTableGoesWholeAndScrambled)
 {
-    const auto frames = Run(0,
-                            [](CLUMDevice& d) {
-                                d.GetAuthEntry(2)->SetUser("op\xC3\xA9rateur", true);
-                                d.GetAuthEntry(2)->SetPassword("pw2", true);
-                                d.GetAuthEntry(2)->SetRights(0x8003, true);
-                                const std::vector<std::uint8_t> encoded(80, 0x33);
-                                d.GetAuthEntry(4)->SetPasswordRaw(encoded, true);
-                                d.GetAuthEntry(4)->SetRights(0x8001, true);
-                            },
-                            44);
+    const auto frames = Run(
+        0,
+        [](CLUMDevice& d) {
+            d.GetAuthEntry(2)->SetUser("op\xC3\xA9rateur", true);
+            d.GetAuthEntry(2)->SetPassword("pw2", true);
+            d.GetAuthEntry(2)->SetRights(0x8003, true);
+            const std::vector<std::uint8_t> encoded(80, 0x33);
+            d.GetAuthEntry(4)->SetPasswordRaw(encoded, true);
+            d.GetAuthEntry(4)->SetRights(0x8001, true);
+        },
+        44);
     ASSERT_EQ(frames.size(), 4u);
     ASSERT_EQ(frames[1].type, kSendAuthTable);
     std::vector<std::uint8_t> plain = frames[1].payload;
@@ -306,7 +298,8 @@ TEST_F(SendFramesRun, AuthenticationTableGoesWholeAndScrambled)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(third + 3)), "op\xE9rateur");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(third + 44)), "pw2");
     const std::uint8_t* fifth = plain.data() + 4 * 125;
-    EXPECT_EQ(std::vector<std::uint8_t>(fifth + 44, fifth + 124), std::vector<std::uint8_t>(80, 0x33));
+    EXPECT_EQ(std::vector<std::uint8_t>(fifth + 44, fifth + 124),
+              std::vector<std::uint8_t>(80, 0x33));
 
     EXPECT_EQ(state.accounts[2].user, "op\xE9rateur");
     EXPECT_EQ(state.accounts[2].password, "pw2");

@@ -38,8 +38,7 @@ public:
         at_ += 4;
         return true;
     }
-    template <typename T>
-    bool Signed(T* v)
+    template <typename T> bool Signed(T* v)
     {
         if constexpr (sizeof(T) == 1) {
             std::uint8_t u = 0;
@@ -247,10 +246,9 @@ bool ApplySimSnmpPayload(std::span<const std::uint8_t> payload, SimDeviceState& 
         return false;
     Reader r(payload);
     std::uint8_t useHostList = 0;
-    if (!r.Text(101, &s.sysName) || !r.Text(101, &s.sysLocation) ||
-        !r.Text(101, &s.contactInfo) || !r.Text(65, &s.readCommunity) ||
-        !r.Text(65, &s.writeCommunity) || !r.Text(65, &s.trapCommunity) ||
-        !r.U8(&useHostList) || useHostList > 1)
+    if (!r.Text(101, &s.sysName) || !r.Text(101, &s.sysLocation) || !r.Text(101, &s.contactInfo) ||
+        !r.Text(65, &s.readCommunity) || !r.Text(65, &s.writeCommunity) ||
+        !r.Text(65, &s.trapCommunity) || !r.U8(&useHostList) || useHostList > 1)
         return false;
     s.useHostList = useHostList;
     for (std::uint32_t& host : s.validHosts)

@@ -29,8 +29,7 @@ std::vector<std::uint8_t> MakeSimAck(std::uint16_t sequence, std::uint16_t type,
                                      std::uint16_t status, bool nak = false);
 
 // The login payload's user name and password (82 bytes, fields scrambled).
-bool ReadSimLogin(std::span<const std::uint8_t> payload, std::string* user,
-                  std::string* password);
+bool ReadSimLogin(std::span<const std::uint8_t> payload, std::string* user, std::string* password);
 
 // Reads one message's payload into `state` (a staged copy of the device's state). False when
 // the payload is malformed (lengths, masks, unterminated texts); the state may then be half

@@ -17,7 +17,8 @@ namespace lumo::sim {
 
 class SimDevice;
 
-enum class SimSendFault {
+enum class SimSendFault
+{
     Status,        // the answer carries status `value` (1 to 12 as "NAK", others as "ACK")
     Busy,          // the answer carries status 13
     NakText,       // the answer reads "NAK" with its normal status
@@ -52,8 +53,7 @@ public:
     bool Start(std::uint32_t address, std::uint16_t port = kPort);
     void Stop();
 
-    void AddFault(SimSendFault kind, int type = kAnyType, int times = -1,
-                  std::uint32_t value = 0);
+    void AddFault(SimSendFault kind, int type = kAnyType, int times = -1, std::uint32_t value = 0);
     void ClearFaults();
 
     // Every frame received, over all connections, in order.
