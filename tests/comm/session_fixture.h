@@ -2,6 +2,7 @@
 // A session driven the way its thread drives it, but on a fake clock: the test decides when
 // time passes, and every request goes to a fake device on 127.0.0.2.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,23 @@ struct Sent
     std::uint16_t command = 0;
     std::uint32_t device = 0;
     std::vector<std::uint8_t> partB;
+};
+
+// The session's own window; it also counts the datagrams the session reported as sent,
+// which clearing the recorded posts does not reset.
+class OwnWindow : public RecordingSink
+{
+public:
+    bool PostMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UWM_TRANSFER_ACTIVITY && wParam == kActivitySent)
+            ++sent_;
+        return RecordingSink::PostMessage(message, wParam, lParam);
+    }
+    std::size_t Sent() const { return sent_.load(); }
+
+private:
+    std::atomic<std::size_t> sent_{0};
 };
 
 class SessionTest : public ::testing::Test
@@ -155,13 +173,7 @@ protected:
         }
     }
 
-    std::size_t SentCount() const
-    {
-        const auto activity = own.Messages(UWM_TRANSFER_ACTIVITY);
-        return static_cast<std::size_t>(
-            std::count_if(activity.begin(), activity.end(),
-                          [](const PostedMessage& m) { return m.wParam == kActivitySent; }));
-    }
+    std::size_t SentCount() const { return own.Sent(); }
 
     // The requests sent since the last call.
     std::vector<Sent> NewRequests()
@@ -200,7 +212,7 @@ protected:
     CLUMDeviceList devices;
     CLumSettings settings;
     CFrameList frames;
-    RecordingSink own;   // the session's own main window
+    OwnWindow own;       // the session's own main window
     RecordingSink frame; // every main window (one here)
     sim::SimDevice device;
     CLUMSession session{&devices, &settings};
