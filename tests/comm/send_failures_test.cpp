@@ -99,7 +99,7 @@ TEST_P(SendFailures, EndStateTextAndResult)
 {
     const FailureCase c = Cases()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(c.name);
-    const std::uint32_t address = sim::LoopbackAddress(60);
+    const std::uint32_t address = sim::LoopbackAddress(static_cast<std::uint8_t>(160 + GetParam()));
     SendSim sim(0);
     if (c.faults) {
         ASSERT_TRUE(sim.Start(address));

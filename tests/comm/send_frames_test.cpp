@@ -174,7 +174,7 @@ TEST_P(SendFrames, ExactFramesAndTheDeviceAdoptsThem)
 {
     const FrameCase c = Cases()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(c.name);
-    const std::uint32_t address = sim::LoopbackAddress(40);
+    const std::uint32_t address = sim::LoopbackAddress(static_cast<std::uint8_t>(140 + GetParam()));
     SendSim sim(c.type);
     ASSERT_TRUE(sim.Start(address));
     auto device = MakeSendDevice(address, c.type);
