@@ -63,7 +63,7 @@ int ScrollBarWidth()
 CGridLstBox::CGridLstBox(QWidget* parent) : QListWidget(parent)
 {
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_DROPLIST));
-    setFrameShape(QFrame::Box);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -317,7 +317,7 @@ int CGridDropListType::OnLClicked(int col, long row, int updn, GridRect* rect, Q
     m_pressCol = -1;
     m_pressRow = -1;
     if (point->x() > rect->right - m_btnWidth) {
-        if ((m_btnCol == col && m_btnRow == row) || closedByThisPress) {
+        if ((IsListOpen() && m_btnCol == col && m_btnRow == row) || closedByThisPress) {
             CloseOpenList();
             m_btnCol = -1;
             m_btnRow = -1;
