@@ -19,6 +19,7 @@
 #include "model/loginentry.h"
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "platform/socket.h"
 #include "platform/wait.h"
 #include "sim/simdevice.h"
 #include "sim/simfirmware.h"
@@ -109,6 +110,21 @@ protected:
         return devices_.back();
     }
 
+    // An address whose port 2082 nobody can listen on while the test runs (bound without
+    // address reuse, not listening): connections to it are refused.
+    std::uint32_t HoldPortWithoutListening()
+    {
+        for (std::uint8_t n = nextOctet_; n < 250; ++n) {
+            if (held_.Create(Socket::Type::Tcp) &&
+                held_.Bind(sim::LoopbackAddress(n), SimFirmwareServer::kPort)) {
+                nextOctet_ = static_cast<std::uint8_t>(n + 1);
+                return sim::LoopbackAddress(n);
+            }
+        }
+        ADD_FAILURE() << "no free address";
+        return 0;
+    }
+
     std::string WriteFile(const std::string& name, const Bytes& bytes)
     {
         const fs::path path = dir_ / name;
@@ -182,6 +198,7 @@ protected:
     ProgressData last_;
     std::deque<FakeDevice> devices_; // references stay valid as devices are added
     std::uint8_t nextOctet_ = 2;
+    Socket held_;
 };
 
 Bytes WithCrc(Bytes image)
@@ -391,8 +408,8 @@ TEST_F(FirmwareDownload, FailuresBeforeTheDeviceAnswers)
         // A name this long does not fit the header's length byte.
         {WriteFile(std::string(251, 'n'), ImageFile(64)), fake.address,
          "Failed: invalid state: 856", 2114},
-        // Nothing listens on the next address.
-        {WriteFile("ok.bib", ImageFile(64)), sim::LoopbackAddress(nextOctet_ + 10),
+        // A port held without listening refuses every connection.
+        {WriteFile("ok.bib", ImageFile(64)), HoldPortWithoutListening(),
          "Failed: could not connect to device", 2096},
     };
     for (const Case& c : cases) {
