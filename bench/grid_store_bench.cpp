@@ -157,6 +157,40 @@ void BM_Read_Vector(benchmark::State& state)
     }
 }
 
+// For reference: the same reads and sort on a plain vector of the grid's text type, to tell
+// what the store adds from what handing out shared UTF-16 strings costs.
+void BM_Read_QStringVector(benchmark::State& state)
+{
+    const std::vector<QString>& cells = TheTexts().grid;
+    QString text;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (long r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                text = cells[static_cast<std::size_t>(r * kCols + c)];
+                benchmark::DoNotOptimize(text.constData());
+                total += static_cast<std::size_t>(text.size());
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_Sort_QStringVector(benchmark::State& state)
+{
+    const std::vector<QString>& cells = TheTexts().grid;
+    for (auto _ : state) {
+        std::vector<std::pair<QString, std::size_t>> keys;
+        keys.reserve(static_cast<std::size_t>(kRows));
+        for (long r = 0; r < kRows; ++r)
+            keys.emplace_back(cells[static_cast<std::size_t>(r * kCols + kKeyCol)],
+                              static_cast<std::size_t>(r));
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
 void BM_Sort_Store(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -228,8 +262,10 @@ BENCHMARK(BM_Fill_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Vector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Read_QStringVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_Vector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort_QStringVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find_Vector)->Unit(benchmark::kMillisecond);
 

@@ -416,10 +416,12 @@ int CGridMem::SortRange(long firstRow, long lastRow, const int* cols, int count,
     const std::size_t n = static_cast<std::size_t>(last - first) + 1;
     const std::size_t keys = static_cast<std::size_t>(count);
 
-    // Each row's key cells: the stored cell itself when it is a whole cell, a copy of the
-    // inline value otherwise, null where the row has no cell.
+    // Each row's key cells: the stored cell itself when it is a whole cell, a cell holding the
+    // inline value otherwise (its text lent for the sort and given back after), null where the
+    // row has no cell.
     KeyCells pool(n * keys);
     std::vector<CGridCell*> key(n * keys, nullptr);
+    std::vector<Slot*> lent(n * keys, nullptr);
     for (std::size_t i = 0; i < n; ++i) {
         Row& r = m_rows[base + i];
         for (std::size_t j = 0; j < keys; ++j) {
@@ -438,8 +440,17 @@ int CGridMem::SortRange(long firstRow, long lastRow, const int* cols, int count,
             c->m_propSet = s.propSet;
             c->m_useThemes = s.useThemes;
             c->m_dataType = s.dataType;
-            c->m_text = s.text;
             c->m_number = s.number;
+            // A column named twice as a key shares the first one's cell.
+            std::size_t earlier = 0;
+            while (earlier < j && cols[earlier] != cols[j])
+                ++earlier;
+            if (earlier < j) {
+                c->m_text = s.text.isNull() ? key[i * keys + earlier]->m_text : s.text;
+            } else {
+                c->m_text = std::move(s.text);
+                lent[i * keys + j] = &s;
+            }
             key[i * keys + j] = c;
         }
     }
@@ -448,30 +459,42 @@ int CGridMem::SortRange(long firstRow, long lastRow, const int* cols, int count,
     const CGridCell blank;
     CGridCell blankA;
     CGridCell blankB;
-    auto keyCell = [&](std::size_t row, std::size_t j, CGridCell& scratch) {
-        CGridCell* c = key[row * keys + j];
+    auto orBlank = [&](CGridCell* c, CGridCell& scratch) {
         if (c != nullptr)
             return c;
         scratch = blank;
         return &scratch;
     };
-    std::vector<std::size_t> order(n);
+    struct Entry
+    {
+        CGridCell* first;
+        std::size_t row;
+    };
+    std::vector<Entry> order(n);
     for (std::size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t j = 0; j < keys; ++j) {
-            const int result =
-                GridSortEvaluate(keyCell(a, j, blankA), keyCell(b, j, blankB), flags);
-            if (result != 0)
-                return result < 0;
+        order[i] = Entry{key[i * keys], i};
+    std::stable_sort(order.begin(), order.end(), [&](const Entry& a, const Entry& b) {
+        int result = GridSortEvaluate(orBlank(a.first, blankA), orBlank(b.first, blankB), flags);
+        for (std::size_t j = 1; result == 0 && j < keys; ++j) {
+            result = GridSortEvaluate(orBlank(key[a.row * keys + j], blankA),
+                                      orBlank(key[b.row * keys + j], blankB), flags);
         }
-        return false;
+        return result < 0;
     });
 
+    for (std::size_t i = 0; i < n * keys; ++i) {
+        Slot* s = lent[i];
+        if (s == nullptr)
+            continue;
+        const QChar* before = key[i]->m_text.constData();
+        s->text = std::move(key[i]->m_text);
+        if (s->text.constData() != before)
+            s->textHash = HashText(s->text);
+    }
     std::vector<Row> sorted;
     sorted.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        sorted.push_back(std::move(m_rows[base + order[i]]));
+        sorted.push_back(std::move(m_rows[base + order[i].row]));
     for (std::size_t i = 0; i < n; ++i)
         m_rows[base + i] = std::move(sorted[i]);
     return 0;

@@ -309,6 +309,18 @@ TEST(GridMem, SortIsStableThroughTheOwnersComparison)
         store.GetCell(1, r, &tag);
         EXPECT_EQ(tag.GetNumber(), descendingTags[r]) << r;
     }
+
+    // A column named twice is one key; the texts stay with their rows and can be found.
+    const int twice[] = {0, 0};
+    EXPECT_EQ(store.SortByCols(twice, 2, 0), 0);
+    EXPECT_EQ(TextAt(store, 0, 0), QStringLiteral("A"));
+    EXPECT_EQ(TextAt(store, 0, 5), QStringLiteral("C"));
+    store.SetGridSize(2, 6);
+    QString text = QStringLiteral("C");
+    int col = 0;
+    long row = 0;
+    EXPECT_EQ(store.FindFirst(&text, &col, &row, 0), 0);
+    EXPECT_EQ(row, 5);
 }
 
 TEST(GridMem, SortPassesMissingKeysAsClearedCellsAndNeedsTwoRows)
