@@ -57,8 +57,26 @@ void CGridEditBase::LeaveTowards(int col, long row)
     m_continueCol = col;
     m_continueRow = row;
     m_continueFlag = true;
-    if (m_host)
-        m_host->FocusGrid();
+    FocusGridAndEnd();
+}
+
+void CGridEditBase::FocusGridAndEnd()
+{
+    if (!m_host)
+        return;
+    m_ended = false;
+    m_host->FocusGrid();
+    if (!m_ended && !hasFocus())
+        EndEdit(m_host->GridWindow());
+}
+
+void CGridEditBase::TypeChar(unsigned ch)
+{
+    if (ch == 0 || ch > 0xFFFF)
+        return;
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                 QString(QChar(static_cast<char16_t>(ch))));
+    keyPressEvent(&ev);
 }
 
 bool CGridEditBase::HandleKey(QKeyEvent* e)
@@ -81,8 +99,7 @@ bool CGridEditBase::HandleKey(QKeyEvent* e)
     case VK_ESCAPE:
         m_cancel = true;
         m_continueFlag = false;
-        if (m_host)
-            m_host->FocusGrid();
+        FocusGridAndEnd();
         return true;
     case VK_LEFT:
         if (!hasSelectedText() && cursorPosition() == 0) {
@@ -180,6 +197,7 @@ void CGridEditBase::EndEdit(QWidget* newFocus)
     if (m_ending)
         return;
     m_ending = true;
+    m_ended = true;
     setReadOnly(false);
     if (m_host) {
         if (newFocus != m_host->GridWindow())

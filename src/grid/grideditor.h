@@ -59,6 +59,8 @@ public:
     // What the focus gain and loss do; the focus handlers call them, tests may too.
     virtual void BeginEdit();
     void EndEdit(QWidget* newFocus);
+    // A character as if typed: verified, checked and inserted like a key press.
+    void TypeChar(unsigned ch);
 
 protected:
     bool event(QEvent* e) override;
@@ -85,7 +87,11 @@ private:
     bool HandleChars(QKeyEvent* e);
     void LeaveTowards(int col, long row);
 
+    // Ends the edit when handing the focus to the grid did not (no window focus to lose).
+    void FocusGridAndEnd();
+
     bool m_ending = false;
+    bool m_ended = false;
 };
 
 class CGridEditor : public CGridEditBase
