@@ -43,6 +43,7 @@ class CheckBoxCells : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_themes = GridThemes::GetThemesEnabled();
         GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 200));
         grid.SetNumberCols(3);
@@ -51,7 +52,8 @@ protected:
         ASSERT_TRUE(RegisterBuiltInCellTypes(&grid, &types));
         grid.QuickSetCellType(1, 1, types.checkBoxIndex);
     }
-    void TearDown() override { GridThemes::EnableThemes(true); }
+    void TearDown() override { GridThemes::EnableThemes(m_themes); }
+    bool m_themes = false;
 
     void Setup(int style, double number, bool readOnly = false)
     {

@@ -73,6 +73,7 @@ class DropLists : public ::testing::Test
 protected:
     void SetUp() override
     {
+        m_themes = GridThemes::GetThemesEnabled();
         GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 500, 600));
         grid.SetNumberCols(4);
@@ -88,7 +89,8 @@ protected:
         grid.GotoCell(1, 1);
         grid.notes.clear();
     }
-    void TearDown() override { GridThemes::EnableThemes(true); }
+    void TearDown() override { GridThemes::EnableThemes(m_themes); }
+    bool m_themes = false;
 
     void SetLabel(int col, long row, const QString& label, bool readOnly = false)
     {

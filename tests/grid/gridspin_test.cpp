@@ -84,6 +84,7 @@ class SpinCells : public ::testing::Test
 public:
     void SetUp() override
     {
+        m_themes = GridThemes::GetThemesEnabled();
         GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 200));
         grid.SetNumberCols(3);
@@ -97,7 +98,8 @@ public:
         spin.SetMouseButtonsSource([this] { return held; });
         grid.clock = timer;
     }
-    void TearDown() override { GridThemes::EnableThemes(true); }
+    void TearDown() override { GridThemes::EnableThemes(m_themes); }
+    bool m_themes = false;
 
     GridRect Rect()
     {
