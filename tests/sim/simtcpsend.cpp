@@ -191,7 +191,7 @@ void SimTcpSend::Serve()
         changed_.notify_all();
         bool close = false;
         const std::vector<std::uint8_t> answer = Answer(frame, &close);
-        if (close || (!answer.empty() && !SendAll(answer))) {
+        if (close || !SendAnswer(frame, answer)) {
             closed = true;
             break;
         }
@@ -292,7 +292,23 @@ std::uint16_t SimTcpSend::Handle(const SimFrame& frame)
     }
 }
 
-bool SimTcpSend::SendAll(const std::vector<std::uint8_t>& bytes)
+bool SimTcpSend::SendAnswer(const SimFrame& frame, const std::vector<std::uint8_t>& answer)
+{
+    if (answer.empty())
+        return true;
+    std::uint32_t first = 0;
+    if (!TakeRule(SimSendFault::Split, frame.type, &first) || first == 0 || first >= answer.size())
+        return SendAll(answer);
+    const std::span<const std::uint8_t> bytes(answer);
+    if (!SendAll(bytes.first(first)))
+        return false;
+    // A slow network: the rest follows after the first piece has had time to arrive alone.
+    if (WaitForObjects({&thread_.WakeEvent()}, {}, 20).status == WaitStatus::Event)
+        return false;
+    return SendAll(bytes.subspan(first));
+}
+
+bool SimTcpSend::SendAll(std::span<const std::uint8_t> bytes)
 {
     std::size_t sent = 0;
     while (sent < bytes.size()) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/socket.h"
@@ -27,6 +28,8 @@ enum class SimSendFault
     CloseAfter,    // the connection is closed on receiving frame number `value` (from 1)
     NoGreeting,    // no greeting on connection
     Stray,         // `value` extra bytes follow the answer
+    Split,         // the answer goes in two pieces, the first `value` bytes, then the rest
+                   // a moment later
 };
 
 constexpr int kAnyType = -1;
@@ -84,7 +87,8 @@ private:
     std::uint16_t Handle(const SimFrame& frame);
     // Takes one use of the first rule of that kind matching the type.
     bool TakeRule(SimSendFault kind, int type, std::uint32_t* value = nullptr);
-    bool SendAll(const std::vector<std::uint8_t>& bytes);
+    bool SendAll(std::span<const std::uint8_t> bytes);
+    bool SendAnswer(const SimFrame& frame, const std::vector<std::uint8_t>& answer);
 
     SimDevice& device_;
     Socket listener_;
