@@ -22,13 +22,17 @@ namespace {
 // Number text never gets more decimals than this; a larger or negative count is a caller's slip.
 constexpr int kMaxDecimals = 64;
 
+COLORREF FromColor(const QColor& c)
+{
+    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+               static_cast<std::uint8_t>(c.blue()));
+}
+
 COLORREF FromPalette(QPalette::ColorRole role, COLORREF classic)
 {
     if (qGuiApp == nullptr)
         return classic;
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, role);
-    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-               static_cast<std::uint8_t>(c.blue()));
+    return FromColor(QGuiApplication::palette().color(QPalette::Active, role));
 }
 
 QString EmptyText()
@@ -354,10 +358,19 @@ int CGridCell::ClearAll()
     m_decimals = 0;
     m_cellType = -1;
     m_cellTypeEx = -1;
-    m_textColor = GridSysWindowText();
-    m_backColor = GridSysWindow();
-    m_hTextColor = GridSysHighlightText();
-    m_hBackColor = GridSysHighlight();
+    if (qGuiApp != nullptr) {
+        // One look at the palette for all four colours: cells are cleared often.
+        const QPalette palette = QGuiApplication::palette();
+        m_textColor = FromColor(palette.color(QPalette::Active, QPalette::Text));
+        m_backColor = FromColor(palette.color(QPalette::Active, QPalette::Base));
+        m_hTextColor = FromColor(palette.color(QPalette::Active, QPalette::HighlightedText));
+        m_hBackColor = FromColor(palette.color(QPalette::Active, QPalette::Highlight));
+    } else {
+        m_textColor = GridSysWindowText();
+        m_backColor = GridSysWindow();
+        m_hTextColor = GridSysHighlightText();
+        m_hBackColor = GridSysHighlight();
+    }
     m_border = 0;
     m_borderPen = nullptr;
     m_font = nullptr;

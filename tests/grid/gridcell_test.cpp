@@ -6,7 +6,10 @@
 #include <locale>
 #include <stdexcept>
 
+#include <QColor>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPalette>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +60,13 @@ TEST(GridCell, ClearedCellReadsItsDefaults)
     EXPECT_EQ(value, 7);
     int origin = 0, colOffset = 0, rowOffset = 0;
     EXPECT_EQ(cell.GetJoinInfo(&origin, &colOffset, &rowOffset), 1);
+    // The colours come from the system (the application palette).
+    const QColor base = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
+    const COLORREF window = RGB(static_cast<std::uint8_t>(base.red()),
+                                static_cast<std::uint8_t>(base.green()),
+                                static_cast<std::uint8_t>(base.blue()));
+    EXPECT_EQ(cell.GetBackColor(), window);
+    EXPECT_EQ(GridSysWindow(), window);
 
     // Clearing resets the property word and the fields but keeps the themed-drawing flag.
     cell.SetText(QStringLiteral("x"));
@@ -180,6 +190,38 @@ TEST(GridCell, TextToNumberUnderLocales)
         // A text cell answers its number the same way.
         cell.SetText(QString::fromUtf8(c.text));
         EXPECT_DOUBLE_EQ(cell.GetNumber(), c.expected) << c.text;
+    }
+}
+
+TEST(GridCell, ShownNumbersReadBackUnchangedUnderManyLocales)
+{
+    const QLocale locales[] = {
+        QLocale::c(),
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::French, QLocale::France),
+        QLocale(QLocale::German, QLocale::Switzerland),
+        QLocale(QLocale::Swedish, QLocale::Sweden),
+        QLocale(QLocale::Arabic, QLocale::Egypt),
+        QLocale(QLocale::Hindi, QLocale::India),
+    };
+    const double values[] = {0.5, 12.5, 1234.5, -98765.125, 1e6, 3.0, -0.001};
+    for (const QLocale& locale : locales) {
+        LocaleScope scope(locale);
+        for (double v : values) {
+            CGridCell cell;
+            cell.SetNumber(v);
+            const QString shown = cell.GetText();
+            CGridCell edited;
+            edited.SetText(shown);
+            EXPECT_DOUBLE_EQ(edited.GetNumber(), v)
+                << locale.name().toStdString() << " showed " << shown.toStdString();
+        }
+        // Locale-free text typed or stored elsewhere keeps its value too.
+        CGridCell plain;
+        double value = 0.0;
+        plain.StringToNumber(QStringLiteral("12.5"), &value);
+        EXPECT_DOUBLE_EQ(value, 12.5) << locale.name().toStdString();
     }
 }
 
