@@ -1,6 +1,8 @@
 // The session thread on the real clock: it logs in and polls, logs out when its view closes,
 // and stops at once even while it waits for a far deadline.
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,31 @@ TEST_F(SessionThreadTest, StopsAtOnceWhileWaitingForAFarDeadline)
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_LT(took, std::chrono::milliseconds(100));
+}
+
+// The user-interface thread reads and edits the device under the device-list lock while the
+// session thread applies replies to it; under the thread sanitizer an apply outside the lock
+// shows as a race.
+TEST_F(SessionThreadTest, RepliesAreAppliedUnderTheDeviceListLock)
+{
+    ASSERT_TRUE(thread.Start());
+    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    std::atomic<bool> done{false};
+    std::thread ui([&] {
+        while (!done.load()) {
+            CAutoLock hold(devices.GetLock());
+            CLUMDevice* shown = devices.FindByKey(kDevice);
+            // Every identify answer sets the name back.
+            if (shown->GetDescription() != "edited")
+                shown->SetDescription("edited", false);
+        }
+    });
+    // Two rounds of polls, each with an identify.
+    EXPECT_TRUE(frame.WaitForCount(UWM_DEVICE_CHANGED, 4));
+    EXPECT_TRUE(device.WaitForRequests(14, 5000));
+    done.store(true);
+    ui.join();
+    thread.Shutdown();
 }
 
 TEST_F(SessionThreadTest, CommandsFromManyThreadsAllArrive)
