@@ -46,8 +46,8 @@ void CGridArrowType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, CGr
     DrawBorder(dc, &r, &r, cell);
     const CGridInfo* gi = m_ctrl ? m_ctrl->GetGridInfo() : nullptr;
     const bool highlight = selected || (current && gi && (gi->currentCellMode & 2));
-    DrawBackground(dc, &r, highlight ? cell->GetHBackColor() : cell->GetBackColor(), row, col,
-                   cell, current, selected);
+    DrawBackground(dc, &r, highlight ? cell->GetHBackColor() : cell->GetBackColor(), row, col, cell,
+                   current, selected);
     if (r.Width() < 4)
         return;
 

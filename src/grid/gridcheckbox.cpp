@@ -235,8 +235,8 @@ void CGridCheckBoxType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
 
     const CGridInfo* gi = m_ctrl ? m_ctrl->GetGridInfo() : nullptr;
     const bool highlight = selected || (current && gi && (gi->currentCellMode & 2));
-    DrawBackground(dc, &r, highlight ? cell->GetHBackColor() : cell->GetBackColor(), row, col,
-                   cell, current, selected);
+    DrawBackground(dc, &r, highlight ? cell->GetHBackColor() : cell->GetBackColor(), row, col, cell,
+                   current, selected);
 
     const int style = cell->GetCellTypeEx();
     const int side = BoxSide(r.Height());

@@ -46,8 +46,8 @@ public:
     static int BoxSide(int cellHeight);
     // Where the box of side `side` goes in the cell rectangle; offset is the distance from the
     // top used when the alignment does not place it.
-    static GridRect GetBoxRect(const GridRect& cell, std::uint16_t alignment, int style,
-                               int offset, int side);
+    static GridRect GetBoxRect(const GridRect& cell, std::uint16_t alignment, int style, int offset,
+                               int side);
     void FillThirdState(QPainter* dc, const GridRect& rect);
 
 private:

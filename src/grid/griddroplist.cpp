@@ -72,8 +72,7 @@ CGridLstBox::CGridLstBox(QWidget* parent) : QListWidget(parent)
     hide();
 }
 
-void CGridLstBox::Attach(CGridCtrl* ctrl, CGridDropListType* type, int typeId, int* col,
-                         long* row)
+void CGridLstBox::Attach(CGridCtrl* ctrl, CGridDropListType* type, int typeId, int* col, long* row)
 {
     m_ctrl = ctrl;
     m_cellType = type;
@@ -148,15 +147,13 @@ void CGridLstBox::Choose()
         QString text = item->text();
         const long value = ItemValue(item);
         m_cellType->Notify(m_cellTypeId, col, row, CTN_DROPLIST_SELECT_INDEX, value);
-        if (m_cellType->Notify(m_cellTypeId, col, row, CTN_DROPLIST_SELECT,
-                               DropListParam(&text))) {
+        if (m_cellType->Notify(m_cellTypeId, col, row, CTN_DROPLIST_SELECT, DropListParam(&text))) {
             // Only the text is written; the cell's other properties stay where they come from.
             CGridCell stored;
             m_ctrl->GetCell(col, row, &stored);
             stored.SetText(text);
             m_ctrl->SetCell(col, row, &stored);
-            m_cellType->Notify(m_cellTypeId, col, row, CTN_DROPLIST_SELECTED,
-                               DropListParam(&text));
+            m_cellType->Notify(m_cellTypeId, col, row, CTN_DROPLIST_SELECTED, DropListParam(&text));
             m_ctrl->RedrawCell(col, row);
         }
     }
@@ -480,8 +477,7 @@ int CGridDropListType::StartDropList()
     list->setGeometry(r.ToQRect());
     const int frame = 2 * list->frameWidth();
     const int bar = count > maxRows ? list->verticalScrollBar()->sizeHint().width() : 0;
-    FillList(list, choices, QSize(std::max(1, width - frame - bar), rowHeight),
-             cell.GetText());
+    FillList(list, choices, QSize(std::max(1, width - frame - bar), rowHeight), cell.GetText());
     list->show();
     list->raise();
     list->setFocus(Qt::OtherFocusReason);

@@ -85,8 +85,8 @@ void CGridDropListCtrlType::ListMetrics(int* rowHeight, int* maxRows, int* extra
     *extra = kExtraHeight;
 }
 
-void CGridDropListCtrlType::FillList(CGridLstBox* list, const QStringList& choices,
-                                     QSize itemSize, const QString& cellText)
+void CGridDropListCtrlType::FillList(CGridLstBox* list, const QStringList& choices, QSize itemSize,
+                                     const QString& cellText)
 {
     list->setIconSize(m_showImages ? QSize(16, std::max(1, itemSize.height() - 2)) : QSize());
     for (qsizetype i = 0; i < choices.size(); ++i) {

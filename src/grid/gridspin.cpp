@@ -103,7 +103,8 @@ protected:
             // it as handled); the repeats end now either way, the rest right after.
             if (m_owner->m_timer)
                 m_owner->m_timer->Stop();
-            QMetaObject::invokeMethod(this, [this] { m_owner->StopSpin(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_owner->StopSpin(); }, Qt::QueuedConnection);
             break;
         case QEvent::FocusOut:
         case QEvent::Hide:

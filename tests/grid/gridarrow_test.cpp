@@ -78,13 +78,12 @@ const std::map<int, int> kRight{{-1, 7}, {0, 5}, {1, 3}, {2, 1}};
 const std::map<int, int> kLeft{{1, 7}, {0, 5}, {-1, 3}, {-2, 1}};
 INSTANTIATE_TEST_SUITE_P(
     Styles, ArrowStyles,
-    ::testing::Values(ArrowCase{-1, kRight}, ArrowCase{0, kRight}, ArrowCase{16, kRight},
-                      ArrowCase{16 | 32, kRight}, ArrowCase{32, kLeft},
-                      ArrowCase{64,
-                                {{2, 7}, {3, 5}, {4, 3}, {5, 1}, {-4, 7}, {-3, 5}, {-2, 3}, {-1, 1}}},
-                      ArrowCase{128,
-                                {{4, 7}, {3, 5}, {2, 3}, {1, 1}, {-2, 7}, {-3, 5}, {-4, 3}, {-5, 1}}},
-                      ArrowCase{256, {}}));
+    ::testing::Values(
+        ArrowCase{-1, kRight}, ArrowCase{0, kRight}, ArrowCase{16, kRight},
+        ArrowCase{16 | 32, kRight}, ArrowCase{32, kLeft},
+        ArrowCase{64, {{2, 7}, {3, 5}, {4, 3}, {5, 1}, {-4, 7}, {-3, 5}, {-2, 3}, {-1, 1}}},
+        ArrowCase{128, {{4, 7}, {3, 5}, {2, 3}, {1, 1}, {-2, 7}, {-3, 5}, {-4, 3}, {-5, 1}}},
+        ArrowCase{256, {}}));
 
 TEST_F(ArrowCells, AHighlightedCellKeepsTheTextColourForItsArrow)
 {

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{GCB_THREESTATE, 0, 1}, ClickCase{GCB_THREESTATE, 1, 2},
                       ClickCase{GCB_THREESTATE, 2, 0},
                       // Odd stored numbers still give a state the box can show.
-                      ClickCase{0, -4, 1}, ClickCase{GCB_THREESTATE, -5, 2},
-                      ClickCase{0, 1e300, 0}, ClickCase{GCB_TICK | GCB_ROUND, 0.7, 1}));
+                      ClickCase{0, -4, 1}, ClickCase{GCB_THREESTATE, -5, 2}, ClickCase{0, 1e300, 0},
+                      ClickCase{GCB_TICK | GCB_ROUND, 0.7, 1}));
 
 struct KeyCase
 {
@@ -155,14 +155,13 @@ TEST_P(CheckBoxKeys, TypedCharactersSetTheState)
 constexpr int k3 = GCB_THREESTATE;
 INSTANTIATE_TEST_SUITE_P(
     Keys, CheckBoxKeys,
-    ::testing::Values(KeyCase{0, 0, ' ', 1, 1}, KeyCase{0, 1, ' ', 1, 0},
-                      KeyCase{k3, 2, ' ', 1, 0}, KeyCase{0, 0, '+', 1, 1},
-                      KeyCase{0, 0, 'Y', 1, 1},
+    ::testing::Values(KeyCase{0, 0, ' ', 1, 1}, KeyCase{0, 1, ' ', 1, 0}, KeyCase{k3, 2, ' ', 1, 0},
+                      KeyCase{0, 0, '+', 1, 1}, KeyCase{0, 0, 'Y', 1, 1},
                       // Already checked: set again, and the owner still hears of it.
-                      KeyCase{0, 1, 'y', 1, 1}, KeyCase{0, 1, '-', 1, 0},
-                      KeyCase{0, 1, 'N', 1, 0}, KeyCase{k3, 2, 'n', 1, 0},
-                      KeyCase{k3, 0, '?', 1, 2}, KeyCase{0, 0, '?', 0, 0},
-                      KeyCase{0, 0, 'x', 0, 0}, KeyCase{0, 1, '\r', 0, 1}));
+                      KeyCase{0, 1, 'y', 1, 1}, KeyCase{0, 1, '-', 1, 0}, KeyCase{0, 1, 'N', 1, 0},
+                      KeyCase{k3, 2, 'n', 1, 0}, KeyCase{k3, 0, '?', 1, 2},
+                      KeyCase{0, 0, '?', 0, 0}, KeyCase{0, 0, 'x', 0, 0},
+                      KeyCase{0, 1, '\r', 0, 1}));
 
 TEST_F(CheckBoxCells, OnlyAPressOnTheBoxCounts)
 {
@@ -225,16 +224,15 @@ TEST_P(CheckBoxPlacement, BoxRect)
 
 INSTANTIATE_TEST_SUITE_P(
     Placement, CheckBoxPlacement,
-    ::testing::Values(
-        BoxCase{{0, 0, 100, 20}, GA_LEFT, 0, {3, 3, 16, 16}},
-        BoxCase{{0, 0, 100, 30}, GA_LEFT, 0, {3, 8, 16, 21}}, // side at most 13
-        BoxCase{{0, 0, 100, 8}, GA_LEFT, 0, {3, 3, 5, 5}},    // a 2-pixel box
-        BoxCase{{0, 0, 100, 20}, GA_LEFT, GCB_ROUND, {3, 3, 17, 16}},
-        BoxCase{{0, 0, 100, 20}, GA_CENTER, GCB_BOXONLY, {44, 3, 57, 16}},
-        BoxCase{{0, 0, 100, 20}, GA_RIGHT | GA_BOTTOM, GCB_BOXONLY, {81, 1, 94, 14}},
-        BoxCase{{0, 0, 100, 20}, GA_CENTER | GA_TOP, GCB_BOXONLY, {44, 3, 57, 16}},
-        // The alignment places the box only with the box-only style.
-        BoxCase{{10, 20, 110, 40}, GA_RIGHT, 0, {13, 23, 26, 36}}));
+    ::testing::Values(BoxCase{{0, 0, 100, 20}, GA_LEFT, 0, {3, 3, 16, 16}},
+                      BoxCase{{0, 0, 100, 30}, GA_LEFT, 0, {3, 8, 16, 21}}, // side at most 13
+                      BoxCase{{0, 0, 100, 8}, GA_LEFT, 0, {3, 3, 5, 5}},    // a 2-pixel box
+                      BoxCase{{0, 0, 100, 20}, GA_LEFT, GCB_ROUND, {3, 3, 17, 16}},
+                      BoxCase{{0, 0, 100, 20}, GA_CENTER, GCB_BOXONLY, {44, 3, 57, 16}},
+                      BoxCase{{0, 0, 100, 20}, GA_RIGHT | GA_BOTTOM, GCB_BOXONLY, {81, 1, 94, 14}},
+                      BoxCase{{0, 0, 100, 20}, GA_CENTER | GA_TOP, GCB_BOXONLY, {44, 3, 57, 16}},
+                      // The alignment places the box only with the box-only style.
+                      BoxCase{{10, 20, 110, 40}, GA_RIGHT, 0, {13, 23, 26, 36}}));
 
 TEST_F(CheckBoxCells, BestSizeIsTheLabelPlusTheBox)
 {

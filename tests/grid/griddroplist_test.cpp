@@ -302,8 +302,7 @@ TEST_F(DropLists, TwentyChoicesShowFifteenRowsInTheListBoxAndTwentyInTheListCont
     Open();
     const int h = CGridDropListType::ItemHeight(&grid.font(), grid.GetArea()->logicalDpiY());
     const GridRect cell = Rect(1, 1);
-    EXPECT_EQ(List()->geometry(),
-              QRect(cell.left + 10, cell.bottom, cell.Width(), h * 15 + 6));
+    EXPECT_EQ(List()->geometry(), QRect(cell.left + 10, cell.bottom, cell.Width(), h * 15 + 6));
     EXPECT_EQ(FullyVisibleRows(List()), 15);
     List()->CloseList();
     PressButton(types.dropList, 1, 1, 0);

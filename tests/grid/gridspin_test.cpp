@@ -228,10 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndCase{"release on the half", [](SpinCells& f) { f.Press(f.OnButtons(2), 0); }, false},
         EndCase{"release off the half", [](SpinCells& f) { f.Press(f.OnButtons(2), 0); }, true},
-        EndCase{"move without the button",
-                [](SpinCells& f) { f.Move(f.OnButtons(2), 0); }, false},
-        EndCase{"the current cell leaves",
-                [](SpinCells& f) { f.spin.OnKillFocus(1, 1, nullptr); }, false},
+        EndCase{"move without the button", [](SpinCells& f) { f.Move(f.OnButtons(2), 0); }, false},
+        EndCase{"the current cell leaves", [](SpinCells& f) { f.spin.OnKillFocus(1, 1, nullptr); },
+                false},
         EndCase{"the cell area loses the focus",
                 [](SpinCells& f) {
                     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
