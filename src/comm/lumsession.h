@@ -1,10 +1,19 @@
 #pragma once
 // The UDP session with one device at a time: takes commands from a queue, logs in, polls the
 // device on a fixed schedule while logged in (identifies it once a second while not), resends
-// unanswered requests, reacts to the device's status codes, applies each reply to the device
-// under the device-list lock and reports to the main windows by posted messages. Driven by
-// one session thread (sessiondriver.h): only that thread calls Resume, OnTimeout and
-// OnReadable; other threads queue commands and read the login state.
+// unanswered requests, reacts to the device's status codes and reports to the main windows by
+// posted messages. Driven by one session thread (sessiondriver.h): only that thread calls
+// Resume, OnTimeout and OnReadable; other threads queue commands and read the login state.
+//
+// Each accepted reply is applied by the session thread itself to the listed device of that
+// address, under the device-list lock, and no record pointer leaves the thread. Posts:
+//   own window:    UWM_TRANSFER_ACTIVITY (kind, 0), UWM_INFO_RECORD (device key, command of
+//                  the applied reply), UWM_SESSION_STATUS (7 or 8, 0), UWM_LOGGED_OUT (device
+//                  key, reason text id);
+//   every window:  UWM_LOGGED_IN (device key, rights), UWM_DEVICE_CHANGED (device key,
+//                  DeviceChangeMask), UWM_DEVICE_REFRESH (device key, 0).
+// Lock order: the device-list lock before the session lock; the session thread never holds
+// the session lock while it takes the device-list lock.
 #include <array>
 #include <cstdint>
 #include <deque>

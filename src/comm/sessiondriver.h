@@ -1,7 +1,8 @@
 #pragma once
 // The session thread of a device form view: waits on its command event and the session's
 // socket until the session's next deadline and calls Resume, OnReadable or OnTimeout. It is
-// always stopped by its flag and wake event and joined, never abandoned.
+// always stopped by its flag and wake event and joined, never abandoned: stop it before the
+// session goes, and not while holding the device-list lock (the thread may be waiting for it).
 #include <condition_variable>
 #include <mutex>
 
