@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -144,7 +146,11 @@ void BM_SendFullyChangedDevice(benchmark::State& state)
     OutcomeSink sink;
     CEngineWorker worker(engine, progress, sink, kSendEngineMessages, &list);
     worker.Start();
+    // A send that waited for one of the engine's timed ticks instead of the network would
+    // show as an outlier of 100 ms or more.
+    double slowest = 0;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         engine.SetDevice(list.GetAt(0), 0);
         engine.PostCommand({kEngineStart});
         worker.Signal();
@@ -152,8 +158,12 @@ void BM_SendFullyChangedDevice(benchmark::State& state)
             state.SkipWithError(progress.GetData().text.c_str());
             break;
         }
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - started;
+        slowest = std::max(slowest, took.count());
     }
     worker.Stop();
+    state.counters["slowest_us"] = slowest;
 }
 BENCHMARK(BM_SendFullyChangedDevice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -247,7 +257,9 @@ void BM_BareRoundTrips(benchmark::State& state)
         }
     });
     std::uint8_t reply[11];
+    double slowest = 0;
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0 &&
@@ -259,7 +271,11 @@ void BM_BareRoundTrips(benchmark::State& state)
             state.SkipWithError("bare exchange failed");
             break;
         }
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - started;
+        slowest = std::max(slowest, took.count());
     }
+    state.counters["slowest_us"] = slowest;
     stop.store(true);
     ::shutdown(listener, SHUT_RDWR);
     ::close(listener);
