@@ -40,8 +40,7 @@ double ProcessCpuMs()
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-template <typename Run>
-void MeasureIdle(benchmark::State& state, Run&& start)
+template <typename Run> void MeasureIdle(benchmark::State& state, Run&& start)
 {
     const auto seconds = std::chrono::seconds(state.range(0));
     for (auto _ : state) {

@@ -9,19 +9,21 @@
 
 namespace lumo {
 
-enum SessionCommandKind : std::uint32_t {
-    kSessionChangeDevice = 0,   // a: device key; login: the one to use, if any
-    kSessionConnect = 1,        // as ChangeDevice, and log in whatever "AutoConnect" says
-    kSessionChangeLogin = 2,    // login: the one to use, if any; logs in again
+enum SessionCommandKind : std::uint32_t
+{
+    kSessionChangeDevice = 0, // a: device key; login: the one to use, if any
+    kSessionConnect = 1,      // as ChangeDevice, and log in whatever "AutoConnect" says
+    kSessionChangeLogin = 2,  // login: the one to use, if any; logs in again
     kSessionDisconnect = 3,
     kSessionReboot = 4,
-    kSessionClearStatistics = 5, // a: channel mask; b: statistics mask
+    kSessionClearStatistics = 5,  // a: channel mask; b: statistics mask
     kSessionTearDownChannels = 6, // a: channel mask
     kSessionRefresh = 7,
     kSessionClearPTCounters = 8, // a: pass-through port argument
 };
 
-enum EngineCommandKind : std::uint32_t {
+enum EngineCommandKind : std::uint32_t
+{
     kEngineStart = 2,
     kEngineAbort = 3,
 };

@@ -107,8 +107,7 @@ bool CLUMSession::IsAwaitingReply() const
 bool CLUMSession::IsLoggedOutAndIdle() const
 {
     CAutoLock hold(lock_);
-    return !login_.IsLoggedIn() && queue_.empty() &&
-           !(awaiting_ && LastCommand() == kCmdLogout);
+    return !login_.IsLoggedIn() && queue_.empty() && !(awaiting_ && LastCommand() == kCmdLogout);
 }
 
 bool CLUMSession::EndsSession() const

@@ -51,7 +51,8 @@ public:
     static constexpr TickMs kLastLoginRetry = 10000;
 
     // Poll slots, in the order the scheduler prefers them on equal due ticks.
-    enum PollSlot : std::uint32_t {
+    enum PollSlot : std::uint32_t
+    {
         kPollIdentify,
         kPollDeviceStatus,
         kPollChannelStatus,

@@ -89,9 +89,9 @@ bool CLUMSessionBase::BuildRequest(const UdpRequest& request)
 bool CLUMSessionBase::Send(std::uint32_t address)
 {
     CAutoLock hold(lock_);
-    const bool sent = socket_.IsOpen() && sendBuffer_.length > 0 &&
-                      socket_.SendTo(sendBuffer_.bytes.data(), sendBuffer_.length, address,
-                                     kDevicePort) > 0;
+    const bool sent =
+        socket_.IsOpen() && sendBuffer_.length > 0 &&
+        socket_.SendTo(sendBuffer_.bytes.data(), sendBuffer_.length, address, kDevicePort) > 0;
     PostActivity(sent ? kActivitySent : kActivitySendFailed);
     return sent;
 }

@@ -21,7 +21,8 @@ class CLUMDiscoveryInfo;
 std::uint32_t GetDiscoveryBroadcastAddress();
 void SetDiscoveryBroadcastAddress(std::uint32_t address);
 
-enum TransferActivity : std::uint32_t {
+enum TransferActivity : std::uint32_t
+{
     kActivitySent = 0,
     kActivityGoodReply = 1,
     kActivitySendFailed = 2,

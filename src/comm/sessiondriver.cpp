@@ -53,9 +53,9 @@ void CSessionThread::Run()
 {
     session_.OpenSessionSocket(FD_READ);
     while (!thread_.StopRequested()) {
-        const WaitResult woke = WaitForObjects({&thread_.WakeEvent(), &command_},
-                                               {session_.GetSocket()},
-                                               session_.GetTimeToNextTick());
+        const WaitResult woke =
+            WaitForObjects({&thread_.WakeEvent(), &command_}, {session_.GetSocket()},
+                           session_.GetTimeToNextTick());
         if (thread_.StopRequested())
             break;
         switch (woke.status) {

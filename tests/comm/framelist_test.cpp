@@ -104,7 +104,8 @@ TEST(FrameListTest, PostReachesOnlyRegisteredFrames)
     list.PostToAllFrames(UWM_DEVICE_REFRESH, 0x7F000002, 0);
     list.RegisterFrame(&late);
 
-    EXPECT_EQ(a.Messages(), (std::vector<test::PostedMessage>{{UWM_DEVICE_REFRESH, 0x7F000002, 0}}));
+    EXPECT_EQ(a.Messages(),
+              (std::vector<test::PostedMessage>{{UWM_DEVICE_REFRESH, 0x7F000002, 0}}));
     EXPECT_TRUE(b.Messages().empty());
     EXPECT_TRUE(late.Messages().empty());
 }

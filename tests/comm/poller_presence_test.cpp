@@ -110,8 +110,7 @@ TEST_F(PollerTest, PollsEachDeviceInTurnAtLeast200msApart)
     EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(3), kChangeDescription));
     EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, LoopbackAddress(3), 0));
     CAutoLock hold(devices.GetLock());
-    EXPECT_EQ(devices.FindByKey(LoopbackAddress(4))->GetDescription(),
-              sims[2]->GetState().name);
+    EXPECT_EQ(devices.FindByKey(LoopbackAddress(4))->GetDescription(), sims[2]->GetState().name);
 }
 
 TEST_F(PollerTest, AbsentAfterThreeUnansweredPollsAndBackOnAReply)

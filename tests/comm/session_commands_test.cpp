@@ -198,8 +198,7 @@ TEST_F(SessionCommands, RefreshMakesEveryPollDue)
     const auto sent = Commands(NewRequests());
     EXPECT_EQ(sent, (std::vector<std::uint16_t>{kCmdIdentify, kCmdIdentify, kCmdDeviceStatus,
                                                 kCmdChannelStatus, kCmdDeviceConfig,
-                                                kCmdChannelConfig, kCmdSnmpConfig,
-                                                kCmdAuthTable}));
+                                                kCmdChannelConfig, kCmdSnmpConfig, kCmdAuthTable}));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(Faults, StrayDatagramsFromOtherAddressesCostNoResend)
     ASSERT_TRUE(stranger.Create(Socket::Type::Udp));
     ASSERT_TRUE(stranger.Bind(sim::LoopbackAddress(50), 0));
     const std::vector<std::vector<std::uint8_t>> strays{
-        {0x00, 0x41},                                   // too short to frame
+        {0x00, 0x41},                                     // too short to frame
         {0x00, 0x41, 0x00, 0x05, 0x00, 0x00, 0x00, 0x09}, // lengths that do not add up
         {0x0D, 0x41, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00}, // "busy" to the awaited command
         {0x01, 0x41, 0x00, 0x05, 0x00, 0x00, 0x00, 0x00}, // "session invalid"
@@ -152,13 +152,11 @@ TEST_P(RetriedAtOnce, ThenDeviceNotPresent)
     EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsDeviceNotPresent));
 }
 
-INSTANTIATE_TEST_SUITE_P(Session, RetriedAtOnce,
-                         ::testing::Values(RetryCase{SimFault::Status, 2},
-                                           RetryCase{SimFault::Status, 6},
-                                           RetryCase{SimFault::Status, 13},
-                                           RetryCase{SimFault::Status, 200},
-                                           RetryCase{SimFault::Truncate, 1},
-                                           RetryCase{SimFault::WrongEcho, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Session, RetriedAtOnce,
+    ::testing::Values(RetryCase{SimFault::Status, 2}, RetryCase{SimFault::Status, 6},
+                      RetryCase{SimFault::Status, 13}, RetryCase{SimFault::Status, 200},
+                      RetryCase{SimFault::Truncate, 1}, RetryCase{SimFault::WrongEcho, 1}));
 
 TEST_F(Faults, SessionInvalidLogsInAgainAtOnce)
 {
@@ -238,8 +236,8 @@ TEST_F(Faults, LoginAnsweredWithSessionInvalidBacksOff)
 
 TEST_F(Faults, StatusToALogoutIsIgnored)
 {
-    for (const std::uint32_t status : {kStatusSessionInvalid, kStatusNoSessions,
-                                       kStatusAuthFailed, kStatusBusy}) {
+    for (const std::uint32_t status :
+         {kStatusSessionInvalid, kStatusNoSessions, kStatusAuthFailed, kStatusBusy}) {
         Connect();
         device.ClearFaults();
         device.AddFault(SimFault::Status, kCmdLogout, 1, status);

@@ -167,8 +167,8 @@ protected:
             const auto all = d->Received();
             std::size_t& seen = d == &device ? seen_ : seenOther_;
             for (std::size_t i = seen; i < all.size(); ++i)
-                log_.push_back({clock.Now(), all[i].request.command, d->Address(),
-                                all[i].request.partB});
+                log_.push_back(
+                    {clock.Now(), all[i].request.command, d->Address(), all[i].request.partB});
             seen = all.size();
         }
     }

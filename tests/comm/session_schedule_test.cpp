@@ -17,17 +17,17 @@ TEST_F(Schedule, IdentifiesUntilConnectedThenLogsInAndPollsInOrder)
     RunUntil(clock.Now() + 2000);
     // Without "AutoConnect" the device is only identified, once a second.
     const auto before = NewRequests();
-    ASSERT_EQ(Commands(before), (std::vector<std::uint16_t>{kCmdIdentify, kCmdIdentify,
-                                                             kCmdIdentify}));
+    ASSERT_EQ(Commands(before),
+              (std::vector<std::uint16_t>{kCmdIdentify, kCmdIdentify, kCmdIdentify}));
     EXPECT_EQ(before[1].tick - before[0].tick, 1000u);
     EXPECT_FALSE(session.IsLoggedIn());
 
     Queue(Command(kSessionChangeLogin, 0, 0, MakeLogin("admin", "secret")));
     Settle();
     EXPECT_EQ(Commands(NewRequests()),
-              (std::vector<std::uint16_t>{kCmdLogin, kCmdIdentify, kCmdIdentify,
-                                          kCmdDeviceStatus, kCmdChannelStatus, kCmdDeviceConfig,
-                                          kCmdChannelConfig, kCmdSnmpConfig, kCmdAuthTable}));
+              (std::vector<std::uint16_t>{kCmdLogin, kCmdIdentify, kCmdIdentify, kCmdDeviceStatus,
+                                          kCmdChannelStatus, kCmdDeviceConfig, kCmdChannelConfig,
+                                          kCmdSnmpConfig, kCmdAuthTable}));
     EXPECT_TRUE(session.IsLoggedIn());
     EXPECT_EQ(session.GetLogin().GetRights(), 0x801F);
     EXPECT_TRUE(frame.WaitFor(UWM_LOGGED_IN, kDevice, 0x801F));
@@ -46,7 +46,7 @@ TEST_F(Schedule, EachPollComesRoundByItsPeriod)
         for (const Sent& s : NewRequests())
             sentAt[s.command].push_back(s.tick - start);
     }
-    const std::vector<TickMs> everySecond{0, 1000, 2000, 3000, 4000, 5000,
+    const std::vector<TickMs> everySecond{0,    1000, 2000, 3000, 4000, 5000,
                                           6000, 7000, 8000, 9000, 10000};
     std::vector<TickMs> identify{0};
     identify.insert(identify.end(), everySecond.begin(), everySecond.end());
@@ -102,9 +102,9 @@ TEST_F(Schedule, ReadRightsOnlyLeaveOutAdminPolls)
     Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("reader", "look")));
     Settle();
     const auto sent = Commands(NewRequests());
-    EXPECT_EQ(sent, (std::vector<std::uint16_t>{kCmdLogin, kCmdIdentify, kCmdIdentify,
-                                                kCmdDeviceStatus, kCmdChannelStatus,
-                                                kCmdDeviceConfig, kCmdChannelConfig}));
+    EXPECT_EQ(sent,
+              (std::vector<std::uint16_t>{kCmdLogin, kCmdIdentify, kCmdIdentify, kCmdDeviceStatus,
+                                          kCmdChannelStatus, kCmdDeviceConfig, kCmdChannelConfig}));
 }
 
 TEST_F(Schedule, WithoutSnmpTheSlotSendsNothing)

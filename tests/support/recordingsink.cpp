@@ -44,9 +44,8 @@ bool RecordingSink::WaitFor(const std::function<bool(const PostedMessage&)>& mat
                             std::chrono::milliseconds timeout) const
 {
     std::unique_lock hold(mutex_);
-    return posted_.wait_for(hold, timeout, [&] {
-        return std::any_of(messages_.begin(), messages_.end(), match);
-    });
+    return posted_.wait_for(hold, timeout,
+                            [&] { return std::any_of(messages_.begin(), messages_.end(), match); });
 }
 
 bool RecordingSink::WaitFor(std::uint32_t message, std::chrono::milliseconds timeout) const
@@ -66,9 +65,10 @@ bool RecordingSink::WaitForCount(std::uint32_t message, std::size_t count,
 {
     std::unique_lock hold(mutex_);
     return posted_.wait_for(hold, timeout, [&] {
-        return static_cast<std::size_t>(std::count_if(
-                   messages_.begin(), messages_.end(),
-                   [&](const PostedMessage& m) { return m.message == message; })) >= count;
+        return static_cast<std::size_t>(
+                   std::count_if(messages_.begin(), messages_.end(), [&](const PostedMessage& m) {
+                       return m.message == message;
+                   })) >= count;
     });
 }
 
