@@ -1,10 +1,17 @@
 #pragma once
-// The cell area (section 1): shows the cells of the view through their cell types.
+// The cell area (section 1): shows the cells of the view through their cell types and hands
+// the mouse, the keyboard, the focus, tool tips and help requests of the cells first to the
+// cell type of the cell concerned and then to the owner's notifications.
+#include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
+#include "grid/gridcell.h"
+#include "grid/griddrawhintlist.h"
 #include "grid/gridpart.h"
 #include "grid/gridtypes.h"
 
+class QHelpEvent;
 class QPainter;
 
 namespace lumo {
@@ -14,21 +21,79 @@ class CGridArea : public QWidget, public CGridPartLink
     Q_OBJECT
 
 public:
+    // One automatic scroll step per tick while a drag rests outside the cells.
+    static constexpr int kDragScrollIntervalMs = 50;
+
     explicit CGridArea(QWidget* parent = nullptr);
 
     void RedrawCell(int col, long row);
     void RedrawRange(int startCol, long startRow, int endCol, long endRow);
-    void SetDoubleBufferMode(int flag) { m_doubleBuffer = flag; }
-    int GetDoubleBufferMode() const { return m_doubleBuffer; }
+    // Everything, at once.
+    void Refresh();
     void Update() { update(); }
+    // After the view or the current cell moved (last... fields still hold the previous view):
+    // moves the pixels that stay, and repaints the uncovered part and the old and new current
+    // cells.
+    void UpdateAfterMove();
+    // Qt already paints through a back buffer; the mode is kept for callers that read it.
+    int SetDoubleBufferMode(int mode);
+    int GetDoubleBufferMode() const { return m_doubleBuffer; }
+    // The walk of a paint pass without the drawing: the first column and row crossing the
+    // area's edge (rightCol, bottomRow), and the owner's chance to add rows once the last row
+    // shows.
+    void WalkView();
+    // The line that marks a column or row being sized in a heading; an empty rectangle removes
+    // it.
+    void SetTrackingLine(const GridRect& rect);
+    GridRect GetTrackingLine() const { return m_trackingLine; }
+    // Where the latest paint pass drew the focus mark ((-1, -1, -1, -1) when not visited).
+    GridRect GetFocusRect() const { return m_focusRect; }
+    bool IsDragScrolling() const { return m_dragTimer.isActive(); }
+    bool IsCapturedByCellType() const { return m_capturedByCellType != 0; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void DrawCell(QPainter& p, int col, long row, const GridRect& rect);
+    void PaintCells(QPainter& p);
+    void ListUpdateRect(const QRect& r);
+    void DragPass();
+    void OnDragTimer();
+    void KeyDown(unsigned key);
+    void MoveIntoJoin(int col, long row);
+    bool HitTest(const QPoint& point, int* col, long* row, GridRect* rect);
+    bool ToolTipEvent(QHelpEvent* event);
+    bool HelpEvent(QHelpEvent* event);
 
+    int m_buttonPressed = 0;
+    CGridDrawHintList m_drawHints;
     int m_doubleBuffer = 0;
+    CGridCell m_cell;
+    int m_hasFocus = 0;
+    int m_capturedByCellType = 0;
+    GridRect m_focusRect{-1, -1, -1, -1};
+    GridRect m_trackingLine{-1, -1, -1, -1};
+    bool m_walking = false;
+
+    QTimer m_dragTimer;
+    QPoint m_dragPoint;
+    unsigned m_dragFlags = 0;
+    bool m_atBottom = false;
+    bool m_atRight = false;
+
+    int m_hintCol = -2;
+    long m_hintRow = -2;
 };
 
 } // namespace lumo
