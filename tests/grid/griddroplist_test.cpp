@@ -234,19 +234,6 @@ TEST_F(DropLists, ClosingWithoutAChoiceAndTheButtonToggle)
     EXPECT_EQ(types.dropList.OnLClicked(1, 1, 1, &r, &p), 0);
     EXPECT_EQ(types.dropList.GetButtonCol(), -1);
 
-    // The press on the open cell's button takes the focus from the list (closing it) before
-    // the cell type hears of it; that press only closes.
-    Open();
-    PressButton(types.dropList, 1, 1, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(r.right - 2, r.top + 5),
-                      QPointF(r.right - 2, r.top + 5), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(grid.GetArea(), &press);
-    List()->CloseList();
-    EXPECT_EQ(Open(), 0);
-    EXPECT_FALSE(types.dropList.IsListOpen());
-    QCoreApplication::processEvents();
-
     // With the list open, the same button closes it; the next press opens it again.
     EXPECT_EQ(Open(), 1);
     EXPECT_TRUE(types.dropList.IsListOpen());
@@ -254,6 +241,7 @@ TEST_F(DropLists, ClosingWithoutAChoiceAndTheButtonToggle)
     EXPECT_FALSE(types.dropList.IsListOpen());
     EXPECT_EQ(Open(), 1);
     EXPECT_TRUE(types.dropList.IsListOpen());
+    PressButton(types.dropList, 1, 1, 0);
 
     // Another drop-list cell's button: its own list.
     List()->CloseList();
@@ -267,6 +255,36 @@ TEST_F(DropLists, ClosingWithoutAChoiceAndTheButtonToggle)
     types.dropList.OnKillFocus(2, 1, nullptr);
     EXPECT_FALSE(types.dropList.IsListOpen());
     EXPECT_EQ(types.dropList.GetButtonCol(), -1);
+}
+
+// Real clicks through the cell area. Its press takes the focus from the open list, which
+// closes it, before the cell type hears of the press: that press must not open the list again.
+TEST_F(DropLists, ClicksOnTheButtonThroughTheCellAreaToggleTheList)
+{
+    grid.activateWindow();
+    for (int i = 0; i < 100 && !grid.isActiveWindow(); ++i)
+        QCoreApplication::processEvents();
+    const GridRect r = Rect(1, 1);
+    const QPointF at(r.right - 2, r.top + 5);
+    auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.GetArea()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.GetArea(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, grid.GetArea()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.GetArea(), &release);
+        QCoreApplication::processEvents();
+    };
+    click();
+    ASSERT_TRUE(types.dropList.IsListOpen());
+    if (grid.isActiveWindow()) {
+        EXPECT_TRUE(List()->hasFocus());
+    }
+    click();
+    EXPECT_FALSE(types.dropList.IsListOpen());
+    click();
+    EXPECT_TRUE(types.dropList.IsListOpen());
+    EXPECT_EQ(grid.Messages(), (std::vector<long>{CTN_DROPLIST_START, CTN_DROPLIST_START}));
 }
 
 TEST_F(DropLists, MultipleSelectionWithShiftOrCtrlLeavesTheClickToTheGrid)
