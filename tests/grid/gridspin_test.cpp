@@ -259,6 +259,30 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 false}));
 
+// Through the cell area: pressed on the spin cell, released over another cell, whose cell type
+// hears the release instead.
+TEST_F(SpinCells, APressReleasedOverAnotherCellEndsTheRepeats)
+{
+    grid.show();
+    grid.GotoCell(1, 1);
+    auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(at), grid.GetArea()->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.GetArea(), &e);
+    };
+    send(QEvent::MouseButtonPress, OnButtons(2), Qt::LeftButton);
+    ASSERT_EQ(spin.GetDirection(), CGridSpinButtonType::kUp);
+    timer->Advance(215);
+    GridRect other;
+    grid.GetCellRect(0, 3, &other);
+    send(QEvent::MouseButtonRelease, QPoint(other.left + 5, other.top + 5), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Stopped());
+    const std::size_t count = grid.spins.size();
+    timer->Advance(1000);
+    EXPECT_EQ(grid.spins.size(), count);
+}
+
 TEST_F(SpinCells, ASecondSpinTypeTakesOverTheHeldButton)
 {
     CGridSpinButtonType other;
