@@ -12,13 +12,12 @@
 #include "model/lumdevicelist.h"
 #include "platform/clock.h"
 #include "platform/wait.h"
+#include "session_fixture.h"
 #include "sim/simdevice.h"
 #include "support/recordingsink.h"
 
 namespace lumo::test {
 namespace {
-
-using sim::LoopbackAddress;
 
 // One identify request as a device saw it, with the fake tick of the poll.
 struct Poll
@@ -32,17 +31,22 @@ class PollerTest : public ::testing::Test
 protected:
     void SetUp() override { frames.RegisterFrame(&frame); }
 
-    sim::SimDevice& StartDevice(std::uint8_t n)
+    // A fake device on a free address of 127.0.0.200 to 127.0.0.249 (test programs run side
+    // by side), listed or not.
+    std::uint32_t StartDevice(bool listed = true)
     {
         sims.push_back(std::make_unique<sim::SimDevice>());
-        EXPECT_TRUE(sims.back()->Start(LoopbackAddress(n)));
-        return *sims.back();
+        const std::uint32_t address = StartOnFreeAddress(*sims.back());
+        EXPECT_NE(address, 0u);
+        if (listed)
+            List(address);
+        return address;
     }
 
-    void List(std::uint8_t n)
+    void List(std::uint32_t address)
     {
         auto device = std::make_unique<CLUMDevice>();
-        device->SetIPAddress(LoopbackAddress(n));
+        device->SetIPAddress(address);
         devices.Add(std::move(device));
     }
 
@@ -70,10 +74,10 @@ protected:
         }
     }
 
-    bool Present(std::uint8_t n)
+    bool Present(std::uint32_t address)
     {
         CAutoLock hold(devices.GetLock());
-        return devices.FindByKey(LoopbackAddress(n))->IsPresent();
+        return devices.FindByKey(address)->IsPresent();
     }
 
     FakeClock clock;
@@ -88,48 +92,45 @@ protected:
 
 TEST_F(PollerTest, PollsEachDeviceInTurnAtLeast200msApart)
 {
-    for (std::uint8_t n : {2, 3, 4}) {
-        StartDevice(n);
-        List(n);
-    }
+    const std::uint32_t a = StartDevice();
+    const std::uint32_t b = StartDevice();
+    const std::uint32_t c = StartDevice();
     ASSERT_TRUE(poller.Open());
     for (int i = 0; i < 9; ++i)
         NextPoll();
     ASSERT_EQ(polls.size(), 9u);
     for (std::size_t i = 1; i < polls.size(); ++i)
         EXPECT_GE(polls[i].tick - polls[i - 1].tick, CPresencePoller::kMinSpacing) << i;
-    EXPECT_EQ(polls[0].device, LoopbackAddress(2));
-    EXPECT_EQ(polls[1].device, LoopbackAddress(3));
-    EXPECT_EQ(polls[2].device, LoopbackAddress(4));
+    EXPECT_EQ(polls[0].device, a);
+    EXPECT_EQ(polls[1].device, b);
+    EXPECT_EQ(polls[2].device, c);
     // Present devices come round every 2000 ms.
-    EXPECT_EQ(polls[3].device, LoopbackAddress(2));
-    EXPECT_EQ(polls[3].tick - polls[0].tick, 2000u);
-    for (std::uint8_t n : {2, 3, 4})
-        EXPECT_TRUE(Present(n));
+    EXPECT_EQ(polls[6].device, a);
+    EXPECT_EQ(polls[7].tick - polls[4].tick, 2000u);
+    for (const std::uint32_t address : {a, b, c})
+        EXPECT_TRUE(Present(address));
     // Each device's identity was applied under the list's lock and announced.
-    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(3), kChangeDescription));
-    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, LoopbackAddress(3), 0));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, b, kChangeDescription));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, b, 0));
     CAutoLock hold(devices.GetLock());
-    EXPECT_EQ(devices.FindByKey(LoopbackAddress(4))->GetDescription(), sims[2]->GetState().name);
+    EXPECT_EQ(devices.FindByKey(c)->GetDescription(), sims[2]->GetState().name);
 }
 
 TEST_F(PollerTest, AbsentAfterThreeUnansweredPollsAndBackOnAReply)
 {
-    sim::SimDevice& device = StartDevice(9);
-    List(9);
+    const std::uint32_t address = StartDevice();
     ASSERT_TRUE(poller.Open());
     NextPoll();
-    EXPECT_TRUE(Present(9));
+    EXPECT_TRUE(Present(address));
 
-    device.Stop();
+    sims[0]->AddFault(sim::SimFault::DropReply);
     NextPoll(false);
     NextPoll(false);
-    EXPECT_TRUE(Present(9));
+    EXPECT_TRUE(Present(address));
     frame.Clear();
     NextPoll(false);
-    EXPECT_FALSE(Present(9));
-    EXPECT_EQ(frame.Messages(),
-              (std::vector<PostedMessage>{{UWM_DEVICE_REFRESH, LoopbackAddress(9), 0}}))
+    EXPECT_FALSE(Present(address));
+    EXPECT_EQ(frame.Messages(), (std::vector<PostedMessage>{{UWM_DEVICE_REFRESH, address, 0}}))
         << "the poll that made it absent tells the windows";
     ASSERT_EQ(polls.size(), 4u);
     // (The poll after the first answer was planned while the device still counted absent.)
@@ -137,32 +138,30 @@ TEST_F(PollerTest, AbsentAfterThreeUnansweredPollsAndBackOnAReply)
         EXPECT_EQ(polls[i].tick - polls[i - 1].tick, 2000u) << "present devices: every 2 s";
 
     // Absent devices are asked every 10000 ms; the device is back and answers.
-    ASSERT_TRUE(device.Start(LoopbackAddress(9)));
+    sims[0]->ClearFaults();
     frame.Clear();
     NextPoll();
     EXPECT_EQ(polls[4].tick - polls[3].tick, 10000u);
-    EXPECT_TRUE(Present(9));
-    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(9), kChangeDescription));
-    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, LoopbackAddress(9), 0));
+    EXPECT_TRUE(Present(address));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, address, kChangeDescription));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, address, 0));
 }
 
 TEST_F(PollerTest, WakeAsksForTheNextDeviceAgainAndKeepsTheSpacing)
 {
-    StartDevice(2);
-    List(2);
+    const std::uint32_t first = StartDevice();
     ASSERT_TRUE(poller.Open());
     NextPoll();
-    EXPECT_EQ(poller.GetNextAddress(), LoopbackAddress(2));
+    EXPECT_EQ(poller.GetNextAddress(), first);
 
     // A device added by the wizard; the wake comes 50 ms after the last request.
-    StartDevice(3);
-    List(3);
+    const std::uint32_t added = StartDevice();
     clock.Advance(50);
     poller.OnWake();
-    EXPECT_EQ(poller.GetNextAddress(), LoopbackAddress(3));
+    EXPECT_EQ(poller.GetNextAddress(), added);
     EXPECT_EQ(poller.GetNextDue(), polls.back().tick + CPresencePoller::kMinSpacing);
     NextPoll();
-    EXPECT_EQ(polls.back().device, LoopbackAddress(3));
+    EXPECT_EQ(polls.back().device, added);
     EXPECT_EQ(polls.back().tick - polls[0].tick, CPresencePoller::kMinSpacing);
 
     // Waking over and over never sends faster than one request per 200 ms.
@@ -186,13 +185,12 @@ TEST_F(PollerTest, EmptyListSendsNothingAndWaitsTheLongestTime)
 
 TEST_F(PollerTest, ReplyOfADeviceNoLongerListedChangesNothing)
 {
-    StartDevice(2);
-    List(2);
+    const std::uint32_t address = StartDevice();
     ASSERT_TRUE(poller.Open());
     clock.Advance(static_cast<TickMs>(poller.GetTimeout()));
     poller.OnTimeout();
     ASSERT_TRUE(sims[0]->WaitForRequests(1, 5000));
-    devices.Remove(LoopbackAddress(2));
+    devices.Remove(address);
     frame.Clear();
     ASSERT_EQ(WaitForObjects({}, {poller.GetSocket()}, 5000).status, WaitStatus::Socket);
     poller.OnReadable();
@@ -204,17 +202,12 @@ TEST_F(PollerTest, ReplyOfADeviceNoLongerListedChangesNothing)
 
 TEST_F(PollerTest, ThreadTracksSeveralDevicesAndStopsAtOnce)
 {
-    ScopedClock realTime(*[] {
-        static SystemClock system;
-        return &system;
-    }());
-    for (std::uint8_t n : {2, 3, 4}) {
-        StartDevice(n);
-        List(n);
-    }
+    SystemClock system;
+    ScopedClock realTime(system);
+    const std::vector<std::uint32_t> listed{StartDevice(), StartDevice(), StartDevice()};
     ASSERT_TRUE(poller.Start());
-    for (std::uint8_t n : {2, 3, 4})
-        EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, LoopbackAddress(n), kChangeDescription));
+    for (const std::uint32_t address : listed)
+        EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, address, kChangeDescription));
     const auto start = std::chrono::steady_clock::now();
     poller.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));

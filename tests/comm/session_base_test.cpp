@@ -17,19 +17,28 @@
 namespace lumo::test {
 namespace {
 
-constexpr std::uint32_t kPeer = sim::LoopbackAddress(20);
-
 // A device played by hand: it takes the request and answers with any bytes at all.
 class HandPeer
 {
 public:
-    explicit HandPeer(std::uint32_t address = kPeer, bool reuse = false)
+    // On a free address of 127.0.0.200 to 127.0.0.249 (test programs run side by side).
+    HandPeer()
     {
-        ok_ = socket_.Create(Socket::Type::Udp) && (!reuse || socket_.SetReuseAddress(true)) &&
-              socket_.Bind(address, kDevicePort);
+        for (unsigned n = 200; n < 250 && !ok_; ++n) {
+            address_ = sim::LoopbackAddress(static_cast<std::uint8_t>(n));
+            ok_ = socket_.Create(Socket::Type::Udp) && socket_.Bind(address_, kDevicePort);
+        }
+        socket_.SelectEvents(FD_READ);
+    }
+    // On an address shared with other listeners (a broadcast address).
+    explicit HandPeer(std::uint32_t shared) : address_(shared)
+    {
+        ok_ = socket_.Create(Socket::Type::Udp) && socket_.SetReuseAddress(true) &&
+              socket_.Bind(shared, kDevicePort);
         socket_.SelectEvents(FD_READ);
     }
     bool Ok() const { return ok_; }
+    std::uint32_t Address() const { return address_; }
 
     // The next request, and where it came from.
     bool Take(std::vector<std::uint8_t>* request, std::uint32_t* from, std::uint16_t* port)
@@ -52,6 +61,7 @@ public:
 
 private:
     Socket socket_;
+    std::uint32_t address_ = 0;
     bool ok_ = false;
 };
 
@@ -68,7 +78,7 @@ protected:
     // Sends an identify to the peer and lets it answer with `reply`.
     void AskAndAnswer(const std::vector<std::uint8_t>& reply)
     {
-        base.SendIdentify(kPeer);
+        base.SendIdentify(peer.Address());
         std::vector<std::uint8_t> request;
         std::uint32_t from = 0;
         std::uint16_t port = 0;
@@ -125,7 +135,7 @@ TEST_F(SessionBaseTest, ReceivedRepliesAreCheckedBeforeUse)
         std::uint32_t sender = 0;
         EXPECT_EQ(base.ReceiveReply(&sender), c.outcome) << c.name;
         if (c.outcome != kReplyOtherCommand || c.reply.size() <= kMaxDatagram) {
-            EXPECT_EQ(sender, kPeer) << c.name;
+            EXPECT_EQ(sender, peer.Address()) << c.name;
         }
         EXPECT_EQ(own.Messages(),
                   (std::vector<PostedMessage>{{UWM_TRANSFER_ACTIVITY, kActivitySent, 0},
@@ -148,18 +158,18 @@ TEST_F(SessionBaseTest, IdentifyRepliesNeedTheirWholeLength)
 
     AskAndAnswer(sim::MakeSimReply(0, 0, kCmdIdentify, partB, std::vector<std::uint8_t>{1}));
     EXPECT_TRUE(base.ParseIdentifyInto(&record));
-    EXPECT_EQ(record.GetResponderAddress(), kPeer);
+    EXPECT_EQ(record.GetResponderAddress(), peer.Address());
     EXPECT_EQ(record.GetData().firstPart, 1u);
     EXPECT_EQ(record.GetData().name, state.name);
 }
 
 TEST(SessionBaseNoWindow, UnicastIdentifyCarriesPartA)
 {
-    HandPeer peer(sim::LoopbackAddress(21));
+    HandPeer peer;
     ASSERT_TRUE(peer.Ok());
     CLUMSessionBase base;
     ASSERT_TRUE(base.OpenSessionSocket());
-    base.SendIdentify(sim::LoopbackAddress(21));
+    base.SendIdentify(peer.Address());
     std::vector<std::uint8_t> request;
     std::uint32_t from = 0;
     std::uint16_t port = 0;
@@ -174,8 +184,8 @@ TEST(SessionBaseDiscovery, BroadcastGoesToTheAddressTestsSet)
 {
     constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
     SetDiscoveryBroadcastAddress(kLoopbackBroadcast);
-    HandPeer first(kLoopbackBroadcast, true);
-    HandPeer second(kLoopbackBroadcast, true);
+    HandPeer first(kLoopbackBroadcast);
+    HandPeer second(kLoopbackBroadcast);
     ASSERT_TRUE(first.Ok());
     ASSERT_TRUE(second.Ok());
     CLUMSessionBase base;

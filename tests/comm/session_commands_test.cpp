@@ -21,35 +21,36 @@ std::size_t IndexOf(const std::vector<PostedMessage>& posts, const PostedMessage
 TEST_F(SessionCommands, ChangeOfDeviceLogsOutOfTheOldOne)
 {
     sim::SimDevice second;
-    ASSERT_TRUE(second.Start(kOtherDevice));
+    const std::uint32_t otherAddress = StartOnFreeAddress(second);
+    ASSERT_NE(otherAddress, 0u);
     WatchOther(&second);
-    AddDevice(kOtherDevice);
+    AddDevice(otherAddress);
     Connect();
     frame.Clear();
     own.Clear();
     NewRequests();
 
-    Queue(Command(kSessionChangeDevice, kOtherDevice, 0, MakeLogin("admin", "secret")));
+    Queue(Command(kSessionChangeDevice, otherAddress, 0, MakeLogin("admin", "secret")));
     Settle();
     const auto sent = NewRequests();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0].command, kCmdLogout);
-    EXPECT_EQ(sent[0].device, kDevice);
+    EXPECT_EQ(sent[0].device, deviceAddress);
     EXPECT_EQ(sent[1].command, kCmdLogin);
-    EXPECT_EQ(sent[1].device, kOtherDevice);
-    EXPECT_EQ(To(sent, kDevice).size(), 1u) << "nothing more goes to the old device";
+    EXPECT_EQ(sent[1].device, otherAddress);
+    EXPECT_EQ(To(sent, deviceAddress).size(), 1u) << "nothing more goes to the old device";
     EXPECT_EQ(device.Actions().logouts, 1u);
-    EXPECT_EQ(session.GetDeviceKey(), kOtherDevice);
+    EXPECT_EQ(session.GetDeviceKey(), otherAddress);
     EXPECT_TRUE(session.IsLoggedIn());
 
     const auto posts = frame.Messages();
-    const std::size_t changed = IndexOf(posts, {UWM_DEVICE_CHANGED, kDevice, kLoginChanged});
-    const std::size_t refresh = IndexOf(posts, {UWM_DEVICE_REFRESH, kDevice, 0});
-    const std::size_t loggedIn = IndexOf(posts, {UWM_LOGGED_IN, kOtherDevice, 0x801F});
+    const std::size_t changed = IndexOf(posts, {UWM_DEVICE_CHANGED, deviceAddress, kLoginChanged});
+    const std::size_t refresh = IndexOf(posts, {UWM_DEVICE_REFRESH, deviceAddress, 0});
+    const std::size_t loggedIn = IndexOf(posts, {UWM_LOGGED_IN, otherAddress, 0x801F});
     EXPECT_LT(changed, refresh);
     EXPECT_LT(refresh, loggedIn);
     EXPECT_LT(loggedIn, posts.size());
-    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsChangingDevice));
+    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, deviceAddress, kIdsChangingDevice));
 }
 
 // A change of device, and the disconnect of a closing view, go out at once.
@@ -63,7 +64,7 @@ TEST_F(SessionCommands, EndingTheSessionDoesNotWaitForAnOutstandingReply)
         clock.Advance(1000);
         Settle({kCmdDeviceStatus});
         ASSERT_TRUE(session.IsAwaitingReply());
-        Queue(Command(kind, kDevice, 0, std::nullopt));
+        Queue(Command(kind, deviceAddress, 0, std::nullopt));
         EXPECT_EQ(session.GetTimeToNextTick(), 0) << kind;
         session.OnTimeout();
         EXPECT_FALSE(session.IsLoggedIn()) << kind;
@@ -79,7 +80,7 @@ TEST_F(SessionCommands, EndingTheSessionDoesNotWaitForAnOutstandingReply)
 TEST_F(SessionCommands, QueuedLoginIsACopy)
 {
     CDeviceLogin shared = MakeLogin("admin", "secret");
-    EngineCommand command = Command(kSessionChangeDevice, kDevice, 0, shared);
+    EngineCommand command = Command(kSessionChangeDevice, deviceAddress, 0, shared);
     session.QueueCommand(command);
     // What the user-interface thread does next to its own login cannot reach the queue.
     shared.SetPassword("changed", true);
@@ -140,7 +141,7 @@ TEST_F(SessionCommands, ActionsNeedTheRightAndASession)
 {
     // Without a session nothing is sent, whatever the stored login says.
     settings.SetAutoConnect(false);
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")));
     Settle();
     Queue(Command(kSessionReboot));
     Settle();
@@ -169,7 +170,7 @@ TEST_F(SessionCommands, DisconnectLogsOutAndStaysOut)
     EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdLogin), 0);
     EXPECT_FALSE(session.IsLoggedIn());
     EXPECT_TRUE(session.IsLoggedOutAndIdle());
-    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsUserChoice));
+    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, deviceAddress, kIdsUserChoice));
     EXPECT_EQ(device.Actions().logouts, 1u);
 }
 
@@ -184,7 +185,7 @@ TEST_F(SessionCommands, ChangeLoginClosesTheOldSessionFirst)
     EXPECT_EQ(sent[0], kCmdLogout);
     EXPECT_EQ(sent[1], kCmdLogin);
     EXPECT_EQ(session.GetLogin().GetRights(), 0x8001);
-    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, kDevice, static_cast<LPARAM>(0xFFFFFFFF)))
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, deviceAddress, static_cast<LPARAM>(0xFFFFFFFF)))
         << "new rights refresh everything";
 }
 

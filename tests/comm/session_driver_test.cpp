@@ -25,15 +25,17 @@ protected:
     void SetUp() override
     {
         settings.SetAutoConnect(true);
-        ASSERT_TRUE(device.Start(kDevice));
+        deviceAddress = StartOnFreeAddress(device);
+        ASSERT_NE(deviceAddress, 0u);
         auto listed = std::make_unique<CLUMDevice>();
-        listed->SetIPAddress(kDevice);
+        listed->SetIPAddress(deviceAddress);
         devices.Add(std::move(listed));
         frames.RegisterFrame(&frame);
         session.SetNotifySink(&own);
         session.SetFrameList(&frames);
     }
 
+    std::uint32_t deviceAddress = 0;
     CLUMDeviceList devices;
     CLumSettings settings;
     CFrameList frames;
@@ -47,8 +49,8 @@ protected:
 TEST_F(SessionThreadTest, LogsInPollsAndLogsOutWhenShutDown)
 {
     ASSERT_TRUE(thread.Start());
-    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
-    ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN, kDevice, 0x801F));
+    thread.QueueCommand({kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")});
+    ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN, deviceAddress, 0x801F));
     // The first round of polls: login, identify twice and the six data polls.
     ASSERT_TRUE(device.WaitForRequests(9, 5000));
     EXPECT_TRUE(frame.WaitFor([](const PostedMessage& m) {
@@ -65,7 +67,7 @@ TEST_F(SessionThreadTest, LogsInPollsAndLogsOutWhenShutDown)
 TEST_F(SessionThreadTest, ShutdownGivesAnUnansweredLogoutOneSecondAtMost)
 {
     ASSERT_TRUE(thread.Start());
-    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    thread.QueueCommand({kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")});
     ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN));
     device.AddFault(sim::SimFault::DropReply);
     const auto start = std::chrono::steady_clock::now();
@@ -98,12 +100,12 @@ TEST_F(SessionThreadTest, StopsAtOnceWhileWaitingForAFarDeadline)
 TEST_F(SessionThreadTest, RepliesAreAppliedUnderTheDeviceListLock)
 {
     ASSERT_TRUE(thread.Start());
-    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    thread.QueueCommand({kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")});
     std::atomic<bool> done{false};
     std::thread ui([&] {
         while (!done.load()) {
             CAutoLock hold(devices.GetLock());
-            CLUMDevice* shown = devices.FindByKey(kDevice);
+            CLUMDevice* shown = devices.FindByKey(deviceAddress);
             // Every identify answer sets the name back.
             if (shown->GetDescription() != "edited")
                 shown->SetDescription("edited", false);
@@ -120,7 +122,7 @@ TEST_F(SessionThreadTest, RepliesAreAppliedUnderTheDeviceListLock)
 TEST_F(SessionThreadTest, CommandsFromManyThreadsAllArrive)
 {
     ASSERT_TRUE(thread.Start());
-    thread.QueueCommand({kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")});
+    thread.QueueCommand({kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")});
     ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN));
     std::vector<std::thread> users;
     for (std::uint32_t i = 0; i < 4; ++i)

@@ -36,10 +36,10 @@ TEST_F(Faults, UnansweredPollIsResentFiveTimesThenTheDeviceIsNotPresent)
                                    first + 10000}));
     EXPECT_FALSE(session.IsLoggedIn());
     EXPECT_EQ(own.Messages(UWM_LOGGED_OUT),
-              (std::vector<PostedMessage>{{UWM_LOGGED_OUT, kDevice, kIdsDeviceNotPresent}}));
+              (std::vector<PostedMessage>{{UWM_LOGGED_OUT, deviceAddress, kIdsDeviceNotPresent}}));
     EXPECT_EQ(session.GetLogin().GetStatusText(), "device not present");
     EXPECT_EQ(frame.Count(UWM_DEVICE_REFRESH), 1u);
-    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, kDevice, kLoginChanged));
+    EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, deviceAddress, kLoginChanged));
 
     // Identify polls go on, and the first answer logs in again.
     device.ClearFaults();
@@ -149,7 +149,7 @@ TEST_P(RetriedAtOnce, ThenDeviceNotPresent)
         EXPECT_EQ(ticks.back(), now) << "retried at once";
     }
     EXPECT_FALSE(session.IsLoggedIn());
-    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsDeviceNotPresent));
+    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, deviceAddress, kIdsDeviceNotPresent));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,18 +170,18 @@ TEST_F(Faults, SessionInvalidLogsInAgainAtOnce)
     EXPECT_EQ(sent[2].command, kCmdChannelStatus);
     EXPECT_EQ(sent[3].command, kCmdLogin);
     EXPECT_EQ(sent[3].tick, sent[2].tick);
-    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsStatusFirst));
+    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, deviceAddress, kIdsStatusFirst));
     EXPECT_TRUE(session.IsLoggedIn());
 }
 
 TEST_F(Faults, NoSessionsPausesUntilTheNextCommand)
 {
     device.AddFault(SimFault::Status, kCmdLogin, 1, kStatusNoSessions);
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")));
     Settle();
     EXPECT_TRUE(session.IsPaused());
     EXPECT_TRUE(own.WaitFor(UWM_SESSION_STATUS, kStatusNoSessions, 0));
-    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsStatusFirst + 6));
+    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, deviceAddress, kIdsStatusFirst + 6));
     NewRequests();
     RunUntil(clock.Now() + 30000);
     EXPECT_TRUE(NewRequests().empty()) << "a paused session sends nothing";
@@ -195,11 +195,11 @@ TEST_F(Faults, NoSessionsPausesUntilTheNextCommand)
 
 TEST_F(Faults, AuthenticationFailedPausesAndStopsReconnecting)
 {
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "wrong")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "wrong")));
     Settle();
     EXPECT_TRUE(session.IsPaused());
     EXPECT_TRUE(own.WaitFor(UWM_SESSION_STATUS, kStatusAuthFailed, 0));
-    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, kDevice, kIdsStatusFirst + 7));
+    EXPECT_TRUE(own.WaitFor(UWM_LOGGED_OUT, deviceAddress, kIdsStatusFirst + 7));
     NewRequests();
 
     // A refresh resumes polling, but identify answers no longer log in.
@@ -219,7 +219,7 @@ TEST_F(Faults, LoginAnsweredWithSessionInvalidBacksOff)
     device.Modify([](sim::SimDeviceState& s) { s.totalSessions = 255; });
     device.AddFault(SimFault::Status, kCmdLogin, -1, kStatusSessionInvalid);
     const TickMs start = clock.Now();
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")));
     RunUntil(start + 30000);
     auto logins = TicksOf(NewRequests(), kCmdLogin);
     for (TickMs& tick : logins)
@@ -261,7 +261,7 @@ TEST_F(Faults, IdentifyThatFailsWaitsForItsNextTick)
 {
     settings.SetAutoConnect(false);
     device.AddFault(SimFault::Status, kCmdIdentify, -1, kStatusBusy);
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")));
     const TickMs start = clock.Now();
     RunUntil(start + 3000);
     const auto ticks = TicksOf(NewRequests(), kCmdIdentify);

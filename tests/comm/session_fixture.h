@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "comm/enginecommand.h"
@@ -26,8 +28,18 @@
 
 namespace lumo::test {
 
-constexpr std::uint32_t kDevice = sim::LoopbackAddress(2);
-constexpr std::uint32_t kOtherDevice = sim::LoopbackAddress(3);
+// Starts a fake device on a free address of 127.0.0.200 to 127.0.0.249, so that test programs
+// running side by side never share one. 0 when none is free.
+inline std::uint32_t StartOnFreeAddress(sim::SimDevice& device)
+{
+    static std::atomic<unsigned> next{static_cast<unsigned>(::getpid())};
+    for (int tries = 0; tries < 100; ++tries) {
+        const auto n = static_cast<std::uint8_t>(200 + next++ % 50);
+        if (device.Start(sim::LoopbackAddress(n)))
+            return sim::LoopbackAddress(n);
+    }
+    return 0;
+}
 
 inline CDeviceLogin MakeLogin(const char* user, const char* password)
 {
@@ -75,12 +87,13 @@ protected:
     void SetUp() override
     {
         settings.SetAutoConnect(true);
-        ASSERT_TRUE(device.Start(kDevice));
+        deviceAddress = StartOnFreeAddress(device);
+        ASSERT_NE(deviceAddress, 0u);
         frames.RegisterFrame(&frame);
         session.SetNotifySink(&own);
         session.SetFrameList(&frames);
         ASSERT_TRUE(session.OpenSessionSocket());
-        AddDevice(kDevice);
+        AddDevice(deviceAddress);
     }
 
     void AddDevice(std::uint32_t address)
@@ -97,9 +110,9 @@ protected:
         session.Resume();
     }
 
-    void Connect(std::uint32_t address = kDevice)
+    void Connect()
     {
-        Queue(Command(kSessionChangeDevice, address, 0, MakeLogin("admin", "secret")));
+        Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")));
         Settle();
         ASSERT_TRUE(session.IsLoggedIn());
     }
@@ -209,6 +222,8 @@ protected:
 
     FakeClock clock;
     ScopedClock useClock{clock};
+    // The fake device's address (it varies, see StartOnFreeAddress).
+    std::uint32_t deviceAddress = 0;
     CLUMDeviceList devices;
     CLumSettings settings;
     CFrameList frames;

@@ -13,7 +13,7 @@ using Schedule = SessionTest;
 TEST_F(Schedule, IdentifiesUntilConnectedThenLogsInAndPollsInOrder)
 {
     settings.SetAutoConnect(false);
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("admin", "secret")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")));
     RunUntil(clock.Now() + 2000);
     // Without "AutoConnect" the device is only identified, once a second.
     const auto before = NewRequests();
@@ -30,7 +30,7 @@ TEST_F(Schedule, IdentifiesUntilConnectedThenLogsInAndPollsInOrder)
                                           kCmdSnmpConfig, kCmdAuthTable}));
     EXPECT_TRUE(session.IsLoggedIn());
     EXPECT_EQ(session.GetLogin().GetRights(), 0x801F);
-    EXPECT_TRUE(frame.WaitFor(UWM_LOGGED_IN, kDevice, 0x801F));
+    EXPECT_TRUE(frame.WaitFor(UWM_LOGGED_IN, deviceAddress, 0x801F));
 }
 
 TEST_F(Schedule, EachPollComesRoundByItsPeriod)
@@ -85,13 +85,13 @@ TEST_F(Schedule, RepliesAreAppliedToTheListedDevice)
     Connect();
     {
         CAutoLock hold(devices.GetLock());
-        const CLUMDevice* listed = devices.FindByKey(kDevice);
+        const CLUMDevice* listed = devices.FindByKey(deviceAddress);
         ASSERT_NE(listed, nullptr);
         EXPECT_EQ(listed->GetDescription(), device.GetState().name);
         EXPECT_EQ(listed->GetChannelCount(), 8);
     }
-    EXPECT_TRUE(frame.WaitFor([](const PostedMessage& m) {
-        return m.message == UWM_DEVICE_CHANGED && m.wParam == kDevice &&
+    EXPECT_TRUE(frame.WaitFor([this](const PostedMessage& m) {
+        return m.message == UWM_DEVICE_CHANGED && m.wParam == deviceAddress &&
                (m.lParam & kChangeChannelConfig) != 0;
     }));
     EXPECT_GT(own.Count(UWM_INFO_RECORD), 0u);
@@ -99,7 +99,7 @@ TEST_F(Schedule, RepliesAreAppliedToTheListedDevice)
 
 TEST_F(Schedule, ReadRightsOnlyLeaveOutAdminPolls)
 {
-    Queue(Command(kSessionChangeDevice, kDevice, 0, MakeLogin("reader", "look")));
+    Queue(Command(kSessionChangeDevice, deviceAddress, 0, MakeLogin("reader", "look")));
     Settle();
     const auto sent = Commands(NewRequests());
     EXPECT_EQ(sent,
