@@ -12,10 +12,11 @@ function(lumo_add_library name)
   endif()
 endfunction()
 
-# lumo_add_test_folder(name DEPS ... [WIDGETS]): one test program of every .cpp in the calling
-# folder. WIDGETS tests get a main that creates an offscreen QApplication.
+# lumo_add_test_folder(name DEPS ... [WIDGETS] [LOCK resource]): one test program of every .cpp
+# in the calling folder. WIDGETS tests get a main that creates an offscreen QApplication. Tests
+# sharing a LOCK never run at the same time (fake devices bind fixed loopback addresses).
 function(lumo_add_test_folder name)
-  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "LOCK" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -28,8 +29,13 @@ function(lumo_add_test_folder name)
   endif()
   target_link_libraries(test_${name} PRIVATE lumo_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set(lock_property "")
+  if(ARG_LOCK)
+    set(lock_property RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+                                  ${lock_property})
 endfunction()
 
 # lumo_add_benchmark(name source DEPS ...)
