@@ -165,6 +165,10 @@ public:
     {
         log.push_back(Call("OnSH_RClicked", {c, r, updn, processed}));
     }
+    void OnSH_DClicked(int c, long r, GridRect*, QPoint*, int processed) override
+    {
+        log.push_back(Call("OnSH_DClicked", {c, r, processed}));
+    }
     void OnColSizing(int c, int* w) override { log.push_back(Call("OnColSizing", {c, *w})); }
     void OnColSized(int c, int* w) override { log.push_back(Call("OnColSized", {c, *w})); }
     void OnRowSizing(long r, int* h) override { log.push_back(Call("OnRowSizing", {r, *h})); }
