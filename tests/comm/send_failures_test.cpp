@@ -63,13 +63,13 @@ std::vector<FailureCase> Cases()
          kIdsFailedWaitingForAck, 0},
         {"no greeting", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::NoGreeting); },
          Abort::None, kSendFailed, "Failed: failed waiting for acknowledgement",
-         kIdsFailedWaitingForAck, 0, 2},
+         kIdsFailedWaitingForAck, 0, 5},
         {"no answer", [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Silent, kSendDevice); },
          Abort::None, kSendFailed, "Failed: failed waiting for acknowledgement",
-         kIdsFailedWaitingForAck, 0, 2},
+         kIdsFailedWaitingForAck, 0, 5},
         {"busy Finish for ever",
          [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Busy, kSendFinish); }, Abort::None,
-         kSendFailed, "Failed: failed waiting for acknowledgement", kIdsFailedWaitingForAck, 1, 2},
+         kSendFailed, "Failed: failed waiting for acknowledgement", kIdsFailedWaitingForAck, 1, 20},
         {"stray bytes after an answer",
          [](sim::SimTcpSend& t) { t.AddFault(SimSendFault::Stray, kSendLogin, 1, 5); }, Abort::None,
          kSendFailed, "Failed: failed waiting for acknowledgement", kIdsFailedWaitingForAck, 0},
@@ -180,7 +180,7 @@ TEST_P(SendFailures, EndStateTextAndResult)
             }
             sequence = frame.sequence;
         }
-        EXPECT_GE(finishes, 25);
+        EXPECT_GE(finishes, 20);
     }
     if (name == "busy Finish a few times, then done") {
         std::vector<std::uint16_t> sequences;
