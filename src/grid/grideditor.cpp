@@ -255,12 +255,14 @@ void CGridEditor::BeginEdit()
 
 void CGridEditor::CalcEditRect()
 {
-    QWidget* holder = parentWidget();
-    if (!m_currentAutoSize || !m_host || !m_host->TextOverflow() || !holder)
+    if (!m_currentAutoSize || !m_host || !m_host->TextOverflow())
+        return;
+    const QRect holder = m_host->HolderRect();
+    if (holder.isEmpty())
         return;
     const QString probe = text() + QStringLiteral(" X X");
     const GridRect e = GridRect::FromQRect(geometry());
-    const GridRect g = GridRect::FromQRect(holder->rect());
+    const GridRect g = GridRect::FromQRect(holder);
 
     GridRect n = e;
     n.right = g.right;

@@ -35,7 +35,9 @@ public:
     virtual void FocusCellArea() = 0;
     virtual void KillFocusEx(QWidget* newWindow) = 0;
     virtual int GotoCell(int col, long row) = 0;
-    // The rectangle of the cell under a point of the editor's parent; false when none.
+    // The window that holds the edited cell (cell area or heading), and the cell under a
+    // point, both in the coordinates of the editor's parent; false when there is none.
+    virtual QRect HolderRect() const = 0;
     virtual bool CellRectAt(const QPoint& point, QRect* rect) = 0;
 };
 

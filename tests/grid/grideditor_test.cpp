@@ -64,6 +64,10 @@ public:
         gotos.emplace_back(col, row);
         return 0;
     }
+    QRect HolderRect() const override
+    {
+        return editor->parentWidget() ? editor->parentWidget()->rect() : QRect();
+    }
     bool CellRectAt(const QPoint& p, QRect* rect) override
     {
         // Columns of 50 and rows of 20 pixels.
