@@ -1,11 +1,18 @@
 #pragma once
-// The sheet tab strip (section 7) at the bottom left: one tab per sheet the owner adds.
+// The sheet tab strip (section 7) at the bottom left: up to 64 trapezoid tabs with labels and
+// owner-chosen identifiers, scrolled by a small arrow bar at the left end, with a right edge
+// that can be dragged to change the strip's width. A click on a tab makes it current and
+// raises the owner's tab notification.
 #include <vector>
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include "grid/gridpart.h"
+#include "platform/colorref.h"
+
+class QScrollBar;
 
 namespace lumo {
 
@@ -15,29 +22,69 @@ class CGridTab : public QWidget, public CGridPartLink
 
 public:
     static constexpr int kMaxTabs = 64;
+    static constexpr int kMinStripWidth = 40;
+    // Arrow bar codes.
+    static constexpr int kLineLeft = 0;
+    static constexpr int kLineRight = 1;
 
     explicit CGridTab(QWidget* parent = nullptr);
 
-    // 1 when the strip already holds kMaxTabs tabs.
+    // 1 when the strip already holds kMaxTabs tabs; no repaint.
     int AddTab(const QString& label, long id);
     int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
-    // 1 when no tab has the identifier.
+    // 1 when no tab has the identifier; raises no notification.
     int SetCurrentTab(long id);
+    // The index of the current tab.
     int GetCurrentTab() const { return m_current; }
-    void Update() { update(); }
+    // The back colour of the tab while it is current; 1 when no tab has the identifier.
+    int SetTabBackColor(long id, COLORREF color);
+    // Measures every tab again, with the font when one is given.
+    int Update(const QFont* font = nullptr);
+    virtual void Refresh();
+    // The strip's new width from a drag of its right edge, at least kMinStripWidth.
+    virtual void OnTabSizing(int width);
+    int GetTabWidth(const QString& label) const;
+    int GetArrowBarWidth() const;
+    int TabWidthAt(int index) const;
+    int GetScrollOffset() const { return m_scrollOffset; }
+    int GetMaxScrollOffset() const { return m_maxScrollOffset; }
+    // One step of the arrow bar.
+    void ArrowScroll(int code);
+    // The tab under a point of the strip, or -1.
+    int TabFromPoint(QPoint point) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     struct Tab
     {
         QString label;
-        long id = 0;
         int width = 0;
+        long id = 0;
+        COLORREF textColor = 0;
+        COLORREF backColor = 0;
+        COLORREF currentTextColor = 0;
+        COLORREF currentBackColor = 0x00FFFFFF;
     };
+    int CalcMaxScrollOffset();
+    void ScrollPressedTabIntoView(int index);
+
+    QScrollBar* m_arrowBar = nullptr;
+    QFont m_ownFont;
+    const QFont* m_font = nullptr;
     std::vector<Tab> m_tabs;
+    int m_scrollOffset = 0;
+    int m_maxScrollOffset = 0;
     int m_current = 0;
+    int m_arrowBarWidth = 0;
+    int m_onEdge = 0;
+    int m_sizing = 0;
 };
 
 } // namespace lumo

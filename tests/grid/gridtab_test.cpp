@@ -1,0 +1,142 @@
+// The sheet tab strip: the tab limit, tab widths from the label, the scroll offset and its
+// limit, clicks, the strip's own width and what it paints.
+#include <QFontMetrics>
+#include <QImage>
+
+#include "grid/gridtab.h"
+#include "grid/gridsyscolors.h"
+#include "gridparts_fixture.h"
+
+namespace lumo::parts_test {
+namespace {
+
+class GridTab : public PartsFixture
+{
+protected:
+    void SetUp() override
+    {
+        PartsFixture::SetUp();
+        tab = grid.GetTab();
+        grid.SetTabWidth(200);
+        grid.AdjustComponentSizes();
+    }
+    int LabelWidth(const QString& s) const
+    {
+        QFont f(QStringLiteral("Arial"));
+        f.setPixelSize(14);
+        f.setWeight(QFont::Medium);
+        return QFontMetrics(f).horizontalAdvance(s);
+    }
+    CGridTab* tab = nullptr;
+};
+
+TEST_F(GridTab, HoldsAtMostSixtyFourTabs)
+{
+    for (int i = 0; i < CGridTab::kMaxTabs; ++i)
+        ASSERT_EQ(grid.AddTab(QStringLiteral("S%1").arg(i), i), 0);
+    EXPECT_EQ(grid.AddTab(QStringLiteral("one more"), 99), 1);
+    EXPECT_EQ(tab->GetTabCount(), CGridTab::kMaxTabs);
+    EXPECT_EQ(tab->SetCurrentTab(99), 1);
+}
+
+TEST_F(GridTab, ATabIsItsLabelPlusTenPixels)
+{
+    for (const QString& label : {QStringLiteral("Sheet 1"), QString(), QStringLiteral("WWW")}) {
+        grid.AddTab(label, 1);
+        EXPECT_EQ(tab->TabWidthAt(tab->GetTabCount() - 1), LabelWidth(label) + 10)
+            << label.toStdString();
+    }
+}
+
+TEST_F(GridTab, TheScrollLimitIsTheOverflowPlusTwenty)
+{
+    ASSERT_EQ(tab->width(), 200);
+    const int room = 200 - tab->GetArrowBarWidth();
+    grid.AddTab(QStringLiteral("A"), 1);
+    EXPECT_EQ(tab->GetMaxScrollOffset(), 0);
+    tab->ArrowScroll(CGridTab::kLineRight);
+    EXPECT_EQ(tab->GetScrollOffset(), 0);
+
+    // Tabs that overflow the room by one pixel.
+    const int first = tab->TabWidthAt(0);
+    QString label;
+    while (LabelWidth(label) + 10 < room - first + 1)
+        label += QLatin1Char('i');
+    if (LabelWidth(label) + 10 != room - first + 1)
+        GTEST_SKIP() << "no label of the exact width in this font";
+    grid.AddTab(label, 2);
+    EXPECT_EQ(tab->GetMaxScrollOffset(), 21);
+}
+
+TEST_F(GridTab, ArrowsScrollFivePixelsWithinTheLimit)
+{
+    for (int i = 0; i < 10; ++i)
+        grid.AddTab(QStringLiteral("Sheet %1").arg(i), i);
+    const int max = tab->GetMaxScrollOffset();
+    ASSERT_GT(max, 10);
+    tab->ArrowScroll(CGridTab::kLineRight);
+    EXPECT_EQ(tab->GetScrollOffset(), 5);
+    for (int i = 0; i < 1000; ++i)
+        tab->ArrowScroll(CGridTab::kLineRight);
+    EXPECT_LE(tab->GetScrollOffset(), max);
+    EXPECT_GT(tab->GetScrollOffset(), max - 10);
+    for (int i = 0; i < 1000; ++i)
+        tab->ArrowScroll(CGridTab::kLineLeft);
+    EXPECT_EQ(tab->GetScrollOffset(), 0);
+
+    // Selecting the last tab brings it into view.
+    EXPECT_EQ(tab->SetCurrentTab(9), 0);
+    EXPECT_EQ(tab->GetCurrentTab(), 9);
+    EXPECT_GT(tab->GetScrollOffset(), 0);
+    EXPECT_LE(tab->GetScrollOffset(), max);
+}
+
+TEST_F(GridTab, AClickMakesTheTabCurrentAndTellsTheOwner)
+{
+    grid.AddTab(QStringLiteral("One"), 10);
+    grid.AddTab(QStringLiteral("Two"), 20);
+    const int x = tab->GetArrowBarWidth() + tab->TabWidthAt(0) + 5;
+    Click(tab, QPoint(x, 5));
+    EXPECT_EQ(tab->GetCurrentTab(), 1);
+    EXPECT_EQ(grid.log, Log{"OnTabSelected(20)"});
+
+    grid.EnableMenu(1);
+    Click(tab, QPoint(150, 5), Qt::RightButton);
+    EXPECT_EQ(grid.log.back(), "OnMenuStart(-1,0,7)");
+    Click(tab, QPoint(tab->GetArrowBarWidth() + 2, 5), Qt::RightButton);
+    EXPECT_EQ(grid.log.back(), "OnMenuStart(0,0,7)");
+}
+
+TEST_F(GridTab, DraggingTheRightEdgeSizesTheStripNotBelowForty)
+{
+    MoveTo(tab, QPoint(197, 5));
+    EXPECT_EQ(tab->cursor().shape(), Qt::SizeHorCursor);
+    Press(tab, QPoint(197, 5));
+    MoveTo(tab, QPoint(150, 5), Qt::LeftButton);
+    EXPECT_EQ(gi->tabWidth, 150);
+    EXPECT_EQ(tab->width(), 150);
+    MoveTo(tab, QPoint(10, 5), Qt::LeftButton);
+    EXPECT_EQ(gi->tabWidth, CGridTab::kMinStripWidth);
+    Release(tab, QPoint(10, 5));
+    MoveTo(tab, QPoint(20, 5));
+    EXPECT_EQ(gi->tabWidth, CGridTab::kMinStripWidth);
+}
+
+TEST_F(GridTab, TheCurrentTabIsPaintedInItsOwnColour)
+{
+    grid.AddTab(QStringLiteral("One"), 10);
+    grid.AddTab(QStringLiteral("Two"), 20);
+    tab->SetTabBackColor(20, RGB(255, 0, 0));
+    EXPECT_EQ(tab->SetTabBackColor(30, 0), 1);
+    tab->SetCurrentTab(20);
+    const int a = tab->GetArrowBarWidth();
+    const int second = a + tab->TabWidthAt(0);
+    const QImage img = tab->grab().toImage();
+    // Inside each trapezoid near its lower left corner, left of the label.
+    EXPECT_EQ(img.pixelColor(second + 8, tab->height() - 2), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(a + 8, tab->height() - 2), ToQColor(GridSysBtnFace()));
+    EXPECT_EQ(img.pixelColor(tab->width() - 1, 5), QColor(0, 0, 0));
+}
+
+} // namespace
+} // namespace lumo::parts_test
