@@ -8,7 +8,6 @@
 #include "grid/gridsyscolors.h"
 
 namespace lumo {
-inline namespace celltypes {
 namespace {
 
 // One triangle 7 pixels high: its base line at baseX, a shorter line next to it and the tip
@@ -81,5 +80,4 @@ void CGridArrowType::GetBestSize(QPainter*, QSize* size, CGridCell* cell)
     size->setWidth(pair ? 14 : 10);
 }
 
-} // namespace celltypes
 } // namespace lumo

@@ -11,9 +11,6 @@ inline constexpr int GARROW_LEFT = 32;
 inline constexpr int GARROW_RIGHT2 = 64;
 inline constexpr int GARROW_LEFT2 = 128;
 
-// See gridcheckbox.h for the inline namespace.
-inline namespace celltypes {
-
 class CGridArrowType : public CGridCellType
 {
 public:
@@ -26,5 +23,4 @@ public:
     void GetBestSize(QPainter* dc, QSize* size, CGridCell* cell) override;
 };
 
-} // namespace celltypes
 } // namespace lumo

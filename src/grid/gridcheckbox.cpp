@@ -16,7 +16,6 @@
 #include "model/textutil.h"
 
 namespace lumo {
-inline namespace celltypes {
 namespace {
 
 constexpr int kMaxSide = 13;
@@ -336,5 +335,4 @@ void CGridCheckBoxType::GetBestSize(QPainter* dc, QSize* size, CGridCell* cell)
     *size = QSize(width + kLabelGap + kBestBoxWidth, height + 2);
 }
 
-} // namespace celltypes
 } // namespace lumo

@@ -23,10 +23,6 @@ inline constexpr int GCB_BOXONLY = 0x800;
 inline constexpr int GCB_TICK = 0x1000;
 inline constexpr int GCB_THREESTATE = 0x2000;
 
-// The control still carries placeholder classes of the same names for its built-in types; the
-// inline namespace keeps the two apart until the control includes these headers instead.
-inline namespace celltypes {
-
 class CGridCheckBoxType : public CGridCellType
 {
 public:
@@ -63,5 +59,4 @@ private:
     CGridCell m_cell;
 };
 
-} // namespace celltypes
 } // namespace lumo

@@ -188,8 +188,6 @@ void CGridLstBox::CloseList()
 
 // ---- the cell type ----
 
-inline namespace celltypes {
-
 // Notes a press on the cell area while the list is open: the press takes the focus from the
 // list (which closes it) before the cell type hears of it.
 class CGridDropListType::AreaWatch : public QObject
@@ -537,5 +535,4 @@ void CGridDropListType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
     DrawText(dc, &textRect, 0, col, row, cell, selected, current);
 }
 
-} // namespace celltypes
 } // namespace lumo

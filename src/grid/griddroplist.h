@@ -41,9 +41,7 @@ long DropListParam(QStringList* choices);
 long DropListParam(QString* text);
 
 class CGridCtrl;
-inline namespace celltypes {
 class CGridDropListType;
-}
 
 // The list that drops down under the cell. It lives as a hidden child of the cell area between
 // uses: it is only ever hidden, never deleted from inside its own handlers.
@@ -85,9 +83,6 @@ private:
     bool m_closing = false;
 };
 
-// See gridcheckbox.h for the inline namespace.
-inline namespace celltypes {
-
 class CGridDropListType : public CGridCellType
 {
 public:
@@ -127,7 +122,7 @@ public:
     static QStringList SplitChoices(const QString& label);
 
 protected:
-    friend class lumo::CGridLstBox;
+    friend class CGridLstBox;
 
     // What differs in the list-control variant.
     virtual CGridLstBox* MakeList(QWidget* parent);
@@ -161,5 +156,4 @@ private:
     std::unique_ptr<AreaWatch> m_areaWatch;
 };
 
-} // namespace celltypes
 } // namespace lumo

@@ -48,8 +48,6 @@ long CGridLstCtrl::ItemValue(QListWidgetItem* item) const
     return value == -1 ? row(item) : value;
 }
 
-inline namespace celltypes {
-
 QString CGridDropListCtrlType::GetName()
 {
     return QStringLiteral("DropListCtrl");
@@ -108,5 +106,4 @@ void CGridDropListCtrlType::FillList(CGridLstBox* list, const QStringList& choic
     }
 }
 
-} // namespace celltypes
 } // namespace lumo

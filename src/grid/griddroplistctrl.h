@@ -29,8 +29,6 @@ protected:
 // carriage return. A line without one gets the value "-1". True when any line had a value.
 bool SplitPairs(const QString& text, QStringList* names, QStringList* values);
 
-inline namespace celltypes {
-
 class CGridDropListCtrlType : public CGridDropListType
 {
 public:
@@ -58,5 +56,4 @@ private:
     const std::vector<QPixmap>* m_images = nullptr;
 };
 
-} // namespace celltypes
 } // namespace lumo

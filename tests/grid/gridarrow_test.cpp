@@ -10,9 +10,9 @@
 #include "grid/gridarrow.h"
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
-#include "grid/griddroplist_builtins.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridthemes.h"
+#include "gridbuiltins_fixture.h"
 
 namespace lumo {
 namespace {
@@ -28,7 +28,6 @@ protected:
         grid.SetNumberCols(3);
         grid.SetNumberRows(4);
         grid.AdjustComponentSizes();
-        ASSERT_TRUE(RegisterBuiltInCellTypes(&grid, &types));
         grid.QuickSetCellType(1, 1, types.arrowIndex);
         grid.GotoCell(2, 3);
         grid.show();
@@ -53,7 +52,7 @@ protected:
     }
 
     CGridCtrl grid;
-    GridBuiltInCellTypes types;
+    GridBuiltInTypes types{grid};
 };
 
 struct ArrowCase

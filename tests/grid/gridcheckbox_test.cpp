@@ -12,8 +12,8 @@
 #include "grid/gridcell.h"
 #include "grid/gridcheckbox.h"
 #include "grid/gridctrl.h"
-#include "grid/griddroplist_builtins.h"
 #include "grid/gridthemes.h"
+#include "gridbuiltins_fixture.h"
 
 namespace lumo {
 namespace {
@@ -49,7 +49,6 @@ protected:
         grid.SetNumberCols(3);
         grid.SetNumberRows(4);
         grid.AdjustComponentSizes();
-        ASSERT_TRUE(RegisterBuiltInCellTypes(&grid, &types));
         grid.QuickSetCellType(1, 1, types.checkBoxIndex);
     }
     void TearDown() override { GridThemes::EnableThemes(m_themes); }
@@ -86,7 +85,7 @@ protected:
     }
 
     NoteGrid grid;
-    GridBuiltInCellTypes types;
+    GridBuiltInTypes types{grid};
 };
 
 struct ClickCase

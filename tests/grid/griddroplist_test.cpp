@@ -14,10 +14,10 @@
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
 #include "grid/griddroplist.h"
-#include "grid/griddroplist_builtins.h"
 #include "grid/griddroplistctrl.h"
 #include "grid/gridkeys.h"
 #include "grid/gridthemes.h"
+#include "gridbuiltins_fixture.h"
 
 namespace lumo {
 namespace {
@@ -80,7 +80,6 @@ protected:
         grid.SetNumberRows(100);
         grid.AdjustComponentSizes();
         grid.show();
-        ASSERT_TRUE(RegisterBuiltInCellTypes(&grid, &types));
         ctrlIndex = grid.AddCellType(&ctrlType);
         for (int col = 0; col < 4; ++col)
             for (long row = 0; row < 100; ++row)
@@ -116,7 +115,7 @@ protected:
     CGridLstBox* List() { return types.dropList.GetListBox(); }
 
     ListGrid grid;
-    GridBuiltInCellTypes types;
+    GridBuiltInTypes types{grid};
     CGridDropListCtrlType ctrlType;
     int ctrlIndex = -1;
 };
