@@ -337,8 +337,7 @@ void CGridArea::PaintCells(QPainter& p)
         if (bottomGap >= 0)
             p.fillRect(QRect(0, bottomGap, width(), height() - bottomGap), back);
     }
-    if ((m_hasFocus || hasFocus()) && !GridEditing(*m_ctrl) && currentCol >= 0 &&
-        currentRow >= 0) {
+    if ((m_hasFocus || hasFocus()) && !GridEditing(*m_ctrl) && currentCol >= 0 && currentRow >= 0) {
         GridRect focus = m_focusRect;
         m_ctrl->OnDrawFocusRect(&p, &focus);
     }
@@ -592,8 +591,8 @@ void CGridArea::keyPressEvent(QKeyEvent* event)
         return QWidget::keyPressEvent(event);
     const unsigned key = VirtualKeyFromEvent(event);
     if (key != 0) {
-        const bool shift = (event->modifiers() & Qt::ShiftModifier) ||
-                           event->key() == Qt::Key_Backtab;
+        const bool shift =
+            (event->modifiers() & Qt::ShiftModifier) || event->key() == Qt::Key_Backtab;
         const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
         unsigned k = key;
         m_GI->selectKeyState = 0;

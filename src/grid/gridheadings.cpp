@@ -230,8 +230,7 @@ void CGridTopHdg::CreatePart(CGridCtrl* ctrl)
 
 int CGridTopHdg::GetCellRect(int col, long row, GridRect* rect) const
 {
-    if (!m_GI || row >= 0 || row < -m_GI->numberTopHdgRows || col < 0 ||
-        col >= m_GI->numberCols)
+    if (!m_GI || row >= 0 || row < -m_GI->numberTopHdgRows || col < 0 || col >= m_GI->numberCols)
         return 1;
     const CGridInfo* gi = m_GI;
     int endCol = col;
@@ -612,8 +611,7 @@ void CGridSideHdg::CreatePart(CGridCtrl* ctrl)
 
 int CGridSideHdg::GetCellRect(int col, long row, GridRect* rect) const
 {
-    if (!m_GI || col >= 0 || col < -m_GI->numberSideHdgCols || row < 0 ||
-        row >= m_GI->numberRows)
+    if (!m_GI || col >= 0 || col < -m_GI->numberSideHdgCols || row < 0 || row >= m_GI->numberRows)
         return 1;
     const CGridInfo* gi = m_GI;
     int endCol = col;

@@ -38,9 +38,9 @@ long PageRow(const CGridInfo* gi, long from, long step)
 {
     const long long available = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
     if (gi->uniformRowHeight) {
-        const long rows =
-            gi->defRowHeight > 0 ? std::max<long>(1, static_cast<long>(available / gi->defRowHeight))
-                                 : 1;
+        const long rows = gi->defRowHeight > 0
+                              ? std::max<long>(1, static_cast<long>(available / gi->defRowHeight))
+                              : 1;
         return std::clamp<long>(from + step * rows, 0, std::max<long>(0, gi->numberRows - 1));
     }
     long long remaining = available;

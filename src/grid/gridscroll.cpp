@@ -144,8 +144,8 @@ void CGridVScroll::HandleScroll(int code, int thumbPos)
     case GSB_THUMBTRACK:
         if (gi->vScrollMode == 1)
             m_ctrl->SetTopRow(row);
-        m_trackRow = static_cast<int>(std::min<long>(row + gi->numLockRows,
-                                                     std::numeric_limits<int>::max()));
+        m_trackRow = static_cast<int>(
+            std::min<long>(row + gi->numLockRows, std::numeric_limits<int>::max()));
         break;
     default:
         break;

@@ -204,8 +204,8 @@ void CGridTab::paintEvent(QPaintEvent*)
 
     auto drawTab = [&](const Tab& t, int x, bool current) {
         const int x1 = x + t.width;
-        const QPolygon shape({QPoint(x, top), QPoint(x + 7, bottom), QPoint(x1 + 2, bottom),
-                              QPoint(x1 + 9, top)});
+        const QPolygon shape(
+            {QPoint(x, top), QPoint(x + 7, bottom), QPoint(x1 + 2, bottom), QPoint(x1 + 9, top)});
         p.setPen(shadow);
         p.setBrush(ToQColor(current ? t.currentBackColor : t.backColor));
         p.drawPolygon(shape);

@@ -106,10 +106,10 @@ TEST_F(GridHeadings, HeadingClicksReachTheOwnerWithTheHeadingCell)
     Click(top, QPoint(340, 10), Qt::RightButton);
     Click(side, QPoint(10, 50));
     Mouse(side, QEvent::MouseButtonDblClick, QPoint(10, 50), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(grid.log, (Log{"OnTH_LClicked(1,-1,1,0)", "OnTH_LClicked(1,-1,0,0)",
-                             "OnTH_RClicked(4,-1,1,0)", "OnTH_RClicked(4,-1,0,0)",
-                             "OnSH_LClicked(-1,2,1,0)", "OnSH_LClicked(-1,2,0,0)",
-                             "OnSH_DClicked(-1,2,0)"}));
+    EXPECT_EQ(grid.log,
+              (Log{"OnTH_LClicked(1,-1,1,0)", "OnTH_LClicked(1,-1,0,0)", "OnTH_RClicked(4,-1,1,0)",
+                   "OnTH_RClicked(4,-1,0,0)", "OnSH_LClicked(-1,2,1,0)", "OnSH_LClicked(-1,2,0,0)",
+                   "OnSH_DClicked(-1,2,0)"}));
     grid.EnableMenu(1);
     Click(top, QPoint(100, 10), Qt::RightButton);
     EXPECT_TRUE(grid.Has("OnMenuStart(1,-1,2)"));

@@ -86,9 +86,9 @@ TEST_F(GridScroll, ActionsMoveTheView)
         int code;
         long top;
     };
-    const Case cases[] = {{GSB_LINEDOWN, 6},        {GSB_LINEUP, 4},   {GSB_PAGEDOWN, 18},
-                          {GSB_PAGEUP, 0},          {GSB_BOTTOM, 27},  {GSB_TOP, 0},
-                          {GSB_THUMBPOSITION, 9},   {GSB_ENDSCROLL, 5}};
+    const Case cases[] = {{GSB_LINEDOWN, 6},      {GSB_LINEUP, 4},   {GSB_PAGEDOWN, 18},
+                          {GSB_PAGEUP, 0},        {GSB_BOTTOM, 27},  {GSB_TOP, 0},
+                          {GSB_THUMBPOSITION, 9}, {GSB_ENDSCROLL, 5}};
     for (const Case& c : cases) {
         grid.SetTopRow(5);
         v->HandleScroll(c.code, 9);

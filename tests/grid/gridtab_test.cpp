@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QImage>
 
-#include "grid/gridtab.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridtab.h"
 #include "gridparts_fixture.h"
 
 namespace lumo::parts_test {
