@@ -38,9 +38,15 @@ function(lumo_add_test_folder name)
                                   ${lock_property})
 endfunction()
 
-# lumo_add_benchmark(name source DEPS ...)
+# lumo_add_benchmark(name source DEPS ...): left out when a library it needs is not built
+# (a core-only build has no widgets).
 function(lumo_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^lumo_" AND NOT TARGET ${dep})
+      return()
+    endif()
+  endforeach()
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(bench_${name} PRIVATE lumo_options ${ARG_DEPS} benchmark::benchmark)
 endfunction()
