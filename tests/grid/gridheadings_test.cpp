@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "grid/gridarea.h"
+#include "grid/gridcnrbtn.h"
 #include "grid/gridheadings.h"
 #include "grid/gridsyscolors.h"
 #include "gridparts_fixture.h"
@@ -182,6 +183,41 @@ TEST_F(GridHeadings, SideHeadingWidthFollowsOnlyWhenTheOwnerAgrees)
     EXPECT_EQ(gi->sideHdgWidth, 50);
     EXPECT_EQ(gi->sideHdgRect.right, 50);
     EXPECT_EQ(grid.log.back(), "OnSideHdgSized(50)");
+}
+
+TEST_F(GridHeadings, TheCornerSizesTheHeadingsFromItsEdges)
+{
+    CGridCnrBtn* corner = grid.GetCornerButton();
+    ASSERT_EQ(corner->size(), QSize(40, 20));
+    Drag(corner, QPoint(20, 18), {QPoint(20, -5)});
+    EXPECT_EQ(gi->topHdgHeight, 0);
+    EXPECT_EQ(grid.log.back(), "OnCB_LClicked(0,1)");
+    EXPECT_TRUE(grid.Has("OnTopHdgSized(0)"));
+
+    grid.SetTopHdgHeight(20);
+    grid.log.clear();
+    Drag(corner, QPoint(38, 5), {QPoint(60, 5)});
+    EXPECT_EQ(gi->sideHdgWidth, 60);
+    EXPECT_TRUE(grid.Has("OnSideHdgSized(60)"));
+
+    gi->userSizing = 0;
+    grid.log.clear();
+    MoveTo(corner, QPoint(58, 5));
+    EXPECT_FALSE(corner->CanSize());
+    Click(corner, QPoint(58, 5));
+    EXPECT_EQ(gi->sideHdgWidth, 60);
+    EXPECT_EQ(grid.log, (Log{"OnCB_LClicked(1,0)", "OnCB_LClicked(0,0)"}));
+}
+
+TEST_F(GridHeadings, ARightClickOnTheCornerOpensTheMenuOnlyWhenEnabled)
+{
+    CGridCnrBtn* corner = grid.GetCornerButton();
+    Click(corner, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(grid.log, (Log{"OnCB_RClicked(1,0)", "OnCB_RClicked(0,0)"}));
+    grid.EnableMenu(1);
+    grid.log.clear();
+    Click(corner, QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(grid.log, (Log{"OnCB_RClicked(1,0)", "OnMenuStart(-1,-1,4)", "OnCB_RClicked(0,0)"}));
 }
 
 } // namespace

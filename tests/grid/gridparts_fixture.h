@@ -169,6 +169,14 @@ public:
     {
         log.push_back(Call("OnSH_DClicked", {c, r, processed}));
     }
+    void OnCB_LClicked(int updn, GridRect*, QPoint*, int processed) override
+    {
+        log.push_back(Call("OnCB_LClicked", {updn, processed}));
+    }
+    void OnCB_RClicked(int updn, GridRect*, QPoint*, int processed) override
+    {
+        log.push_back(Call("OnCB_RClicked", {updn, processed}));
+    }
     void OnColSizing(int c, int* w) override { log.push_back(Call("OnColSizing", {c, *w})); }
     void OnColSized(int c, int* w) override { log.push_back(Call("OnColSized", {c, *w})); }
     void OnRowSizing(long r, int* h) override { log.push_back(Call("OnRowSizing", {r, *h})); }
