@@ -150,7 +150,10 @@ bool CGridEditBase::HandleChars(QKeyEvent* e)
     return true;
 }
 
-bool CGridEditBase::AcceptChar(unsigned* /*ch*/) { return true; }
+bool CGridEditBase::AcceptChar(unsigned* /*ch*/)
+{
+    return true;
+}
 
 void CGridEditBase::InsertChar(unsigned ch)
 {
@@ -295,6 +298,9 @@ void CGridEditor::CalcEditRect()
     setGeometry(n.ToQRect());
 }
 
-void CGridEditor::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+void CGridEditor::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+}
 
 } // namespace lumo

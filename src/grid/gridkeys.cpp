@@ -162,7 +162,10 @@ ScopedGridKeyboard::ScopedGridKeyboard(Qt::KeyboardModifiers modifiers)
     g_keyboard = this;
 }
 
-ScopedGridKeyboard::~ScopedGridKeyboard() { g_keyboard = m_previous; }
+ScopedGridKeyboard::~ScopedGridKeyboard()
+{
+    g_keyboard = m_previous;
+}
 
 Qt::KeyboardModifiers GridKeyModifiers()
 {

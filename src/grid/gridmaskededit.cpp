@@ -13,15 +13,22 @@ constexpr int kNoLimit = 32767;
 const QString kMaskCharSet = QStringLiteral("09#L?Aa&C");
 
 // The character classes of the single-byte C locale; nothing above 127 belongs to them.
-bool IsDigit(unsigned ch) { return ch >= '0' && ch <= '9'; }
-bool IsLetter(unsigned ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
-bool IsPrintable(unsigned ch) { return ch >= 0x20 && ch <= 0x7E; }
+bool IsDigit(unsigned ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+bool IsLetter(unsigned ch)
+{
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
+bool IsPrintable(unsigned ch)
+{
+    return ch >= 0x20 && ch <= 0x7E;
+}
 
 } // namespace
 
-CGridMaskedEditor::CGridMaskedEditor(QWidget* parent) : CGridEditBase(parent, GRID_ID_MASKEDEDIT)
-{
-}
+CGridMaskedEditor::CGridMaskedEditor(QWidget* parent) : CGridEditBase(parent, GRID_ID_MASKEDEDIT) {}
 
 bool CGridMaskedEditor::MaskAccepts(QChar maskChar, unsigned ch)
 {
@@ -157,6 +164,9 @@ void CGridMaskedEditor::BeginEdit()
     CGridEditBase::BeginEdit();
 }
 
-void CGridMaskedEditor::AfterEndEdit() { setMaxLength(kNoLimit); }
+void CGridMaskedEditor::AfterEndEdit()
+{
+    setMaxLength(kNoLimit);
+}
 
 } // namespace lumo
