@@ -234,7 +234,15 @@ void CGridArea::paintEvent(QPaintEvent* event)
     if (r.isEmpty())
         return;
     QPainter p(this);
-    ListUpdateRect(r);
+    // A few separate pieces (the old and the new current cell) are listed one by one, so that
+    // the cells between them are not drawn for nothing.
+    const QRegion& region = event->region();
+    if (region.rectCount() > 1 && region.rectCount() <= 8) {
+        for (const QRect& piece : region)
+            ListUpdateRect(piece);
+    } else {
+        ListUpdateRect(r);
+    }
     PaintCells(p);
     m_drawHints.Clear();
 }
@@ -460,6 +468,8 @@ void CGridArea::mouseMoveEvent(QMouseEvent* event)
     CGridInfo* gi = m_GI;
     QPoint point = event->position().toPoint();
     const unsigned flags = MouseKeyFlags(event->buttons(), event->modifiers());
+    if (cursor().shape() != gi->arrowCursor)
+        setCursor(gi->arrowCursor);
     if (m_capturedByCellType) {
         const int col = gi->currentCol;
         const long row = gi->currentRow;
