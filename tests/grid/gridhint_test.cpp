@@ -1,4 +1,6 @@
 // The hint window: where it goes for each placement and how it is kept inside the control.
+#include <QImage>
+
 #include "grid/gridhint.h"
 #include "gridparts_fixture.h"
 
@@ -63,6 +65,19 @@ TEST_F(GridHint, MovingShowsItAndHideHidesIt)
     EXPECT_EQ(hint->size(), hint->HintRect(50, 50, 40).size());
     hint->Hide();
     EXPECT_FALSE(hint->isVisible());
+}
+
+TEST_F(GridHint, PaintsItsTextOnTheLightYellowBack)
+{
+    hint->SetText(QStringLiteral("Row 7"));
+    hint->MoveHintWindow(50, 50, 80);
+    const QImage img = hint->grab().toImage();
+    EXPECT_EQ(img.pixelColor(1, 1), QColor(255, 255, 224));
+    bool dark = false;
+    for (int x = 0; x < img.width() && !dark; ++x)
+        dark = img.pixelColor(x, img.height() / 2).lightness() < 128;
+    EXPECT_TRUE(dark);
+    hint->Hide();
 }
 
 } // namespace
