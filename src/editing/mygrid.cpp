@@ -1,0 +1,180 @@
+#include "editing/mygrid.h"
+
+#include <utility>
+
+#include <QPainter>
+
+#include "grid/gridcell.h"
+#include "grid/griddroptarget.h"
+#include "grid/gridinfo.h"
+#include "grid/gridsyscolors.h"
+#include "grid/gridthemes.h"
+#include "grid/sheetheadings.h"
+
+namespace lumo {
+namespace {
+
+bool HasText(CGridCell* cell)
+{
+    return cell->IsPropertySet(GCP_VALUE) && !cell->GetText().isEmpty();
+}
+
+int Ordinal(CGridCell* a, CGridCell* b)
+{
+    // QString compares UTF-16 code units as numbers.
+    const int c = QString::compare(a->GetText(), b->GetText(), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+MyGrid::MyGrid(QWidget* parent)
+    : CGridCtrl(parent), m_darkPen(ToQColor(kGridPenColor), 1, Qt::SolidLine),
+      m_lightPen(ToQColor(kLightPenColor), 1, Qt::SolidLine)
+{
+    GridThemes::EnableThemes(true);
+    GridThemes::SetThemeStyle(2);
+}
+
+MyGrid::~MyGrid() = default;
+
+COLORREF MyGrid::Light3DColor()
+{
+    static const COLORREF color = GridSys3DLight();
+    return color;
+}
+
+COLORREF MyGrid::Darken(COLORREF color, COLORREF tint)
+{
+    // Each component on its own: a borrow would turn a dark red into a light one.
+    COLORREF out = color & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const COLORREF c = (color >> shift) & 0xFF;
+        const COLORREF t = (tint >> shift) & 0xFF;
+        out |= (c > t ? c - t : 0) << shift;
+    }
+    return out;
+}
+
+void MyGrid::OnSetup()
+{
+    m_topHdg = new CSheetTopHdg(this);
+    m_topHdg->setObjectName(QStringLiteral("ctl%1").arg(kTopHdgId));
+    m_topHdg->setGeometry(QRect());
+    m_topHdg->show();
+    SetNewTopHdg(m_topHdg);
+
+    m_sideHdg = new CSheetSideHdg(this);
+    m_sideHdg->setObjectName(QStringLiteral("ctl%1").arg(kSideHdgId));
+    m_sideHdg->setGeometry(QRect());
+    m_sideHdg->show();
+    SetNewSideHdg(m_sideHdg);
+
+    if (!m_dropTarget) {
+        m_dropTarget = new CGridDropTarget(this, this);
+        m_dropTarget->Register();
+    }
+}
+
+void MyGrid::OnGetCell(int col, long row, CGridCell* cell)
+{
+    if (col == GetCurrentCol() && row == GetCurrentRow()) {
+        cell->SetHBackColor(Darken(cell->GetBackColor(), kCurrentTint));
+        return;
+    }
+    if (IsSelected(col, row))
+        cell->SetHBackColor(Darken(cell->GetBackColor(), kSelectedTint));
+}
+
+bool MyGrid::OnHint(int col, long row, int, QString* text)
+{
+    CGridCell cell;
+    GetCell(col, row, &cell);
+    if (!(cell.GetCellTypeEx() & GCTEX_ELLIPSIS) || !HasText(&cell))
+        return false;
+    *text = cell.GetText();
+    return !text->isEmpty();
+}
+
+int MyGrid::OnDragEnter(const QMimeData*)
+{
+    return 1;
+}
+
+int MyGrid::OnDragOver(const QMimeData*, int, long)
+{
+    return 1;
+}
+
+int MyGrid::OnDragDrop(const QMimeData*, int, long)
+{
+    return 1;
+}
+
+int MyGrid::OnSortEvaluate(CGridCell* a, CGridCell* b, int flags)
+{
+    if (!a && !b)
+        return 0;
+    if (!a)
+        return 1;
+    if (!b)
+        return -1;
+    if (flags & 2)
+        std::swap(a, b);
+    switch (a->GetDataType()) {
+    case GCDT_TEXT: {
+        const bool textA = HasText(a);
+        const bool textB = HasText(b);
+        if (!textA && !textB)
+            return 0;
+        if (!textA)
+            return 1;
+        if (!textB)
+            return -1;
+        return Ordinal(a, b);
+    }
+    case GCDT_NUMBER:
+    case 3:
+    case GCDT_CURRENCY: {
+        const double x = a->GetNumber();
+        const double y = b->GetNumber();
+        if (x < y)
+            return -1;
+        return x > y ? 1 : 0;
+    }
+    default:
+        if (!HasText(a))
+            return 1;
+        if (!HasText(b))
+            return -1;
+        return Ordinal(a, b);
+    }
+}
+
+COLORREF MyGrid::OnGetDefBackColor(int)
+{
+    return GridSysBtnFace();
+}
+
+void MyGrid::OnDrawFocusRect(QPainter* dc, GridRect* rect)
+{
+    GridRect r = *rect;
+    if (GridThemes::UseThemes()) {
+        ++r.left;
+        ++r.top;
+    }
+    --r.right;
+    --r.bottom;
+    if (r.IsEmpty())
+        return;
+    dc->save();
+    dc->setPen(QPen(Qt::black, 0, Qt::DotLine));
+    dc->setBrush(Qt::NoBrush);
+    dc->setCompositionMode(QPainter::RasterOp_NotDestination);
+    dc->drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+    dc->restore();
+}
+
+void MyGrid::OnKillFocusEx(int, QWidget*) {}
+
+} // namespace lumo
