@@ -133,8 +133,8 @@ int CGridDropTarget::OnDrop(QWidget*, const QMimeData* data, QPoint point)
 {
     int col = -1;
     long row = -1;
-    const bool onCell = m_ctrl->GetCellFromPoint(point.x(), point.y(), &col, &row) == 0 &&
-                        col >= 0 && row >= 0;
+    const bool onCell =
+        m_ctrl->GetCellFromPoint(point.x(), point.y(), &col, &row) == 0 && col >= 0 && row >= 0;
     if (!onCell) {
         col = -1;
         row = -1;

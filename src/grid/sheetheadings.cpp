@@ -20,8 +20,7 @@ void FocusCellArea(CGridCtrl* ctrl)
 
 bool CanSelect(const CGridInfo* gi)
 {
-    return gi->multiSelectMode != 0 && gi->multiSelect && gi->numberCols > 0 &&
-           gi->numberRows > 0;
+    return gi->multiSelectMode != 0 && gi->multiSelect && gi->numberCols > 0 && gi->numberRows > 0;
 }
 
 // The control takes its drag position for the current cell (a move to it is no move), so the
