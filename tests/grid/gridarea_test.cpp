@@ -279,6 +279,46 @@ TEST_F(GridArea, TrackingLineIsDrawnOverTheCells)
     EXPECT_TRUE(area->GetTrackingLine().IsEmpty());
 }
 
+// After a scroll by one row only the uncovered row and the old and new current cells are
+// drawn again; the rest of the picture is moved.
+TEST_F(GridArea, ScrollingByARowDrawsOnlyWhatItUncovers)
+{
+    for (int col = 0; col < 5; ++col) {
+        for (long row = 0; row < 16; ++row)
+            UseType(col, row);
+    }
+    grid.show();
+    ASSERT_TRUE(WaitFor([&] { return type.draws > 0; }));
+    QCoreApplication::processEvents();
+    const int fullPass = type.draws;
+    EXPECT_GE(fullPass, 5 * 14);
+
+    type.draws = 0;
+    gi->lastTopRow = 0;
+    gi->topRow = 1;
+    area->UpdateAfterMove();
+    ASSERT_TRUE(WaitFor([&] { return type.draws > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(type.draws, 3 * 5 + 2);
+    EXPECT_EQ(gi->bottomRow, 14);
+
+    // A jump of more than a screen redraws everything.
+    type.draws = 0;
+    gi->lastTopRow = 1;
+    gi->topRow = 0;
+    area->UpdateAfterMove();
+    gi->lastTopRow = 0;
+    gi->topRow = 15;
+    area->UpdateAfterMove();
+    gi->lastTopRow = 15;
+    gi->topRow = 0;
+    area->UpdateAfterMove();
+    ASSERT_TRUE(WaitFor([&] { return type.draws > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_GE(type.draws, 5 * 14);
+    grid.hide();
+}
+
 TEST_F(GridArea, TheWalkFindsTheEdgeCellsAndLetsTheOwnerAddRows)
 {
     area->WalkView();
