@@ -99,6 +99,10 @@ int CGridTab::SetCurrentTab(long id)
     if (it == m_tabs.end())
         return 1;
     m_current = static_cast<int>(it - m_tabs.begin());
+    update();
+    // Before the layout has given the strip its width there is no view to scroll.
+    if (width() <= GetArrowBarWidth())
+        return 0;
     const int tabWidth = it->width;
     int position = -5;
     for (int i = 0; i < m_current; ++i)
