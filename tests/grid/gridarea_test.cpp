@@ -319,6 +319,26 @@ TEST_F(GridArea, ScrollingByARowDrawsOnlyWhatItUncovers)
     grid.hide();
 }
 
+TEST_F(GridArea, FocusIsReportedAndMarksTheCurrentCell)
+{
+    grid.show();
+    grid.activateWindow();
+    area->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return area->hasFocus(); }));
+    EXPECT_TRUE(grid.Has("OnSectionSetFocus(1)"));
+    grid.GotoCell(1, 2);
+    grid.focusMarks = 0;
+    area->grab();
+    EXPECT_EQ(grid.focusMarks, 1);
+    EXPECT_EQ(grid.focusRect, (GridRect{75, 40, 150, 60}));
+    area->clearFocus();
+    EXPECT_FALSE(area->hasFocus());
+    grid.focusMarks = 0;
+    area->grab();
+    EXPECT_EQ(grid.focusMarks, 0);
+    grid.hide();
+}
+
 TEST_F(GridArea, TheWalkFindsTheEdgeCellsAndLetsTheOwnerAddRows)
 {
     area->WalkView();

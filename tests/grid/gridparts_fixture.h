@@ -239,6 +239,13 @@ public:
     {
         log.push_back(Call("OnSectionSetFocus", {section}));
     }
+    void OnDrawFocusRect(QPainter*, GridRect* rect) override
+    {
+        ++focusMarks;
+        focusRect = *rect;
+    }
+    int focusMarks = 0;
+    GridRect focusRect;
     COLORREF OnGetDefBackColor(int section) override
     {
         return section == 1 ? areaBack : CGridCtrl::OnGetDefBackColor(section);
