@@ -17,44 +17,40 @@ GridHelpHandler& HelpHandler()
     return handler;
 }
 
-// The column a page away from `from`: whole columns that fit into the unlocked width.
+// The column a page away from `from`: columns are counted off the unlocked width while they
+// fit; past either end of the grid a column counts the default width, so that a page forward
+// from near the end asks for a column past it (the move then stops at the last one).
 int PageCol(const CGridInfo* gi, int from, int step)
 {
     long long remaining = static_cast<long long>(gi->gridWidth) - gi->lockColWidth;
     int col = from;
     while (true) {
         const int next = col + step;
-        if (next < 0 || next >= gi->numberCols)
-            return next < 0 ? 0 : gi->numberCols - 1;
-        const int width = gi->ColWidth(next);
-        if (remaining - width < 0)
-            return col == from ? next : col;
+        const bool outside = next < 0 || next >= gi->numberCols;
+        const int width = outside ? gi->defColWidth : gi->ColWidth(next);
+        if (width > remaining || (outside && width <= 0) || next < -1 || next > gi->numberCols)
+            break;
         remaining -= width;
         col = next;
     }
+    return col == from ? from + step : col;
 }
 
+// The same for rows; a page forward past the last row lets the owner add rows.
 long PageRow(const CGridInfo* gi, long from, long step)
 {
-    const long long available = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
-    if (gi->uniformRowHeight) {
-        const long rows = gi->defRowHeight > 0
-                              ? std::max<long>(1, static_cast<long>(available / gi->defRowHeight))
-                              : 1;
-        return std::clamp<long>(from + step * rows, 0, std::max<long>(0, gi->numberRows - 1));
-    }
-    long long remaining = available;
+    long long remaining = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
     long row = from;
     while (true) {
         const long next = row + step;
-        if (next < 0 || next >= gi->numberRows)
-            return next < 0 ? 0 : gi->numberRows - 1;
-        const int height = gi->RowHeight(next);
-        if (remaining - height < 0)
-            return row == from ? next : row;
+        const bool outside = next < 0 || next >= gi->numberRows;
+        const int height = outside ? gi->defRowHeight : gi->RowHeight(next);
+        if (height > remaining || (outside && height <= 0))
+            break;
         remaining -= height;
         row = next;
     }
+    return row == from ? from + step : row;
 }
 
 } // namespace

@@ -205,6 +205,15 @@ TEST_F(GridArea, KeysMoveTheCurrentCell)
     }
 }
 
+TEST_F(GridArea, PageDownNearTheEndAsksTheOwnerForMoreRows)
+{
+    grid.GotoCell(0, 35);
+    log.clear();
+    Key(area, Qt::Key_PageDown);
+    EXPECT_TRUE(grid.Has("OnHitBottom(40,9,0)"));
+    EXPECT_EQ(gi->currentRow, 39);
+}
+
 TEST_F(GridArea, KeysReachTheCellTypeAndTheOwnerWhoMayChangeThem)
 {
     grid.GotoCell(2, 2);
