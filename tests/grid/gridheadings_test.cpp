@@ -1,10 +1,14 @@
 // The headings: where a sizing edge is found, dragging columns, rows, heading rows and heading
 // columns within their limits, the owner's refusals, clicks and the painted gap.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
 
 #include "grid/gridarea.h"
 #include "grid/gridcnrbtn.h"
 #include "grid/gridheadings.h"
+#include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
 #include "gridparts_fixture.h"
 
@@ -183,6 +187,53 @@ TEST_F(GridHeadings, SideHeadingWidthFollowsOnlyWhenTheOwnerAgrees)
     EXPECT_EQ(gi->sideHdgWidth, 50);
     EXPECT_EQ(gi->sideHdgRect.right, 50);
     EXPECT_EQ(grid.log.back(), "OnSideHdgSized(50)");
+}
+
+TEST_F(GridHeadings, ScrollingMovesTheSideHeadingsPixels)
+{
+    LogType type(&grid.log);
+    const int index = grid.AddCellType(&type);
+    for (long row = 0; row < 16; ++row)
+        grid.QuickSetCellType(-1, row, index);
+    grid.show();
+    QElapsedTimer t;
+    t.start();
+    while (type.draws == 0 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    EXPECT_GE(type.draws, 14);
+
+    type.draws = 0;
+    gi->lastTopRow = 0;
+    gi->topRow = 1;
+    side->UpdateAfterMove();
+    t.restart();
+    while (type.draws == 0 && t.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    EXPECT_GE(type.draws, 1);
+    EXPECT_LE(type.draws, 4);
+    grid.hide();
+}
+
+TEST_F(GridHeadings, TipsAndHelpNameTheHeadingCell)
+{
+    std::vector<std::uint32_t> shown;
+    SetGridHelpHandler([&](std::uint32_t id) { shown.push_back(id); });
+    grid.UseHints(1);
+    for (auto [w, p] : {std::pair<QWidget*, QPoint>{top, QPoint(100, 10)},
+                        std::pair<QWidget*, QPoint>{side, QPoint(10, 50)}}) {
+        QHelpEvent tip(QEvent::ToolTip, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &tip);
+        QHelpEvent help(QEvent::WhatsThis, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &help);
+    }
+    EXPECT_TRUE(grid.Has("OnHint(1,-1,2)"));
+    EXPECT_TRUE(grid.Has("OnHint(-1,2,3)"));
+    EXPECT_TRUE(grid.Has("OnGetContextHelpID(1,-1,2)"));
+    EXPECT_TRUE(grid.Has("OnGetContextHelpID(-1,2,3)"));
+    EXPECT_EQ(shown, (std::vector<std::uint32_t>{0x1002u, 0x1003u}));
+    SetGridHelpHandler(nullptr);
 }
 
 TEST_F(GridHeadings, TheCornerSizesTheHeadingsFromItsEdges)
