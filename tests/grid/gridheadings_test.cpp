@@ -84,6 +84,17 @@ TEST_F(GridHeadings, DraggingAColumnEdgeSizesItAndNeverBelowZero)
     EXPECT_FALSE(top->Sizing().sizing);
 }
 
+TEST_F(GridHeadings, ADoubleClickOnAColumnEdgeFitsTheColumn)
+{
+    grid.QuickSetText(0, 1, QStringLiteral("a text far wider than seventy-five pixels"));
+    MoveTo(top, QPoint(75, 10));
+    grid.log.clear();
+    Mouse(top, QEvent::MouseButtonDblClick, QPoint(75, 10), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_GT(gi->ColWidth(0), 75);
+    EXPECT_EQ(grid.log.back(), Call("OnColSized", {0, gi->ColWidth(0)}));
+    EXPECT_FALSE(grid.Has("OnTH_DClicked(0,-1,0)"));
+}
+
 TEST_F(GridHeadings, AHeadingRowKeepsItsHeightWhenTheOwnerRefusesTheHeadingHeight)
 {
     gi->numberTopHdgRows = 2;
