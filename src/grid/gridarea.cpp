@@ -21,6 +21,7 @@
 #include "grid/gridmultiselect.h"
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridthemes.h"
 
 namespace lumo {
 namespace {
@@ -589,6 +590,10 @@ bool CGridArea::event(QEvent* event)
         // The right press has already raised the notifications and the menu.
         event->accept();
         return true;
+    case QEvent::StyleChange:
+        // Cached visual-style data belongs to the style that is gone.
+        GridThemes::Cleanup();
+        break;
     default:
         break;
     }
