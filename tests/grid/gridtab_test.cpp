@@ -2,6 +2,7 @@
 // limit, clicks, the strip's own width and what it paints.
 #include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 
 #include "grid/gridsyscolors.h"
 #include "grid/gridtab.h"
@@ -83,6 +84,16 @@ TEST_F(GridTab, ArrowsScrollFivePixelsWithinTheLimit)
     for (int i = 0; i < 1000; ++i)
         tab->ArrowScroll(CGridTab::kLineLeft);
     EXPECT_EQ(tab->GetScrollOffset(), 0);
+
+    // The arrow bar's own buttons take the same steps.
+    auto* arrows = tab->findChild<QScrollBar*>(QStringLiteral("ctl100"));
+    ASSERT_NE(arrows, nullptr);
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(tab->GetScrollOffset(), 10);
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(tab->GetScrollOffset(), 5);
+    tab->ArrowScroll(CGridTab::kLineLeft);
 
     // Selecting the last tab brings it into view.
     EXPECT_EQ(tab->SetCurrentTab(9), 0);
