@@ -167,6 +167,7 @@ TEST_F(DropTarget, DraggingNearAnEdgeScrollsOneStepPerEvent)
     const int h = Area()->height();
     grid.SetLeftCol(2);
     grid.SetTopRow(5);
+    ASSERT_TRUE(Enter({w / 2, h / 2}));
     Over({5, h / 2});
     EXPECT_EQ(grid.GetLeftCol(), 1);
     Over({5, 5});
