@@ -932,8 +932,8 @@ int CGridCell::StringToNumber(const QString& text, double* number) const
     const QString point = QStringLiteral(".");
     std::string cForm;
     if (m_propSet & GCP_NOLOCALE) {
-        *number = ScanNumber(text, point, QString(), QString(), cForm) > 0 ? TextToDouble(cForm)
-                                                                           : 0.0;
+        *number =
+            ScanNumber(text, point, QString(), QString(), cForm) > 0 ? TextToDouble(cForm) : 0.0;
         return 0;
     }
     const QLocale loc;

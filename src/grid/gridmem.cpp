@@ -19,9 +19,8 @@ class KeyCells
 {
 public:
     explicit KeyCells(std::size_t count)
-        : m_cells(static_cast<CGridCell*>(
-              ::operator new(sizeof(CGridCell) * (count == 0 ? 1 : count),
-                             std::align_val_t(alignof(CGridCell)))))
+        : m_cells(static_cast<CGridCell*>(::operator new(
+              sizeof(CGridCell) * (count == 0 ? 1 : count), std::align_val_t(alignof(CGridCell)))))
     {
     }
     ~KeyCells()
@@ -371,7 +370,8 @@ int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
                 const long k = SlotIndex(*rowNode, c);
                 if (k < 0 || k >= static_cast<long>(rowNode->cells.size()))
                     continue;
-                if (CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, textHash, flags)) {
+                if (CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, textHash,
+                                flags)) {
                     *col = c;
                     *row = r;
                     return 0;

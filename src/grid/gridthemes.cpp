@@ -47,42 +47,44 @@ struct Row
 
 // The element tables: style 0, and the rows in which styles 1 and 2 differ from it.
 const Row kStyle0[] = {
-    {0x11, "TAB", 1, 1},          {0x12, "TAB", 1, 3},          {0x14, "TAB", 1, 2},
-    {0x16, "TAB", 1, 5},          {0x21, "TASKBAR", 3, 0},      {0x22, "TASKBAR", 7, 0},
-    {0x41, "TASKBAR", 4, 0},      {0x42, "TASKBAR", 8, 0},      {0x81, "WINDOW", 11, 0},
-    {0x101, "COMBOBOX", 1, 0},    {0x102, "COMBOBOX", 1, 0},    {0x104, "COMBOBOX", 1, 0},
-    {0x106, "COMBOBOX", 1, 0},    {0x201, "BUTTON", 3, 1},      {0x202, "BUTTON", 3, 2},
-    {0x204, "BUTTON", 3, 3},      {0x401, "BUTTON", 3, 5},      {0x402, "BUTTON", 3, 6},
-    {0x404, "BUTTON", 3, 7},      {0x408, "BUTTON", 3, 8},      {0x801, "BUTTON", 3, 9},
-    {0x802, "BUTTON", 3, 10},     {0x804, "BUTTON", 3, 11},     {0x808, "BUTTON", 3, 12},
-    {0x1001, "BUTTON", 2, 1},     {0x1002, "BUTTON", 2, 2},     {0x1004, "BUTTON", 2, 3},
-    {0x2001, "BUTTON", 2, 5},     {0x2002, "BUTTON", 2, 6},     {0x2004, "BUTTON", 2, 7},
-    {0x4001, "BUTTON", 2, 5},     {0x4002, "BUTTON", 2, 6},     {0x4004, "BUTTON", 2, 7},
-    {0x8001, "BUTTON", 1, 1},     {0x8002, "BUTTON", 1, 2},     {0x8004, "BUTTON", 1, 5},
-    {0x8010, "BUTTON", 1, 3},     {0x10001, "SPIN", 1, 1},      {0x10002, "SPIN", 1, 2},
-    {0x10004, "SPIN", 1, 2},      {0x10010, "SPIN", 1, 3},      {0x20001, "SPIN", 2, 1},
-    {0x20002, "SPIN", 2, 2},      {0x20004, "SPIN", 2, 2},      {0x20010, "SPIN", 2, 3},
-    {0x40001, "PROGRESS", 3, 0},  {0x40002, "PROGRESS", 3, 0},  {0x40004, "PROGRESS", 3, 0},
-    {0x40006, "PROGRESS", 3, 0},  {0x80001, "PROGRESS", 1, 1},  {0x80002, "PROGRESS", 1, 1},
-    {0x80004, "PROGRESS", 1, 1},  {0x80006, "PROGRESS", 1, 1},
+    {0x11, "TAB", 1, 1},         {0x12, "TAB", 1, 3},         {0x14, "TAB", 1, 2},
+    {0x16, "TAB", 1, 5},         {0x21, "TASKBAR", 3, 0},     {0x22, "TASKBAR", 7, 0},
+    {0x41, "TASKBAR", 4, 0},     {0x42, "TASKBAR", 8, 0},     {0x81, "WINDOW", 11, 0},
+    {0x101, "COMBOBOX", 1, 0},   {0x102, "COMBOBOX", 1, 0},   {0x104, "COMBOBOX", 1, 0},
+    {0x106, "COMBOBOX", 1, 0},   {0x201, "BUTTON", 3, 1},     {0x202, "BUTTON", 3, 2},
+    {0x204, "BUTTON", 3, 3},     {0x401, "BUTTON", 3, 5},     {0x402, "BUTTON", 3, 6},
+    {0x404, "BUTTON", 3, 7},     {0x408, "BUTTON", 3, 8},     {0x801, "BUTTON", 3, 9},
+    {0x802, "BUTTON", 3, 10},    {0x804, "BUTTON", 3, 11},    {0x808, "BUTTON", 3, 12},
+    {0x1001, "BUTTON", 2, 1},    {0x1002, "BUTTON", 2, 2},    {0x1004, "BUTTON", 2, 3},
+    {0x2001, "BUTTON", 2, 5},    {0x2002, "BUTTON", 2, 6},    {0x2004, "BUTTON", 2, 7},
+    {0x4001, "BUTTON", 2, 5},    {0x4002, "BUTTON", 2, 6},    {0x4004, "BUTTON", 2, 7},
+    {0x8001, "BUTTON", 1, 1},    {0x8002, "BUTTON", 1, 2},    {0x8004, "BUTTON", 1, 5},
+    {0x8010, "BUTTON", 1, 3},    {0x10001, "SPIN", 1, 1},     {0x10002, "SPIN", 1, 2},
+    {0x10004, "SPIN", 1, 2},     {0x10010, "SPIN", 1, 3},     {0x20001, "SPIN", 2, 1},
+    {0x20002, "SPIN", 2, 2},     {0x20004, "SPIN", 2, 2},     {0x20010, "SPIN", 2, 3},
+    {0x40001, "PROGRESS", 3, 0}, {0x40002, "PROGRESS", 3, 0}, {0x40004, "PROGRESS", 3, 0},
+    {0x40006, "PROGRESS", 3, 0}, {0x80001, "PROGRESS", 1, 1}, {0x80002, "PROGRESS", 1, 1},
+    {0x80004, "PROGRESS", 1, 1}, {0x80006, "PROGRESS", 1, 1},
 };
 
 const Row kStyle1Changes[] = {
-    {0x11, "LISTVIEW", 1, 1},        {0x12, "LISTVIEW", 1, 3},       {0x14, "LISTVIEW", 1, 2},
-    {0x16, "LISTVIEW", 1, 5},        {0x21, "EXPLORERBAR", 5, 0},    {0x22, "EXPLORERBAR", 9, 0},
-    {0x41, "EXPLORERBAR", 1, 0},     {0x42, "EXPLORERBAR", 9, 0},    {0x81, "EXPLORERBAR", 5, 0},
-    {0x40001, "EXPLORERBAR", 12, 0}, {0x40002, "EXPLORERBAR", 12, 0},
-    {0x40004, "EXPLORERBAR", 12, 0}, {0x40006, "EXPLORERBAR", 12, 0},
-    {0x80001, "EXPLORERBAR", 1, 0},  {0x80002, "EXPLORERBAR", 1, 0},
-    {0x80004, "EXPLORERBAR", 1, 0},  {0x80006, "EXPLORERBAR", 1, 0},
+    {0x11, "LISTVIEW", 1, 1},        {0x12, "LISTVIEW", 1, 3},
+    {0x14, "LISTVIEW", 1, 2},        {0x16, "LISTVIEW", 1, 5},
+    {0x21, "EXPLORERBAR", 5, 0},     {0x22, "EXPLORERBAR", 9, 0},
+    {0x41, "EXPLORERBAR", 1, 0},     {0x42, "EXPLORERBAR", 9, 0},
+    {0x81, "EXPLORERBAR", 5, 0},     {0x40001, "EXPLORERBAR", 12, 0},
+    {0x40002, "EXPLORERBAR", 12, 0}, {0x40004, "EXPLORERBAR", 12, 0},
+    {0x40006, "EXPLORERBAR", 12, 0}, {0x80001, "EXPLORERBAR", 1, 0},
+    {0x80002, "EXPLORERBAR", 1, 0},  {0x80004, "EXPLORERBAR", 1, 0},
+    {0x80006, "EXPLORERBAR", 1, 0},
 };
 
 // Only style 1 changes the drop-list button and the spin buttons.
 const Row kStyle1OnlyChanges[] = {
-    {0x101, "EXPLORERBAR", 4, 1},  {0x102, "EXPLORERBAR", 4, 2},  {0x104, "EXPLORERBAR", 4, 3},
-    {0x106, "EXPLORERBAR", 4, 3},  {0x10001, "SCROLLBAR", 1, 1},  {0x10002, "SCROLLBAR", 1, 2},
-    {0x10004, "SCROLLBAR", 1, 2},  {0x10010, "SCROLLBAR", 1, 3},  {0x20001, "SCROLLBAR", 1, 5},
-    {0x20002, "SCROLLBAR", 1, 6},  {0x20004, "SCROLLBAR", 1, 6},  {0x20010, "SCROLLBAR", 1, 7},
+    {0x101, "EXPLORERBAR", 4, 1}, {0x102, "EXPLORERBAR", 4, 2}, {0x104, "EXPLORERBAR", 4, 3},
+    {0x106, "EXPLORERBAR", 4, 3}, {0x10001, "SCROLLBAR", 1, 1}, {0x10002, "SCROLLBAR", 1, 2},
+    {0x10004, "SCROLLBAR", 1, 2}, {0x10010, "SCROLLBAR", 1, 3}, {0x20001, "SCROLLBAR", 1, 5},
+    {0x20002, "SCROLLBAR", 1, 6}, {0x20004, "SCROLLBAR", 1, 6}, {0x20010, "SCROLLBAR", 1, 7},
 };
 
 // The operating-system version rule of visual styles belongs to the platform; ours has them.
@@ -184,8 +186,8 @@ void InitOption(QStyleOption& option, QWidget* window, const QRect& rect)
     option.state = QStyle::State_Enabled;
 }
 
-void DrawKind(Kind kind, QStyle* style, QWidget* window, QPainter* dc, const QString& cls,
-              int part, int state, const QRect& rect)
+void DrawKind(Kind kind, QStyle* style, QWidget* window, QPainter* dc, const QString& cls, int part,
+              int state, const QRect& rect)
 {
     switch (kind) {
     case Kind::CellPanel: {
@@ -353,7 +355,8 @@ void GridThemes::BuildTable()
 
 const GridThemeEntry* GridThemes::Lookup(int element, int state)
 {
-    const std::uint32_t key = static_cast<std::uint32_t>(element) | static_cast<std::uint32_t>(state);
+    const std::uint32_t key =
+        static_cast<std::uint32_t>(element) | static_cast<std::uint32_t>(state);
     auto it = s_entries.find(key);
     if (it == s_entries.end()) {
         BuildTable();
@@ -472,10 +475,12 @@ std::int32_t GridThemes::DrawThemeText(GridTheme theme, QPainter* dc, int, int s
         !LoadLibrary())
         return GRID_E_FAIL;
     QString shown = length < 0 || length >= text.size() ? text : text.left(length);
-    int align = (textFlags & GTDT_CENTER) ? Qt::AlignHCenter
-                                          : ((textFlags & GTDT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
-    align |= (textFlags & GTDT_VCENTER) ? Qt::AlignVCenter
-                                        : ((textFlags & GTDT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+    int align = (textFlags & GTDT_CENTER)
+                    ? Qt::AlignHCenter
+                    : ((textFlags & GTDT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    align |= (textFlags & GTDT_VCENTER)
+                 ? Qt::AlignVCenter
+                 : ((textFlags & GTDT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
     if ((textFlags & GTDT_WORDBREAK) && !(textFlags & GTDT_SINGLELINE))
         align |= Qt::TextWordWrap;
     if (textFlags & GTDT_END_ELLIPSIS)
@@ -520,9 +525,8 @@ bool GridThemes::DrawBackground(QWidget* window, QPainter* dc, int element, int 
            GRID_S_OK;
 }
 
-bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state,
-                          const QRect& rect, unsigned borderStyle, unsigned edgeFlags,
-                          QRect* contentRect)
+bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state, const QRect& rect,
+                          unsigned borderStyle, unsigned edgeFlags, QRect* contentRect)
 {
     if (!s_enabled)
         return false;

@@ -93,8 +93,8 @@ public:
     // borderStyle: cell border bits (0x2000 raised gives the etched edge, else the bump edge).
     static bool DrawEdge(QWidget* window, QPainter* dc, int element, int state, const QRect& rect,
                          unsigned borderStyle, unsigned edgeFlags, QRect* contentRect = nullptr);
-    static bool DrawText(QWidget* window, QPainter* dc, int element, int state,
-                         const QString& text, int length, unsigned textFlags, const QRect& rect);
+    static bool DrawText(QWidget* window, QPainter* dc, int element, int state, const QString& text,
+                         int length, unsigned textFlags, const QRect& rect);
 
     static void Cleanup();
     // The entry for element | state; a missing key builds the style's table (again) first.

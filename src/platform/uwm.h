@@ -10,7 +10,8 @@ using LPARAM = std::intptr_t;
 
 constexpr std::uint32_t WM_APP = 0x8000;
 
-enum Uwm : std::uint32_t {
+enum Uwm : std::uint32_t
+{
     UWM_DISCOVERY_SOCKET = WM_APP + 0,
     UWM_SESSION_STATUS = WM_APP + 2,
     UWM_INFO_RECORD = WM_APP + 3,

@@ -74,7 +74,10 @@ bool HasStr(std::uint32_t id)
     return table.Find(id) != nullptr || table.overrides.count(id) != 0;
 }
 
-std::vector<std::uint32_t> DuplicateStringIds() { return TheTable().duplicates; }
+std::vector<std::uint32_t> DuplicateStringIds()
+{
+    return TheTable().duplicates;
+}
 
 void OverrideStrings(const std::map<std::uint32_t, std::string>& texts)
 {

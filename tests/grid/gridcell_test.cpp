@@ -62,9 +62,9 @@ TEST(GridCell, ClearedCellReadsItsDefaults)
     EXPECT_EQ(cell.GetJoinInfo(&origin, &colOffset, &rowOffset), 1);
     // The colours come from the system (the application palette).
     const QColor base = QGuiApplication::palette().color(QPalette::Active, QPalette::Base);
-    const COLORREF window = RGB(static_cast<std::uint8_t>(base.red()),
-                                static_cast<std::uint8_t>(base.green()),
-                                static_cast<std::uint8_t>(base.blue()));
+    const COLORREF window =
+        RGB(static_cast<std::uint8_t>(base.red()), static_cast<std::uint8_t>(base.green()),
+            static_cast<std::uint8_t>(base.blue()));
     EXPECT_EQ(cell.GetBackColor(), window);
     EXPECT_EQ(GridSysWindow(), window);
 
@@ -265,8 +265,14 @@ TEST(GridCell, IntegerConversionTruncatesAndClamps)
     {
         double number;
         int expected;
-    } cases[] = {{-2.7, -2}, {2.7, 2}, {1e20, INT_MAX}, {-1e20, INT_MIN}, {NAN, 0},
-                 {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}, {2147483647.9, INT_MAX}};
+    } cases[] = {{-2.7, -2},
+                 {2.7, 2},
+                 {1e20, INT_MAX},
+                 {-1e20, INT_MIN},
+                 {NAN, 0},
+                 {INFINITY, INT_MAX},
+                 {-INFINITY, INT_MIN},
+                 {2147483647.9, INT_MAX}};
     for (const auto& c : cases) {
         CGridCell cell;
         cell.SetNumber(c.number);
@@ -323,8 +329,8 @@ TEST(GridCell, CopyFormsFollowTheSourceWord)
     CGridCell back;
     back.SetPropertyFlags(0);
     back.SetBackColor(RGB(1, 2, 3));
-    back.SetParam(99);                          // field holds a value ...
-    back.SetPropertyFlags(GCP_BACKCOLOR);       // ... but only the background is set
+    back.SetParam(99);                    // field holds a value ...
+    back.SetPropertyFlags(GCP_BACKCOLOR); // ... but only the background is set
     dest.AddInfoFrom(&back);
     EXPECT_EQ(dest.GetBackColor(), RGB(1, 2, 3));
     EXPECT_EQ(dest.GetText(), QStringLiteral("kept"));

@@ -130,10 +130,10 @@ TEST(GridMem, EmptyStoreAndSparseGrowth)
     SetText(store, 5, 3, "corner");
     EXPECT_EQ(store.GetNumRows(), 3);
     EXPECT_EQ(TextAt(store, 5, 3), QStringLiteral("corner"));
-    EXPECT_EQ(store.GetCell(4, 3, &cell), 1);  // a node without a cell
-    EXPECT_EQ(store.GetCell(0, 2, &cell), 1);  // a row without columns
-    EXPECT_EQ(store.GetCell(6, 3, &cell), 1);  // past the row's last node
-    EXPECT_EQ(store.InsertRow(2), 0);          // rows 0 to 3 exist
+    EXPECT_EQ(store.GetCell(4, 3, &cell), 1); // a node without a cell
+    EXPECT_EQ(store.GetCell(0, 2, &cell), 1); // a row without columns
+    EXPECT_EQ(store.GetCell(6, 3, &cell), 1); // past the row's last node
+    EXPECT_EQ(store.InsertRow(2), 0);         // rows 0 to 3 exist
     EXPECT_EQ(store.InsertRow(10), 1);
     EXPECT_EQ(TextAt(store, 5, 4), QStringLiteral("corner"));
 
@@ -369,16 +369,16 @@ TEST(GridMem, FindWithItsFlags)
 
     const FindCase cases[] = {
         {"alpha", 0, 0, true, 0, 0, 0, 0},
-        {"alpha", 0, 0, false, 0, 0, 0, 0},  // the only match, found again after a full round
-        {"alpha", 0, 2, false, 0, 0, 0, 3},  // ignoring case
-        {"alpha", 0, 4, true, 0, 0, 0, 0},   // backward from the end
-        {"alpha", 0, 6, true, 0, 0, 0, 3},   // backward, ignoring case
-        {"gamma", 0, 0, false, 3, 0, 0, 2},  // wraps from the last row to row 0
-        {"alph", 1, 1, true, 0, 0, 1, 1},    // partial
-        {"ph", 0, 9, true, 0, 0, 0, 0},      // partial along the rows
+        {"alpha", 0, 0, false, 0, 0, 0, 0}, // the only match, found again after a full round
+        {"alpha", 0, 2, false, 0, 0, 0, 3}, // ignoring case
+        {"alpha", 0, 4, true, 0, 0, 0, 0},  // backward from the end
+        {"alpha", 0, 6, true, 0, 0, 0, 3},  // backward, ignoring case
+        {"gamma", 0, 0, false, 3, 0, 0, 2}, // wraps from the last row to row 0
+        {"alph", 1, 1, true, 0, 0, 1, 1},   // partial
+        {"ph", 0, 9, true, 0, 0, 0, 0},     // partial along the rows
         {"ph", 0, 9, false, 0, 0, 1, 1},
-        {"ph", 1, 9, false, 1, 0, 0, 0},  // case-sensitive: past ALPHA, round to row 0
-        {"ph", 1, 11, false, 1, 0, 0, 3}, // ignoring case: ALPHA
+        {"ph", 1, 9, false, 1, 0, 0, 0},     // case-sensitive: past ALPHA, round to row 0
+        {"ph", 1, 11, false, 1, 0, 0, 3},    // ignoring case: ALPHA
         {"1,234.5", 0, 8, true, 0, 0, 2, 4}, // numbers compare as shown
         {"zzz", 0, 8, true, 0, 1, -1, -1},
         {"", 0, 0, true, 0, 1, -1, -1},

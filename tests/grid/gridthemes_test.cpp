@@ -41,8 +41,8 @@ TEST_F(GridThemesTest, SwitchedOffNothingDrawsAndNothingLoads)
     EXPECT_FALSE(GridThemes::UseThemes());
     EXPECT_FALSE(GridThemes::DrawBackground(nullptr, &painter, GTE_CELL, GTS_NORMAL, rect));
     EXPECT_FALSE(GridThemes::DrawEdge(nullptr, &painter, GTE_CELL, GTS_NORMAL, rect, 0x2000, 0xF));
-    EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_NORMAL,
-                                      QStringLiteral("x"), -1, 0, rect));
+    EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_NORMAL, QStringLiteral("x"),
+                                      -1, 0, rect));
     painter.end();
     EXPECT_FALSE(GridThemes::IsLibraryLoaded());
     EXPECT_EQ(GridThemes::GetCachedThemeCount(), 0);
@@ -145,8 +145,8 @@ TEST_F(GridThemesTest, DidNotDrawPaths)
     // No entry for the key.
     EXPECT_FALSE(GridThemes::DrawBackground(nullptr, &painter, GTE_CELL, GTS_PRESSED, rect));
     EXPECT_FALSE(GridThemes::DrawEdge(nullptr, &painter, GTE_CELL, GTS_PRESSED, rect, 0, 0xF));
-    EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_PRESSED,
-                                      QStringLiteral("x"), -1, 0, rect));
+    EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_PRESSED, QStringLiteral("x"),
+                                      -1, 0, rect));
     // No device to draw on.
     EXPECT_FALSE(GridThemes::DrawBackground(nullptr, nullptr, GTE_CELL, GTS_NORMAL, rect));
     EXPECT_FALSE(GridThemes::DrawEdge(nullptr, nullptr, GTE_CELL, GTS_NORMAL, rect, 0, 0xF));
