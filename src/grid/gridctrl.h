@@ -31,6 +31,7 @@ namespace lumo {
 
 class CGridArea;
 class CGridCnrBtn;
+class CGridCtrlEditHost;
 class CGridDataSource;
 class CGridEdit;
 class CGridHint;
@@ -229,6 +230,29 @@ public:
     int SelectRange(int startCol, long startRow, int endCol, long endRow);
     int ClearSelections();
     int IsSelected(int col, long row, int* block = nullptr);
+    // Steps of the current cell and of the view: 0 back one, 1 forward one, 2 a page back,
+    // 3 a page forward, 4 to the first, 5 to the last.
+    int MoveCurrentCol(int direction);
+    int MoveCurrentRow(int direction);
+    int MoveLeftCol(int direction);
+    int MoveTopRow(int direction);
+
+    // In-cell editing.
+    int StartEdit();
+    int StartEdit(int key);
+    int StartEdit(int col, long row, int key);
+    int EditCtrlFinished(const QString& text, bool cancelled, bool continueEditing, int newCol,
+                         long newRow);
+    bool IsEditing() const { return m_editInProgress != 0; }
+    QWidget* GetEditCtrl() const { return m_editCtrl; }
+
+    // The popup menu shared by the parts. Items 1000 and above reach OnMenuCommand.
+    int AddMenuItem(int id, const QString& text);
+    int EmptyMenu();
+    int StartMenu(int col, long row, const QPoint* screenPoint, int section);
+    void OnCommand(int id);
+    // Mouse, help and tip handling of the corner button.
+    void InstallCornerInput();
 
     // Owner notifications, in their order. Defaults: permissions granted, nothing done.
     virtual void OnSectionSetFocus(int section);
@@ -353,6 +377,8 @@ private:
     void MoveCompleted();
     void KeepInView();
     bool MovePermitted(int oldCol, long oldRow, int newCol, long newRow);
+    friend class CGridCtrlEditHost;
+    CGridCtrlEditHost* m_editHost = nullptr; // a child object of the control
     CGridDataSource* ColSource(int col) const;
     int ScaleHeadingSizes(std::vector<int>& sizes, int total);
 

@@ -39,10 +39,11 @@ bool CGridCtrl::CtrlDown() const
 
 namespace {
 
-// What a paint pass of the cell area finds out, found without drawing: the first column and
-// row that cross the cell area's edge (numberCols and numberRows when the grid ends inside
-// it), and, with bottomReached, the owner's chance to add rows once the last row shows.
-void WalkView(CGridCtrl& grid, CGridInfo* gi, bool bottomReached)
+// Where the visible block ends, as the cell area's paint pass would find it, without drawing
+// and without the bottom-reached notice (that comes with the repaint after the move): the
+// first column and row that cross the cell area's edge, numberCols and numberRows when the
+// grid ends inside it. Zero sizes never end the view.
+void WalkView(CGridInfo* gi)
 {
     gi->rightCol = gi->numberCols;
     long long x = gi->lockColWidth;
@@ -67,16 +68,6 @@ void WalkView(CGridCtrl& grid, CGridInfo* gi, bool bottomReached)
             break;
         }
         y += height;
-        if (bottomReached && row >= gi->numberRows - 1) {
-            const long rows = gi->numberRows;
-            long found = 0;
-            if (CGridDataSource* source = gi->defDataSource)
-                source->OnHitBottom(rows, 1, &found);
-            grid.OnHitBottom(rows, 1, found);
-            // Rows the owner added are walked in this pass; the loop re-reads numberRows.
-            if (gi->numberRows > rows)
-                gi->bottomRow = gi->numberRows;
-        }
     }
 }
 
@@ -192,14 +183,15 @@ void CGridCtrl::MoveCompleted()
         GetCellType(cell.GetCellType())->OnSetFocus(gi->currentCol, gi->currentRow, &cell);
     }
 
-    WalkView(*this, gi, false && gi->layoutEnabled != 0);
     if (gi->layoutEnabled && m_created) {
-        m_CUGGrid->update();
-        m_CUGSideHdg->update();
-        m_CUGTopHdg->update();
+        // The cell area's walk also gives the owner its chance to add rows at the bottom.
+        m_CUGGrid->UpdateAfterMove();
+        m_CUGSideHdg->UpdateAfterMove();
+        m_CUGTopHdg->UpdateAfterMove();
         m_CUGVScroll->Update();
         m_CUGHScroll->Update();
-        m_CUGCnrBtn->update();
+    } else {
+        WalkView(gi);
     }
 
     gi->lastTopRow = gi->topRow;
@@ -230,9 +222,8 @@ int CGridCtrl::GotoCell(int col, long row)
         if (!ShiftDown() || !gi->multiSelectMode)
             return 0;
         // From the keyboard the keys held now count, not the flags of an earlier click.
-        const unsigned flags = gi->selectKeyState == 0
-                                   ? (MK_SHIFT | (CtrlDown() ? MK_CONTROL : 0u))
-                                   : gi->selectParam;
+        const unsigned flags =
+            gi->selectKeyState == 0 ? (MK_SHIFT | (CtrlDown() ? MK_CONTROL : 0u)) : gi->selectParam;
         gi->multiSelect->OnLClick(col, row, flags);
         UpdateParts();
         return 0;
@@ -243,7 +234,7 @@ int CGridCtrl::GotoCell(int col, long row)
         GetJoinStartCell(&col, &row);
     if (!MovePermitted(gi->currentCol, gi->currentRow, col, row))
         return 2;
-    WalkView(*this, gi, false);
+    WalkView(gi);
     const bool outside =
         col < gi->leftCol || col >= gi->rightCol || row < gi->topRow || row >= gi->bottomRow;
     if (outside && !OnCanViewMove(gi->leftCol, gi->topRow, col, row))
@@ -293,7 +284,7 @@ int CGridCtrl::GotoCol(int col)
         return 0;
     if (!MovePermitted(gi->dragCol, gi->dragRow, col, gi->dragRow))
         return 2;
-    WalkView(*this, gi, false);
+    WalkView(gi);
     if ((col < gi->leftCol || col >= gi->rightCol) &&
         !OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
         return 2;
@@ -344,7 +335,7 @@ int CGridCtrl::GotoRow(long row)
         return 0;
     if (!MovePermitted(gi->dragCol, gi->dragRow, gi->dragCol, row))
         return 2;
-    WalkView(*this, gi, false);
+    WalkView(gi);
     if ((row < gi->topRow || row >= gi->bottomRow) &&
         !OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
         return 2;
@@ -410,6 +401,148 @@ int CGridCtrl::ClearSelections()
 int CGridCtrl::IsSelected(int col, long row, int* block)
 {
     return m_GI->multiSelect->IsSelected(col, row, block);
+}
+
+namespace {
+
+// The target of a page step from start: sizes counted one by one against the cell area less
+// its locked part; sizes outside the grid count as the default size (at least one pixel, so
+// the count always ends).
+template <typename SizeOf>
+long PageTarget(long start, int direction, long long remaining, SizeOf size,
+                bool stopBeforeTooLarge)
+{
+    long pos = start;
+    while (remaining >= 0) {
+        const long next = direction < 0 ? pos - 1 : pos + 1;
+        const long long s = size(next);
+        if (stopBeforeTooLarge && s > remaining)
+            break;
+        remaining -= s;
+        pos = next;
+    }
+    return pos;
+}
+
+} // namespace
+
+int CGridCtrl::MoveCurrentCol(int direction)
+{
+    CGridInfo* gi = m_GI;
+    const auto width = [gi](long col) -> long long {
+        if (col < 0 || col >= gi->numberCols)
+            return std::max(gi->defColWidth, 1);
+        return gi->ColWidth(static_cast<int>(col));
+    };
+    const long long page = static_cast<long long>(gi->gridWidth) - gi->lockColWidth;
+    switch (direction) {
+    case 0:
+        return GotoCol(gi->dragCol - 1);
+    case 1:
+        return GotoCol(gi->dragCol + 1);
+    case 2:
+        return GotoCol(static_cast<int>(PageTarget(gi->dragCol, -1, page, width, false)));
+    case 3:
+        return GotoCol(static_cast<int>(PageTarget(gi->dragCol, 1, page, width, false)));
+    case 4:
+        return GotoCol(0);
+    case 5:
+        return GotoCol(gi->numberCols - 1);
+    default:
+        return 1;
+    }
+}
+
+int CGridCtrl::MoveCurrentRow(int direction)
+{
+    CGridInfo* gi = m_GI;
+    const auto height = [gi](long row) -> long long {
+        if (row < 0 || row >= gi->numberRows)
+            return std::max(gi->defRowHeight, 1);
+        return gi->RowHeight(row);
+    };
+    const long long page = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
+    switch (direction) {
+    case 0:
+        return GotoRow(gi->dragRow - 1);
+    case 1:
+        return GotoRow(gi->dragRow + 1);
+    case 2:
+        return GotoRow(PageTarget(gi->dragRow, -1, page, height, true));
+    case 3:
+        return GotoRow(PageTarget(gi->dragRow, 1, page, height, true));
+    case 4:
+        return GotoRow(0);
+    case 5:
+        return GotoRow(gi->numberRows - 1);
+    default:
+        return 1;
+    }
+}
+
+int CGridCtrl::MoveLeftCol(int direction)
+{
+    CGridInfo* gi = m_GI;
+    if (gi->numberCols <= 0)
+        return 1;
+    const auto width = [gi](long col) -> long long {
+        if (col < 0 || col >= gi->numberCols)
+            return std::max(gi->defColWidth, 1);
+        return gi->ColWidth(static_cast<int>(col));
+    };
+    const long long page = static_cast<long long>(gi->gridWidth) - gi->lockColWidth;
+    switch (direction) {
+    case 0:
+        return SetLeftCol(gi->leftCol - 1);
+    case 1:
+        return SetLeftCol(gi->leftCol + 1);
+    case 2:
+        return SetLeftCol(static_cast<int>(PageTarget(gi->leftCol, -1, page, width, false)));
+    case 3:
+        return SetLeftCol(static_cast<int>(PageTarget(gi->leftCol, 1, page, width, false)));
+    case 4:
+        return SetLeftCol(0);
+    case 5:
+        return SetLeftCol(gi->maxLeftCol);
+    default:
+        return 1;
+    }
+}
+
+int CGridCtrl::MoveTopRow(int direction)
+{
+    CGridInfo* gi = m_GI;
+    if (gi->numberRows <= 0)
+        return 1;
+    const auto height = [gi](long row) -> long long {
+        if (row < 0 || row >= gi->numberRows)
+            return std::max(gi->defRowHeight, 1);
+        return gi->RowHeight(row);
+    };
+    const long long page = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
+    switch (direction) {
+    case 0:
+    case 1: {
+        // Hidden rows are stepped over; with nothing shown beyond, the view stays.
+        const long step = direction == 0 ? -1 : 1;
+        long row = gi->topRow + step;
+        while (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0)
+            row += step;
+        if (row < 0 || row >= gi->numberRows)
+            return 0;
+        return SetTopRow(row);
+    }
+    case 2:
+        return SetTopRow(PageTarget(gi->topRow, -1, page, height, true));
+    case 3:
+        return SetTopRow(PageTarget(gi->topRow, 1, page, height, true));
+    case 4:
+        return SetTopRow(0);
+    case 5:
+        return SetTopRow(gi->maxTopRow);
+    default:
+        return 1;
+    }
 }
 
 } // namespace lumo

@@ -121,7 +121,7 @@ struct KeyCase
 {
     const char* name;
     const char* text;
-    int cursor;     // caret, no selection; -1: whole text selected
+    int cursor; // caret, no selection; -1: whole text selected
     int key;
     Qt::KeyboardModifiers mods;
     int typeEx;
@@ -136,8 +136,8 @@ TEST(GridEditor, NavigationKeysEndTheEditTowardsTheirCell)
     const KeyCase cases[] = {
         {"Tab", "ab", 1, Qt::Key_Tab, Qt::NoModifier, 0, true, false, 6, 7},
         {"Shift+Tab", "ab", 1, Qt::Key_Backtab, Qt::ShiftModifier, 0, true, false, 4, 7},
-        {"Shift+Tab as Tab with Shift", "ab", 1, Qt::Key_Tab, Qt::ShiftModifier, 0, true, false,
-         4, 7},
+        {"Shift+Tab as Tab with Shift", "ab", 1, Qt::Key_Tab, Qt::ShiftModifier, 0, true, false, 4,
+         7},
         {"Enter", "ab", 1, Qt::Key_Return, Qt::NoModifier, 0, true, false, 5, 8},
         {"keypad Enter", "ab", 1, Qt::Key_Enter, Qt::KeypadModifier, 0, true, false, 5, 8},
         {"Ctrl+Enter in a word-wrap cell keeps editing", "ab", 1, Qt::Key_Return,
@@ -147,8 +147,8 @@ TEST(GridEditor, NavigationKeysEndTheEditTowardsTheirCell)
         {"Escape cancels", "ab", 1, Qt::Key_Escape, Qt::NoModifier, 0, true, true, 0, 0},
         {"Left at the start", "ab", 0, Qt::Key_Left, Qt::NoModifier, 0, true, false, 4, 7},
         {"Left inside the text", "ab", 1, Qt::Key_Left, Qt::NoModifier, 0, false, false, 0, 0},
-        {"Left with the text selected", "ab", -1, Qt::Key_Left, Qt::NoModifier, 0, false, false,
-         0, 0},
+        {"Left with the text selected", "ab", -1, Qt::Key_Left, Qt::NoModifier, 0, false, false, 0,
+         0},
         {"Right at the end", "ab", 2, Qt::Key_Right, Qt::NoModifier, 0, true, false, 6, 7},
         {"Right inside the text", "ab", 1, Qt::Key_Right, Qt::NoModifier, 0, false, false, 0, 0},
         {"Right with the whole text selected", "ab", -1, Qt::Key_Right, Qt::NoModifier, 0, true,
@@ -302,14 +302,12 @@ TEST(GridMaskedEditor, TypingFollowsTheMask)
     const MaskCase cases[] = {
         {"parenthesis placed before the digit", "(999) 999-9999", "", "5", "(5"},
         {"letter dropped after the literal", "(999) 999-9999", "", "x", "("},
-        {"literals inserted along the way", "(999)999-9999", "", "5551234567",
-         "(555)123-4567"},
+        {"literals inserted along the way", "(999)999-9999", "", "5551234567", "(555)123-4567"},
         {"two literals: the first placed, the typed digit takes the second", "(999) 999", "",
          "5551", "(555)1"},
         {"escaped mask letter is a literal", "\\A00", "", "12", "A12"},
         {"escaped letter refuses letters", "\\A00", "", "b1", "A1"},
-        {"two literals in a row: the second position takes anything", "0--0", "", "1x2",
-         "1-x2"},
+        {"two literals in a row: the second position takes anything", "0--0", "", "1x2", "1-x2"},
         {"digit or space", "99", "", " 4", " 4"},
         {"sign", "#", "", "-", "-"},
         {"letters only", "LL", "", "a1B", "AB"},
@@ -389,6 +387,202 @@ TEST(GridMaskedEditor, CharacterClassesOfTheCLocale)
     EXPECT_FALSE(CGridMaskedEditor::MaskAccepts(u'&', 0xA0));
     EXPECT_FALSE(CGridMaskedEditor::MaskAccepts(u'C', 0x263A));
     EXPECT_TRUE(CGridMaskedEditor::MaskAccepts(QChar(8), 0x263A));
+}
+
+} // namespace
+} // namespace lumo
+
+// ---- the control's side ----
+
+#include "grid/gridcell.h"
+#include "grid/gridcelltype.h"
+#include "grid/gridctrl.h"
+#include "grid/gridinfo.h"
+
+namespace lumo {
+namespace {
+
+class NoEditType : public CGridCellType
+{
+public:
+    NoEditType() { m_editorFlag = 0; }
+};
+
+class EditGrid : public CGridCtrl
+{
+public:
+    EditGrid() : editor(this), masked(this) {}
+
+    bool OnEditStart(int col, long row, QWidget** ed) override
+    {
+        log.push_back("start " + std::to_string(col) + "," + std::to_string(row));
+        if (!allowStart)
+            return false;
+        // The control's editors are replaced by the ones under test.
+        *ed = qobject_cast<CGridMaskedEditor*>(*ed) ? static_cast<QWidget*>(&masked)
+                                                    : static_cast<QWidget*>(&editor);
+        return true;
+    }
+    bool OnEditFinish(int col, long row, QWidget*, const QString& text, bool cancelled) override
+    {
+        log.push_back("finish " + std::to_string(col) + "," + std::to_string(row) + " " +
+                      text.toStdString() + (cancelled ? " cancelled" : ""));
+        return allowFinish;
+    }
+    bool OnEditContinue(int col, long row, int* newCol, long* newRow) override
+    {
+        log.push_back("continue " + std::to_string(col) + "," + std::to_string(row) + " -> " +
+                      std::to_string(*newCol) + "," + std::to_string(*newRow));
+        return allowContinue;
+    }
+
+    CGridEditor editor;
+    CGridMaskedEditor masked;
+    std::vector<std::string> log;
+    bool allowStart = true;
+    bool allowFinish = true;
+    bool allowContinue = true;
+};
+
+class GridEdit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
+        grid.SetNumberCols(4);
+        grid.SetNumberRows(6);
+        grid.AdjustComponentSizes();
+        grid.show();
+        grid.QuickSetText(1, 1, QStringLiteral("old"));
+    }
+    EditGrid grid;
+};
+
+TEST_F(GridEdit, EnterStoresTheTextAndGoesOnBelow)
+{
+    ASSERT_EQ(grid.StartEdit(1, 1, 0), 0);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_TRUE(grid.editor.isVisible());
+    EXPECT_EQ(grid.editor.text(), QStringLiteral("old"));
+    EXPECT_EQ(grid.StartEdit(2, 2, 0), 1) << "one edit at a time";
+    grid.editor.setText(QStringLiteral("new"));
+    Press(&grid.editor, Qt::Key_Return);
+    EXPECT_EQ(grid.QuickGetText(1, 1), QStringLiteral("new"));
+    EXPECT_EQ(grid.log, (std::vector<std::string>{"start 1,1", "finish 1,1 new",
+                                                  "continue 1,1 -> 1,2", "start 1,2"}));
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+}
+
+TEST_F(GridEdit, ForwardFromTheLastColumnWrapsToColumnZero)
+{
+    ASSERT_EQ(grid.StartEdit(3, 2, 0), 0);
+    Press(&grid.editor, Qt::Key_Tab);
+    EXPECT_EQ(grid.log.back(), "start 0,2");
+    EXPECT_EQ(grid.GetCurrentCol(), 0);
+}
+
+TEST_F(GridEdit, EscapeStoresNothingAndEnds)
+{
+    ASSERT_EQ(grid.StartEdit(1, 1, 0), 0);
+    grid.editor.setText(QStringLiteral("typed"));
+    Press(&grid.editor, Qt::Key_Escape);
+    EXPECT_EQ(grid.QuickGetText(1, 1), QStringLiteral("old"));
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_FALSE(grid.editor.isVisible());
+    // A cancelled edit still moves on when the editor asks for it.
+    ASSERT_EQ(grid.StartEdit(1, 1, 0), 0);
+    EXPECT_EQ(grid.EditCtrlFinished(QStringLiteral("x"), true, true, 2, 1), 1);
+    EXPECT_EQ(grid.QuickGetText(1, 1), QStringLiteral("old"));
+    EXPECT_EQ(grid.log.back(), "start 2,1");
+}
+
+TEST_F(GridEdit, RefusedFinishKeepsTheEditorOpen)
+{
+    grid.allowFinish = false;
+    ASSERT_EQ(grid.StartEdit(1, 1, 0), 0);
+    grid.editor.setText(QStringLiteral("bad"));
+    EXPECT_EQ(grid.EditCtrlFinished(QStringLiteral("bad"), false, true, 1, 2), 0);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.QuickGetText(1, 1), QStringLiteral("old"));
+    Press(&grid.editor, Qt::Key_Return);
+    EXPECT_TRUE(grid.IsEditing());
+    EXPECT_EQ(grid.GetCurrentRow(), 1) << "back on the edited cell";
+}
+
+TEST_F(GridEdit, CellsThatCannotBeEditedShowNoEditor)
+{
+    CGridCell cell;
+    grid.GetCell(2, 2, &cell);
+    cell.SetReadOnly(1);
+    grid.SetCell(2, 2, &cell);
+    EXPECT_EQ(grid.StartEdit(2, 2, 0), 1);
+    NoEditType type;
+    const int index = grid.AddCellType(&type);
+    grid.QuickSetCellType(3, 3, index);
+    EXPECT_EQ(grid.StartEdit(3, 3, 0), 1);
+    grid.allowStart = false;
+    EXPECT_EQ(grid.StartEdit(0, 0, 0), 1);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_FALSE(grid.editor.isVisible());
+    EXPECT_EQ(grid.StartEdit(-1, -1, 0), 1) << "the corner cell";
+}
+
+TEST_F(GridEdit, NumberCellStaysANumber)
+{
+    grid.QuickSetNumber(0, 3, 7);
+    ASSERT_EQ(grid.StartEdit(0, 3, 0), 0);
+    EXPECT_EQ(grid.EditCtrlFinished(QStringLiteral("12.5"), false, false, 0, 0), 1);
+    CGridCell cell;
+    grid.GetCell(0, 3, &cell);
+    EXPECT_EQ(cell.GetDataType(), GCDT_NUMBER);
+    EXPECT_EQ(cell.GetText(), QStringLiteral("12.5"));
+}
+
+TEST_F(GridEdit, TypedKeyStartsTheEditWithIt)
+{
+    ASSERT_EQ(grid.StartEdit('7'), 0);
+    EXPECT_EQ(grid.editor.text(), QStringLiteral("7"));
+}
+
+TEST_F(GridEdit, MaskedCellsGetTheMaskedEditor)
+{
+    CGridCell cell;
+    grid.GetCell(2, 4, &cell);
+    cell.SetMask(QStringLiteral("(999)"));
+    grid.SetCell(2, 4, &cell);
+    ASSERT_EQ(grid.StartEdit(2, 4, 0), 0);
+    EXPECT_TRUE(grid.masked.isVisible());
+    EXPECT_TRUE(grid.masked.UsesMask());
+    Type(&grid.masked, QStringLiteral("12"));
+    EXPECT_EQ(grid.masked.text(), QStringLiteral("(12"));
+}
+
+} // namespace
+} // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(GridEditDefault, TheControlsOwnEditorsEditAndFinish)
+{
+    CGridCtrl grid;
+    grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
+    grid.SetNumberCols(3);
+    grid.SetNumberRows(3);
+    grid.AdjustComponentSizes();
+    grid.show();
+    ASSERT_EQ(grid.StartEdit(1, 1, 'x'), 0);
+    auto* editor = qobject_cast<CGridEditBase*>(grid.GetEditCtrl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("x"));
+    Press(editor, Qt::Key_Down);
+    EXPECT_EQ(grid.QuickGetText(1, 1), QStringLiteral("x"));
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+    EXPECT_TRUE(grid.IsEditing()) << "editing went on below";
+    Press(grid.GetEditCtrl(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.IsEditing());
 }
 
 } // namespace
