@@ -175,7 +175,9 @@ TEST_F(GridNotify, MoveOutOfTheViewAsksForTheViewAndScrolls)
     EXPECT_GT(top, 0);
     EXPECT_EQ(log, (Log{"ds.OnCanMove(0,0,0,19)", "OnCanMove(0,0,0,19)", "OnCanViewMove(0,0,0,19)",
                         "ds.OnRowChange(0,19)", "OnRowChange(0,19)", "OnCellChange(0,0,0,19)",
-                        Call("OnTopRowChange", {0, top})}));
+                        Call("OnTopRowChange", {0, top}), "ds.OnHitBottom(20,1)",
+                        "OnHitBottom(20,1,0)"}))
+        << "the view's walk after the move reaches the last row";
     GridRect r;
     grid.GetCellRect(0, 19, &r);
     EXPECT_LE(r.bottom, grid.GetGridInfo()->gridHeight) << "the moving end is in view";
