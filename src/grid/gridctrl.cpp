@@ -359,7 +359,7 @@ void CGridCtrl::PointPartsAt(CGridInfo* info)
     m_GI = info;
     for (CGridPartLink* part : std::initializer_list<CGridPartLink*>{
              m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn, m_CUGVScroll, m_CUGHScroll,
-             m_CUGTab, m_CUGHint, m_defEdit, m_maskedEdit}) {
+             m_CUGTab, m_CUGHint}) {
         if (part)
             part->SetGridInfo(this, info);
     }

@@ -12,7 +12,6 @@
 #include "grid/grideditor.h"
 #include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
-#include "grid/gridmaskededit.h"
 
 namespace lumo {
 
@@ -104,26 +103,8 @@ public:
         return QRect(MapPoint(from, to, r.topLeft()), r.size());
     }
 
-    // The editor that works for a sheet editor which cannot take part in editing by itself
-    // (one that is not one of ours): made once, on the control.
-    QWidget* Working(QWidget* editor, bool masked)
-    {
-        if (!editor || qobject_cast<CGridEditBase*>(editor))
-            return editor;
-        CGridEditBase*& own = masked ? m_masked : m_plain;
-        if (!own) {
-            if (masked)
-                own = new CGridMaskedEditor(m_ctrl);
-            else
-                own = new CGridEditor(m_ctrl);
-        }
-        return own;
-    }
-
 private:
     CGridCtrl* m_ctrl;
-    CGridEditBase* m_plain = nullptr;
-    CGridEditBase* m_masked = nullptr;
 };
 
 int CGridCtrl::StartEdit()
@@ -185,7 +166,7 @@ int CGridCtrl::StartEdit(int col, long row, int key)
     if (!m_editHost)
         m_editHost = new CGridCtrlEditHost(this);
     const bool masked = m_editCell.IsPropertySet(GCP_MASK) && !m_editCell.GetMask().isEmpty();
-    QWidget* editor = m_editHost->Working(masked ? gi->maskedEditCtrl : gi->editCtrl, masked);
+    QWidget* editor = masked ? gi->maskedEditCtrl : gi->editCtrl;
     bool granted = true;
     if (CGridDataSource* source = ColSource(col))
         granted = source->OnEditStart(col, row, &editor);

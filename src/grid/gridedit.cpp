@@ -1,15 +1,9 @@
 #include "grid/gridedit.h"
 
-#include "grid/gridtypes.h"
-
 namespace lumo {
 
-CGridEdit::CGridEdit(QWidget* parent, int id) : QLineEdit(parent)
-{
-    setObjectName(QStringLiteral("ctl%1").arg(id));
-    hide();
-}
+CGridEdit::CGridEdit(QWidget* parent) : CGridEditor(parent) {}
 
-CGridMaskedEdit::CGridMaskedEdit(QWidget* parent) : CGridEdit(parent, GRID_ID_MASKEDEDIT) {}
+CGridMaskedEdit::CGridMaskedEdit(QWidget* parent) : CGridMaskedEditor(parent) {}
 
 } // namespace lumo

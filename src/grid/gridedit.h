@@ -1,21 +1,20 @@
 #pragma once
 // The control's two in-cell editors: the plain one (child 123) and the masked one (child 124).
 // Both stay hidden until a cell is edited.
-#include <QLineEdit>
-
-#include "grid/gridpart.h"
+#include "grid/grideditor.h"
+#include "grid/gridmaskededit.h"
 
 namespace lumo {
 
-class CGridEdit : public QLineEdit, public CGridPartLink
+class CGridEdit : public CGridEditor
 {
     Q_OBJECT
 
 public:
-    explicit CGridEdit(QWidget* parent = nullptr, int id = 123);
+    explicit CGridEdit(QWidget* parent = nullptr);
 };
 
-class CGridMaskedEdit : public CGridEdit
+class CGridMaskedEdit : public CGridMaskedEditor
 {
     Q_OBJECT
 

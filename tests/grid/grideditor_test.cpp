@@ -585,5 +585,37 @@ TEST(GridEditDefault, TheControlsOwnEditorsEditAndFinish)
     EXPECT_FALSE(grid.IsEditing());
 }
 
+TEST(GridEditDefault, OnePlainAndOneMaskedEditorServeEveryEdit)
+{
+    CGridCtrl grid;
+    grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
+    grid.SetNumberCols(3);
+    grid.SetNumberRows(3);
+    grid.AdjustComponentSizes();
+    grid.show();
+    CGridCell cell;
+    grid.GetCell(2, 2, &cell);
+    cell.SetMask(QStringLiteral("99"));
+    grid.SetCell(2, 2, &cell);
+
+    QWidget* plain = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(grid.StartEdit(0, 0, 0), 0);
+        if (!plain)
+            plain = grid.GetEditCtrl();
+        EXPECT_EQ(grid.GetEditCtrl(), plain);
+        EXPECT_EQ(plain->objectName(), QStringLiteral("ctl123"));
+        Press(plain, Qt::Key_Escape);
+        ASSERT_EQ(grid.StartEdit(2, 2, 0), 0);
+        auto* masked = qobject_cast<CGridMaskedEditor*>(grid.GetEditCtrl());
+        ASSERT_NE(masked, nullptr);
+        EXPECT_EQ(masked->objectName(), QStringLiteral("ctl124"));
+        EXPECT_TRUE(masked->UsesMask());
+        Press(masked, Qt::Key_Escape);
+    }
+    EXPECT_EQ(grid.findChildren<QLineEdit*>(QStringLiteral("ctl123")).size(), 1);
+    EXPECT_EQ(grid.findChildren<QLineEdit*>(QStringLiteral("ctl124")).size(), 1);
+}
+
 } // namespace
 } // namespace lumo
