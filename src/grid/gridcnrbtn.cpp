@@ -52,7 +52,10 @@ void CGridCnrBtn::mousePressEvent(QMouseEvent* event)
             m_ctrl->OnCB_LClicked(1, &rect, &point, 0);
     } else if (event->button() == Qt::RightButton) {
         m_ctrl->OnCB_RClicked(1, &rect, &point, 0);
-        GridStartMenu(*m_ctrl, -1, -1, mapToGlobal(point), GRID_SECTION_CORNER);
+        if (m_GI->menuEnabled) {
+            const QPoint global = mapToGlobal(point);
+            m_ctrl->StartMenu(-1, -1, &global, GRID_SECTION_CORNER);
+        }
     }
 }
 
@@ -106,10 +109,22 @@ void CGridCnrBtn::mouseReleaseEvent(QMouseEvent* event)
         const int sized = m_sizing;
         if (m_sizing) {
             m_sizing = 0;
-            if (m_sizingHeight)
-                m_ctrl->OnTopHdgSized(&m_GI->topHdgHeight);
-            else
-                m_ctrl->OnSideHdgSized(&m_GI->sideHdgWidth);
+            // The owner may settle on another size than the one dragged to.
+            if (m_sizingHeight) {
+                int height = m_GI->topHdgHeight;
+                m_ctrl->OnTopHdgSized(&height);
+                if (height != m_GI->topHdgHeight) {
+                    m_ctrl->SetTopHdgHeight(std::clamp(height, 0, CGridCtrl::kMaxHeadingSize));
+                    m_ctrl->AdjustComponentSizes();
+                }
+            } else {
+                int width = m_GI->sideHdgWidth;
+                m_ctrl->OnSideHdgSized(&width);
+                if (width != m_GI->sideHdgWidth) {
+                    m_ctrl->SetSideHdgWidth(std::clamp(width, 0, CGridCtrl::kMaxHeadingSize));
+                    m_ctrl->AdjustComponentSizes();
+                }
+            }
         }
         m_ctrl->OnCB_LClicked(0, &rect, &point, sized);
     } else if (event->button() == Qt::RightButton) {

@@ -251,8 +251,6 @@ public:
     int EmptyMenu();
     int StartMenu(int col, long row, const QPoint* screenPoint, int section);
     void OnCommand(int id);
-    // Mouse, help and tip handling of the corner button.
-    void InstallCornerInput();
 
     // Owner notifications, in their order. Defaults: permissions granted, nothing done.
     virtual void OnSectionSetFocus(int section);

@@ -50,6 +50,13 @@ public:
     {
         log.push_back("cb right " + std::to_string(updn));
     }
+    bool OnTopHdgSized(int* height) override
+    {
+        if (settledTop >= 0)
+            *height = settledTop;
+        return true;
+    }
+    int settledTop = -1;
     bool OnCanSizeTopHdg() override { return canSizeTop; }
     bool OnCanSizeSideHdg() override { return canSizeSide; }
 };
@@ -64,7 +71,6 @@ protected:
         grid.SetNumberRows(6);
         grid.AdjustComponentSizes();
         grid.show();
-        grid.InstallCornerInput();
         corner = grid.GetCornerButton();
     }
     void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -157,6 +163,19 @@ TEST_F(GridPopup, CornerSizesTheTopHeadingFromItsBottomEdge)
     EXPECT_EQ(gi->topHdgHeight, 33);
     Mouse(QEvent::MouseButtonRelease, QPoint(5, 33), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(grid.log.back(), "cb left 0,1") << "a click that ended a sizing says so";
+}
+
+TEST_F(GridPopup, CornerLaysOutTheHeightTheOwnerSettlesOn)
+{
+    CGridInfo* gi = grid.GetGridInfo();
+    grid.settledTop = 24;
+    const int h = corner->height();
+    Mouse(QEvent::MouseMove, QPoint(5, h - 2), Qt::NoButton, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, QPoint(5, h - 2), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, QPoint(5, 50), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(5, 50), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(gi->topHdgHeight, 24);
+    EXPECT_EQ(corner->height(), 24);
 }
 
 TEST_F(GridPopup, CornerWithoutUserSizingOnlyClicks)
