@@ -12,7 +12,6 @@
 #include "grid/griddatasource.h"
 #include "grid/gridinfo.h"
 #include "grid/gridmultiselect.h"
-#include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
 
 namespace lumo {
@@ -338,7 +337,7 @@ void CGridArea::PaintCells(QPainter& p)
         if (bottomGap >= 0)
             p.fillRect(QRect(0, bottomGap, width(), height() - bottomGap), back);
     }
-    if ((m_hasFocus || hasFocus()) && !GridEditing(*m_ctrl) && currentCol >= 0 && currentRow >= 0) {
+    if ((m_hasFocus || hasFocus()) && !m_ctrl->IsEditing() && currentCol >= 0 && currentRow >= 0) {
         GridRect focus = m_focusRect;
         m_ctrl->OnDrawFocusRect(&p, &focus);
     }

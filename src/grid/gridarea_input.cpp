@@ -47,7 +47,7 @@ void CGridArea::mousePressEvent(QMouseEvent* event)
         return QWidget::mousePressEvent(event);
     if (left && !hasFocus())
         setFocus(Qt::MouseFocusReason);
-    if (GridEditing(*m_ctrl))
+    if (m_ctrl->IsEditing())
         return;
     CGridInfo* gi = m_GI;
     QPoint point = event->position().toPoint();
@@ -72,8 +72,10 @@ void CGridArea::mousePressEvent(QMouseEvent* event)
         m_ctrl->OnRClicked(col, row, 1, &rect, &point, processed);
     gi->selectKeyState = 0;
     m_buttonPressed = 1;
-    if (right)
-        GridStartMenu(*m_ctrl, col, row, mapToGlobal(point), GRID_SECTION_AREA);
+    if (right) {
+        const QPoint global = mapToGlobal(point);
+        m_ctrl->StartMenu(col, row, &global, GRID_SECTION_AREA);
+    }
 }
 
 void CGridArea::mouseReleaseEvent(QMouseEvent* event)
@@ -122,7 +124,7 @@ void CGridArea::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CGridArea::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_ctrl || !m_GI || GridEditing(*m_ctrl))
+    if (!m_ctrl || !m_GI || m_ctrl->IsEditing())
         return;
     // A new position ends the automatic scrolling of the previous one.
     m_dragTimer.stop();
@@ -181,17 +183,17 @@ void CGridArea::DragPass()
     }
     bool scrolling = false;
     if (m_dragPoint.x() < 0) {
-        GridMoveCurrentCol(*m_ctrl, 0);
+        m_ctrl->MoveCurrentCol(0);
         scrolling = true;
     } else if (m_dragPoint.x() > gi->gridWidth || m_atRight) {
-        GridMoveCurrentCol(*m_ctrl, 1);
+        m_ctrl->MoveCurrentCol(1);
         scrolling = true;
     }
     if (m_dragPoint.y() < 0) {
-        GridMoveCurrentRow(*m_ctrl, 0);
+        m_ctrl->MoveCurrentRow(0);
         scrolling = true;
     } else if (m_dragPoint.y() > gi->gridHeight || m_atBottom) {
-        GridMoveCurrentRow(*m_ctrl, 1);
+        m_ctrl->MoveCurrentRow(1);
         scrolling = true;
     }
     gi->selectKeyState = 0;
@@ -285,7 +287,7 @@ void CGridArea::keyPressEvent(QKeyEvent* event)
             m_GI->selectKeyState = 0;
             m_GI->selectParam = savedParam;
         } else if ((k == VK_HOME || k == VK_END) && ctrl) {
-            GridMoveCurrentRow(*m_ctrl, k == VK_HOME ? 4 : 5);
+            m_ctrl->MoveCurrentRow(k == VK_HOME ? 4 : 5);
         } else {
             KeyDown(k == VK_TAB ? VK_RIGHT : k);
         }
@@ -357,16 +359,16 @@ void CGridArea::KeyDown(unsigned key)
         break;
     }
     case VK_PRIOR:
-        GridMoveCurrentRow(*m_ctrl, 2);
+        m_ctrl->MoveCurrentRow(2);
         break;
     case VK_NEXT:
-        GridMoveCurrentRow(*m_ctrl, 3);
+        m_ctrl->MoveCurrentRow(3);
         break;
     case VK_HOME:
-        GridMoveCurrentCol(*m_ctrl, 4);
+        m_ctrl->MoveCurrentCol(4);
         break;
     case VK_END:
-        GridMoveCurrentCol(*m_ctrl, 5);
+        m_ctrl->MoveCurrentCol(5);
         break;
     default:
         break;

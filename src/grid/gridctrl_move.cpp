@@ -526,8 +526,12 @@ int CGridCtrl::MoveTopRow(int direction)
         // Hidden rows are stepped over; with nothing shown beyond, the view stays.
         const long step = direction == 0 ? -1 : 1;
         long row = gi->topRow + step;
-        while (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0)
+        // Under one height for all rows, one hidden row means all are.
+        while (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0 &&
+               !gi->uniformRowHeight)
             row += step;
+        if (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0)
+            return 0;
         if (row < 0 || row >= gi->numberRows)
             return 0;
         return SetTopRow(row);

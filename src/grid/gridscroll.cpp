@@ -130,13 +130,13 @@ void CGridVScroll::HandleScroll(int code, int thumbPos)
     case GSB_LINEDOWN:
     case GSB_PAGEUP:
     case GSB_PAGEDOWN:
-        GridMoveTopRow(*m_ctrl, code);
+        m_ctrl->MoveTopRow(code);
         break;
     case GSB_TOP:
-        GridMoveTopRow(*m_ctrl, 4);
+        m_ctrl->MoveTopRow(4);
         break;
     case GSB_BOTTOM:
-        GridMoveTopRow(*m_ctrl, 5);
+        m_ctrl->MoveTopRow(5);
         break;
     case GSB_THUMBPOSITION:
         m_ctrl->SetTopRow(row);
@@ -177,7 +177,8 @@ void CGridVScroll::OnAction(int action)
 void CGridVScroll::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton && m_ctrl && m_GI && m_GI->menuEnabled) {
-        GridStartMenu(*m_ctrl, 0, 0, event->globalPosition().toPoint(), GRID_SECTION_VSCROLL);
+        const QPoint global = event->globalPosition().toPoint();
+        m_ctrl->StartMenu(0, 0, &global, GRID_SECTION_VSCROLL);
         event->accept();
         return;
     }
@@ -254,13 +255,13 @@ void CGridHScroll::HandleScroll(int code, int thumbPos)
     case GSB_LINEDOWN:
     case GSB_PAGEUP:
     case GSB_PAGEDOWN:
-        GridMoveLeftCol(*m_ctrl, code);
+        m_ctrl->MoveLeftCol(code);
         break;
     case GSB_TOP:
-        GridMoveLeftCol(*m_ctrl, 4);
+        m_ctrl->MoveLeftCol(4);
         break;
     case GSB_BOTTOM:
-        GridMoveLeftCol(*m_ctrl, 5);
+        m_ctrl->MoveLeftCol(5);
         break;
     case GSB_THUMBPOSITION:
         m_ctrl->SetLeftCol(thumbPos + gi->numLockCols);
@@ -296,7 +297,8 @@ void CGridHScroll::OnAction(int action)
 void CGridHScroll::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton && m_ctrl && m_GI && m_GI->menuEnabled) {
-        GridStartMenu(*m_ctrl, 0, 0, event->globalPosition().toPoint(), GRID_SECTION_HSCROLL);
+        const QPoint global = event->globalPosition().toPoint();
+        m_ctrl->StartMenu(0, 0, &global, GRID_SECTION_HSCROLL);
         event->accept();
         return;
     }

@@ -307,7 +307,8 @@ void CGridSideHdg::mousePressEvent(QMouseEvent* event)
         if (hit)
             processed = m_ctrl->GetCellType(col, row)->OnRClicked(col, row, 1, &rect, &point);
         m_ctrl->OnSH_RClicked(col, row, 1, &rect, &point, processed);
-        GridStartMenu(*m_ctrl, col, row, mapToGlobal(point), GRID_SECTION_SIDEHDG);
+        const QPoint global = mapToGlobal(point);
+        m_ctrl->StartMenu(col, row, &global, GRID_SECTION_SIDEHDG);
     }
 }
 

@@ -277,7 +277,8 @@ void CGridTab::mousePressEvent(QMouseEvent* event)
                 m_ctrl->OnTabSelected(m_tabs[static_cast<std::size_t>(index)].id);
         }
     } else if (event->button() == Qt::RightButton && m_ctrl && m_GI && m_GI->menuEnabled) {
-        GridStartMenu(*m_ctrl, TabFromPoint(point), 0, mapToGlobal(point), GRID_SECTION_TABS);
+        const QPoint global = mapToGlobal(point);
+        m_ctrl->StartMenu(TabFromPoint(point), 0, &global, GRID_SECTION_TABS);
     }
 }
 

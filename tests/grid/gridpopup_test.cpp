@@ -12,7 +12,9 @@
 
 #include "grid/gridcnrbtn.h"
 #include "grid/gridctrl.h"
+#include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
+#include "grid/gridscroll.h"
 
 namespace lumo {
 namespace {
@@ -148,6 +150,31 @@ TEST_F(GridPopup, CornerRightClickOpensTheMenuWhenEnabled)
     Pick(1001);
     EXPECT_EQ(grid.log,
               (std::vector<std::string>{"cb right 1", "start -1,-1,4", "command -1,-1,4,1001"}));
+}
+
+TEST_F(GridPopup, EveryPartsMenuReportsItsOwnContext)
+{
+    grid.EnableMenu(1);
+    struct Case
+    {
+        QWidget* part;
+        QPoint at;
+        const char* command;
+    };
+    const Case cases[] = {
+        {grid.GetVScroll(), QPoint(2, 20), "command 0,0,6,1001"},
+        {grid.GetHScroll(), QPoint(20, 2), "command 0,0,5,1001"},
+        {grid.GetTopHdg(), QPoint(5, 5), "command 0,-1,2,1001"},
+    };
+    for (const Case& c : cases) {
+        grid.log.clear();
+        QMouseEvent press(QEvent::MouseButtonPress, c.at, c.part->mapToGlobal(c.at),
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(c.part, &press);
+        Pick(1001);
+        ASSERT_FALSE(grid.log.empty());
+        EXPECT_EQ(grid.log.back(), c.command) << c.part->objectName().toStdString();
+    }
 }
 
 TEST_F(GridPopup, CornerSizesTheTopHeadingFromItsBottomEdge)
