@@ -204,10 +204,18 @@ void CGridCtrl::OnDrawFocusRect(QPainter* dc, GridRect* rect)
             ->DrawFocusRect(dc, rect, m_GI->currentCol, m_GI->currentRow))
         return;
     const QRect r(rect->left, rect->top, rect->Width() - 2, rect->Height() - 2);
+    if (r.width() < 0 || r.height() < 0)
+        return;
     dc->save();
-    QPen pen(Qt::black, 0, Qt::DotLine);
+    // Every other pixel inverted, so the mark shows on any cell colour and drawing it twice
+    // takes it away.
+    QPen pen(Qt::white, 1);
+    pen.setCosmetic(true);
+    pen.setDashPattern({1, 1});
+    pen.setCapStyle(Qt::FlatCap);
     dc->setPen(pen);
     dc->setBrush(Qt::NoBrush);
+    dc->setRenderHint(QPainter::Antialiasing, false);
     dc->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     dc->drawRect(r);
     dc->restore();

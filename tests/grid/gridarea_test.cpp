@@ -328,6 +328,49 @@ TEST_F(GridArea, ScrollingByARowDrawsOnlyWhatItUncovers)
     grid.hide();
 }
 
+TEST_F(GridArea, TheDefaultFocusMarkInvertsADottedFrame)
+{
+    grid.defaultFocusMark = true;
+    grid.show();
+    grid.GotoCell(1, 2);
+    const QImage plain = area->grab().toImage();
+    grid.activateWindow();
+    area->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return area->hasFocus(); }));
+    const QImage img = area->grab().toImage();
+    const GridRect r = grid.focusRect;
+    ASSERT_EQ(r, (GridRect{75, 40, 150, 60}));
+    const auto inverted = [&](int x, int y) {
+        const QColor c = plain.pixelColor(x, y);
+        return img.pixelColor(x, y) == QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
+    };
+    // The frame's pixels alternate between inverted and untouched; it ends one pixel short
+    // of the cell's right and bottom edges, and nothing else changes.
+    int marked = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const bool onFrame = x >= r.left && x <= r.right - 2 && y >= r.top &&
+                                 y <= r.bottom - 2 &&
+                                 (x == r.left || x == r.right - 2 || y == r.top ||
+                                  y == r.bottom - 2);
+            if (!onFrame) {
+                ASSERT_EQ(img.pixelColor(x, y), plain.pixelColor(x, y)) << x << "," << y;
+            } else if (inverted(x, y)) {
+                ++marked;
+                if (y == r.top && x > r.left && x < r.right - 2) {
+                    EXPECT_FALSE(inverted(x + 1, y)) << x;
+                }
+            } else {
+                EXPECT_EQ(img.pixelColor(x, y), plain.pixelColor(x, y)) << x << "," << y;
+            }
+        }
+    }
+    const int frame = 2 * (r.Width() - 2) + 2 * (r.Height() - 2);
+    EXPECT_GE(marked, frame / 2 - 4);
+    EXPECT_LE(marked, frame / 2 + 4);
+    grid.hide();
+}
+
 TEST_F(GridArea, FocusIsReportedAndMarksTheCurrentCell)
 {
     grid.show();

@@ -239,12 +239,15 @@ public:
     {
         log.push_back(Call("OnSectionSetFocus", {section}));
     }
-    void OnDrawFocusRect(QPainter*, GridRect* rect) override
+    void OnDrawFocusRect(QPainter* dc, GridRect* rect) override
     {
         ++focusMarks;
         focusRect = *rect;
+        if (defaultFocusMark)
+            CGridCtrl::OnDrawFocusRect(dc, rect);
     }
     int focusMarks = 0;
+    bool defaultFocusMark = false;
     GridRect focusRect;
     COLORREF OnGetDefBackColor(int section) override
     {
