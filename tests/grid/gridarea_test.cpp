@@ -328,6 +328,32 @@ TEST_F(GridArea, ScrollingByARowDrawsOnlyWhatItUncovers)
     grid.hide();
 }
 
+// The control's moves repaint through the parts: a one-row scroll moves the picture, a move
+// of the current cell within the view draws the two cells it concerns.
+TEST_F(GridArea, ControlMovesRepaintOnlyWhatChanged)
+{
+    for (int col = 0; col < 5; ++col) {
+        for (long row = 0; row < 20; ++row)
+            UseType(col, row);
+    }
+    grid.show();
+    ASSERT_TRUE(WaitFor([&] { return type.draws > 0; }));
+    QCoreApplication::processEvents();
+
+    type.draws = 0;
+    ASSERT_EQ(grid.MoveTopRow(1), 0);
+    ASSERT_TRUE(WaitFor([&] { return type.draws > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(type.draws, 3 * 5 + 2);
+
+    type.draws = 0;
+    ASSERT_EQ(grid.GotoCell(1, 3), 0);
+    ASSERT_TRUE(WaitFor([&] { return type.draws > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_LE(type.draws, 2);
+    grid.hide();
+}
+
 TEST_F(GridArea, TheDefaultFocusMarkInvertsADottedFrame)
 {
     grid.defaultFocusMark = true;
