@@ -303,6 +303,14 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
     QApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &up);
+    // The application remembers the modifiers of the last key press as the keyboard state;
+    // a plain press elsewhere lets them go, so that later moves (and later tests) do not see
+    // Shift or Ctrl still held.
+    if (mods != Qt::NoModifier) {
+        QWidget elsewhere;
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+        QApplication::sendEvent(&elsewhere, &plain);
+    }
 }
 
 // 10 columns of 75 and 40 rows of 20 in a 400x300 control: the cell area is 344x264 (4 whole
