@@ -357,9 +357,9 @@ std::unique_ptr<CGridInfo> CGridCtrl::MakeSheet()
 void CGridCtrl::PointPartsAt(CGridInfo* info)
 {
     m_GI = info;
-    for (CGridPartLink* part : std::initializer_list<CGridPartLink*>{
-             m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn, m_CUGVScroll, m_CUGHScroll,
-             m_CUGTab, m_CUGHint}) {
+    for (CGridPartLink* part :
+         std::initializer_list<CGridPartLink*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn,
+                                               m_CUGVScroll, m_CUGHScroll, m_CUGTab, m_CUGHint}) {
         if (part)
             part->SetGridInfo(this, info);
     }

@@ -527,8 +527,7 @@ int CGridCtrl::MoveTopRow(int direction)
         const long step = direction == 0 ? -1 : 1;
         long row = gi->topRow + step;
         // Under one height for all rows, one hidden row means all are.
-        while (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0 &&
-               !gi->uniformRowHeight)
+        while (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0 && !gi->uniformRowHeight)
             row += step;
         if (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0)
             return 0;

@@ -375,10 +375,9 @@ TEST_F(GridArea, TheDefaultFocusMarkInvertsADottedFrame)
     int marked = 0;
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
-            const bool onFrame = x >= r.left && x <= r.right - 2 && y >= r.top &&
-                                 y <= r.bottom - 2 &&
-                                 (x == r.left || x == r.right - 2 || y == r.top ||
-                                  y == r.bottom - 2);
+            const bool onFrame =
+                x >= r.left && x <= r.right - 2 && y >= r.top && y <= r.bottom - 2 &&
+                (x == r.left || x == r.right - 2 || y == r.top || y == r.bottom - 2);
             if (!onFrame) {
                 ASSERT_EQ(img.pixelColor(x, y), plain.pixelColor(x, y)) << x << "," << y;
             } else if (inverted(x, y)) {

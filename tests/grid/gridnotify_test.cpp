@@ -173,10 +173,10 @@ TEST_F(GridNotify, MoveOutOfTheViewAsksForTheViewAndScrolls)
     ASSERT_EQ(grid.GotoCell(0, 19), 0);
     const long top = grid.GetTopRow();
     EXPECT_GT(top, 0);
-    EXPECT_EQ(log, (Log{"ds.OnCanMove(0,0,0,19)", "OnCanMove(0,0,0,19)", "OnCanViewMove(0,0,0,19)",
-                        "ds.OnRowChange(0,19)", "OnRowChange(0,19)", "OnCellChange(0,0,0,19)",
-                        Call("OnTopRowChange", {0, top}), "ds.OnHitBottom(20,1)",
-                        "OnHitBottom(20,1,0)"}))
+    EXPECT_EQ(
+        log, (Log{"ds.OnCanMove(0,0,0,19)", "OnCanMove(0,0,0,19)", "OnCanViewMove(0,0,0,19)",
+                  "ds.OnRowChange(0,19)", "OnRowChange(0,19)", "OnCellChange(0,0,0,19)",
+                  Call("OnTopRowChange", {0, top}), "ds.OnHitBottom(20,1)", "OnHitBottom(20,1,0)"}))
         << "the view's walk after the move reaches the last row";
     GridRect r;
     grid.GetCellRect(0, 19, &r);
