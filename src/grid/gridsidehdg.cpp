@@ -378,40 +378,9 @@ void CGridSideHdg::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool CGridSideHdg::event(QEvent* event)
 {
-    if (!m_ctrl || !m_GI)
-        return QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::ToolTip: {
-        auto* help = static_cast<QHelpEvent*>(event);
-        int col;
-        long row;
-        GridRect rect;
-        if (!m_GI->hintsEnabled || GetCellFromPoint(help->pos(), &col, &row, &rect) != 0) {
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        ShowTip(m_ctrl, this, help, col, row, rect, GRID_SECTION_SIDEHDG);
+    if (m_ctrl && m_GI && HandleHelpEvent(this, m_ctrl, m_GI, event, GRID_SECTION_SIDEHDG))
         return true;
-    }
-    case QEvent::QueryWhatsThis:
-        event->accept();
-        return true;
-    case QEvent::WhatsThis: {
-        int col;
-        long row;
-        GridRect rect;
-        GetCellFromPoint(static_cast<QHelpEvent*>(event)->pos(), &col, &row, &rect);
-        if (const std::uint32_t id = m_ctrl->OnGetContextHelpID(col, row, GRID_SECTION_SIDEHDG))
-            GridShowHelp(id);
-        return true;
-    }
-    case QEvent::ContextMenu:
-        event->accept();
-        return true;
-    default:
-        return QWidget::event(event);
-    }
+    return QWidget::event(event);
 }
 
 } // namespace lumo
