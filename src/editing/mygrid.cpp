@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include "grid/gridcell.h"
-#include "grid/griddroptarget.h"
 #include "grid/gridinfo.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridthemes.h"
@@ -70,10 +69,7 @@ void MyGrid::OnSetup()
     m_sideHdg->show();
     SetNewSideHdg(m_sideHdg);
 
-    if (!m_dropTarget) {
-        m_dropTarget = new CGridDropTarget(this, this);
-        m_dropTarget->Register();
-    }
+    EnableDragDrop(1);
 }
 
 void MyGrid::OnGetCell(int col, long row, CGridCell* cell)

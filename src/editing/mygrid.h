@@ -9,7 +9,6 @@
 
 namespace lumo {
 
-class CGridDropTarget;
 class CSheetSideHdg;
 class CSheetTopHdg;
 
@@ -38,7 +37,6 @@ public:
     const QPen* GetLightPen() const { return &m_lightPen; }
     CSheetTopHdg* GetSheetTopHdg() const { return m_topHdg; }
     CSheetSideHdg* GetSheetSideHdg() const { return m_sideHdg; }
-    CGridDropTarget* GetDropTarget() const { return m_dropTarget; }
 
     // The background of the small grids and their read-only cells: the 3D light colour as it
     // was when first asked (system colour changes later are not followed).
@@ -62,7 +60,6 @@ private:
     QPen m_lightPen;
     CSheetTopHdg* m_topHdg = nullptr;
     CSheetSideHdg* m_sideHdg = nullptr;
-    CGridDropTarget* m_dropTarget = nullptr;
 };
 
 } // namespace lumo

@@ -13,6 +13,7 @@
 #include "grid/gridbuiltintypes.h"
 #include "grid/gridcnrbtn.h"
 #include "grid/griddatasource.h"
+#include "grid/griddroptarget.h"
 #include "grid/gridedit.h"
 #include "grid/gridheadings.h"
 #include "grid/gridhint.h"
@@ -42,6 +43,7 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent)
     m_CUGHint = new CGridHint(this);
     m_defEdit = new CGridEdit(this);
     m_maskedEdit = new CGridMaskedEdit(this);
+    m_dropTarget = std::make_unique<CGridDropTarget>(this);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn,
                                          m_CUGVScroll, m_CUGHScroll, m_CUGTab})
@@ -65,6 +67,7 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent)
 
 CGridCtrl::~CGridCtrl()
 {
+    m_dropTarget.reset();
     // The parts go first, while the settings and cell types they read are still alive.
     for (QWidget* part : std::initializer_list<QWidget*>{
              m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn, m_CUGVScroll, m_CUGHScroll,

@@ -33,6 +33,7 @@ class CGridArea;
 class CGridCnrBtn;
 class CGridCtrlEditHost;
 class CGridDataSource;
+class CGridDropTarget;
 class CGridEdit;
 class CGridHint;
 class CGridHScroll;
@@ -108,6 +109,7 @@ public:
     int SetDoubleBufferMode(int flag);
     int SetGridLayout(int rightToLeft);
     int UseHints(int flag);
+    // Registers the grid's drop target on the cell area (flag non-zero) or revokes it.
     int EnableDragDrop(int flag);
     QScrollBar* GetScrollBarCtrl(int bar) const;
     static constexpr int SB_HORZ = 0;
@@ -134,6 +136,7 @@ public:
     CGridHScroll* GetHScroll() const { return m_CUGHScroll; }
     CGridTab* GetTab() const { return m_CUGTab; }
     CGridHint* GetHint() const { return m_CUGHint; }
+    CGridDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
     QMenu* GetPopupMenu() const { return m_menu; }
     const QPen& GetHighlightPen() const { return m_hiPen; }
     const QPen& GetShadowPen() const { return m_shadowPen; }
@@ -426,6 +429,7 @@ private:
     QPen m_hiPen;
     QPen m_shadowPen;
     int m_dragDrop = 0;
+    std::unique_ptr<CGridDropTarget> m_dropTarget;
 
     bool m_created = false;
     int m_layoutDepth = 0;

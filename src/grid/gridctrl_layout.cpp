@@ -11,6 +11,7 @@
 
 #include "grid/gridarea.h"
 #include "grid/gridcnrbtn.h"
+#include "grid/griddroptarget.h"
 #include "grid/gridedit.h"
 #include "grid/gridheadings.h"
 #include "grid/gridhint.h"
@@ -220,6 +221,10 @@ int CGridCtrl::EnableDragDrop(int flag)
 {
     m_dragDrop = flag;
     m_CUGGrid->setAcceptDrops(flag != 0);
+    if (flag)
+        m_dropTarget->Register();
+    else
+        m_dropTarget->Revoke();
     return 0;
 }
 

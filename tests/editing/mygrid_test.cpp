@@ -5,7 +5,10 @@
 #include <limits>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 
@@ -108,9 +111,34 @@ TEST_F(MyGridTest, SetupInstallsTheSheetHeadingsAndTheDropTarget)
     EXPECT_EQ(grid.GetSheetSideHdg()->geometry(), grid.GetGridInfo()->sideHdgRect.ToQRect());
     ASSERT_NE(grid.GetDropTarget(), nullptr);
     EXPECT_TRUE(grid.GetDropTarget()->IsRegistered());
+    EXPECT_TRUE(grid.GetArea()->acceptDrops());
     // Only the two installed headings remain as heading windows.
     EXPECT_EQ(grid.findChildren<CGridTopHdg*>(Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_EQ(grid.findChildren<CGridSideHdg*>(Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+TEST_F(MyGridTest, DroppedTextIsTakenAtTheDropCell)
+{
+    TestGrid grid;
+    Create(grid);
+    QMimeData mime;
+    mime.setText(QStringLiteral("x\ty"));
+    GridRect rect;
+    int col = 2;
+    long row = 3;
+    ASSERT_EQ(grid.GetCellRect(&col, &row, &rect), 0);
+    const QPoint point(rect.left + 3, rect.top + 3);
+    QWidget* area = grid.GetArea();
+    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(grid.QuickGetText(2, 3), QStringLiteral("x"));
+    EXPECT_EQ(grid.QuickGetText(3, 3), QStringLiteral("y"));
+    EXPECT_EQ(grid.GetCurrentCol(), 2);
+    EXPECT_EQ(grid.GetCurrentRow(), 3);
 }
 
 TEST_F(MyGridTest, AnswersThatDifferFromTheControl)

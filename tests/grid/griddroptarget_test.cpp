@@ -1,5 +1,6 @@
 // Text dropped on the cell area: the owner's answers, pasting from the cell under the pointer,
 // refusals that change nothing, and scrolling near the edges while dragging.
+#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -49,9 +51,10 @@ protected:
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 600, 300));
         grid.SetNumberCols(6);
         grid.SetNumberRows(40);
-        grid.EnableDragDrop(1);
+        ASSERT_EQ(grid.EnableDragDrop(1), 0);
         grid.AdjustComponentSizes();
-        ASSERT_TRUE(target.Register());
+        ASSERT_NE(grid.GetDropTarget(), nullptr);
+        ASSERT_TRUE(grid.GetDropTarget()->IsRegistered());
         grid.GotoCell(0, 0);
         mime.setText(QStringLiteral("a\tb\r\nc"));
     }
@@ -92,7 +95,6 @@ protected:
     }
 
     DropGrid grid;
-    CGridDropTarget target{&grid};
     QMimeData mime;
 };
 
@@ -186,13 +188,38 @@ TEST_F(DropTarget, DraggingNearAnEdgeScrollsOneStepPerEvent)
     EXPECT_EQ(grid.GetTopRow(), 5);
 }
 
-TEST_F(DropTarget, RevokedTargetLeavesTheAreaAlone)
+TEST_F(DropTarget, SwitchingDragAndDropOffAndOnAgain)
 {
-    target.Revoke();
-    EXPECT_FALSE(target.IsRegistered());
-    Drop(CellPoint(1, 2), &mime);
+    CGridDropTarget* target = grid.GetDropTarget();
+    EXPECT_TRUE(Area()->acceptDrops());
+    EXPECT_EQ(grid.EnableDragDrop(0), 0);
+    EXPECT_FALSE(target->IsRegistered());
+    EXPECT_FALSE(Area()->acceptDrops());
+    EXPECT_FALSE(Drop(CellPoint(1, 2), &mime));
     EXPECT_TRUE(grid.dropCells.empty());
     EXPECT_EQ(grid.QuickGetText(1, 2), QString());
+
+    // Switching on twice still answers each drop once, with the same target.
+    grid.EnableDragDrop(1);
+    grid.EnableDragDrop(1);
+    EXPECT_EQ(grid.GetDropTarget(), target);
+    EXPECT_TRUE(target->IsRegistered());
+    EXPECT_TRUE(Drop(CellPoint(1, 2), &mime));
+    EXPECT_EQ(grid.dropCells.size(), 1u);
+    EXPECT_EQ(grid.QuickGetText(1, 2), QStringLiteral("a"));
+}
+
+TEST(DropTargetOwner, OffUntilSwitchedOnAndGoneWithTheGrid)
+{
+    auto grid = std::make_unique<DropGrid>();
+    grid->CreateGrid(nullptr, 1, QRect(0, 0, 300, 200));
+    ASSERT_NE(grid->GetDropTarget(), nullptr);
+    EXPECT_FALSE(grid->GetDropTarget()->IsRegistered());
+    EXPECT_FALSE(grid->GetArea()->acceptDrops());
+    grid->EnableDragDrop(1);
+    QPointer<CGridDropTarget> target = grid->GetDropTarget();
+    grid.reset();
+    EXPECT_TRUE(target.isNull());
 }
 
 } // namespace
