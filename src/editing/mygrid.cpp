@@ -57,16 +57,12 @@ COLORREF MyGrid::Darken(COLORREF color, COLORREF tint)
 
 void MyGrid::OnSetup()
 {
-    m_topHdg = new CSheetTopHdg(this);
+    m_topHdg = new CSheetTopHdg();
     m_topHdg->setObjectName(QStringLiteral("ctl%1").arg(kTopHdgId));
-    m_topHdg->setGeometry(QRect());
-    m_topHdg->show();
     SetNewTopHdg(m_topHdg);
 
-    m_sideHdg = new CSheetSideHdg(this);
+    m_sideHdg = new CSheetSideHdg();
     m_sideHdg->setObjectName(QStringLiteral("ctl%1").arg(kSideHdgId));
-    m_sideHdg->setGeometry(QRect());
-    m_sideHdg->show();
     SetNewSideHdg(m_sideHdg);
 
     EnableDragDrop(1);

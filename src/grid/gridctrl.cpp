@@ -430,13 +430,34 @@ int CGridCtrl::SetTabWidth(int width)
     return 0;
 }
 
+void CGridCtrl::TakeOverHeading(QWidget* heading, QWidget* old)
+{
+    if (heading->parentWidget() != this)
+        heading->setParent(this);
+    heading->setLayoutDirection(layoutDirection());
+    heading->setAttribute(Qt::WA_AlwaysShowToolTips, m_GI && m_GI->hintsEnabled);
+    // An edit open on a heading cell goes on over the same cell of the new heading.
+    if (old && m_editParent == old)
+        m_editParent = heading;
+    delete old;
+    if (m_created) {
+        heading->show();
+        AdjustComponentSizes();
+    } else {
+        heading->hide();
+    }
+}
+
 int CGridCtrl::SetNewTopHdg(CGridTopHdg* heading)
 {
     if (!heading)
         return 1;
-    delete m_CUGTopHdg;
+    if (heading == m_CUGTopHdg)
+        return 0;
+    CGridTopHdg* old = m_CUGTopHdg;
     m_CUGTopHdg = heading;
     heading->SetGridInfo(this, m_GI);
+    TakeOverHeading(heading, old);
     return 0;
 }
 
@@ -444,9 +465,12 @@ int CGridCtrl::SetNewSideHdg(CGridSideHdg* heading)
 {
     if (!heading)
         return 1;
-    delete m_CUGSideHdg;
+    if (heading == m_CUGSideHdg)
+        return 0;
+    CGridSideHdg* old = m_CUGSideHdg;
     m_CUGSideHdg = heading;
     heading->SetGridInfo(this, m_GI);
+    TakeOverHeading(heading, old);
     return 0;
 }
 

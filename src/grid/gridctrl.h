@@ -123,6 +123,8 @@ public:
     int AddTab(const QString& label, long id);
     int SetTabSelected(long id);
     int SetTabWidth(int width);
+    // Replace a heading (the old one is deleted); the new one becomes a child of the grid, laid
+    // out and shown once the grid is created.
     int SetNewTopHdg(CGridTopHdg* heading);
     int SetNewSideHdg(CGridSideHdg* heading);
 
@@ -357,6 +359,7 @@ protected:
 private:
     void CreateParts();
     void PointPartsAt(CGridInfo* info);
+    void TakeOverHeading(QWidget* heading, QWidget* old);
     void UpdateParts();
     void MakePens();
     void OnSysColorChange();

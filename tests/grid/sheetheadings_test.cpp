@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,9 @@ class SheetGrid : public CGridCtrl
 public:
     void OnSetup() override
     {
-        top = new CSheetTopHdg(this);
+        top = new CSheetTopHdg();
         SetNewTopHdg(top);
-        side = new CSheetSideHdg(this);
+        side = new CSheetSideHdg();
         SetNewSideHdg(side);
     }
     void OnSelectionChanged(int, long, int, long, int) override { ++selectionChanges; }
@@ -301,6 +302,67 @@ TEST_F(SheetHeadings, ScrolledColumnsAreFoundPastTheLockedOnes)
     grid.SetTopRow(10);
     EXPECT_EQ(grid.side->RowFromY(5), 10);
     EXPECT_EQ(grid.side->RowFromY(25), 11);
+}
+
+} // namespace
+} // namespace lumo
+
+namespace lumo {
+namespace {
+
+// A heading handed over in setup or later is the grid's child, placed and shown, and the one
+// it replaces is gone.
+TEST(HeadingReplacement, NewHeadingsAreAdoptedPlacedAndShown)
+{
+    SheetGrid grid;
+    QPointer<CGridTopHdg> plainTop = grid.GetTopHdg();
+    QPointer<CGridSideHdg> plainSide = grid.GetSideHdg();
+    grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
+    EXPECT_TRUE(plainTop.isNull());
+    EXPECT_TRUE(plainSide.isNull());
+    for (QWidget* heading : {static_cast<QWidget*>(grid.top), static_cast<QWidget*>(grid.side)}) {
+        EXPECT_EQ(heading->parentWidget(), &grid);
+        EXPECT_FALSE(heading->isHidden());
+    }
+    CGridInfo* gi = grid.GetGridInfo();
+    EXPECT_EQ(grid.top->geometry(), gi->topHdgRect.ToQRect());
+    EXPECT_EQ(grid.side->geometry(), gi->sideHdgRect.ToQRect());
+    EXPECT_FALSE(grid.top->geometry().isEmpty());
+    EXPECT_EQ(grid.findChildren<CGridTopHdg*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(grid.findChildren<CGridSideHdg*>(Qt::FindDirectChildrenOnly).size(), 1);
+
+    // Later, on a created grid, with hints and right-to-left carried over.
+    grid.UseHints(1);
+    grid.SetGridLayout(1);
+    QPointer<CSheetTopHdg> old = grid.top;
+    auto* next = new CSheetTopHdg();
+    EXPECT_EQ(grid.SetNewTopHdg(next), 0);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(grid.GetTopHdg(), next);
+    EXPECT_EQ(next->parentWidget(), &grid);
+    EXPECT_FALSE(next->isHidden());
+    EXPECT_EQ(next->geometry(), gi->topHdgRect.ToQRect());
+    EXPECT_EQ(next->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(next->testAttribute(Qt::WA_AlwaysShowToolTips));
+
+    // Handing over the heading it already has keeps it; none is refused.
+    EXPECT_EQ(grid.SetNewTopHdg(next), 0);
+    EXPECT_EQ(grid.GetTopHdg(), next);
+    EXPECT_FALSE(next->isHidden());
+    EXPECT_EQ(grid.SetNewSideHdg(nullptr), 1);
+    EXPECT_EQ(grid.GetSideHdg(), grid.side);
+}
+
+TEST(HeadingReplacement, BeforeCreationTheNewHeadingWaitsHidden)
+{
+    CGridCtrl grid;
+    auto* top = new CSheetTopHdg();
+    EXPECT_EQ(grid.SetNewTopHdg(top), 0);
+    EXPECT_EQ(top->parentWidget(), &grid);
+    EXPECT_TRUE(top->isHidden());
+    grid.CreateGrid(nullptr, 1, QRect(0, 0, 300, 200));
+    EXPECT_FALSE(top->isHidden());
+    EXPECT_EQ(top->geometry(), grid.GetGridInfo()->topHdgRect.ToQRect());
 }
 
 } // namespace
