@@ -31,6 +31,52 @@ void KeepDragAtCurrent(CGridInfo* gi)
     gi->dragRow = gi->currentRow;
 }
 
+// The top heading selects whole columns, the side heading whole rows: a line is a column or a
+// row, and the block of a line runs across the whole grid.
+void StartLines(CGridMultiSelect* ms, bool columns, long line)
+{
+    if (columns)
+        ms->StartBlock(static_cast<int>(line), 0);
+    else
+        ms->StartBlock(0, line);
+}
+
+void ExtendLines(CGridInfo* gi, bool columns, long line)
+{
+    if (columns)
+        gi->multiSelect->EndBlock(static_cast<int>(line), gi->numberRows - 1);
+    else
+        gi->multiSelect->EndBlock(gi->numberCols - 1, line);
+}
+
+// A click on a line: Shift stretches the current block to whole lines up to it, Ctrl adds a
+// block, a plain click starts afresh there.
+void SelectLinesFromClick(CGridInfo* gi, bool columns, long line, Qt::KeyboardModifiers keys)
+{
+    CGridMultiSelect* ms = gi->multiSelect.get();
+    if (keys & Qt::ShiftModifier) {
+        int left = 0;
+        int right = 0;
+        long top = 0;
+        long bottom = 0;
+        if (ms->GetCurrentBlock(&left, &top, &right, &bottom) == 0) {
+            if ((columns ? top : left) != 0)
+                StartLines(ms, columns, columns ? left : top);
+        } else {
+            // Nothing to stretch: the block runs from the current line.
+            const long current = columns ? gi->currentCol : gi->currentRow;
+            StartLines(ms, columns, current >= 0 ? current : line);
+        }
+    } else {
+        gi->currentCol = columns ? static_cast<int>(line) : 0;
+        gi->currentRow = columns ? 0 : line;
+        if (!(keys & Qt::ControlModifier))
+            ms->ClearSelections();
+        StartLines(ms, columns, line);
+    }
+    ExtendLines(gi, columns, line);
+}
+
 } // namespace
 
 // ==== top heading ====
@@ -73,28 +119,7 @@ void CSheetTopHdg::mousePressEvent(QMouseEvent* event)
     const int col = ColFromX(event->position().toPoint().x());
     if (col < 0)
         return;
-    CGridMultiSelect* ms = gi->multiSelect.get();
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier) {
-        int left = 0;
-        int right = 0;
-        long top = 0;
-        long bottom = 0;
-        if (ms->GetCurrentBlock(&left, &top, &right, &bottom) == 0) {
-            if (top != 0)
-                ms->StartBlock(left, 0);
-        } else {
-            // Nothing to stretch: the block runs from the current column.
-            ms->StartBlock(gi->currentCol >= 0 ? gi->currentCol : col, 0);
-        }
-    } else {
-        gi->currentCol = col;
-        gi->currentRow = 0;
-        if (!(keys & Qt::ControlModifier))
-            ms->ClearSelections();
-        ms->StartBlock(col, 0);
-    }
-    ms->EndBlock(col, gi->numberRows - 1);
+    SelectLinesFromClick(gi, true, col, event->modifiers());
     m_lastSel = col;
     m_ctrl->RedrawAll();
 }
@@ -112,7 +137,7 @@ void CSheetTopHdg::mouseMoveEvent(QMouseEvent* event)
             return;
         const int col = ColFromX(event->position().toPoint().x());
         if (col >= 0 && col != m_lastSel) {
-            gi->multiSelect->EndBlock(col, gi->numberRows - 1);
+            ExtendLines(gi, true, col);
             m_lastSel = col;
             m_ctrl->RedrawAll();
         }
@@ -186,27 +211,7 @@ void CSheetSideHdg::mousePressEvent(QMouseEvent* event)
     const long row = RowFromY(event->position().toPoint().y());
     if (row < 0)
         return;
-    CGridMultiSelect* ms = gi->multiSelect.get();
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier) {
-        int left = 0;
-        int right = 0;
-        long top = 0;
-        long bottom = 0;
-        if (ms->GetCurrentBlock(&left, &top, &right, &bottom) == 0) {
-            if (left != 0)
-                ms->StartBlock(0, top);
-        } else {
-            ms->StartBlock(0, gi->currentRow >= 0 ? gi->currentRow : row);
-        }
-    } else {
-        gi->currentCol = 0;
-        gi->currentRow = row;
-        if (!(keys & Qt::ControlModifier))
-            ms->ClearSelections();
-        ms->StartBlock(0, row);
-    }
-    ms->EndBlock(gi->numberCols - 1, row);
+    SelectLinesFromClick(gi, false, row, event->modifiers());
     m_lastSel = row;
     m_ctrl->RedrawAll();
 }
@@ -223,7 +228,7 @@ void CSheetSideHdg::mouseMoveEvent(QMouseEvent* event)
             return;
         const long row = RowFromY(event->position().toPoint().y());
         if (row >= 0 && row != m_lastSel) {
-            gi->multiSelect->EndBlock(gi->numberCols - 1, row);
+            ExtendLines(gi, false, row);
             m_lastSel = row;
             m_ctrl->RedrawAll();
         }

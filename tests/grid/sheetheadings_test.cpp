@@ -290,6 +290,20 @@ TEST_F(SheetHeadings, SideShiftTurnsACellBlockIntoWholeRowsAndDragsExtend)
     EXPECT_EQ(WholeRows(), std::vector<long>({10, 11, 12}));
 }
 
+TEST_F(SheetHeadings, SideShiftRunsFromTheCurrentRowAndStretchesWholeRows)
+{
+    grid.GotoCell(4, 6);
+    grid.ClearSelections();
+    ClickRow(8, Qt::ShiftModifier);
+    EXPECT_EQ(WholeRows(), std::vector<long>({6, 7, 8}));
+    EXPECT_EQ(grid.GetCurrentRow(), 6) << "Shift leaves the current cell where it was";
+
+    // From whole rows Shift stretches the same block, upwards too.
+    ClickRow(4, Qt::ShiftModifier);
+    EXPECT_EQ(WholeRows(), std::vector<long>({4, 5, 6}));
+    EXPECT_EQ(SelectedCells(), 30);
+}
+
 TEST_F(SheetHeadings, ScrolledColumnsAreFoundPastTheLockedOnes)
 {
     grid.LockColumns(1);
