@@ -12,23 +12,7 @@
 namespace lumo {
 
 // Accessors of one configuration value and its flag (the setter rule of setters.h).
-#define LUMO_CHANNEL_CONFIG(Type, Name, member)                                                    \
-    Type Get##Name() const                                                                         \
-    {                                                                                              \
-        return config_.member;                                                                     \
-    }                                                                                              \
-    bool Set##Name(Type value, bool mark)                                                          \
-    {                                                                                              \
-        return SetConfigField(config_.member, config_.member##Changed, value, mark);               \
-    }                                                                                              \
-    bool Is##Name##Changed() const                                                                 \
-    {                                                                                              \
-        return config_.member##Changed != 0;                                                       \
-    }                                                                                              \
-    void Set##Name##Changed(bool changed)                                                          \
-    {                                                                                              \
-        SetFlag(config_.member##Changed, changed);                                                 \
-    }
+#define LUMO_CHANNEL_CONFIG(Type, Name, member) LUMO_CONFIG_ACCESSORS(Type, Name, config_, member)
 
 #define LUMO_CHANNEL_STATUS(Type, Name, member)                                                    \
     Type Get##Name() const                                                                         \

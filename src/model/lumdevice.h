@@ -22,40 +22,9 @@
 namespace lumo {
 
 #define LUMO_DEVICE_CONFIG(Type, Name, group, member)                                              \
-    Type Get##Name() const                                                                         \
-    {                                                                                              \
-        return group.member;                                                                       \
-    }                                                                                              \
-    bool Set##Name(Type value, bool mark)                                                          \
-    {                                                                                              \
-        return SetConfigField(group.member, group.member##Changed, value, mark);                   \
-    }                                                                                              \
-    bool Is##Name##Changed() const                                                                 \
-    {                                                                                              \
-        return group.member##Changed != 0;                                                         \
-    }                                                                                              \
-    void Set##Name##Changed(bool changed)                                                          \
-    {                                                                                              \
-        SetFlag(group.member##Changed, changed);                                                   \
-    }
-
+    LUMO_CONFIG_ACCESSORS(Type, Name, group, member)
 #define LUMO_DEVICE_TEXT(Name, group, member)                                                      \
-    std::string Get##Name() const                                                                  \
-    {                                                                                              \
-        return group.member;                                                                       \
-    }                                                                                              \
-    bool Set##Name(const std::string& value, bool mark)                                            \
-    {                                                                                              \
-        return SetConfigField(group.member, group.member##Changed, value, mark);                   \
-    }                                                                                              \
-    bool Is##Name##Changed() const                                                                 \
-    {                                                                                              \
-        return group.member##Changed != 0;                                                         \
-    }                                                                                              \
-    void Set##Name##Changed(bool changed)                                                          \
-    {                                                                                              \
-        SetFlag(group.member##Changed, changed);                                                   \
-    }
+    LUMO_CONFIG_ACCESSORS(std::string, Name, group, member)
 
 #define LUMO_DEVICE_INDEXED(Type, Name, group, member)                                             \
     Type Get##Name(std::size_t index) const                                                        \

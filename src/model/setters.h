@@ -86,3 +86,23 @@ template <typename Flags> void SetIndexedFlag(Flags& flags, std::size_t index, b
 }
 
 } // namespace lumo
+
+// The four accessors of one configuration value kept as group.member with its flag beside it
+// (group.member##Changed); the records declare theirs with it.
+#define LUMO_CONFIG_ACCESSORS(Type, Name, group, member)                                           \
+    Type Get##Name() const                                                                         \
+    {                                                                                              \
+        return group.member;                                                                       \
+    }                                                                                              \
+    bool Set##Name(const Type& value, bool mark)                                                   \
+    {                                                                                              \
+        return SetConfigField(group.member, group.member##Changed, value, mark);                   \
+    }                                                                                              \
+    bool Is##Name##Changed() const                                                                 \
+    {                                                                                              \
+        return group.member##Changed != 0;                                                         \
+    }                                                                                              \
+    void Set##Name##Changed(bool changed)                                                          \
+    {                                                                                              \
+        SetFlag(group.member##Changed, changed);                                                   \
+    }
