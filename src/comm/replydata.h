@@ -6,6 +6,7 @@
 #include <string>
 
 #include "comm/udpprotocol.h"
+#include "model/lumchannel.h"
 #include "model/lumdevice_identity.h"
 
 namespace lumo {
@@ -74,55 +75,6 @@ struct DeviceStatusData
     std::uint32_t gpioOutputs = 0;
 
     bool operator==(const DeviceStatusData&) const = default;
-};
-
-struct ChannelStatusValues
-{
-    // connection (section 0x01)
-    std::uint16_t connectionAttempts = 0;
-    std::uint16_t connectionDrops = 0;
-    std::uint8_t connectionOrigination = 0;
-    std::uint8_t connectionTermination = 0;
-    std::uint8_t connectionState = 0;
-    std::uint8_t releaseReason = 0;
-    std::uint8_t actualCodingProfile = 0;
-    std::uint32_t connectionDuration = 0;
-    std::uint16_t statusWord1 = 0;
-    std::uint16_t statusWord2 = 0;
-    // playout (0x02)
-    std::uint16_t nominalPlayoutDelay = 0;
-    std::uint16_t playoutBufferSize = 0;
-    std::uint16_t averagePlayoutDelay = 0;
-    std::uint32_t missingSequencePackets = 0;
-    std::uint32_t replayedPackets = 0;
-    std::uint32_t playoutBufferUnderrun = 0;
-    std::uint32_t playoutBufferOverrun = 0;
-    std::uint16_t averageFrameJitter = 0;
-    // packets (0x04)
-    std::uint32_t voicePlayoutPacketsRx = 0;
-    std::uint32_t voicePlayoutPacketsTx = 0;
-    std::uint32_t silenceSuppressedPacketsTx = 0;
-    std::uint32_t packetInterarrivalTimeMin = 0;
-    std::uint32_t packetInterarrivalTimeMax = 0;
-    std::uint32_t dtmfPlayoutPacketsRx = 0;
-    std::uint32_t dtmfPlayoutPacketsTx = 0;
-    std::uint32_t silenceDetectionPacketsRx = 0;
-    std::uint32_t silenceDetectionPacketsTx = 0;
-    std::uint32_t networkStatus = 0;
-    std::uint32_t recentBandwidthUseRx = 0;
-    std::uint32_t recentBandwidthUseTx = 0;
-    std::uint32_t averageBandwidthUseRx = 0;
-    std::uint32_t averageBandwidthUseTx = 0;
-    // errors (0x08)
-    std::uint32_t invalidHeaders = 0;
-    std::uint32_t dspToMicroOverflow = 0;
-    std::uint32_t lostPackets = 0;
-    std::uint32_t invalidMACAddress = 0;
-    std::uint32_t invalidSSRC = 0;
-    std::uint32_t invalidPayload = 0;
-    std::uint32_t invalidDestination = 0;
-
-    bool operator==(const ChannelStatusValues&) const = default;
 };
 
 struct ChannelStatusData

@@ -11,6 +11,52 @@
 
 namespace lumo {
 
+// What a device reports of one channel's connection, playout, packets and errors.
+struct ChannelStatusValues
+{
+    std::uint16_t connectionAttempts = 0;
+    std::uint16_t connectionDrops = 0;
+    std::uint8_t connectionOrigination = 0;
+    std::uint8_t connectionTermination = 0;
+    std::uint8_t connectionState = 0;
+    std::uint8_t releaseReason = 0;
+    std::uint8_t actualCodingProfile = 0;
+    std::uint32_t connectionDuration = 0;
+    std::uint16_t statusWord1 = 0;
+    std::uint16_t statusWord2 = 0;
+    std::uint16_t nominalPlayoutDelay = 0;
+    std::uint16_t playoutBufferSize = 0;
+    std::uint16_t averagePlayoutDelay = 0;
+    std::uint32_t missingSequencePackets = 0;
+    std::uint32_t replayedPackets = 0;
+    std::uint32_t playoutBufferUnderrun = 0;
+    std::uint32_t playoutBufferOverrun = 0;
+    std::uint16_t averageFrameJitter = 0;
+    std::uint32_t voicePlayoutPacketsRx = 0;
+    std::uint32_t voicePlayoutPacketsTx = 0;
+    std::uint32_t silenceSuppressedPacketsTx = 0;
+    std::uint32_t packetInterarrivalTimeMin = 0;
+    std::uint32_t packetInterarrivalTimeMax = 0;
+    std::uint32_t dtmfPlayoutPacketsRx = 0;
+    std::uint32_t dtmfPlayoutPacketsTx = 0;
+    std::uint32_t silenceDetectionPacketsRx = 0;
+    std::uint32_t silenceDetectionPacketsTx = 0;
+    std::uint32_t networkStatus = 0;
+    std::uint32_t recentBandwidthUseRx = 0;
+    std::uint32_t recentBandwidthUseTx = 0;
+    std::uint32_t averageBandwidthUseRx = 0;
+    std::uint32_t averageBandwidthUseTx = 0;
+    std::uint32_t invalidHeaders = 0;
+    std::uint32_t dspToMicroOverflow = 0;
+    std::uint32_t lostPackets = 0;
+    std::uint32_t invalidMACAddress = 0;
+    std::uint32_t invalidSSRC = 0;
+    std::uint32_t invalidPayload = 0;
+    std::uint32_t invalidDestination = 0;
+
+    bool operator==(const ChannelStatusValues&) const = default;
+};
+
 // Accessors of one configuration value and its flag (the setter rule of setters.h).
 #define LUMO_CHANNEL_CONFIG(Type, Name, member) LUMO_CONFIG_ACCESSORS(Type, Name, config_, member)
 
@@ -136,48 +182,7 @@ private:
         std::uint32_t keypanelPollingBaudChanged = 0;
     };
 
-    struct Status
-    {
-        std::uint16_t connectionAttempts = 0;
-        std::uint16_t connectionDrops = 0;
-        std::uint8_t connectionOrigination = 0;
-        std::uint8_t connectionTermination = 0;
-        std::uint8_t connectionState = 0;
-        std::uint8_t releaseReason = 0;
-        std::uint8_t actualCodingProfile = 0;
-        std::uint32_t connectionDuration = 0;
-        std::uint16_t statusWord1 = 0;
-        std::uint16_t statusWord2 = 0;
-        std::uint16_t nominalPlayoutDelay = 0;
-        std::uint16_t playoutBufferSize = 0;
-        std::uint16_t averagePlayoutDelay = 0;
-        std::uint32_t missingSequencePackets = 0;
-        std::uint32_t replayedPackets = 0;
-        std::uint32_t playoutBufferUnderrun = 0;
-        std::uint32_t playoutBufferOverrun = 0;
-        std::uint16_t averageFrameJitter = 0;
-        std::uint32_t voicePlayoutPacketsRx = 0;
-        std::uint32_t voicePlayoutPacketsTx = 0;
-        std::uint32_t silenceSuppressedPacketsTx = 0;
-        std::uint32_t packetInterarrivalTimeMin = 0;
-        std::uint32_t packetInterarrivalTimeMax = 0;
-        std::uint32_t dtmfPlayoutPacketsRx = 0;
-        std::uint32_t dtmfPlayoutPacketsTx = 0;
-        std::uint32_t silenceDetectionPacketsRx = 0;
-        std::uint32_t silenceDetectionPacketsTx = 0;
-        std::uint32_t networkStatus = 0;
-        std::uint32_t recentBandwidthUseRx = 0;
-        std::uint32_t recentBandwidthUseTx = 0;
-        std::uint32_t averageBandwidthUseRx = 0;
-        std::uint32_t averageBandwidthUseTx = 0;
-        std::uint32_t invalidHeaders = 0;
-        std::uint32_t dspToMicroOverflow = 0;
-        std::uint32_t lostPackets = 0;
-        std::uint32_t invalidMACAddress = 0;
-        std::uint32_t invalidSSRC = 0;
-        std::uint32_t invalidPayload = 0;
-        std::uint32_t invalidDestination = 0;
-    };
+    using Status = ChannelStatusValues;
 
     Config config_;
     Status status_;
