@@ -1,0 +1,45 @@
+#include "controls/sharedcolors.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace lumo {
+namespace {
+
+COLORREF FromPalette(const QPalette& palette, QPalette::ColorGroup group, QPalette::ColorRole role)
+{
+    const QColor c = palette.color(group, role);
+    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+               static_cast<std::uint8_t>(c.blue()));
+}
+
+SystemColors ReadSystemColors()
+{
+    // Without an application (a core test) the classic values stand in.
+    if (!qGuiApp)
+        return {RGB(255, 255, 255), RGB(0, 0, 0),       RGB(240, 240, 240), RGB(0, 0, 0),
+                RGB(227, 227, 227), RGB(160, 160, 160), RGB(255, 255, 255), RGB(0, 120, 215),
+                RGB(255, 255, 255), RGB(109, 109, 109)};
+    const QPalette palette = QGuiApplication::palette();
+    const auto active = QPalette::Active;
+    return {FromPalette(palette, active, QPalette::Base),
+            FromPalette(palette, active, QPalette::Text),
+            FromPalette(palette, active, QPalette::Button),
+            FromPalette(palette, active, QPalette::ButtonText),
+            FromPalette(palette, active, QPalette::Midlight),
+            FromPalette(palette, active, QPalette::Dark),
+            FromPalette(palette, active, QPalette::Light),
+            FromPalette(palette, active, QPalette::Highlight),
+            FromPalette(palette, active, QPalette::HighlightedText),
+            FromPalette(palette, QPalette::Disabled, QPalette::Text)};
+}
+
+} // namespace
+
+const SystemColors& SharedSystemColors()
+{
+    static const SystemColors colors = ReadSystemColors();
+    return colors;
+}
+
+} // namespace lumo

@@ -1,0 +1,30 @@
+#pragma once
+// Colours shared by the pages, the program's grids and the controls. Value colours are
+// constants; the system colours are read from the palette the first time they are asked for
+// (after the application object exists) and are not refreshed on a later palette change.
+#include "platform/colorref.h"
+
+namespace lumo {
+
+// A value that was changed and is pending (light yellow).
+inline constexpr COLORREF kChangedColor = RGB(255, 255, 192);
+// A value that disagrees with another value of the device.
+inline constexpr COLORREF kInconsistentColor = RGB(255, 224, 224);
+
+struct SystemColors
+{
+    COLORREF window;    // editable values
+    COLORREF windowText;
+    COLORREF btnFace;   // read-only look
+    COLORREF btnText;
+    COLORREF light3D;   // values that cannot be edited
+    COLORREF btnShadow;
+    COLORREF btnHighlight;
+    COLORREF highlight;
+    COLORREF highlightText;
+    COLORREF grayText;
+};
+
+const SystemColors& SharedSystemColors();
+
+} // namespace lumo
