@@ -13,7 +13,7 @@ struct Entry
 };
 
 constexpr Entry kCompiled[] = {
-#define LUMO_STRING(id, text) {id, text},
+#define LUMO_STRING(name, id, text) {id, text},
 #include "all_strings.inc"
 #undef LUMO_STRING
     {0, ""},

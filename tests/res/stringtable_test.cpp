@@ -1,5 +1,7 @@
 #include "res/stringtable.h"
 
+#include "res/stringids.h"
+
 #include <gtest/gtest.h>
 
 namespace lumo {
@@ -12,7 +14,8 @@ TEST(StringTable, EveryIdentifierIsDefinedOnce)
 
 TEST(StringTable, KnownAndUnknownIdentifiers)
 {
-    EXPECT_EQ(LoadStr(2005), "English");
+    EXPECT_EQ(IDS_ENGLISH, 2005u);
+    EXPECT_EQ(LoadStr(IDS_ENGLISH), "English");
     EXPECT_TRUE(HasStr(2005));
     EXPECT_EQ(LoadStr(0xFFFFFFF0u), "");
     EXPECT_FALSE(HasStr(0xFFFFFFF0u));
