@@ -1,0 +1,43 @@
+#pragma once
+// What the device pages, the attribute grid and the dialogs need of the main window that shows
+// them. The main frame implements it; tests hand in a stand-in. Editing code never includes
+// the application's headers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/uwm.h"
+
+namespace lumo {
+
+class CDeviceLogin;
+class CLUMDevice;
+class Profile;
+
+class IFrameContext
+{
+public:
+    virtual ~IFrameContext() = default;
+
+    // The device this main window shows, or null. The device belongs to the global device
+    // list; read and write it under the device-list lock.
+    virtual CLUMDevice* GetCurrentDevice() const = 0;
+    // The login used for the current device: rights, logged-in flag, status text.
+    virtual CDeviceLogin& GetLoginState() = 0;
+    virtual bool IsLoggedIn() const = 0;
+
+    // "Windows\" + suffix for the first main window, "Windows_<index>\" + suffix for the
+    // others: every saved layout of this window and of its grids and dialogs lives there.
+    virtual std::string GetProfileSection(std::string_view suffix) const = 0;
+    // The application profile.
+    virtual Profile& GetProfile() const = 0;
+
+    // Queues a request to this main window (UWM_GRID_REFRESH, UWM_SHOW_DEVICE, ...).
+    virtual void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
+    // Queues a message to every open main window (UWM_DEVICE_CHANGED after an edit).
+    virtual void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
+    // Queues a menu command to this main window, as if the user had chosen it.
+    virtual void PostCommand(std::uint32_t commandId) = 0;
+};
+
+} // namespace lumo
