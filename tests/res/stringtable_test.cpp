@@ -14,8 +14,8 @@ TEST(StringTable, EveryIdentifierIsDefinedOnce)
 
 TEST(StringTable, KnownAndUnknownIdentifiers)
 {
-    EXPECT_EQ(IDS_ENGLISH, 2005u);
-    EXPECT_EQ(LoadStr(IDS_ENGLISH), "English");
+    EXPECT_EQ(IDS_INTERNAL, 2005u);
+    EXPECT_EQ(LoadStr(IDS_INTERNAL), "<internal>");
     EXPECT_TRUE(HasStr(2005));
     EXPECT_EQ(LoadStr(0xFFFFFFF0u), "");
     EXPECT_FALSE(HasStr(0xFFFFFFF0u));

@@ -1,0 +1,84 @@
+#include "controls/appimages.h"
+
+#include <set>
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace lumo {
+namespace {
+
+int PaintedPixels(const QPixmap& pixmap)
+{
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += qAlpha(image.pixel(x, y)) != 0;
+    }
+    return count;
+}
+
+TEST(AppImages, ListsHaveTheirSizesAndTheLoginOverlays)
+{
+    for (const CImageList* list : {&DeviceImageList(), &ListImageList()}) {
+        EXPECT_EQ(list->GetImageCount(), kImageCount);
+        EXPECT_EQ(list->GetOverlayImage(kOverlayNotLoggedIn), 27);
+        EXPECT_EQ(list->GetOverlayImage(kOverlayLoggedIn), 28);
+    }
+    EXPECT_EQ(DeviceImageList().ImageSize(), QSize(16, 16));
+    EXPECT_EQ(ListImageList().ImageSize(), QSize(16, 18));
+    EXPECT_EQ(LightImageList().ImageSize(), QSize(13, 13));
+    EXPECT_EQ(LightImageList().GetImageCount(), 3);
+
+    // Drawn at the pixel ratio asked for, not scaled up afterwards.
+    const QPixmap sharp = ListImageList().Pixmap(kImageFirstDeviceType, kNoOverlay, 2.0);
+    EXPECT_EQ(sharp.size(), QSize(32, 36));
+    EXPECT_EQ(sharp.deviceIndependentSize(), QSizeF(16, 18));
+    EXPECT_TRUE(DeviceImageList().Pixmap(kImageCount).isNull());
+    EXPECT_TRUE(DeviceImageList().Pixmap(-1).isNull());
+}
+
+TEST(AppImages, EveryIndexInUseHasItsOwnPictureAndTheGapsStayEmpty)
+{
+    const std::set<int> unused{5, 6, 13, 14, 21, 22};
+    std::set<QByteArray> seen;
+    for (int i = 0; i < kImageCount; ++i) {
+        const QPixmap pixmap = DeviceImageList().Pixmap(i);
+        if (unused.count(i)) {
+            EXPECT_EQ(PaintedPixels(pixmap), 0) << i;
+            continue;
+        }
+        EXPECT_GT(PaintedPixels(pixmap), 0) << i;
+        const QImage image = pixmap.toImage();
+        const QByteArray bytes(reinterpret_cast<const char*>(image.constBits()),
+                               static_cast<qsizetype>(image.sizeInBytes()));
+        EXPECT_TRUE(seen.insert(bytes).second) << "image " << i << " repeats another";
+    }
+}
+
+TEST(AppImages, OverlayIsDrawnOverTheImage)
+{
+    const QImage plain = DeviceImageList().Pixmap(0).toImage();
+    const QImage notLoggedIn = DeviceImageList().Pixmap(0, kOverlayNotLoggedIn).toImage();
+    const QImage loggedIn = DeviceImageList().Pixmap(0, kOverlayLoggedIn).toImage();
+    EXPECT_NE(plain, notLoggedIn);
+    EXPECT_NE(notLoggedIn, loggedIn);
+    // The top right corner is untouched by the badge.
+    EXPECT_EQ(plain.pixel(14, 4), loggedIn.pixel(14, 4));
+}
+
+TEST(AppImages, ProgramIconAndSplash)
+{
+    const QIcon icon = ProgramIcon();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(48, 48).size(), QSize(48, 48));
+    const QPixmap splash = SplashPixmap(QStringLiteral("Version 1"), 2.0);
+    EXPECT_EQ(splash.deviceIndependentSize(), QSizeF(SplashSize()));
+    EXPECT_EQ(PaintedPixels(splash), splash.width() * splash.height());
+}
+
+} // namespace
+} // namespace lumo
