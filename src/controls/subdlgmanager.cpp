@@ -1,0 +1,211 @@
+#include "controls/subdlgmanager.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "platform/profile.h"
+#include "platform/uwm.h"
+#include "qtplatform/qtmessagesink.h"
+#include "res/stringtable.h"
+
+namespace lumo {
+namespace {
+
+constexpr char kCollapsedValue[] = "Collapsed";
+
+LPARAM PackPoint(QPoint point)
+{
+    const auto low = static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.x()));
+    const auto high = static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.y()));
+    return static_cast<LPARAM>(low | (high << 16));
+}
+
+} // namespace
+
+CSubDlgManager::CSubDlgManager(Profile& profile, QObject* parent)
+    : QObject(parent), profile_(profile)
+{
+}
+
+CSubDlgManager::~CSubDlgManager() = default;
+
+void CSubDlgManager::Attach(QScrollArea* formView)
+{
+    formView_ = formView;
+    area_ = formView->widget();
+    if (!area_) {
+        area_ = new QWidget;
+        formView->setWidget(area_);
+    }
+    formView->setWidgetResizable(false);
+}
+
+bool CSubDlgManager::AddPage(QWidget* page, const QString& title, std::string section,
+                             bool firstPage)
+{
+    if (GetPageCount() >= kMaxPages || !area_ || !page)
+        return false;
+    auto subDlg = std::make_unique<CSubDlg>(page, title, area_, std::move(section), firstPage);
+    if (pages_.empty()) {
+        const QSize topLeft = DialogUnitsToPixels(page, QSize(kMarginLeft, kMarginTop));
+        const QSize bottomRight = DialogUnitsToPixels(page, QSize(kMarginRight, kMarginBottom));
+        marginLeft_ = topLeft.width();
+        marginTop_ = topLeft.height();
+        marginRight_ = bottomRight.width();
+        marginBottom_ = bottomRight.height();
+        gap_ = DialogUnitsToPixels(page, QSize(0, kPageGap)).height();
+    }
+    CSubDlg* added = subDlg.get();
+    for (QGroupBox* titleControl : {added->GetExpandedFrame(), added->GetCollapsedStrip()})
+        titleControl->installEventFilter(this);
+    connect(added->GetButton(), &QPushButton::clicked, this, [this, page] {
+        if (CSubDlg* clicked = Find(page))
+            Toggle(*clicked);
+    });
+    pages_.push_back(std::move(subDlg));
+    return true;
+}
+
+bool CSubDlgManager::AddPage(QWidget* page, std::uint32_t titleId, std::string section,
+                             bool firstPage)
+{
+    return AddPage(page, QString::fromUtf8(LoadStr(titleId)), std::move(section), firstPage);
+}
+
+void CSubDlgManager::LoadCollapsed()
+{
+    for (const auto& page : pages_)
+        page->SetCollapsed(profile_.GetInt(page->GetSection(), kCollapsedValue, 0) != 0);
+}
+
+void CSubDlgManager::SaveCollapsed()
+{
+    for (const auto& page : pages_)
+        profile_.WriteInt(page->GetSection(), kCollapsedValue, page->IsCollapsed() ? 1 : 0);
+}
+
+void CSubDlgManager::Layout()
+{
+    if (!area_)
+        return;
+    int width = 0;
+    int height = 0;
+    for (const auto& page : pages_) {
+        const QSize size = page->GetSize();
+        width = std::max(width, size.width());
+        height += size.height();
+    }
+    // Hidden pages still count in the gaps, as they always have.
+    const int pageCount = GetPageCount();
+    totalSize_ = QSize(width + marginLeft_ + marginRight_,
+                       height + std::max(pageCount - 1, 0) * gap_ + marginTop_ + marginBottom_);
+
+    // The area moves with the scroll bars, so the pages are placed in its own coordinates.
+    QSize areaSize = totalSize_;
+    if (formView_) {
+        areaSize = areaSize.expandedTo(formView_->viewport()->size());
+        for (QScrollBar* bar : {formView_->horizontalScrollBar(), formView_->verticalScrollBar()})
+            bar->setSingleStep(kScrollLine);
+    }
+    area_->resize(areaSize);
+
+    const int right = totalSize_.width() - marginRight_;
+    int y = marginTop_;
+    for (const auto& page : pages_) {
+        page->Place(marginLeft_, y, right);
+        if (!page->IsHidden())
+            y += page->GetSize().height() + gap_;
+    }
+}
+
+CSubDlg* CSubDlgManager::GetSubDlg(int index) const
+{
+    return index >= 0 && index < GetPageCount() ? pages_[static_cast<std::size_t>(index)].get()
+                                                : nullptr;
+}
+
+CSubDlg* CSubDlgManager::Find(const QWidget* page) const
+{
+    for (const auto& subDlg : pages_) {
+        if (subDlg->GetPage() == page)
+            return subDlg.get();
+    }
+    return nullptr;
+}
+
+bool CSubDlgManager::SetCollapsed(QWidget* page, bool collapsed)
+{
+    CSubDlg* subDlg = Find(page);
+    if (!subDlg)
+        return false;
+    subDlg->SetCollapsed(collapsed);
+    SaveCollapsed();
+    Layout();
+    return true;
+}
+
+bool CSubDlgManager::SetHidden(QWidget* page, bool hidden)
+{
+    CSubDlg* subDlg = Find(page);
+    if (!subDlg || subDlg->IsHidden() == hidden)
+        return false;
+    subDlg->SetHidden(hidden);
+    return true;
+}
+
+void CSubDlgManager::SetPageTitle(QWidget* page, const QString& title)
+{
+    if (CSubDlg* subDlg = Find(page))
+        subDlg->SetTitle(title);
+}
+
+void CSubDlgManager::SetPageTitle(QWidget* page, std::uint32_t titleId)
+{
+    SetPageTitle(page, QString::fromUtf8(LoadStr(titleId)));
+}
+
+void CSubDlgManager::Toggle(CSubDlg& page)
+{
+    page.SetCollapsed(!page.IsCollapsed());
+    SaveCollapsed();
+    Layout();
+}
+
+CSubDlg* CSubDlgManager::TitleAt(QObject* watched, QPoint globalPoint) const
+{
+    for (const auto& page : pages_) {
+        if (page->IsTitleControl(watched) && page->IsOnTitle(globalPoint))
+            return page.get();
+    }
+    return nullptr;
+}
+
+bool CSubDlgManager::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint global = mouse->globalPosition().toPoint();
+        if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            if (CSubDlg* page = TitleAt(watched, global))
+                Toggle(*page);
+        } else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton) {
+            if (CSubDlg* page = TitleAt(watched, global)) {
+                QWidget* target = page->GetPage();
+                QCoreApplication::postEvent(
+                    target, new MessageEvent(UWM_PAGE_CONTEXT_MENU,
+                                             reinterpret_cast<WPARAM>(target), PackPoint(global)));
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace lumo

@@ -1,0 +1,111 @@
+#include "controls/wndtimer.h"
+
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace lumo {
+namespace {
+
+template <typename Predicate> bool WaitFor(Predicate done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
+TEST(WndTimer, SetupTakesDefaultsForMissingValues)
+{
+    QObject target;
+    CWndTimer first;
+    CWndTimer second;
+    EXPECT_EQ(second.GetDefaultIdentifier(), first.GetDefaultIdentifier() + 1);
+    EXPECT_FALSE(first.Start()) << "a timer that was never set up does not start";
+
+    first.Setup(&target, 250, -1, 0);
+    EXPECT_TRUE(first.IsCreated());
+    EXPECT_EQ(first.GetIdentifier(), first.GetDefaultIdentifier());
+    EXPECT_EQ(first.GetRepeatInterval(), 250);
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_EQ(first.parent(), &target);
+
+    second.Setup(&target, 100, 300, 42, true, false);
+    EXPECT_EQ(second.GetIdentifier(), 42);
+    EXPECT_TRUE(second.IsRunning());
+    second.Setup(&target, 100, 300, -5);
+    EXPECT_FALSE(second.IsRunning()) << "Setup stops the timer";
+    EXPECT_EQ(second.GetIdentifier(), second.GetDefaultIdentifier());
+}
+
+TEST(WndTimer, OneShotTicksOnceWithItsIdentifierAndProcedure)
+{
+    QObject target;
+    auto* timer = new CWndTimer;
+    std::vector<int> ticks;
+    std::vector<int> procedureCalls;
+    QObject::connect(timer, &CWndTimer::Tick, &target, [&](int id) { ticks.push_back(id); });
+    timer->Setup(&target, 10, -1, 7, true, true, [&](int id) { procedureCalls.push_back(id); });
+    ASSERT_TRUE(WaitFor([&] { return !ticks.empty(); }, 2000));
+    EXPECT_FALSE(timer->IsRunning());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, std::vector<int>{7});
+    EXPECT_EQ(procedureCalls, std::vector<int>{7});
+}
+
+TEST(WndTimer, ATickHandlerThatRestartsAOneShotKeepsItRunning)
+{
+    QObject target;
+    auto* timer = new CWndTimer;
+    int ticks = 0;
+    QObject::connect(timer, &CWndTimer::Tick, &target, [&] {
+        if (++ticks == 1)
+            timer->Start();
+    });
+    timer->Setup(&target, 10, -1, 0, true, true);
+    timer->FireForTest();
+    EXPECT_TRUE(timer->IsRunning());
+    timer->FireForTest();
+    EXPECT_FALSE(timer->IsRunning());
+}
+
+TEST(WndTimer, FirstIntervalThenRepeatInterval)
+{
+    QObject target;
+    auto* timer = new CWndTimer;
+    std::vector<qint64> at;
+    QElapsedTimer clock;
+    QObject::connect(timer, &CWndTimer::Tick, &target, [&] { at.push_back(clock.elapsed()); });
+    clock.start();
+    timer->Setup(&target, 20, 300, 0, true);
+    ASSERT_TRUE(WaitFor([&] { return at.size() >= 2; }, 3000));
+    timer->Stop();
+    EXPECT_LT(at[0], 250) << "the first tick comes after the short first interval";
+    EXPECT_GE(at[1] - at[0], 295) << "later ticks keep the repeat interval";
+}
+
+TEST(WndTimer, ChangingIntervalsOrProcedureKeepsARunningTimerRunning)
+{
+    QObject target;
+    auto* timer = new CWndTimer;
+    timer->Setup(&target, 1000, -1, 0, true);
+    timer->SetIntervals(500, -1);
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_EQ(timer->GetRepeatInterval(), 500);
+    timer->SetProcedure([](int) {});
+    EXPECT_TRUE(timer->IsRunning());
+    timer->Stop();
+    timer->SetIntervals(200, 400);
+    EXPECT_FALSE(timer->IsRunning());
+    EXPECT_EQ(timer->GetFirstInterval(), 200);
+}
+
+} // namespace
+} // namespace lumo
