@@ -1,5 +1,7 @@
 #include "controls/sharedcolors.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -40,6 +42,28 @@ const SystemColors& SharedSystemColors()
 {
     static const SystemColors colors = ReadSystemColors();
     return colors;
+}
+
+COLORREF ReadOnlyColor()
+{
+    return SharedSystemColors().btnFace;
+}
+
+const QBrush& ChangedBrush()
+{
+    static const QBrush brush(ToQColor(kChangedColor));
+    return brush;
+}
+
+const QBrush& ReadOnlyBrush()
+{
+    static const QBrush brush(ToQColor(ReadOnlyColor()));
+    return brush;
+}
+
+QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 } // namespace lumo

@@ -4,6 +4,9 @@
 // (after the application object exists) and are not refreshed on a later palette change.
 #include "platform/colorref.h"
 
+class QBrush;
+class QColor;
+
 namespace lumo {
 
 // A value that was changed and is pending (light yellow).
@@ -13,11 +16,11 @@ inline constexpr COLORREF kInconsistentColor = RGB(255, 224, 224);
 
 struct SystemColors
 {
-    COLORREF window;    // editable values
+    COLORREF window; // editable values
     COLORREF windowText;
-    COLORREF btnFace;   // read-only look
+    COLORREF btnFace; // read-only look
     COLORREF btnText;
-    COLORREF light3D;   // values that cannot be edited
+    COLORREF light3D; // values that cannot be edited
     COLORREF btnShadow;
     COLORREF btnHighlight;
     COLORREF highlight;
@@ -26,5 +29,13 @@ struct SystemColors
 };
 
 const SystemColors& SharedSystemColors();
+
+// The read-only look of a value control: the button face.
+COLORREF ReadOnlyColor();
+// Solid brushes of the changed and the read-only colour, made once.
+const QBrush& ChangedBrush();
+const QBrush& ReadOnlyBrush();
+
+QColor ToQColor(COLORREF color);
 
 } // namespace lumo

@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include <QColor>
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QPalette>
 
+#include "controls/sharedcolors.h"
 #include "platform/numtext.h"
 
 namespace lumo {
@@ -21,19 +19,6 @@ namespace {
 
 // Number text never gets more decimals than this; a larger or negative count is a caller's slip.
 constexpr int kMaxDecimals = 64;
-
-COLORREF FromColor(const QColor& c)
-{
-    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-               static_cast<std::uint8_t>(c.blue()));
-}
-
-COLORREF FromPalette(QPalette::ColorRole role, COLORREF classic)
-{
-    if (qGuiApp == nullptr)
-        return classic;
-    return FromColor(QGuiApplication::palette().color(QPalette::Active, role));
-}
 
 QString EmptyText()
 {
@@ -244,22 +229,22 @@ bool ParseLocaleDateTime(const QString& text, double* value)
 
 COLORREF GridSysWindowText()
 {
-    return FromPalette(QPalette::Text, RGB(0, 0, 0));
+    return SharedSystemColors().windowText;
 }
 
 COLORREF GridSysWindow()
 {
-    return FromPalette(QPalette::Base, RGB(255, 255, 255));
+    return SharedSystemColors().window;
 }
 
 COLORREF GridSysHighlightText()
 {
-    return FromPalette(QPalette::HighlightedText, RGB(255, 255, 255));
+    return SharedSystemColors().highlightText;
 }
 
 COLORREF GridSysHighlight()
 {
-    return FromPalette(QPalette::Highlight, RGB(0, 120, 215));
+    return SharedSystemColors().highlight;
 }
 
 int ClampToInt(double value)
@@ -358,19 +343,11 @@ int CGridCell::ClearAll()
     m_decimals = 0;
     m_cellType = -1;
     m_cellTypeEx = -1;
-    if (qGuiApp != nullptr) {
-        // One look at the palette for all four colours: cells are cleared often.
-        const QPalette palette = QGuiApplication::palette();
-        m_textColor = FromColor(palette.color(QPalette::Active, QPalette::Text));
-        m_backColor = FromColor(palette.color(QPalette::Active, QPalette::Base));
-        m_hTextColor = FromColor(palette.color(QPalette::Active, QPalette::HighlightedText));
-        m_hBackColor = FromColor(palette.color(QPalette::Active, QPalette::Highlight));
-    } else {
-        m_textColor = GridSysWindowText();
-        m_backColor = GridSysWindow();
-        m_hTextColor = GridSysHighlightText();
-        m_hBackColor = GridSysHighlight();
-    }
+    const SystemColors& colors = SharedSystemColors();
+    m_textColor = colors.windowText;
+    m_backColor = colors.window;
+    m_hTextColor = colors.highlightText;
+    m_hBackColor = colors.highlight;
     m_border = 0;
     m_borderPen = nullptr;
     m_font = nullptr;

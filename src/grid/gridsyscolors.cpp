@@ -1,43 +1,22 @@
 #include "grid/gridsyscolors.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
-
 namespace lumo {
-namespace {
-
-COLORREF FromPalette(QPalette::ColorRole role, COLORREF classic)
-{
-    if (!qGuiApp)
-        return classic;
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, role);
-    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-               static_cast<std::uint8_t>(c.blue()));
-}
-
-} // namespace
 
 COLORREF GridSysBtnFace()
 {
-    return FromPalette(QPalette::Button, RGB(240, 240, 240));
+    return SharedSystemColors().btnFace;
 }
 COLORREF GridSysBtnHighlight()
 {
-    return FromPalette(QPalette::Light, RGB(255, 255, 255));
+    return SharedSystemColors().btnHighlight;
 }
 COLORREF GridSysBtnShadow()
 {
-    return FromPalette(QPalette::Dark, RGB(160, 160, 160));
+    return SharedSystemColors().btnShadow;
 }
 COLORREF GridSys3DLight()
 {
-    return FromPalette(QPalette::Midlight, RGB(227, 227, 227));
-}
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+    return SharedSystemColors().light3D;
 }
 
 } // namespace lumo

@@ -1,9 +1,7 @@
 #pragma once
-// System colours the grid's drawing uses besides those of a cleared cell (gridcell.h). They
-// come from the toolkit palette; without an application the classic values stand in.
-#include "platform/colorref.h"
-
-class QColor;
+// System colours the grid's drawing uses besides those of a cleared cell (gridcell.h): the
+// program's shared values, read once.
+#include "controls/sharedcolors.h"
 
 namespace lumo {
 
@@ -11,7 +9,5 @@ COLORREF GridSysBtnFace();
 COLORREF GridSysBtnHighlight();
 COLORREF GridSysBtnShadow();
 COLORREF GridSys3DLight();
-
-QColor ToQColor(COLORREF color);
 
 } // namespace lumo
