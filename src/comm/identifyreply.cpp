@@ -29,13 +29,13 @@ bool ParseIdentify(std::span<const std::uint8_t> partB, DiscoveryData* out)
     d.indicatorMask1 = reader.U32();
     d.indicatorMask2 = reader.U32();
     d.indicatorMask3 = reader.U32();
-    if (!reader.Text(kIdentifyNameWidth, &d.name))
-        return false;
+    // A text that fills its whole field is left out; the fields behind it still count, so a
+    // device with a long name is identified rather than taken for absent.
+    reader.Text(kIdentifyNameWidth, &d.name);
     if (d.version >= 1) {
         const std::size_t width =
             d.version == 1 ? kIdentifyV1FirmwareWidth : kIdentifyV2FirmwareWidth;
-        if (!reader.Text(width, &d.firmwareVersion))
-            return false;
+        reader.Text(width, &d.firmwareVersion);
     }
     if (d.version >= 2)
         d.portCount = std::min<std::uint16_t>(reader.U16(), kReplyPorts);

@@ -495,7 +495,12 @@ void CLUMSession::RunPollScheduler()
         std::uint16_t sections = deviceType_ == 2 ? 0x3B : 0x2B;
         if ((capabilities_ & kCanAdjustGains) != 0)
             sections |= kChCfgGains;
-        RequestChannelConfig(ChannelMaskOf(channelCount_), sections);
+        // A device without channels has nothing to answer with: asking would only get a
+        // rejected reply and, after the resends, lose the device.
+        if (channelCount_ != 0)
+            RequestChannelConfig(ChannelMaskOf(channelCount_), sections);
+        else
+            deadline_ = now;
         break;
     }
     case kPollAuthTable:
@@ -513,7 +518,10 @@ void CLUMSession::RunPollScheduler()
         break;
     }
     case kPollChannelStatus:
-        RequestChannelStatus(ChannelMaskOf(channelCount_), kChStAll);
+        if (channelCount_ != 0)
+            RequestChannelStatus(ChannelMaskOf(channelCount_), kChStAll);
+        else
+            deadline_ = now;
         break;
     case kPollSnmpConfig:
         if ((capabilities_ & kSupportsSnmp) != 0)

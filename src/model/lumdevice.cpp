@@ -205,9 +205,9 @@ bool CLUMDevice::ApplyIdentity(const DeviceIdentity& record)
     changed |= SetIndicatorMask1(record.indicatorMask1);
     changed |= SetIndicatorMask2(record.indicatorMask2);
     changed |= SetIndicatorMask3(record.indicatorMask3);
-    if (record.version >= 1)
+    if (record.version >= kIdentityWithFirmware)
         changed |= SetFirmwareVersion(record.firmwareVersion);
-    if (record.version >= 2)
+    if (record.version >= kIdentityWithPorts)
         changed |= SetPortCount(record.portCount);
     return changed;
 }
@@ -229,6 +229,8 @@ bool CLUMDevice::CopyIdentityTo(DeviceIdentity& record) const
     record.indicatorMask3 = status_.indicatorMask3;
     record.firmwareVersion = status_.firmwareVersion;
     record.portCount = status_.portCount;
+    // The record now carries every field: applying it must not skip the last two.
+    record.version = std::max(record.version, kIdentityWithPorts);
     return !(record == before);
 }
 

@@ -6,6 +6,10 @@
 
 namespace lumo {
 
+// The record versions that carry the firmware version text, and the port count too.
+constexpr std::uint16_t kIdentityWithFirmware = 1;
+constexpr std::uint16_t kIdentityWithPorts = 2;
+
 struct DeviceIdentity
 {
     std::uint32_t responderAddress = 0xFFFFFFFF;

@@ -23,6 +23,7 @@
 #include "platform/wait.h"
 #include "sim/simdevice.h"
 #include "sim/simfirmware.h"
+#include "support/loopbacklease.h"
 #include "support/recordingsink.h"
 
 namespace lumo {
@@ -67,6 +68,7 @@ EngineCommand Command(std::uint32_t kind)
 
 struct FakeDevice
 {
+    test::LoopbackLease lease;
     std::unique_ptr<sim::SimDevice> device;
     std::unique_ptr<SimFirmwareServer> server;
     std::uint32_t address = 0;
@@ -89,23 +91,19 @@ protected:
         fs::remove_all(dir_);
     }
 
-    // A fake device of `type` on the first 127.0.0.n (n from 2) whose port 2082 is free, so
-    // test programs running side by side do not collide.
+    // A fake device of `type` on a leased address.
     FakeDevice& StartDevice(std::uint8_t type = 0, const SimFirmwareFaults& faults = {})
     {
         FakeDevice fake;
         fake.device = std::make_unique<sim::SimDevice>(sim::MakeSampleState(type));
-        for (std::uint8_t n = nextOctet_; n < 250; ++n) {
-            auto server = std::make_unique<SimFirmwareServer>(*fake.device);
-            if (server->Start(sim::LoopbackAddress(n))) {
-                server->SetFaults(faults);
-                fake.server = std::move(server);
-                fake.address = sim::LoopbackAddress(n);
-                nextOctet_ = static_cast<std::uint8_t>(n + 1);
-                break;
-            }
-        }
+        fake.lease = test::AllocateLoopbackAddress([&fake](std::uint32_t address) {
+            fake.server = std::make_unique<SimFirmwareServer>(*fake.device);
+            return fake.server->Start(address);
+        });
+        fake.address = fake.lease.Address();
         EXPECT_NE(fake.address, 0u);
+        if (fake.server)
+            fake.server->SetFaults(faults);
         devices_.push_back(std::move(fake));
         return devices_.back();
     }
@@ -114,15 +112,11 @@ protected:
     // address reuse, not listening): connections to it are refused.
     std::uint32_t HoldPortWithoutListening()
     {
-        for (std::uint8_t n = nextOctet_; n < 250; ++n) {
-            if (held_.Create(Socket::Type::Tcp) &&
-                held_.Bind(sim::LoopbackAddress(n), SimFirmwareServer::kPort)) {
-                nextOctet_ = static_cast<std::uint8_t>(n + 1);
-                return sim::LoopbackAddress(n);
-            }
-        }
-        ADD_FAILURE() << "no free address";
-        return 0;
+        heldLease_ = test::AllocateLoopbackAddress([this](std::uint32_t address) {
+            return held_.Create(Socket::Type::Tcp) && held_.Bind(address, SimFirmwareServer::kPort);
+        });
+        EXPECT_TRUE(heldLease_) << "no free address";
+        return heldLease_.Address();
     }
 
     std::string WriteFile(const std::string& name, const Bytes& bytes)
@@ -197,7 +191,7 @@ protected:
     std::vector<std::string> texts_;
     ProgressData last_;
     std::deque<FakeDevice> devices_; // references stay valid as devices are added
-    std::uint8_t nextOctet_ = 2;
+    test::LoopbackLease heldLease_;
     Socket held_;
 };
 
@@ -420,7 +414,12 @@ TEST_F(FirmwareDownload, FailuresBeforeTheDeviceAnswers)
         EXPECT_EQ(last_.value3, c.result);
         engine.Reset();
     }
-    EXPECT_TRUE(fake.server->Uploads().empty());
+    // The too-long name fails after connecting: the device may see that connection (whenever
+    // its end reaches it), but never a header or any of the image.
+    for (const SimFirmwareUpload& upload : fake.server->Uploads()) {
+        EXPECT_TRUE(upload.header.empty());
+        EXPECT_TRUE(upload.image.empty());
+    }
 }
 
 TEST_F(FirmwareDownload, AbortStopsTheImageButNotTheDeviceThatHasItAll)

@@ -31,12 +31,12 @@ class PollerTest : public ::testing::Test
 protected:
     void SetUp() override { frames.RegisterFrame(&frame); }
 
-    // A fake device on a free address of 127.0.0.200 to 127.0.0.249 (test programs run side
-    // by side), listed or not.
+    // A fake device on a leased address, listed or not.
     std::uint32_t StartDevice(bool listed = true)
     {
         sims.push_back(std::make_unique<sim::SimDevice>());
-        const std::uint32_t address = StartOnFreeAddress(*sims.back());
+        leases.push_back(test::StartOnLoopback(*sims.back()));
+        const std::uint32_t address = leases.back().Address();
         EXPECT_NE(address, 0u);
         if (listed)
             List(address);
@@ -85,6 +85,7 @@ protected:
     CLUMDeviceList devices;
     CFrameList frames;
     RecordingSink frame;
+    std::vector<test::LoopbackLease> leases;
     std::vector<std::unique_ptr<sim::SimDevice>> sims;
     CPresencePoller poller{&devices, &frames};
     std::vector<Poll> polls;

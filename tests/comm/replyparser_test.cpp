@@ -1,5 +1,6 @@
 #include "comm/replyparser.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,6 +74,42 @@ TEST_F(ReplyParser, IdentifyFieldOffsetsByHand)
     EXPECT_EQ(d.portCount, 2);
     EXPECT_EQ(d.name, "N");
     EXPECT_EQ(d.firmwareVersion, "F");
+}
+
+Bytes WithIdentifyVersion(SimDeviceState s, std::uint16_t version)
+{
+    s.identifyVersion = version;
+    return sim::IdentifyPartB(s);
+}
+
+// A name or firmware text that fills its field is left out, and the fields behind it are still
+// read: rejecting the reply would leave such a device absent for ever.
+TEST_F(ReplyParser, IdentifyTextFillingItsFieldIsLeftOut)
+{
+    struct Case
+    {
+        std::uint16_t version;
+        std::size_t fullField; // offset of the field's last byte
+        bool nameKept;
+        bool firmwareKept;
+    };
+    const Case cases[] = {
+        {0, 26 + 63, false, false},
+        {2, 26 + 63, false, true},
+        {1, 90 + 127, true, false},
+        {2, 90 + 124, true, false},
+    };
+    for (const Case& c : cases) {
+        Bytes b = WithIdentifyVersion(s, c.version);
+        std::fill(b.begin() + static_cast<std::ptrdiff_t>(c.fullField - 3),
+                  b.begin() + static_cast<std::ptrdiff_t>(c.fullField + 1), 'x');
+        DiscoveryData d;
+        ASSERT_TRUE(ParseIdentify(b, &d)) << c.version << " " << c.fullField;
+        EXPECT_EQ(d.name, c.nameKept ? "Sim 4" : "") << c.fullField;
+        EXPECT_EQ(d.firmwareVersion, c.firmwareKept ? "LUMO 4.2.7 (sim)" : "") << c.fullField;
+        EXPECT_EQ(d.channelCount, 16);
+        EXPECT_EQ(d.portCount, c.version >= 2 ? 2 : 0) << "read on behind the field";
+    }
 }
 
 TEST_F(ReplyParser, WireTextsAreWindows1252)
@@ -348,12 +385,6 @@ bool Snmp(const Bytes& b)
     return Untouched<SnmpConfigData>(b, ParseSnmpConfig);
 }
 
-Bytes WithIdentifyVersion(SimDeviceState s, std::uint16_t version)
-{
-    s.identifyVersion = version;
-    return sim::IdentifyPartB(s);
-}
-
 TEST_F(ReplyParser, RejectionRules)
 {
     const auto key = ScrambleKey();
@@ -369,18 +400,6 @@ TEST_F(ReplyParser, RejectionRules)
          [](auto& st) {
              Bytes b = WithIdentifyVersion(st, 0);
              b[1] = 1;
-             return Identify(b);
-         }},
-        {"identify name unterminated",
-         [](auto& st) {
-             Bytes b = WithIdentifyVersion(st, 2);
-             b[26 + 63] = 'x';
-             return Identify(b);
-         }},
-        {"identify firmware unterminated",
-         [](auto& st) {
-             Bytes b = WithIdentifyVersion(st, 1);
-             b[90 + 127] = 'x';
              return Identify(b);
          }},
         {"device config empty", [](auto&) { return DevCfg(Bytes{}); }},

@@ -25,12 +25,13 @@ protected:
 
 TEST_F(SendEngineRules, SetDeviceIsRefusedWhileASendIsUnderWay)
 {
-    const std::uint32_t address = sim::LoopbackAddress(70);
     SendSim sim(0);
-    ASSERT_TRUE(sim.Start(address));
+    const std::uint32_t address = sim.Start();
+    ASSERT_NE(address, 0u);
+    const test::LoopbackLease secondAddress = test::AllocateLoopbackAddress();
     auto first = MakeSendDevice(address, 0);
     first->SetDescription("first", true);
-    auto second = MakeSendDevice(sim::LoopbackAddress(71), 0);
+    auto second = MakeSendDevice(secondAddress.Address(), 0);
     second->SetDescription("second", true);
     second->SetNetmask(0xFF000000, true);
 
@@ -57,13 +58,14 @@ TEST_F(SendEngineRules, SetDeviceIsRefusedWhileASendIsUnderWay)
     engine.Reset();
     EXPECT_EQ(engine.GetState(), kSendIdle);
     EXPECT_TRUE(engine.SetDevice(second.get(), 5));
-    EXPECT_EQ(progress.GetDeviceId(), sim::LoopbackAddress(71));
+    EXPECT_EQ(progress.GetDeviceId(), secondAddress.Address());
     EXPECT_EQ(progress.GetData().deviceIndex, 5u);
 }
 
 TEST_F(SendEngineRules, CommandsByState)
 {
-    auto device = MakeSendDevice(sim::LoopbackAddress(72), 0);
+    const test::LoopbackLease absent = test::AllocateLoopbackAddress();
+    auto device = MakeSendDevice(absent.Address(), 0);
     engine.SetSocketEvent(kEngineSocketEvents);
 
     // A start without a device, and an abort while idle, change nothing.
@@ -100,9 +102,9 @@ TEST_F(SendEngineRules, CommandsByState)
 
 TEST_F(SendEngineRules, ResetKeepsTheCommitRuleUntilTheNextStart)
 {
-    const std::uint32_t address = sim::LoopbackAddress(73);
     SendSim sim(0);
-    ASSERT_TRUE(sim.Start(address));
+    const std::uint32_t address = sim.Start();
+    ASSERT_NE(address, 0u);
     auto device = MakeSendDevice(address, 0);
     ASSERT_TRUE(engine.SetDevice(device.get(), 0));
     engine.PostCommand({kEngineStart});
@@ -125,7 +127,8 @@ TEST_F(SendEngineRules, ResetKeepsTheCommitRuleUntilTheNextStart)
 
 TEST_F(SendEngineRules, WithoutSocketEventsNothingConnects)
 {
-    auto device = MakeSendDevice(sim::LoopbackAddress(74), 0);
+    const test::LoopbackLease absent = test::AllocateLoopbackAddress();
+    auto device = MakeSendDevice(absent.Address(), 0);
     ASSERT_TRUE(engine.SetDevice(device.get(), 0));
     engine.PostCommand({kEngineStart});
     engine.OnTick(); // start
@@ -137,9 +140,9 @@ TEST_F(SendEngineRules, WithoutSocketEventsNothingConnects)
 
 TEST_F(SendEngineRules, ProgressReportsAlongTheWay)
 {
-    const std::uint32_t address = sim::LoopbackAddress(75);
     SendSim sim(0);
-    ASSERT_TRUE(sim.Start(address));
+    const std::uint32_t address = sim.Start();
+    ASSERT_NE(address, 0u);
     auto device = MakeSendDevice(address, 0);
     ASSERT_TRUE(engine.SetDevice(device.get(), 2));
     engine.PostCommand({kEngineStart});

@@ -104,9 +104,9 @@ private:
 
 TEST_F(SendExchange, EveryGroupReachesTheDeviceAndShowsInItsNextPoll)
 {
-    const std::uint32_t address = sim::LoopbackAddress(50);
     SendSim sim(4);
-    ASSERT_TRUE(sim.Start(address));
+    const std::uint32_t address = sim.Start();
+    ASSERT_NE(address, 0u);
     CLUMDevice* device = AddDevice(address, 4);
     device->SetGateway(0x7F000001, true);
     device->SetDescription("Main hall", true);
@@ -179,13 +179,15 @@ TEST_F(SendExchange, EveryGroupReachesTheDeviceAndShowsInItsNextPoll)
 
 TEST_F(SendExchange, RowAfterRowAndAFailureInBetween)
 {
-    const std::uint32_t first = sim::LoopbackAddress(51);
-    const std::uint32_t absent = sim::LoopbackAddress(52); // nothing listens there
-    const std::uint32_t third = sim::LoopbackAddress(53);
     SendSim simA(0);
     SendSim simC(2);
-    ASSERT_TRUE(simA.Start(first));
-    ASSERT_TRUE(simC.Start(third));
+    const std::uint32_t first = simA.Start();
+    const test::LoopbackLease nobody = test::AllocateLoopbackAddress(); // nothing listens there
+    const std::uint32_t absent = nobody.Address();
+    const std::uint32_t third = simC.Start();
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(absent, 0u);
+    ASSERT_NE(third, 0u);
     AddDevice(first, 0)->SetDescription("A", true);
     AddDevice(absent, 0)->SetDescription("B", true);
     AddDevice(third, 2)->GetChannel(7)->SetInputGain(9, true);
@@ -213,9 +215,9 @@ TEST_F(SendExchange, RowAfterRowAndAFailureInBetween)
 
 TEST_F(SendExchange, StopEndsTheConversationAndJoins)
 {
-    const std::uint32_t address = sim::LoopbackAddress(54);
     SendSim sim(0);
-    ASSERT_TRUE(sim.Start(address));
+    const std::uint32_t address = sim.Start();
+    ASSERT_NE(address, 0u);
     sim.tcp.AddFault(sim::SimSendFault::Silent, kSendDevice);
     AddDevice(address, 0)->SetNetmask(0xFF000000, true);
     ASSERT_TRUE(worker.Start());

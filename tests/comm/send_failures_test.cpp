@@ -102,12 +102,17 @@ TEST_P(SendFailures, EndStateTextAndResult)
 {
     const FailureCase c = Cases()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(c.name);
-    const std::uint32_t address = sim::LoopbackAddress(static_cast<std::uint8_t>(160 + GetParam()));
     SendSim sim(0);
+    test::LoopbackLease nobody; // without faults to play, nothing listens there
+    std::uint32_t address = 0;
     if (c.faults) {
-        ASSERT_TRUE(sim.Start(address));
+        address = sim.Start();
         c.faults(sim.tcp);
+    } else {
+        nobody = test::AllocateLoopbackAddress();
+        address = nobody.Address();
     }
+    ASSERT_NE(address, 0u);
     auto device = MakeSendDevice(address, 0);
     device->GetLogin()->SetUser(c.user, false);
     device->GetLogin()->SetPassword(c.password, false);
@@ -203,7 +208,8 @@ TEST(SendFailureTexts, InvalidStateCarriesItsCode)
     ScopedClock useClock(clock);
     CLUMProgressInfo progress;
     CSendEngine engine(&progress);
-    auto device = MakeSendDevice(sim::LoopbackAddress(61), 0);
+    const test::LoopbackLease absent = test::AllocateLoopbackAddress();
+    auto device = MakeSendDevice(absent.Address(), 0);
     ASSERT_TRUE(engine.SetDevice(device.get(), 0));
     engine.SetSocketEvent(kEngineSocketEvents);
     engine.PostCommand({kEngineStart});

@@ -174,9 +174,9 @@ TEST_P(SendFrames, ExactFramesAndTheDeviceAdoptsThem)
 {
     const FrameCase c = Cases()[static_cast<std::size_t>(GetParam())];
     SCOPED_TRACE(c.name);
-    const std::uint32_t address = sim::LoopbackAddress(static_cast<std::uint8_t>(140 + GetParam()));
     SendSim sim(c.type);
-    ASSERT_TRUE(sim.Start(address));
+    const std::uint32_t address = sim.Start();
+    ASSERT_NE(address, 0u);
     auto device = MakeSendDevice(address, c.type);
     c.edit(*device);
 
@@ -208,12 +208,11 @@ INSTANTIATE_TEST_SUITE_P(EveryGroup, SendFrames,
 class SendFramesRun : public ::testing::Test
 {
 protected:
-    std::vector<sim::SimFrame> Run(std::uint8_t type, const std::function<void(CLUMDevice&)>& edit,
-                                   std::uint8_t last)
+    std::vector<sim::SimFrame> Run(std::uint8_t type, const std::function<void(CLUMDevice&)>& edit)
     {
-        const std::uint32_t address = sim::LoopbackAddress(last);
         SendSim sim(type);
-        EXPECT_TRUE(sim.Start(address));
+        const std::uint32_t address = sim.Start();
+        EXPECT_NE(address, 0u);
         device = MakeSendDevice(address, type);
         edit(*device);
         FakeClock clock;
@@ -233,8 +232,7 @@ protected:
 
 TEST_F(SendFramesRun, NothingPendingSendsLoginCommitFinish)
 {
-    const auto frames = Run(
-        0, [](CLUMDevice&) {}, 41);
+    const auto frames = Run(0, [](CLUMDevice&) {});
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].type, kSendLogin);
     EXPECT_EQ(frames[1].type, kSendCommit);
@@ -245,8 +243,7 @@ TEST_F(SendFramesRun, NothingPendingSendsLoginCommitFinish)
 
 TEST_F(SendFramesRun, DestinationPortAloneOnAOnePortDeviceSendsNoDeviceMessage)
 {
-    const auto frames = Run(
-        0, [](CLUMDevice& d) { d.SetPTDestPort(0, 1, true); }, 42);
+    const auto frames = Run(0, [](CLUMDevice& d) { d.SetPTDestPort(0, 1, true); });
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[1].type, kSendCommit);
 }
@@ -254,13 +251,10 @@ TEST_F(SendFramesRun, DestinationPortAloneOnAOnePortDeviceSendsNoDeviceMessage)
 TEST_F(SendFramesRun, HiddenAuxiliaryChannelIsNeverSent)
 {
     AppSettings().SetHideLUMOWrenAuxChannel(true);
-    const auto frames = Run(
-        1,
-        [](CLUMDevice& d) {
-            d.GetChannel(0)->SetOutputGain(4, true);
-            d.GetChannel(1)->SetOutputGain(5, true);
-        },
-        43);
+    const auto frames = Run(1, [](CLUMDevice& d) {
+        d.GetChannel(0)->SetOutputGain(4, true);
+        d.GetChannel(1)->SetOutputGain(5, true);
+    });
     AppSettings().SetHideLUMOWrenAuxChannel(false);
     ASSERT_EQ(frames.size(), 4u);
     ASSERT_EQ(frames[1].type, kSendChannels);
@@ -270,17 +264,14 @@ TEST_F(SendFramesRun, HiddenAuxiliaryChannelIsNeverSent)
 
 TEST_F(SendFramesRun, AuthenticationTableGoesWholeAndScrambled)
 {
-    const auto frames = Run(
-        0,
-        [](CLUMDevice& d) {
-            d.GetAuthEntry(2)->SetUser("op\xC3\xA9rateur", true);
-            d.GetAuthEntry(2)->SetPassword("pw2", true);
-            d.GetAuthEntry(2)->SetRights(0x8003, true);
-            const std::vector<std::uint8_t> encoded(80, 0x33);
-            d.GetAuthEntry(4)->SetPasswordRaw(encoded, true);
-            d.GetAuthEntry(4)->SetRights(0x8001, true);
-        },
-        44);
+    const auto frames = Run(0, [](CLUMDevice& d) {
+        d.GetAuthEntry(2)->SetUser("op\xC3\xA9rateur", true);
+        d.GetAuthEntry(2)->SetPassword("pw2", true);
+        d.GetAuthEntry(2)->SetRights(0x8003, true);
+        const std::vector<std::uint8_t> encoded(80, 0x33);
+        d.GetAuthEntry(4)->SetPasswordRaw(encoded, true);
+        d.GetAuthEntry(4)->SetRights(0x8001, true);
+    });
     ASSERT_EQ(frames.size(), 4u);
     ASSERT_EQ(frames[1].type, kSendAuthTable);
     std::vector<std::uint8_t> plain = frames[1].payload;

@@ -18,6 +18,7 @@
 #include "platform/wait.h"
 #include "sim/simdevice.h"
 #include "sim/simtcpsend.h"
+#include "support/loopbacklease.h"
 
 namespace lumo::test {
 
@@ -45,8 +46,15 @@ struct SendSim
 {
     explicit SendSim(std::uint8_t type = 0) : device(sim::MakeSampleState(type)) {}
 
-    bool Start(std::uint32_t address) { return device.Start(address) && tcp.Start(address); }
+    // Starts the device and its change server on a leased address; 0 when none would do.
+    std::uint32_t Start()
+    {
+        lease = test::AllocateLoopbackAddress(
+            [this](std::uint32_t address) { return device.Start(address) && tcp.Start(address); });
+        return lease.Address();
+    }
 
+    test::LoopbackLease lease;
     sim::SimDevice device;
     sim::SimTcpSend tcp{device};
 };

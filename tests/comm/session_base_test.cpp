@@ -12,6 +12,7 @@
 #include "sim/simdevice.h"
 #include "sim/simreplies.h"
 #include "sim/simwire.h"
+#include "support/loopbacklease.h"
 #include "support/recordingsink.h"
 
 namespace lumo::test {
@@ -21,13 +22,14 @@ namespace {
 class HandPeer
 {
 public:
-    // On a free address of 127.0.0.200 to 127.0.0.249 (test programs run side by side).
+    // On a leased address.
     HandPeer()
     {
-        for (unsigned n = 200; n < 250 && !ok_; ++n) {
-            address_ = sim::LoopbackAddress(static_cast<std::uint8_t>(n));
-            ok_ = socket_.Create(Socket::Type::Udp) && socket_.Bind(address_, kDevicePort);
-        }
+        lease_ = AllocateLoopbackAddress([this](std::uint32_t address) {
+            return socket_.Create(Socket::Type::Udp) && socket_.Bind(address, kDevicePort);
+        });
+        address_ = lease_.Address();
+        ok_ = static_cast<bool>(lease_);
         socket_.SelectEvents(FD_READ);
     }
     // On an address shared with other listeners (a broadcast address).
@@ -60,6 +62,7 @@ public:
     }
 
 private:
+    LoopbackLease lease_;
     Socket socket_;
     std::uint32_t address_ = 0;
     bool ok_ = false;

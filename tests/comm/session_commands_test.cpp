@@ -21,7 +21,8 @@ std::size_t IndexOf(const std::vector<PostedMessage>& posts, const PostedMessage
 TEST_F(SessionCommands, ChangeOfDeviceLogsOutOfTheOldOne)
 {
     sim::SimDevice second;
-    const std::uint32_t otherAddress = StartOnFreeAddress(second);
+    const LoopbackLease secondLease = StartOnLoopback(second);
+    const std::uint32_t otherAddress = secondLease.Address();
     ASSERT_NE(otherAddress, 0u);
     WatchOther(&second);
     AddDevice(otherAddress);

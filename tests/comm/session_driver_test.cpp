@@ -25,7 +25,8 @@ protected:
     void SetUp() override
     {
         settings.SetAutoConnect(true);
-        deviceAddress = StartOnFreeAddress(device);
+        deviceLease = StartOnLoopback(device);
+        deviceAddress = deviceLease.Address();
         ASSERT_NE(deviceAddress, 0u);
         auto listed = std::make_unique<CLUMDevice>();
         listed->SetIPAddress(deviceAddress);
@@ -35,6 +36,7 @@ protected:
         session.SetFrameList(&frames);
     }
 
+    test::LoopbackLease deviceLease;
     std::uint32_t deviceAddress = 0;
     CLUMDeviceList devices;
     CLumSettings settings;

@@ -3,6 +3,7 @@
 #include "comm/udpprotocol.h"
 #include "platform/socket.h"
 #include "session_fixture.h"
+#include "support/loopbacklease.h"
 
 namespace lumo::test {
 namespace {
@@ -64,8 +65,10 @@ TEST_F(Faults, StrayDatagramsFromOtherAddressesCostNoResend)
     std::uint16_t port = 0;
     ASSERT_TRUE(session.GetSocket()->GetLocalAddress(local, port));
     Socket stranger;
-    ASSERT_TRUE(stranger.Create(Socket::Type::Udp));
-    ASSERT_TRUE(stranger.Bind(sim::LoopbackAddress(50), 0));
+    const LoopbackLease strangerLease = AllocateLoopbackAddress([&stranger](std::uint32_t address) {
+        return stranger.Create(Socket::Type::Udp) && stranger.Bind(address, 0);
+    });
+    ASSERT_TRUE(strangerLease);
     const std::vector<std::vector<std::uint8_t>> strays{
         {0x00, 0x41},                                     // too short to frame
         {0x00, 0x41, 0x00, 0x05, 0x00, 0x00, 0x00, 0x09}, // lengths that do not add up

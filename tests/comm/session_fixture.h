@@ -1,6 +1,6 @@
 #pragma once
 // A session driven the way its thread drives it, but on a fake clock: the test decides when
-// time passes, and every request goes to a fake device on 127.0.0.2.
+// time passes, and every request goes to a fake device on a leased loopback address.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include <set>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -24,22 +22,10 @@
 #include "platform/clock.h"
 #include "platform/wait.h"
 #include "sim/simdevice.h"
+#include "support/loopbacklease.h"
 #include "support/recordingsink.h"
 
 namespace lumo::test {
-
-// Starts a fake device on a free address of 127.0.0.200 to 127.0.0.249, so that test programs
-// running side by side never share one. 0 when none is free.
-inline std::uint32_t StartOnFreeAddress(sim::SimDevice& device)
-{
-    static std::atomic<unsigned> next{static_cast<unsigned>(::getpid())};
-    for (int tries = 0; tries < 100; ++tries) {
-        const auto n = static_cast<std::uint8_t>(200 + next++ % 50);
-        if (device.Start(sim::LoopbackAddress(n)))
-            return sim::LoopbackAddress(n);
-    }
-    return 0;
-}
 
 inline CDeviceLogin MakeLogin(const char* user, const char* password)
 {
@@ -87,7 +73,8 @@ protected:
     void SetUp() override
     {
         settings.SetAutoConnect(true);
-        deviceAddress = StartOnFreeAddress(device);
+        deviceLease = StartOnLoopback(device);
+        deviceAddress = deviceLease.Address();
         ASSERT_NE(deviceAddress, 0u);
         frames.RegisterFrame(&frame);
         session.SetNotifySink(&own);
@@ -222,7 +209,8 @@ protected:
 
     FakeClock clock;
     ScopedClock useClock{clock};
-    // The fake device's address (it varies, see StartOnFreeAddress).
+    // The fake device's address (leased, so it varies).
+    LoopbackLease deviceLease;
     std::uint32_t deviceAddress = 0;
     CLUMDeviceList devices;
     CLumSettings settings;

@@ -1,4 +1,4 @@
-// The program's requests and reply handling against a fake device on 127.0.0.2 (and .3).
+// The program's requests and reply handling against fake devices on leased loopback addresses.
 #include <cstdint>
 #include <vector>
 
@@ -17,16 +17,14 @@
 #include "model/loginentry.h"
 #include "model/lumdevice.h"
 #include "sim/simdevice.h"
+#include "support/loopbacklease.h"
 #include "udptestclient.h"
 
 namespace lumo {
 namespace {
 
-using sim::LoopbackAddress;
 using sim::SimDevice;
 using sim::SimFault;
-
-constexpr std::uint32_t kDeviceAddress = LoopbackAddress(2);
 
 class UdpEndToEnd : public ::testing::Test
 {
@@ -34,15 +32,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(client.Ok());
-        ASSERT_TRUE(sim.Start(kDeviceAddress));
-        device.SetIPAddress(kDeviceAddress);
+        lease = test::StartOnLoopback(sim);
+        ASSERT_TRUE(lease);
+        deviceAddress = lease.Address();
+        device.SetIPAddress(deviceAddress);
     }
 
     // Sends a request and checks the reply's frame against it.
     ReplyOutcome Ask(const UdpRequest& request, ReplyHeader* header,
                      std::uint32_t* sender = nullptr)
     {
-        if (!client.Exchange(kDeviceAddress, sessionByte, request, &last)) {
+        if (!client.Exchange(deviceAddress, sessionByte, request, &last)) {
             ADD_FAILURE() << "no reply to command " << request.command;
             return kReplyOtherCommand;
         }
@@ -83,6 +83,8 @@ protected:
         return groups;
     }
 
+    test::LoopbackLease lease;
+    std::uint32_t deviceAddress = 0;
     SimDevice sim{sim::MakeSampleState(4)};
     test::UdpTestClient client;
     test::Received last;
@@ -95,7 +97,7 @@ TEST_F(UdpEndToEnd, IdentifyFillsTheDiscoveryRecord)
     ReplyHeader h;
     std::uint32_t sender = 0;
     ASSERT_EQ(Ask(MakeIdentifyRequest(false), &h, &sender), kReplyGood);
-    EXPECT_EQ(sender, kDeviceAddress);
+    EXPECT_EQ(sender, deviceAddress);
     CLUMDiscoveryInfo identify;
     ASSERT_TRUE(identify.ParseFrom(h.partB, sender, h.lenA > 0));
     std::uint16_t groups = 0;
@@ -246,7 +248,7 @@ TEST_F(UdpEndToEnd, NetworkFaults)
     sim.AddFault(SimFault::OtherAddress, kCmdDeviceConfig, 1);
     std::uint32_t sender = 0;
     ASSERT_EQ(Ask(MakeDeviceConfigRequest(kDevCfgAll), &h, &sender), kReplyGood);
-    EXPECT_EQ(sender, LoopbackAddress(102));
+    EXPECT_EQ(sender, sim.OtherAddress());
     CLUMDeviceConfigInfo config;
     ASSERT_TRUE(config.ParseFrom(h.partB, sender));
     EXPECT_EQ(config.ApplyTo(&device, nullptr, nullptr), 0u);
@@ -254,9 +256,9 @@ TEST_F(UdpEndToEnd, NetworkFaults)
 
     const std::size_t before = sim.Received().size();
     sim.AddFault(SimFault::DropReply, kCmdSnmpConfig, 1);
-    ASSERT_TRUE(client.Send(kDeviceAddress, sessionByte, MakeSnmpConfigRequest()));
+    ASSERT_TRUE(client.Send(deviceAddress, sessionByte, MakeSnmpConfigRequest()));
     ASSERT_TRUE(sim.WaitForRequests(before + 1, 2000));
-    ASSERT_TRUE(client.Send(kDeviceAddress, sessionByte, MakeSnmpConfigRequest()));
+    ASSERT_TRUE(client.Send(deviceAddress, sessionByte, MakeSnmpConfigRequest()));
     ASSERT_TRUE(client.Receive(&last));
     EXPECT_EQ(CheckReply(last.datagram, kCmdSnmpConfig, &h), kReplyGood);
     EXPECT_EQ(sim.Received().size(), before + 2) << "the first request went unanswered";
@@ -280,11 +282,13 @@ TEST_F(UdpEndToEnd, OddRequestsGetAStatus)
 TEST(UdpEndToEndTwoDevices, EachAnswersFromItsOwnAddress)
 {
     SimDevice first(sim::MakeSampleState(0)), second(sim::MakeSampleState(2));
-    ASSERT_TRUE(first.Start(LoopbackAddress(2)));
-    ASSERT_TRUE(second.Start(LoopbackAddress(3)));
+    const test::LoopbackLease firstLease = test::StartOnLoopback(first);
+    const test::LoopbackLease secondLease = test::StartOnLoopback(second);
+    ASSERT_TRUE(firstLease);
+    ASSERT_TRUE(secondLease);
     test::UdpTestClient client;
     for (auto [address, type] :
-         {std::pair{LoopbackAddress(2), 0}, std::pair{LoopbackAddress(3), 2}}) {
+         {std::pair{firstLease.Address(), 0}, std::pair{secondLease.Address(), 2}}) {
         test::Received reply;
         ASSERT_TRUE(client.Exchange(address, 0, MakeIdentifyRequest(false), &reply));
         EXPECT_EQ(reply.sender, address);

@@ -300,6 +300,20 @@ TEST(DeviceTest, CopyIdentityRoundTrip)
     EXPECT_FALSE(device.CopyIdentityTo(record));
 }
 
+// A device from a setup file or a typed address joins the catalog through a record filled
+// from it: its firmware text and port count must come across with the rest.
+TEST(DeviceTest, ACopiedIdentityCarriesFirmwareAndPorts)
+{
+    CLUMDevice source;
+    source.ApplyIdentity(MakeIdentity(2));
+    DeviceIdentity record; // a fresh record, version 0
+    ASSERT_TRUE(source.CopyIdentityTo(record));
+    CLUMDevice joined;
+    joined.ApplyIdentity(record);
+    EXPECT_EQ(joined.GetFirmwareVersion(), "2.10");
+    EXPECT_EQ(joined.GetPortCount(), 2);
+}
+
 TEST(DeviceTest, DownloadProgressKeepsValueOrder)
 {
     CLUMDevice device;

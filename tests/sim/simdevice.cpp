@@ -101,8 +101,7 @@ bool SimDevice::Start(std::uint32_t address)
     Stop();
     address_ = address;
     responder_ = std::make_unique<SimUdpResponder>(*this);
-    const std::uint32_t other = (address & 0xFFFFFF00u) | ((address + 100) & 0xFFu);
-    if (!responder_->Start(address, kPort, other)) {
+    if (!responder_->Start(address, kPort, OtherAddressOf(address))) {
         responder_.reset();
         return false;
     }

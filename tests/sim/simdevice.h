@@ -1,7 +1,7 @@
 #pragma once
 // A fake device for end-to-end tests: a device state and a UDP responder on <address>:2100
 // that answers the UDP device protocol from that state, on a thread of its own. Tests start
-// devices on 127.0.0.2, 127.0.0.3, ... only.
+// devices on addresses leased from tests/support/loopbacklease.h only.
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -54,11 +54,16 @@ public:
     SimDevice(const SimDevice&) = delete;
     SimDevice& operator=(const SimDevice&) = delete;
 
-    // Binds <address>:2100 (host order, 127.0.0.2 and up) and starts answering. The other
-    // address, for replies from elsewhere, is the same with 100 added to the last octet.
+    // Binds <address>:2100 (host order, a leased loopback address) and starts answering. The
+    // other address, for replies from elsewhere, is the same with 100 added to the last octet.
     bool Start(std::uint32_t address);
     void Stop();
     std::uint32_t Address() const { return address_; }
+    std::uint32_t OtherAddress() const { return OtherAddressOf(address_); }
+    static std::uint32_t OtherAddressOf(std::uint32_t address)
+    {
+        return (address & 0xFFFFFF00u) | ((address + 100) & 0xFFu);
+    }
 
     // The state, read and changed under the device's lock.
     SimDeviceState GetState() const;

@@ -75,6 +75,8 @@ struct SimDeviceState
     std::string name = "LUMO sim";
     std::string firmwareVersion = "1.0.0 sim";
     std::uint16_t portCount = 1;
+    // The identify reply's name and firmware texts fill their whole fields, with no 0 byte.
+    bool identifyTextsFillFields = false;
 
     // device configuration
     std::uint32_t configIPAddress = 0; // what section 0x01 reports (the program ignores it)

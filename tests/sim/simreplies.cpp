@@ -47,11 +47,17 @@ std::vector<std::uint8_t> IdentifyPartB(const SimDeviceState& s)
     b.U16(s.gpioCount);
     for (std::uint32_t mask : s.indicatorMasks)
         b.U32(mask);
-    b.Text(s.name, 64);
+    const auto text = [&b, &s](const std::string& text8, std::size_t width) {
+        if (s.identifyTextsFillFields)
+            b.Unterminated(text8, width);
+        else
+            b.Text(text8, width);
+    };
+    text(s.name, 64);
     if (s.identifyVersion == 1)
-        b.Text(s.firmwareVersion, 128);
+        text(s.firmwareVersion, 128);
     if (s.identifyVersion >= 2) {
-        b.Text(s.firmwareVersion, 125);
+        text(s.firmwareVersion, 125);
         b.U16(s.portCount);
     }
     return b.Take();
