@@ -1,6 +1,7 @@
 #include "controls/noticetarget.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QVariant>
 #include <QWidget>
 
@@ -40,6 +41,12 @@ void PostNotice(const QWidget* control, std::uint32_t message, WPARAM wParam, LP
 WPARAM NoticeParam(const QWidget* control)
 {
     return reinterpret_cast<WPARAM>(control);
+}
+
+void NoticeFocus(const QWidget* control, const QFocusEvent& event)
+{
+    if (event.reason() != Qt::PopupFocusReason)
+        PostNotice(control, UWM_CONTROL_FOCUS, NoticeParam(control), 0);
 }
 
 QWidget* NoticedControl(const QWidget* host, WPARAM wParam)

@@ -7,6 +7,7 @@
 
 #include "platform/uwm.h"
 
+class QFocusEvent;
 class QWidget;
 
 namespace lumo {
@@ -19,6 +20,9 @@ void PostNotice(const QWidget* control, std::uint32_t message, WPARAM wParam, LP
 // A control's notice carries the control as wParam. The host maps it back only to a control
 // that is still one of its descendants, so a notice that outlived its control is harmless.
 WPARAM NoticeParam(const QWidget* control);
+// UWM_CONTROL_FOCUS (the control, 0) for a focus gain; a popup closing (the combo's own
+// list) gives the focus back without a new notice.
+void NoticeFocus(const QWidget* control, const QFocusEvent& event);
 QWidget* NoticedControl(const QWidget* host, WPARAM wParam);
 
 } // namespace lumo

@@ -89,11 +89,14 @@ inline bool WhatsThisClick(QWidget* w, const QPoint& pos)
     return e.isAccepted();
 }
 
-inline void Wheel(QWidget* w, const QPoint& pos, int delta)
+// A wheel turn sent straight to w (a sent turn does not go on to the parents); true when w
+// took it.
+inline bool Wheel(QWidget* w, const QPoint& pos, int delta)
 {
     QWheelEvent e(QPointF(pos), QPointF(w->mapToGlobal(pos)), QPoint(), QPoint(0, delta),
                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
+    return e.isAccepted();
 }
 
 } // namespace lumo::test

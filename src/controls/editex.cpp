@@ -1,0 +1,108 @@
+#include "controls/editex.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "controls/noticetarget.h"
+#include "controls/skipnextfieldcheck.h"
+
+namespace lumo {
+
+CEditEx::CEditEx(QWidget* parent) : CEditNC(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &CEditEx::OnTextEdited);
+}
+
+CEditEx::~CEditEx() = default;
+
+void CEditEx::SetStateA(bool changed)
+{
+    if (changed == m_changed)
+        return;
+    m_changed = changed;
+    Refresh();
+}
+
+void CEditEx::SetStateC(bool readOnly)
+{
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    Refresh();
+}
+
+bool CEditEx::IsValid()
+{
+    return true;
+}
+
+void CEditEx::Refresh()
+{
+    m_background.Apply(*this, EditStateColor(m_changed, m_edited, m_readOnly));
+    update();
+}
+
+void CEditEx::OnTextEdited()
+{
+    if (m_edited)
+        return;
+    m_edited = true;
+    Refresh();
+    PostNotice(this, UWM_EDIT_UPDATE, 0, 0);
+}
+
+void CEditEx::focusInEvent(QFocusEvent* event)
+{
+    if (!m_edited)
+        m_savedText = text();
+    CEditNC::focusInEvent(event);
+}
+
+void CEditEx::focusOutEvent(QFocusEvent* event)
+{
+    CEditNC::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        LeaveField();
+}
+
+void CEditEx::LeaveField()
+{
+    if (TakeSkipNextFieldCheck())
+        return;
+    if (!IsValid())
+        return;
+    if (m_edited) {
+        m_edited = false;
+        Refresh();
+        PostNotice(this, UWM_EDIT_KILLFOCUS, 0, 0);
+    }
+    emit killFocus();
+}
+
+void CEditEx::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The field takes Enter itself: it commits typing and never presses a default button.
+        if (m_edited)
+            LeaveField();
+        event->accept();
+        return;
+    case Qt::Key_Escape:
+        if (!m_edited) {
+            event->ignore(); // the dialog cancels
+            return;
+        }
+        setText(m_savedText);
+        m_edited = false;
+        Refresh();
+        PostNotice(this, UWM_EDIT_CHANGED, 0, 0);
+        event->accept();
+        return;
+    default:
+        CEditNC::keyPressEvent(event);
+    }
+}
+
+} // namespace lumo

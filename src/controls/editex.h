@@ -1,0 +1,61 @@
+#pragma once
+// The value edit field of the pages. It remembers its text when it gets the focus; the first
+// change by the user makes it "edited" (state B, shown in the changed colour) and posts
+// UWM_EDIT_UPDATE; Escape puts the remembered text back (UWM_EDIT_CHANGED), or, when nothing
+// was typed, lets the dialog cancel; leaving it, or Enter after typing, commits:
+//   - when the program-wide skip flag is set (skipnextfieldcheck.h) it is cleared and the
+//     leave is swallowed;
+//   - when IsValid() says no, the leave is swallowed and the field stays edited;
+//   - otherwise an edit ends (UWM_EDIT_KILLFOCUS) and killFocus() tells the page to take the
+//     text.
+// State A (changed) and state C (read-only look, winning) are set by the page. Only the
+// user's typing counts: setText from a refresh changes no state.
+#include <QString>
+
+#include "controls/editnc.h"
+#include "controls/statebackground.h"
+#include "controls/statecontrol.h"
+
+namespace lumo {
+
+class CEditEx : public CEditNC, public StateControl
+{
+    Q_OBJECT
+
+public:
+    explicit CEditEx(QWidget* parent = nullptr);
+    ~CEditEx() override;
+
+    void SetStateA(bool changed);
+    void SetStateC(bool readOnly);
+    bool GetStateA() const { return m_changed; }
+    // True while the user's typing is not committed yet.
+    bool GetStateB() const override { return m_edited; }
+    bool GetStateC() const { return m_readOnly; }
+    // The text the field had when it got the focus.
+    const QString& GetSavedText() const { return m_savedText; }
+
+    virtual bool IsValid();
+
+signals:
+    // The field was left, or Enter committed the typing, with valid text: the page reads it.
+    void killFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnTextEdited();
+    void LeaveField();
+    void Refresh();
+
+    bool m_changed = false;
+    bool m_edited = false;
+    bool m_readOnly = false;
+    QString m_savedText;
+    StateBackground m_background{{QPalette::Base}};
+};
+
+} // namespace lumo
