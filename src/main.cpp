@@ -1,12 +1,12 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/lumeditapp.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("LUMOedit"));
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    QApplication application(argc, argv);
+    lumo::CLumeditApp app;
+    if (!app.InitInstance())
+        return 0;
+    return app.ExitInstance(QApplication::exec());
 }

@@ -28,11 +28,7 @@ void CWndTimer::Setup(QObject* target, int firstMs, int repeatMs, int identifier
                       bool oneShot, Procedure procedure)
 {
     Stop();
-    if (!created_) {
-        created_ = true;
-        if (target)
-            setParent(target);
-    }
+    created_ = true;
     target_ = target;
     firstMs_ = firstMs;
     repeatMs_ = repeatMs < 0 ? firstMs : repeatMs;

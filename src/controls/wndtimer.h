@@ -22,8 +22,8 @@ public:
     ~CWndTimer() override;
 
     // Stops the timer, then takes the settings: a negative repeat interval means the first
-    // interval; an identifier of 0 or below means the default identifier. The target receives
-    // the ticks (Tick is emitted with it as the context) and owns the timer from now on.
+    // interval; an identifier of 0 or below means the default identifier. Tick is emitted
+    // only while there is a target; the procedure gets every tick.
     void Setup(QObject* target, int firstMs, int repeatMs = -1, int identifier = 0,
                bool start = false, bool oneShot = false, Procedure procedure = {});
 

@@ -35,7 +35,6 @@ TEST(WndTimer, SetupTakesDefaultsForMissingValues)
     EXPECT_EQ(first.GetIdentifier(), first.GetDefaultIdentifier());
     EXPECT_EQ(first.GetRepeatInterval(), 250);
     EXPECT_FALSE(first.IsRunning());
-    EXPECT_EQ(first.parent(), &target);
 
     second.Setup(&target, 100, 300, 42, true, false);
     EXPECT_EQ(second.GetIdentifier(), 42);
@@ -48,7 +47,7 @@ TEST(WndTimer, SetupTakesDefaultsForMissingValues)
 TEST(WndTimer, OneShotTicksOnceWithItsIdentifierAndProcedure)
 {
     QObject target;
-    auto* timer = new CWndTimer;
+    auto* timer = new CWndTimer(&target);
     std::vector<int> ticks;
     std::vector<int> procedureCalls;
     QObject::connect(timer, &CWndTimer::Tick, &target, [&](int id) { ticks.push_back(id); });
@@ -63,7 +62,7 @@ TEST(WndTimer, OneShotTicksOnceWithItsIdentifierAndProcedure)
 TEST(WndTimer, ATickHandlerThatRestartsAOneShotKeepsItRunning)
 {
     QObject target;
-    auto* timer = new CWndTimer;
+    auto* timer = new CWndTimer(&target);
     int ticks = 0;
     QObject::connect(timer, &CWndTimer::Tick, &target, [&] {
         if (++ticks == 1)
@@ -79,7 +78,7 @@ TEST(WndTimer, ATickHandlerThatRestartsAOneShotKeepsItRunning)
 TEST(WndTimer, FirstIntervalThenRepeatInterval)
 {
     QObject target;
-    auto* timer = new CWndTimer;
+    auto* timer = new CWndTimer(&target);
     std::vector<qint64> at;
     QElapsedTimer clock;
     QObject::connect(timer, &CWndTimer::Tick, &target, [&] { at.push_back(clock.elapsed()); });
@@ -94,7 +93,7 @@ TEST(WndTimer, FirstIntervalThenRepeatInterval)
 TEST(WndTimer, ChangingIntervalsOrProcedureKeepsARunningTimerRunning)
 {
     QObject target;
-    auto* timer = new CWndTimer;
+    auto* timer = new CWndTimer(&target);
     timer->Setup(&target, 1000, -1, 0, true);
     timer->SetIntervals(500, -1);
     EXPECT_TRUE(timer->IsRunning());

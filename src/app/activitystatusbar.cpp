@@ -1,0 +1,214 @@
+#include "app/activitystatusbar.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "controls/appimages.h"
+#include "controls/sharedcolors.h"
+#include "editing/framecontext.h"
+#include "model/ipaddress.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "platform/autolock.h"
+#include "qtplatform/qtmessagesink.h"
+
+namespace lumo {
+namespace {
+
+constexpr int kImageLeft = 1;
+constexpr int kTextLeft = 20;
+constexpr int kTextRightGap = 4;
+constexpr int kTextPadding = 3;
+constexpr int kLightLeft = 2;
+// Keeps the lights off the window's edge.
+constexpr int kLightsMargin = 4;
+
+QColor ToColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+class DevicePane final : public QWidget
+{
+public:
+    explicit DevicePane(const CActivityStatusBar& bar) : QWidget(), bar_(bar)
+    {
+        setObjectName(QStringLiteral("ctl%1").arg(CActivityStatusBar::kDevicePaneId));
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const int textWidth = metrics.horizontalAdvance(bar_.GetDevicePaneState().address);
+        const int height = std::max(DeviceImageList().ImageSize().height(), metrics.height()) + 2;
+        return {kTextLeft + kTextPadding + textWidth + kTextPadding + kTextRightGap, height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const CActivityStatusBar::DevicePaneState state = bar_.GetDevicePaneState();
+        if (sizeHint().width() != width())
+            updateGeometry();
+        QPainter painter(this);
+        const int imageHeight = DeviceImageList().ImageSize().height();
+        DeviceImageList().Draw(painter, state.image,
+                               QPoint(kImageLeft, (height() - imageHeight) / 2), state.overlay);
+        const QRect text(kTextLeft, 0, width() - kTextLeft - kTextRightGap, height());
+        painter.fillRect(text,
+                         ToColor(state.pending ? kChangedColor : SharedSystemColors().btnFace));
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(text.adjusted(kTextPadding, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, state.address);
+    }
+
+private:
+    const CActivityStatusBar& bar_;
+};
+
+class LightsPane final : public QWidget
+{
+public:
+    explicit LightsPane(const CActivityStatusBar& bar) : QWidget(), bar_(bar)
+    {
+        setObjectName(QStringLiteral("ctl%1").arg(CActivityStatusBar::kLightsPaneId));
+        setMinimumWidth(CActivityStatusBar::kMinLightsWidth);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {CActivityStatusBar::kMinLightsWidth + 2 * kLightsMargin,
+                LightImageList().ImageSize().height() + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QSize light = LightImageList().ImageSize();
+        const int horizontal = std::max((width() - CActivityStatusBar::kMinLightsWidth) / 2, 0);
+        const int vertical = (height() - light.height()) / 2;
+        QPainter painter(this);
+        const QPoint left(horizontal + kLightLeft, vertical);
+        LightImageList().Draw(painter, bar_.GetLeftLight(), left);
+        LightImageList().Draw(painter, bar_.GetRightLight(),
+                              left + QPoint(CActivityStatusBar::kLightSpacing, 0));
+    }
+
+private:
+    const CActivityStatusBar& bar_;
+};
+
+} // namespace
+
+CActivityStatusBar::CActivityStatusBar(QWidget* parent)
+    : QStatusBar(parent), devicePane_(new DevicePane(*this)), lightsPane_(new LightsPane(*this))
+{
+    for (CWndTimer& timer : timers_) {
+        timer.Setup(this, kLightMs, -1, 0, false, true);
+        connect(&timer, &CWndTimer::Tick, this, &CActivityStatusBar::OnTimer);
+    }
+    addPermanentWidget(devicePane_);
+    addPermanentWidget(lightsPane_);
+}
+
+CActivityStatusBar::~CActivityStatusBar() = default;
+
+bool CActivityStatusBar::event(QEvent* event)
+{
+    const bool handled =
+        DispatchMessageEvent(event, [this](std::uint32_t message, WPARAM wParam, LPARAM) {
+            if (message == UWM_TRANSFER_ACTIVITY)
+                OnTransferActivity(wParam);
+        });
+    return handled || QStatusBar::event(event);
+}
+
+void CActivityStatusBar::OnTransferActivity(WPARAM which)
+{
+    if (which < kIndicatorCount)
+        SetIndicator(static_cast<int>(which), true);
+}
+
+void CActivityStatusBar::SetIndicator(int which, bool on)
+{
+    auto& state = indicators_[static_cast<std::size_t>(which)];
+    if (state != on) {
+        state = on;
+        lightsPane_->update();
+    }
+    // A burst of events only restarts the timer, so the light stays lit until 250 ms after
+    // the last one.
+    if (on)
+        GetTimer(which).Start();
+    else
+        GetTimer(which).Stop();
+}
+
+void CActivityStatusBar::OnTimer(int identifier)
+{
+    for (int which = 0; which < kIndicatorCount; ++which) {
+        if (GetTimer(which).GetIdentifier() == identifier)
+            SetIndicator(which, false);
+    }
+}
+
+bool CActivityStatusBar::IsIndicatorOn(int which) const
+{
+    return which >= 0 && which < kIndicatorCount && indicators_[static_cast<std::size_t>(which)];
+}
+
+int CActivityStatusBar::GetLeftLight() const
+{
+    if (IsIndicatorOn(kSendFailed))
+        return kLightFailure;
+    return IsIndicatorOn(kSent) ? kLightLit : kLightDark;
+}
+
+int CActivityStatusBar::GetRightLight() const
+{
+    if (IsIndicatorOn(kBadReply))
+        return kLightFailure;
+    return IsIndicatorOn(kGoodReply) ? kLightLit : kLightDark;
+}
+
+CActivityStatusBar::DevicePaneState CActivityStatusBar::GetDevicePaneState() const
+{
+    DevicePaneState state;
+    std::uint32_t address = 0;
+    state.image = kImageNoDevice;
+    const bool loggedIn = owner_ && owner_->IsLoggedIn();
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        if (CLUMDevice* device = owner_ ? owner_->GetCurrentDevice() : nullptr) {
+            address = device->GetIPAddress();
+            state.image = static_cast<int>(device->GetImageIndex());
+            state.pending = device->IsAnyChanged();
+        }
+    }
+    state.address = QString::fromStdString(FormatIPAddress(address));
+    state.overlay = loggedIn ? kOverlayLoggedIn : kOverlayNotLoggedIn;
+    return state;
+}
+
+void CActivityStatusBar::InvalidateDevicePane()
+{
+    devicePane_->updateGeometry();
+    devicePane_->update();
+    lightsPane_->update();
+}
+
+std::uint32_t CActivityStatusBar::HelpHitTest(QPoint pos) const
+{
+    if (!rect().contains(pos))
+        return kNoPaneHelp;
+    for (const auto& [pane, id] : {std::pair<QWidget*, int>{devicePane_, kDevicePaneId},
+                                   std::pair<QWidget*, int>{lightsPane_, kLightsPaneId}}) {
+        if (pane->geometry().contains(pos))
+            return kPaneHelpBase + static_cast<std::uint32_t>(id);
+    }
+    // The message pane has no identifier of its own.
+    return kNoPaneHelp;
+}
+
+} // namespace lumo

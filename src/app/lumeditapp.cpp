@@ -1,0 +1,317 @@
+#include "app/lumeditapp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "app/aboutdlg.h"
+#include "app/appcommands.h"
+#include "app/apphelp.h"
+#include "app/commandlineinfoex.h"
+#include "app/languagepack.h"
+#include "app/localeids.h"
+#include "app/mainframe.h"
+#include "app/splash.h"
+#include "app/wpsaver.h"
+#include "comm/framelist.h"
+#include "comm/presencepoller.h"
+#include "controls/appimages.h"
+#include "controls/sharedcolors.h"
+#include "grid/gridpartops.h"
+#include "grid/gridthemes.h"
+#include "model/lumsettings.h"
+#include "qtplatform/settingsprofile.h"
+#include "res/stringids.h"
+#include "res/stringtable.h"
+
+namespace lumo {
+namespace {
+
+constexpr char kPlacementSuffix[] = "MainWnd";
+constexpr int kSplashWaitSteps = 10;
+constexpr int kSplashWaitStepMs = 100;
+
+CLumeditApp* theApp = nullptr;
+
+QString Text(std::uint32_t id)
+{
+    return QString::fromUtf8(LoadStr(id));
+}
+
+} // namespace
+
+AppEnvironment AppEnvironment::FromApplication()
+{
+    AppEnvironment environment;
+    environment.arguments = QCoreApplication::arguments().mid(1);
+    return environment;
+}
+
+CLumeditApp::CLumeditApp(AppEnvironment environment)
+    : CMultiTopApp(GlobalFrameList()), environment_(std::move(environment))
+{
+    if (QCoreApplication::organizationName().isEmpty())
+        QCoreApplication::setOrganizationName(QString::fromLatin1(kCompanyKey));
+    if (QCoreApplication::applicationName().isEmpty())
+        QCoreApplication::setApplicationName(QString::fromLatin1(kProfileName));
+    if (environment_.programDirectory.isEmpty())
+        environment_.programDirectory = QCoreApplication::applicationDirPath();
+    theApp = this;
+}
+
+CLumeditApp::~CLumeditApp()
+{
+    if (poller_)
+        poller_->Stop();
+    CloseRemainingFrames();
+    SetGridHelpHandler({});
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+CLumeditApp* CLumeditApp::Instance()
+{
+    return theApp;
+}
+
+bool CLumeditApp::InitInstance()
+{
+    if (!CMultiTopApp::InitInstance(environment_.runtimeDirectory))
+        return false;
+
+    splash_ = CSplash::Start(CSplash::kStartupDurationMs, CSplash::kCloseOnInput,
+                             environment_.arguments, [this] { return GetMainWindow(); });
+
+    // The shared colours and pictures are made once, now.
+    SharedSystemColors();
+    DeviceImageList();
+    ListImageList();
+
+    profile_ = environment_.profilePath.isEmpty()
+                   ? std::make_unique<SettingsProfile>(QString::fromLatin1(kCompanyKey),
+                                                       QString::fromLatin1(kProfileName))
+                   : std::make_unique<SettingsProfile>(environment_.profilePath);
+    LoadSettings();
+    SaveSettings();
+
+    CCommandLineInfoEx commandLine;
+    commandLine.Parse(environment_.arguments);
+    languageOption_ = commandLine.GetLanguageOption();
+    LoadResourceLibrary();
+
+    SetGridHelpHandler([this](std::uint32_t contextId) { WinHelp(contextId, kHelpStylePopup); });
+
+    CMainFrame* frame = CreateMainFrame();
+    if (CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore()) {
+        frame->show();
+    } else {
+        // The size the window returns to when the user leaves the maximised state.
+        frame->setGeometry(DefaultWindowRect());
+        frame->showMaximized();
+    }
+
+    if (environment_.startPresencePoller) {
+        poller_ = std::make_unique<CPresencePoller>();
+        poller_->Start();
+    }
+    return true;
+}
+
+void CLumeditApp::CloseRemainingFrames()
+{
+    // The windows hold the profile: none may outlive it.
+    for (MessageSink* sink : Frames().GetFrames()) {
+        auto* window = dynamic_cast<QWidget*>(sink);
+        if (!window)
+            continue;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (Frames().IsRegistered(sink))
+            delete window;
+    }
+}
+
+int CLumeditApp::ExitInstance(int exitCode)
+{
+    CloseRemainingFrames();
+    if (poller_) {
+        poller_->Stop();
+        poller_.reset();
+    }
+    if (profile_) {
+        SaveSettings();
+        profile_->Flush();
+    }
+    if (splash_) {
+        splash_->Hide();
+        for (int step = 0; step < kSplashWaitSteps && splash_; ++step) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kSplashWaitStepMs);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    SetGridHelpHandler({});
+    GridThemes::Cleanup();
+    return exitCode;
+}
+
+Profile& CLumeditApp::GetProfile() const
+{
+    return *profile_;
+}
+
+CLumSettings& CLumeditApp::GetSettings() const
+{
+    return AppSettings();
+}
+
+void CLumeditApp::LoadSettings()
+{
+    GetSettings().LoadSettings(*profile_, GetDefaultDataDirectory().toStdString());
+}
+
+void CLumeditApp::SaveSettings()
+{
+    GetSettings().SaveSettings(*profile_);
+}
+
+QString CLumeditApp::GetProgramDirectory() const
+{
+    return environment_.programDirectory;
+}
+
+QString CLumeditApp::GetDefaultDataDirectory() const
+{
+    const QFileInfo program(environment_.programDirectory);
+    if (program.isDir() && program.isWritable())
+        return environment_.programDirectory;
+    if (!environment_.userDataDirectory.isEmpty())
+        return environment_.userDataDirectory;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void CLumeditApp::LoadResourceLibrary()
+{
+    const std::uint32_t current = LocaleIdFromLocale(QLocale());
+    locale_ = ChooseLocale(current, languageOption_);
+    QLocale chosen;
+    if (locale_ != current && LocaleFromLocaleId(locale_, chosen))
+        QLocale::setDefault(chosen);
+
+    const QString name = LanguagePackFileName(ResourceLocale(locale_));
+    const QString path =
+        FindProgramFile(name, ProgramDataDirectories(environment_.programDirectory));
+    LanguagePack pack;
+    QString error;
+    if (path.isEmpty() || !LoadLanguagePack(path, pack, error)) {
+        if (!path.isEmpty())
+            qWarning("LUMOedit: %s: %s", qPrintable(path), qPrintable(error));
+        resourceLanguage_ = Text(IDS_INTERNAL);
+        return;
+    }
+    for (int line : pack.badLines)
+        qWarning("LUMOedit: %s:%d: not \"identifier=text\", skipped", qPrintable(path), line);
+    OverrideStrings(pack.texts);
+    const auto language = pack.texts.find(IDS_INTERNAL);
+    resourceLanguage_ = language != pack.texts.end() && !language->second.empty()
+                            ? QStringLiteral(" (%1)").arg(QString::fromStdString(language->second))
+                            : name;
+}
+
+void CLumeditApp::HideSplash()
+{
+    if (splash_)
+        splash_->Hide();
+}
+
+void CLumeditApp::WakePresencePoller()
+{
+    if (poller_)
+        poller_->WakePresencePoller();
+}
+
+CMainFrame* CLumeditApp::CreateMainFrame()
+{
+    auto* frame = new CMainFrame(*profile_, Frames());
+    connect(frame, &CMainFrame::AppCommand, this, &CLumeditApp::OnCommand);
+    return frame;
+}
+
+void CLumeditApp::OnCommand(std::uint32_t commandId)
+{
+    switch (commandId) {
+    case ID_FILE_NEW:
+        OnFileNew();
+        break;
+    case ID_FILE_NEW_FRAME:
+        OnNewWindow();
+        break;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        break;
+    case ID_APP_EXIT:
+        OnAppExit();
+        break;
+    case ID_HELP_FINDER:
+        WinHelp(0, kHelpCommandFinder);
+        break;
+    default:
+        break;
+    }
+}
+
+void CLumeditApp::OnFileNew()
+{
+    // A main window always shows an empty document of its own; New only starts a window when
+    // there is none.
+    if (!GetMainWindow())
+        OnNewWindow();
+}
+
+void CLumeditApp::OnNewWindow()
+{
+    CMainFrame* frame = CreateMainFrame();
+    if (!CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore())
+        frame->setGeometry(DefaultWindowRect());
+    frame->show();
+}
+
+void CLumeditApp::OnAppAbout()
+{
+    HideSplash();
+    auto* about = new CAboutDlg(locale_, resourceLanguage_, GetMainWindow());
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowModality(Qt::ApplicationModal);
+    about->show();
+}
+
+void CLumeditApp::OnAppExit()
+{
+    CloseAllFrames();
+}
+
+void CLumeditApp::WinHelp(std::uint32_t helpId, std::uint32_t command)
+{
+    WinHelpInternal(helpId, command);
+}
+
+void CLumeditApp::WinHelpInternal(std::uint32_t helpId, std::uint32_t command)
+{
+    const CLumSettings& settings = GetSettings();
+    const HelpDecision decision =
+        FilterHelpRequest(helpId, command, settings.IsPopupHelpID(), settings.IsLaunchHelp());
+    if (decision.showId) {
+        auto* box = new QMessageBox(QMessageBox::Warning, Text(IDS_LUMOEDIT),
+                                    HelpIdMessage(helpId, decision.style), QMessageBox::Ok,
+                                    GetMainWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    }
+    if (decision.launch)
+        ShowHelpPages(environment_.programDirectory, helpId, decision.contents);
+}
+
+} // namespace lumo

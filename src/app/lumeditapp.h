@@ -1,0 +1,104 @@
+#pragma once
+// The application object: start-up (one copy per user, splash, shared pictures, settings,
+// command line, language pack, the first main window, the presence poller) and shut-down in
+// the reverse order, the application's own commands and the filter of help requests.
+#include <cstdint>
+#include <memory>
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "app/multitopapp.h"
+#include "app/splash.h"
+
+namespace lumo {
+
+class CLumSettings;
+class CMainFrame;
+class CPresencePoller;
+class CSplash;
+class Profile;
+class SettingsProfile;
+
+// Where the program finds and keeps its things; the defaults are the user's own places.
+struct AppEnvironment
+{
+    QStringList arguments;     // the command line after the program's name
+    QString runtimeDirectory;  // the single-instance lock and server
+    QString profilePath;       // the INI file of the settings; empty: the user's config directory
+    QString programDirectory;  // empty: the directory of the program
+    QString userDataDirectory; // the default data directories when the program's directory
+                               // cannot be written; empty: the user's data directory
+    bool startPresencePoller = true;
+
+    static AppEnvironment FromApplication();
+};
+
+class CLumeditApp final : public CMultiTopApp
+{
+    Q_OBJECT
+
+public:
+    explicit CLumeditApp(AppEnvironment environment = AppEnvironment::FromApplication());
+    ~CLumeditApp() override;
+
+    // The application object of the running program, or null.
+    static CLumeditApp* Instance();
+
+    // Start-up; false ends the program at once (another copy runs).
+    bool InitInstance();
+    // Shut-down after the event loop ended; returns exitCode.
+    int ExitInstance(int exitCode = 0);
+
+    Profile& GetProfile() const;
+    // The general settings (the same object as AppSettings()).
+    CLumSettings& GetSettings() const;
+    void LoadSettings();
+    void SaveSettings();
+    // The program's own directory.
+    QString GetProgramDirectory() const;
+    // Where the default catalog, setup-file and firmware directories go: the program's
+    // directory when it can be written, else the user's data directory.
+    QString GetDefaultDataDirectory() const;
+
+    // Chooses the locale and applies its language pack.
+    void LoadResourceLibrary();
+    std::uint32_t GetLocale() const { return locale_; }
+    QString GetLanguageOption() const { return languageOption_; }
+    void SetLanguageOption(const QString& option) { languageOption_ = option; }
+    // The language pack's language as the About box shows it.
+    QString GetResourceLanguage() const { return resourceLanguage_; }
+
+    CSplash* GetSplash() const { return splash_; }
+    void HideSplash();
+    // Makes the presence poller's next poll due at once (devices were added).
+    void WakePresencePoller();
+    CPresencePoller* GetPresencePoller() const { return poller_.get(); }
+
+    // A new main window, wired to the application's commands; not shown yet.
+    CMainFrame* CreateMainFrame();
+
+    void OnCommand(std::uint32_t commandId);
+    void OnFileNew();
+    void OnNewWindow();
+    void OnAppAbout();
+    void OnAppExit();
+
+    // Every help request of the program passes here.
+    void WinHelp(std::uint32_t helpId, std::uint32_t command);
+    void WinHelpInternal(std::uint32_t helpId, std::uint32_t command);
+
+private:
+    void CloseRemainingFrames();
+
+    AppEnvironment environment_;
+    std::unique_ptr<SettingsProfile> profile_;
+    QString languageOption_;
+    QString resourceLanguage_;
+    std::uint32_t locale_ = 0;
+    QPointer<CSplash> splash_;
+    std::unique_ptr<CPresencePoller> poller_;
+};
+
+} // namespace lumo

@@ -1,0 +1,187 @@
+#include "app/activitystatusbar.h"
+
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "controls/appimages.h"
+#include "editing/framecontext.h"
+#include "model/devicelogin.h"
+#include "model/lumdevice.h"
+#include "platform/profile.h"
+#include "qtplatform/qtmessagesink.h"
+
+namespace lumo {
+namespace {
+
+class StubFrame final : public IFrameContext
+{
+public:
+    CLUMDevice* GetCurrentDevice() const override { return device; }
+    CDeviceLogin& GetLoginState() override { return login; }
+    bool IsLoggedIn() const override { return loggedIn; }
+    std::string GetProfileSection(std::string_view suffix) const override
+    {
+        return "Windows\\" + std::string(suffix);
+    }
+    Profile& GetProfile() const override { return profile; }
+    void PostToFrame(std::uint32_t, WPARAM, LPARAM) override {}
+    void PostToAllFrames(std::uint32_t, WPARAM, LPARAM) override {}
+    void PostCommand(std::uint32_t) override {}
+
+    CLUMDevice* device = nullptr;
+    bool loggedIn = false;
+    CDeviceLogin login;
+    mutable MemoryProfile profile;
+};
+
+class ActivityStatusBarTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.setStatusBar(bar);
+        window.resize(600, 200);
+        window.show();
+    }
+
+    QMainWindow window;
+    CActivityStatusBar* bar = new CActivityStatusBar;
+};
+
+TEST_F(ActivityStatusBarTest, FailureColoursWinOverSuccessColours)
+{
+    struct Case
+    {
+        std::vector<WPARAM> events;
+        int left;
+        int right;
+    };
+    const Case cases[] = {
+        {{}, kLightDark, kLightDark},        {{0}, kLightLit, kLightDark},
+        {{2}, kLightFailure, kLightDark},    {{0, 2}, kLightFailure, kLightDark},
+        {{2, 0}, kLightFailure, kLightDark}, {{1}, kLightDark, kLightLit},
+        {{1, 3}, kLightDark, kLightFailure}, {{0, 1}, kLightLit, kLightLit},
+        {{4, 99}, kLightDark, kLightDark}, // above 3: ignored
+    };
+    for (const Case& c : cases) {
+        CActivityStatusBar fresh;
+        for (WPARAM event : c.events)
+            fresh.OnTransferActivity(event);
+        EXPECT_EQ(fresh.GetLeftLight(), c.left) << c.events.size();
+        EXPECT_EQ(fresh.GetRightLight(), c.right) << c.events.size();
+    }
+}
+
+TEST_F(ActivityStatusBarTest, AnIndicatorGoesOutWhenItsOwnTimerTicks)
+{
+    bar->OnTransferActivity(CActivityStatusBar::kSent);
+    bar->OnTransferActivity(CActivityStatusBar::kBadReply);
+    ASSERT_TRUE(bar->GetTimer(CActivityStatusBar::kSent).IsRunning());
+    EXPECT_EQ(bar->GetTimer(CActivityStatusBar::kSent).GetFirstInterval(),
+              CActivityStatusBar::kLightMs);
+    EXPECT_TRUE(bar->GetTimer(CActivityStatusBar::kSent).IsOneShot());
+    EXPECT_NE(bar->GetTimer(0).GetIdentifier(), bar->GetTimer(3).GetIdentifier());
+
+    bar->GetTimer(CActivityStatusBar::kSent).FireForTest();
+    EXPECT_FALSE(bar->IsIndicatorOn(CActivityStatusBar::kSent));
+    EXPECT_TRUE(bar->IsIndicatorOn(CActivityStatusBar::kBadReply));
+    EXPECT_EQ(bar->GetLeftLight(), kLightDark);
+    EXPECT_EQ(bar->GetRightLight(), kLightFailure);
+}
+
+// Ten sent events 100 ms apart keep the light lit until 250 ms after the last one.
+TEST_F(ActivityStatusBarTest, ABurstKeepsTheLightLitUntil250msAfterItsLastEvent)
+{
+    QElapsedTimer clock;
+    std::vector<qint64> eventsAt;
+    qint64 wentOutAt = -1;
+    QTimer sender;
+    sender.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        // Posted, as the main window forwards it.
+        QCoreApplication::postEvent(bar, new MessageEvent(UWM_TRANSFER_ACTIVITY, 0, 0));
+        eventsAt.push_back(clock.elapsed());
+        if (eventsAt.size() == 10)
+            sender.stop();
+    });
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (eventsAt.size() == 10 && wentOutAt < 0 && !bar->IsIndicatorOn(0) &&
+            !bar->GetTimer(0).IsRunning())
+            wentOutAt = clock.elapsed();
+    });
+    int outWhileSending = 0;
+    QObject::connect(&bar->GetTimer(0), &CWndTimer::Tick, [&] {
+        if (eventsAt.size() < 10)
+            ++outWhileSending;
+    });
+    clock.start();
+    sender.start(100);
+    watcher.start(1);
+    while (wentOutAt < 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ASSERT_EQ(eventsAt.size(), 10u);
+    ASSERT_GE(wentOutAt, 0);
+    EXPECT_EQ(outWhileSending, 0) << "the light never went out during the burst";
+    const qint64 afterLast = wentOutAt - eventsAt.back();
+    EXPECT_GE(afterLast, CActivityStatusBar::kLightMs - 5);
+    EXPECT_LT(afterLast, CActivityStatusBar::kLightMs + 200);
+}
+
+TEST_F(ActivityStatusBarTest, DevicePaneShowsTheCurrentDevice)
+{
+    CActivityStatusBar::DevicePaneState state = bar->GetDevicePaneState();
+    EXPECT_EQ(state.address, "0.0.0.0");
+    EXPECT_EQ(state.image, kImageNoDevice);
+    EXPECT_EQ(state.overlay, kOverlayNotLoggedIn);
+    EXPECT_FALSE(state.pending);
+
+    StubFrame frame;
+    CLUMDevice device;
+    device.SetIPAddress(0x0A000105);
+    device.SetType(2);
+    device.MarkSeen(1);
+    frame.device = &device;
+    frame.loggedIn = true;
+    bar->SetOwner(&frame);
+    state = bar->GetDevicePaneState();
+    EXPECT_EQ(state.address, "10.0.1.5");
+    EXPECT_EQ(state.image, 2);
+    EXPECT_EQ(state.overlay, kOverlayLoggedIn);
+    EXPECT_FALSE(state.pending);
+
+    device.SetDescription("studio", true);
+    bar->InvalidateDevicePane();
+    QCoreApplication::processEvents();
+    state = bar->GetDevicePaneState();
+    EXPECT_TRUE(state.pending);
+    QWidget* pane = bar->GetDevicePane();
+    const QImage shown = pane->grab().toImage();
+    EXPECT_EQ(shown.pixel(pane->width() - 6, pane->height() / 2) & 0xFFFFFF, 0xFFFFC0u)
+        << "pending changes: the address stands on light yellow";
+    const QFontMetrics metrics(pane->font());
+    EXPECT_GE(pane->width(), 20 + metrics.horizontalAdvance("10.0.1.5")) << "no text is cut";
+    bar->SetOwner(nullptr);
+}
+
+TEST_F(ActivityStatusBarTest, PanesAnswerTheirHelpContexts)
+{
+    QCoreApplication::processEvents();
+    const QRect device = bar->GetDevicePane()->geometry();
+    const QRect lights = bar->GetLightsPane()->geometry();
+    EXPECT_GE(lights.width(), CActivityStatusBar::kMinLightsWidth);
+    EXPECT_EQ(bar->HelpHitTest(device.center()), 0x10000u + 111);
+    EXPECT_EQ(bar->HelpHitTest(lights.center()), 0x10000u + 112);
+    EXPECT_EQ(bar->HelpHitTest(QPoint(5, bar->height() / 2)), 0x50000u);
+    EXPECT_EQ(bar->HelpHitTest(QPoint(-5, -5)), 0x50000u);
+}
+
+} // namespace
+} // namespace lumo
