@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWhatsThis>
 
 #include "controls/controlid.h"
 #include "controls/helpcontext.h"
@@ -87,6 +88,22 @@ TEST_F(HelpDialogTest, WhatsThisClickAsksForThePopupOfTheControlOnly)
     ShowActive(dialog);
     EXPECT_TRUE(WhatsThisClick(edit, {5, 5}));
     EXPECT_FALSE(WhatsThisClick(label, {5, 5})) << "no help on a label";
+    EXPECT_EQ(Requests(), (std::vector<HelpRequest>{{0x80C80407u, HELP_CONTEXTPOPUP}}));
+}
+
+TEST_F(HelpDialogTest, TheContextHelpModeEndsWithTheRequestOfTheClickedControl)
+{
+    ShowActive(dialog);
+    QWhatsThis::enterWhatsThisMode();
+    ASSERT_TRUE(AppHelpMode());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), edit->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &release);
+    test::DeliverPosted();
+    EXPECT_FALSE(AppHelpMode());
     EXPECT_EQ(Requests(), (std::vector<HelpRequest>{{0x80C80407u, HELP_CONTEXTPOPUP}}));
 }
 
