@@ -129,6 +129,13 @@ TEST(Showcase, EveryControlInEachStateIsReadable)
     ASSERT_FALSE(image.isNull());
     if (const char* dir = std::getenv("LUMO_SHOT_DIR")) {
         EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(dir)).filePath("controls.png")));
+        QFont large = dialog.font();
+        large.setPointSizeF(large.pointSizeF() * 1.6);
+        dialog.setFont(large);
+        dialog.adjustSize();
+        test::DeliverPosted();
+        EXPECT_TRUE(
+            dialog.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("controls-large.png")));
     }
 }
 
