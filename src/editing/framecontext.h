@@ -38,6 +38,10 @@ public:
     virtual void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
     // Queues a menu command to this main window, as if the user had chosen it.
     virtual void PostCommand(std::uint32_t commandId) = 0;
+
+    // Whether the application's attribute clipboard holds attributes copied from a grid (not a
+    // whole-device copy), so that the attribute grid offers to paste them into a channel.
+    virtual bool CanPasteIntoGrid() const { return false; }
 };
 
 } // namespace lumo

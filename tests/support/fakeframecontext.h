@@ -1,0 +1,71 @@
+#pragma once
+// A main window as the editing views see it, for tests: a current device, a login, an
+// in-memory profile, and a record of everything posted to the window, to all windows and as
+// commands. Posts to all windows can also be handed on at once (onPostToAll), for tests that
+// let a view react to its own announcements.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editing/framecontext.h"
+#include "model/devicelogin.h"
+#include "platform/profile.h"
+#include "support/recordingsink.h"
+
+namespace lumo::test {
+
+class FakeFrameContext : public IFrameContext
+{
+public:
+    // Rights of the login (AccessRights); 0x12 is Write and Admin.
+    static constexpr std::uint16_t kReadRight = 0x01;
+    static constexpr std::uint16_t kWriteRight = 0x02;
+    static constexpr std::uint16_t kAdminRight = 0x10;
+    static constexpr std::uint16_t kInUse = 0x8000;
+
+    CLUMDevice* GetCurrentDevice() const override { return device; }
+    CDeviceLogin& GetLoginState() override { return login; }
+    bool IsLoggedIn() const override { return login.IsLoggedIn(); }
+    std::string GetProfileSection(std::string_view suffix) const override
+    {
+        std::string section = frameIndex == 0 ? std::string("Windows\\")
+                                              : "Windows_" + std::to_string(frameIndex) + "\\";
+        section += suffix;
+        return section;
+    }
+    Profile& GetProfile() const override { return profile; }
+    void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override
+    {
+        toFrame.PostMessage(message, wParam, lParam);
+    }
+    void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override
+    {
+        toAllFrames.PostMessage(message, wParam, lParam);
+        if (onPostToAll)
+            onPostToAll(message, wParam, lParam);
+    }
+    void PostCommand(std::uint32_t commandId) override { commands.push_back(commandId); }
+    bool CanPasteIntoGrid() const override { return pasteAvailable; }
+
+    // A login that the device accepted, with these rights.
+    void LogIn(std::uint16_t rights)
+    {
+        login.SetRights(static_cast<std::uint16_t>(rights | kInUse), false);
+        login.SetLoggedIn(true);
+    }
+    void LogOut() { login.SetLoggedIn(false); }
+
+    CLUMDevice* device = nullptr;
+    CDeviceLogin login;
+    unsigned frameIndex = 0;
+    mutable MemoryProfile profile;
+    bool pasteAvailable = false;
+    RecordingSink toFrame;
+    RecordingSink toAllFrames;
+    std::vector<std::uint32_t> commands;
+    std::function<void(std::uint32_t, WPARAM, LPARAM)> onPostToAll;
+};
+
+} // namespace lumo::test
