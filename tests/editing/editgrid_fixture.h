@@ -101,6 +101,7 @@ protected:
     void SelectColumns(std::uint32_t attribute, int first, int last)
     {
         const long row = RowOf(attribute);
+        grid->ClearSelections();
         grid->GotoCell(first, row);
         grid->SelectRange(first, row, last, row);
     }

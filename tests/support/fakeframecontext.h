@@ -56,6 +56,12 @@ public:
         login.SetLoggedIn(true);
     }
     void LogOut() { login.SetLoggedIn(false); }
+    // Forgets every stored value.
+    void ClearProfile()
+    {
+        for (const std::string& section : profile.SubSections(""))
+            profile.DeleteSection(section);
+    }
 
     CLUMDevice* device = nullptr;
     CDeviceLogin login;
