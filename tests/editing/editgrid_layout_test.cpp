@@ -71,9 +71,10 @@ TEST_F(EditGridLayoutTest, ShapePerDeviceType)
         EXPECT_EQ(Shows(IDS_KEYPANEL_POLLING_BAUD_RATE), c.rows == kFullRows);
         // The polling rows' show values exist only where the rows do.
         EXPECT_EQ(GetShow("EditGrid\\Configuration", "KeypanelPollingID") == 1, c.type == 2);
-        if (c.columns > 0)
+        if (c.columns > 0) {
             EXPECT_EQ(grid->QuickGetText(c.columns - 1, -1),
                       QStringLiteral("Channel %1").arg(c.columns));
+        }
     }
 }
 
