@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPalette>
 
+#include "controls/appimages.h"
+#include "controls/loadqstring.h"
 #include "controls/sharedcolors.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
@@ -139,10 +141,10 @@ void CEditGrid::OnSetup()
 
     m_spinIndex = AddCellType(&m_spinType);
     m_dropListIndex = AddCellType(&m_dropListType);
-    m_bitmapIndex[0] = AddBitmap(static_cast<int>(GetDeviceTypeBitmapId(kUnknownDeviceType)));
+    m_bitmapIndex[0] = AddDeviceTypeBitmap(kUnknownDeviceType);
     m_typeImages.clear();
     for (unsigned t = 0; t < kDeviceTypeCount; ++t) {
-        m_bitmapIndex[t + 1] = AddBitmap(static_cast<int>(GetDeviceTypeBitmapId(t)));
+        m_bitmapIndex[t + 1] = AddDeviceTypeBitmap(t);
         const QPixmap* picture = GetBitmap(m_bitmapIndex[t + 1]);
         m_typeImages.push_back(picture ? *picture : QPixmap());
     }
@@ -160,6 +162,19 @@ void CEditGrid::OnSetup()
     SetupRows();
     SetPaintMode(1);
     RedrawAll();
+}
+
+int CEditGrid::AddDeviceTypeBitmap(unsigned type)
+{
+    const int index = AddBitmap(static_cast<int>(GetDeviceTypeBitmapId(type)));
+    // The program draws its device pictures itself; a resource picture, when there is one,
+    // wins.
+    QPixmap* picture = GetBitmap(index);
+    if (picture && picture->isNull()) {
+        *picture = DeviceImageList().Pixmap(static_cast<int>(GetDeviceTypeImageIndex(type)),
+                                            kNoOverlay, devicePixelRatioF());
+    }
+    return index;
 }
 
 void CEditGrid::SetupDefaults()
@@ -228,7 +243,7 @@ void CEditGrid::SetupRows()
         const long row = static_cast<long>(i);
         CGridCell cell;
         GetCell(-1, row, &cell);
-        cell.SetText(QString::fromUtf8(LoadStr(m_layout.AttributeId(info))));
+        cell.SetText(LoadQString(m_layout.AttributeId(info)));
         cell.SetParam(static_cast<int>(i));
         if (info.isSection) {
             cell.SetFont(GetFont(m_boldFont));

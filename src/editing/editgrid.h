@@ -157,6 +157,7 @@ private:
     void SetupColumns();
     void SetupRows();
     std::string ProfilePrefix() const;
+    int AddDeviceTypeBitmap(unsigned type);
 
     // Filling (editgrid_refresh.cpp).
     void FillValueCell(CGridCell* cell, std::uint32_t attributeId, const CLUMDevice& device,

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "comm/devicechangemask.h"
+#include "controls/loadqstring.h"
 #include "editing/editgridchoices.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
@@ -155,9 +156,8 @@ void CEditGrid::ShowInvalidAddress()
 {
     // Opened without a loop of its own: whatever the queue holds (a rebuild of this grid)
     // runs once this handler has returned, and takes the box with the grid.
-    auto* box =
-        new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                        QString::fromUtf8(LoadStr(IDS_INVALID_IP_ADDRESS)), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                                LoadQString(IDS_INVALID_IP_ADDRESS), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "comm/lumattributeflags.h"
+#include "controls/loadqstring.h"
 #include "editing/commandids.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
@@ -62,7 +63,7 @@ unsigned StatisticsKind(int item, bool* oneChannel)
 
 QString Text(std::uint32_t id)
 {
-    return QString::fromUtf8(LoadStr(id));
+    return LoadQString(id);
 }
 
 QString Text(std::uint32_t patternId, long long number)
