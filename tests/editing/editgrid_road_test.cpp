@@ -1,0 +1,126 @@
+// The attribute grid on the road from a fake device: the session thread logs in and polls,
+// each reply reaches the listed device and UWM_DEVICE_CHANGED reaches the grid through a main
+// window's posted messages; the grid fills, follows the device, and its edits stay pending
+// while the polls go on.
+#include <chrono>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "comm/enginecommand.h"
+#include "comm/framelist.h"
+#include "comm/lumsession.h"
+#include "comm/sessiondriver.h"
+#include "controls/sharedcolors.h"
+#include "editgrid_fixture.h"
+#include "qtplatform/qtmessagesink.h"
+#include "res/stringids.h"
+#include "sim/simdevice.h"
+#include "support/loopbacklease.h"
+#include "support/recordingsink.h"
+
+namespace lumo::test {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+// Runs the event loop until done() or the time-out; true when done.
+bool WaitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > kWaitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+CDeviceLogin Login(const char* user, const char* password)
+{
+    CDeviceLogin login;
+    login.SetUser(user, false);
+    login.SetPassword(password, false);
+    return login;
+}
+
+class EditGridRoadTest : public EditGridTest
+{
+protected:
+    void SetUp() override
+    {
+        EditGridTest::SetUp();
+        settings.SetAutoConnect(true);
+        lease = StartOnLoopback(simDevice);
+        ASSERT_TRUE(lease);
+        frame.device = AddDevice(0, lease.Address());
+        frame.LogIn(FakeFrameContext::kAdminRight);
+        // What the main window does with the messages of the session and of the grid.
+        frame.onPostToAll = [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+            window.Sink().PostMessage(message, wParam, lParam);
+        };
+        frames.RegisterFrame(&window.Sink());
+        session.SetNotifySink(&own);
+        session.SetFrameList(&frames);
+        MakeGrid();
+        ASSERT_TRUE(thread.Start());
+        thread.QueueCommand({kSessionChangeDevice, lease.Address(), 0, Login("admin", "secret")});
+    }
+
+    void TearDown() override
+    {
+        thread.Stop();
+        frames.UnregisterFrame(&window.Sink());
+        EditGridTest::TearDown();
+    }
+
+    void OnFrameMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == UWM_DEVICE_CHANGED && wParam == lease.Address() && grid) {
+            const auto mask = static_cast<std::uint32_t>(lParam);
+            grid->RefreshFromDevice(static_cast<std::uint16_t>(mask & 0xFFFF),
+                                    static_cast<std::uint16_t>(mask >> 16));
+        }
+    }
+
+    CLumSettings settings;
+    sim::SimDevice simDevice{sim::MakeSampleState(0)};
+    LoopbackLease lease;
+    CFrameList frames;
+    MessageReceiver window{
+        [this](std::uint32_t m, WPARAM w, LPARAM l) { OnFrameMessage(m, w, l); }};
+    RecordingSink own;
+    CLUMSession session{nullptr, &settings};
+    CSessionThread thread{session};
+};
+
+TEST_F(EditGridRoadTest, FillsFollowsTheDeviceAndKeepsPendingEdits)
+{
+    ASSERT_TRUE(WaitUntil([&] { return Text(IDS_CHANNEL_DESCRIPTION, 7) == "Channel 8"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Text(IDS_CONNECTION_ATTEMPTS, 2) == "102"; }));
+    EXPECT_EQ(Text(IDS_CONNECTION_STATE, 3), QStringLiteral("Setup"));
+
+    // The device changes: the next status poll shows it.
+    simDevice.Modify([](sim::SimDeviceState& s) { s.channels[3].state = 8; });
+    ASSERT_TRUE(WaitUntil([&] { return Text(IDS_CONNECTION_STATE, 3) == "Connected"; }));
+
+    // An edit over two channels is pending and stays so across the following polls.
+    SelectColumns(IDS_CHANNEL_DESCRIPTION, 0, 1);
+    ASSERT_EQ(grid->StartEdit(), 0);
+    grid->EditCtrlFinished(QStringLiteral("Front of house"), false, false, 0, 0);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Cell(IDS_CHANNEL_DESCRIPTION, 1).GetBackColor() == kChangedColor; }));
+    EXPECT_EQ(Text(IDS_CHANNEL_DESCRIPTION, 0), QStringLiteral("Front of house"));
+    const std::size_t requests = simDevice.Received().size();
+    // A configuration poll comes every five seconds; wait for one more round of requests.
+    ASSERT_TRUE(simDevice.WaitForRequests(requests + 8, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(IDS_CHANNEL_DESCRIPTION, 1), QStringLiteral("Front of house"));
+    EXPECT_EQ(Cell(IDS_CHANNEL_DESCRIPTION, 1).GetBackColor(), kChangedColor);
+    EXPECT_EQ(Text(IDS_CHANNEL_DESCRIPTION, 2), QStringLiteral("Channel 3"));
+}
+
+} // namespace
+} // namespace lumo::test
