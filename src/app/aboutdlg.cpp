@@ -9,6 +9,7 @@
 #include "app/localeids.h"
 #include "app/versioninfo.h"
 #include "controls/appimages.h"
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -16,11 +17,6 @@ namespace lumo {
 namespace {
 
 constexpr int kIconSize = 48;
-
-QString Text(std::uint32_t id)
-{
-    return QString::fromUtf8(LoadStr(id));
-}
 
 QString FieldName(int id)
 {
@@ -36,29 +32,28 @@ QString BuildTypeText()
 #else
     constexpr std::uint32_t kBuildType = IDS_DEBUG;
 #endif
-    return Text(IDS_UNICODE) + u' ' + Text(kBuildType);
+    return LoadQString(IDS_UNICODE) + u' ' + LoadQString(kBuildType);
 }
 
 QString SystemLocaleText(std::uint32_t locale)
 {
     QLocale known;
     if (!LocaleFromLocaleId(locale, known))
-        return Text(IDS_UNKNOWN);
+        return LoadQString(IDS_UNKNOWN);
     return QStringLiteral("%1 (%2)").arg(LocaleLanguageName(locale)).arg(locale);
 }
 
 CAboutDlg::CAboutDlg(std::uint32_t locale, const QString& resourceLanguage, QWidget* parent)
-    : QDialog(parent), fields_(new QGridLayout)
+    : CHelpDialog(kTemplateId, parent), fields_(new QGridLayout)
 {
-    setObjectName(QStringLiteral("dlg%1").arg(kTemplateId));
-    setWindowTitle(Text(IDS_ABOUT_LUMOEDIT));
+    setWindowTitle(LoadQString(IDS_ABOUT_LUMOEDIT));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
     auto* icon = new QLabel;
     icon->setPixmap(ProgramIcon().pixmap(kIconSize, kIconSize));
     icon->setAlignment(Qt::AlignTop);
 
-    auto* title = new QLabel(Text(IDS_LUMOEDIT));
+    auto* title = new QLabel(LoadQString(IDS_LUMOEDIT));
     QFont titleFont = title->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
@@ -93,7 +88,7 @@ CAboutDlg::CAboutDlg(std::uint32_t locale, const QString& resourceLanguage, QWid
 
 void CAboutDlg::AddField(int row, std::uint32_t labelId, int id, const QString& value)
 {
-    auto* label = new QLabel(Text(labelId));
+    auto* label = new QLabel(LoadQString(labelId));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* field = new QLabel(value);
     field->setObjectName(FieldName(id));

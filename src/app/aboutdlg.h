@@ -3,14 +3,15 @@
 // language of the texts in use.
 #include <cstdint>
 
-#include <QDialog>
 #include <QString>
+
+#include "controls/helpdialog.h"
 
 class QGridLayout;
 
 namespace lumo {
 
-class CAboutDlg final : public QDialog
+class CAboutDlg final : public CHelpDialog
 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "app/languagepack.h"
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -45,7 +46,7 @@ HelpDecision FilterHelpRequest(std::uint32_t helpId, std::uint32_t command, bool
 
 QString HelpIdMessage(std::uint32_t helpId, std::uint32_t style)
 {
-    QString text = QString::fromUtf8(LoadStr(IDS_HELP_ID_STYLE));
+    QString text = LoadQString(IDS_HELP_ID_STYLE);
     ReplacePlaceholder(text, QLatin1String("%lx"), QString::number(helpId, 16));
     ReplacePlaceholder(text, QLatin1String("%u"), QString::number(style));
     return text;

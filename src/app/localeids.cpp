@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -102,7 +103,7 @@ QString LocaleLanguageName(std::uint32_t id)
 {
     const LocaleRow* row = FindRow(id);
     if (!row)
-        return QString::fromUtf8(LoadStr(IDS_UNKNOWN));
+        return LoadQString(IDS_UNKNOWN);
     return QStringLiteral("%1 (%2)").arg(QLocale::languageToString(row->language),
                                          QLocale::territoryToString(row->territory));
 }

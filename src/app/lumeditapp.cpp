@@ -19,6 +19,8 @@
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
 #include "controls/appimages.h"
+#include "controls/helpservice.h"
+#include "controls/loadqstring.h"
 #include "controls/sharedcolors.h"
 #include "grid/gridpartops.h"
 #include "grid/gridthemes.h"
@@ -35,11 +37,6 @@ constexpr int kSplashWaitSteps = 10;
 constexpr int kSplashWaitStepMs = 100;
 
 CLumeditApp* theApp = nullptr;
-
-QString Text(std::uint32_t id)
-{
-    return QString::fromUtf8(LoadStr(id));
-}
 
 } // namespace
 
@@ -68,6 +65,7 @@ CLumeditApp::~CLumeditApp()
         poller_->Stop();
     CloseRemainingFrames();
     SetGridHelpHandler({});
+    SetAppHelpHandler({});
     if (theApp == this)
         theApp = nullptr;
 }
@@ -102,7 +100,10 @@ bool CLumeditApp::InitInstance()
     languageOption_ = commandLine.GetLanguageOption();
     LoadResourceLibrary();
 
-    SetGridHelpHandler([this](std::uint32_t contextId) { WinHelp(contextId, kHelpStylePopup); });
+    // Every help request, the grid's included, comes through the one entry point to the filter.
+    SetAppHelpHandler(
+        [this](std::uint32_t helpId, std::uint32_t command) { WinHelp(helpId, command); });
+    SetGridHelpHandler([](std::uint32_t contextId) { AppWinHelp(contextId, HELP_CONTEXTPOPUP); });
 
     CMainFrame* frame = CreateMainFrame();
     if (CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore()) {
@@ -153,6 +154,7 @@ int CLumeditApp::ExitInstance(int exitCode)
         }
     }
     SetGridHelpHandler({});
+    SetAppHelpHandler({});
     GridThemes::Cleanup();
     return exitCode;
 }
@@ -208,7 +210,7 @@ void CLumeditApp::LoadResourceLibrary()
     if (path.isEmpty() || !LoadLanguagePack(path, pack, error)) {
         if (!path.isEmpty())
             qWarning("LUMOedit: %s: %s", qPrintable(path), qPrintable(error));
-        resourceLanguage_ = Text(IDS_INTERNAL);
+        resourceLanguage_ = LoadQString(IDS_INTERNAL);
         return;
     }
     for (int line : pack.badLines)
@@ -303,7 +305,7 @@ void CLumeditApp::WinHelpInternal(std::uint32_t helpId, std::uint32_t command)
     const HelpDecision decision =
         FilterHelpRequest(helpId, command, settings.IsPopupHelpID(), settings.IsLaunchHelp());
     if (decision.showId) {
-        auto* box = new QMessageBox(QMessageBox::Warning, Text(IDS_LUMOEDIT),
+        auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT),
                                     HelpIdMessage(helpId, decision.style), QMessageBox::Ok,
                                     GetMainWindow());
         box->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,6 +10,7 @@
 #include "app/appcommands.h"
 #include "app/wpsaver.h"
 #include "controls/appimages.h"
+#include "controls/loadqstring.h"
 #include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -21,20 +22,15 @@ constexpr char kFirstWindowSection[] = "Windows\\";
 constexpr char kOtherWindowSection[] = "Windows_";
 constexpr char kPlacementSuffix[] = "MainWnd";
 
-QString Text(std::uint32_t id)
-{
-    return QString::fromUtf8(LoadStr(id));
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(Profile& profile, CFrameList& frames, QWidget* parent)
     : QMainWindow(parent), profile_(profile), frames_(frames),
       sink_(std::make_unique<QtMessageSink>(this)), statusBar_(new CActivityStatusBar(this)),
-      toolBar_(new QToolBar(Text(IDS_TOOLBAR_STANDARD), this))
+      toolBar_(new QToolBar(LoadQString(IDS_TOOLBAR_STANDARD), this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Text(IDS_LUMOEDIT));
+    setWindowTitle(LoadQString(IDS_LUMOEDIT));
     setWindowIcon(ProgramIcon());
     frames_.RegisterFrame(this);
 
@@ -54,11 +50,11 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(Text(IDS_MENU_FILE));
+    QMenu* file = menuBar()->addMenu(LoadQString(IDS_MENU_FILE));
     AddCommand(file, ID_APP_EXIT, IDS_MENU_EXIT, "application-exit");
-    QMenu* window = menuBar()->addMenu(Text(IDS_MENU_WINDOW));
+    QMenu* window = menuBar()->addMenu(LoadQString(IDS_MENU_WINDOW));
     toolBar_->addAction(AddCommand(window, ID_FILE_NEW_FRAME, IDS_MENU_NEW_WINDOW, "window-new"));
-    QMenu* help = menuBar()->addMenu(Text(IDS_MENU_HELP));
+    QMenu* help = menuBar()->addMenu(LoadQString(IDS_MENU_HELP));
     QAction* about = AddCommand(help, ID_APP_ABOUT, IDS_MENU_ABOUT, "help-about");
     if (about->icon().isNull())
         about->setIcon(ProgramIcon());
@@ -68,12 +64,12 @@ void CMainFrame::CreateMenus()
 QAction* CMainFrame::AddCommand(QMenu* menu, std::uint32_t commandId, std::uint32_t textId,
                                 const char* themeIcon)
 {
-    auto* action = new QAction(Text(textId), this);
+    auto* action = new QAction(LoadQString(textId), this);
     action->setData(commandId);
     if (themeIcon)
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon)));
     // A command's prompt: the status bar text, a line break, the tool tip.
-    const QString prompt = Text(commandId);
+    const QString prompt = LoadQString(commandId);
     const qsizetype lineBreak = prompt.indexOf(u'\n');
     action->setStatusTip(prompt.left(lineBreak));
     if (lineBreak >= 0)

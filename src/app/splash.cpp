@@ -9,6 +9,7 @@
 #include "app/commandlineinfoex.h"
 #include "app/versioninfo.h"
 #include "controls/appimages.h"
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -34,9 +35,8 @@ bool IsClosingInput(const QEvent* event)
 
 QString SplashFooter()
 {
-    return QString::fromUtf8(LoadStr(IDS_VERSION_LABEL)) + GetProductVersion() +
-           QStringLiteral("    ") + QString::fromUtf8(LoadStr(IDS_BUILD_DATE_LABEL)) +
-           GetBuildDate() + u'\n' + GetLegalCopyright();
+    return LoadQString(IDS_VERSION_LABEL) + GetProductVersion() + QStringLiteral("    ") +
+           LoadQString(IDS_BUILD_DATE_LABEL) + GetBuildDate() + u'\n' + GetLegalCopyright();
 }
 
 CSplash* CSplash::Start(int durationMs, std::uint16_t flags, const QStringList& arguments,

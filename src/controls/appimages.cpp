@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -500,8 +501,7 @@ QPixmap SplashPixmap(const QString& footer, qreal devicePixelRatio)
         p.setFont(title);
         p.setPen(Qt::white);
         const QRectF textBox(172, 62, area.width() - 172 - 28, 60);
-        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8(LoadStr(IDS_LUMOEDIT)));
+        p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, LoadQString(IDS_LUMOEDIT));
 
         QFont subtitle;
         subtitle.setPixelSize(16);
@@ -509,7 +509,7 @@ QPixmap SplashPixmap(const QString& footer, qreal devicePixelRatio)
         p.setPen(QColor(255, 255, 255, 225));
         p.drawText(QRectF(textBox.left(), textBox.bottom() + 4, textBox.width(), 60),
                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QString::fromUtf8(LoadStr(IDS_SPLASH_SUBTITLE)));
+                   LoadQString(IDS_SPLASH_SUBTITLE));
 
         QFont small;
         small.setPixelSize(12);

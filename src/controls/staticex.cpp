@@ -1,6 +1,6 @@
 #include "controls/staticex.h"
 
-#include <QColor>
+#include <QBrush>
 #include <QPainter>
 
 #include "controls/sharedcolors.h"

@@ -3,11 +3,12 @@
 // (the button face); otherwise it looks like any label.
 #include <QLabel>
 
+#include "controls/statecontrol.h"
 #include "platform/colorref.h"
 
 namespace lumo {
 
-class CStaticEx : public QLabel
+class CStaticEx : public QLabel, public StateControl
 {
     Q_OBJECT
 
@@ -23,6 +24,8 @@ public:
 
     // The background the flags ask for; false for the standard look.
     bool GetBackground(COLORREF& color) const;
+    // State B of a static: the read-only look.
+    bool GetStateB() const override { return plain_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,10 +10,10 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "controls/loadqstring.h"
 #include "platform/profile.h"
 #include "platform/uwm.h"
 #include "qtplatform/qtmessagesink.h"
-#include "res/stringtable.h"
 
 namespace lumo {
 namespace {
@@ -76,7 +76,7 @@ bool CSubDlgManager::AddPage(QWidget* page, const QString& title, std::string se
 bool CSubDlgManager::AddPage(QWidget* page, std::uint32_t titleId, std::string section,
                              bool firstPage)
 {
-    return AddPage(page, QString::fromUtf8(LoadStr(titleId)), std::move(section), firstPage);
+    return AddPage(page, LoadQString(titleId), std::move(section), firstPage);
 }
 
 void CSubDlgManager::LoadCollapsed()
@@ -168,7 +168,7 @@ void CSubDlgManager::SetPageTitle(QWidget* page, const QString& title)
 
 void CSubDlgManager::SetPageTitle(QWidget* page, std::uint32_t titleId)
 {
-    SetPageTitle(page, QString::fromUtf8(LoadStr(titleId)));
+    SetPageTitle(page, LoadQString(titleId));
 }
 
 void CSubDlgManager::Toggle(CSubDlg& page)

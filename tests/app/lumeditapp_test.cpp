@@ -15,6 +15,7 @@
 #include "app/mainframe.h"
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
+#include "controls/helpservice.h"
 #include "grid/gridpartops.h"
 #include "model/devicetypes.h"
 #include "model/lumsettings.h"
@@ -151,17 +152,17 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     EXPECT_FALSE(about->GetFieldText(CAboutDlg::kVersionId).isEmpty());
     EXPECT_TRUE(about->GetFieldText(CAboutDlg::kSystemLocaleId)
                     .endsWith(QStringLiteral("(%1)").arg(app.GetLocale())));
-    about->close();
-    Settle();
-
-    app.WinHelp(0x200C8, 1);
+    AppWinHelp(0x200C8, HELP_CONTEXT);
     EXPECT_EQ(FindTopLevel<QMessageBox>(), nullptr) << "PopupHelpID is off by default";
     AppSettings().SetPopupHelpID(true);
-    app.WinHelp(0x200C8, 1);
+    // F1 in the About box: the dialog's own topic.
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(about, &f1);
     auto* box = FindTopLevel<QMessageBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Help ID: 200c8 - Style: 1");
     box->close();
+    about->close();
     Settle();
 
     // The grid's own help requests pass the same filter.
