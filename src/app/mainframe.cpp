@@ -55,10 +55,7 @@ void CMainFrame::CreateMenus()
     QMenu* window = menuBar()->addMenu(LoadQString(IDS_MENU_WINDOW));
     toolBar_->addAction(AddCommand(window, ID_FILE_NEW_FRAME, IDS_MENU_NEW_WINDOW, "window-new"));
     QMenu* help = menuBar()->addMenu(LoadQString(IDS_MENU_HELP));
-    QAction* about = AddCommand(help, ID_APP_ABOUT, IDS_MENU_ABOUT, "help-about");
-    if (about->icon().isNull())
-        about->setIcon(ProgramIcon());
-    toolBar_->addAction(about);
+    toolBar_->addAction(AddCommand(help, ID_APP_ABOUT, IDS_MENU_ABOUT, "help-about"));
 }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, std::uint32_t commandId, std::uint32_t textId,
@@ -67,7 +64,7 @@ QAction* CMainFrame::AddCommand(QMenu* menu, std::uint32_t commandId, std::uint3
     auto* action = new QAction(LoadQString(textId), this);
     action->setData(commandId);
     if (themeIcon)
-        action->setIcon(QIcon::fromTheme(QString::fromLatin1(themeIcon)));
+        action->setIcon(CommandIcon(QString::fromLatin1(themeIcon)));
     // A command's prompt: the status bar text, a line break, the tool tip.
     const QString prompt = LoadQString(commandId);
     const qsizetype lineBreak = prompt.indexOf(u'\n');

@@ -80,6 +80,16 @@ const CImageList& ListImageList();
 const CImageList& LightImageList();
 
 QIcon ProgramIcon();
+// A menu or tool-bar icon from the desktop's icon theme by its freedesktop name, else the
+// program's own picture of that name; a null icon when neither exists. The program draws:
+// document-open, document-import, document-send, document-save, network-connect,
+// network-disconnect, mail-send, mail-send-receive, process-stop, edit-clear-all, edit-undo,
+// edit-redo, edit-copy, edit-paste, preferences-system, view-list-tree, view-refresh,
+// go-previous, go-next, help-contents, help-whatsthis, help-faq, help-about, window-new,
+// application-exit.
+QIcon CommandIcon(const QString& themeName);
+// The program's own picture of a command, without looking at the theme.
+QIcon OwnCommandIcon(const QString& themeName);
 // The splash picture at the given pixel ratio with footer (version and copyright) at its foot;
 // its logical size is SplashSize().
 QPixmap SplashPixmap(const QString& footer, qreal devicePixelRatio = 1.0);

@@ -82,3 +82,36 @@ TEST(AppImages, ProgramIconAndSplash)
 
 } // namespace
 } // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(AppImages, EveryCommandTheProgramDrawsHasItsOwnPicture)
+{
+    const QStringList names{"document-open",   "document-import",   "document-send",
+                            "document-save",   "network-connect",   "network-disconnect",
+                            "mail-send",       "mail-send-receive", "process-stop",
+                            "edit-clear-all",  "edit-undo",         "edit-redo",
+                            "edit-copy",       "edit-paste",        "preferences-system",
+                            "view-list-tree",  "view-refresh",      "go-previous",
+                            "go-next",         "help-contents",     "help-whatsthis",
+                            "help-faq",        "help-about",        "window-new",
+                            "application-exit"};
+    std::set<QByteArray> seen;
+    for (const QString& name : names) {
+        const QIcon icon = OwnCommandIcon(name);
+        ASSERT_FALSE(icon.isNull()) << name.toStdString();
+        const QPixmap pixmap = icon.pixmap(QSize(16, 16));
+        EXPECT_GT(PaintedPixels(pixmap), 20) << name.toStdString();
+        const QImage image = pixmap.toImage();
+        EXPECT_TRUE(seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                                           image.sizeInBytes()))
+                        .second)
+            << name.toStdString();
+        EXPECT_FALSE(CommandIcon(name).isNull()) << "the theme's, or else the program's";
+    }
+    EXPECT_TRUE(OwnCommandIcon("no-such-command").isNull());
+}
+
+} // namespace
+} // namespace lumo

@@ -1,0 +1,381 @@
+// The program's own pictures of its commands, shown where the desktop's icon theme has none.
+// Drawn on a 16-unit grid and scaled, so every size is sharp.
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "controls/appimages.h"
+
+namespace lumo {
+namespace {
+
+constexpr qreal kGrid = 16.0;
+constexpr std::array<int, 3> kSizes{16, 24, 32};
+constexpr std::array<qreal, 2> kRatios{1.0, 2.0};
+
+const QColor kInk(0x3a, 0x46, 0x56);
+const QColor kPaper(0xff, 0xff, 0xff);
+const QColor kBlue(0x2f, 0x80, 0xed);
+const QColor kGreen(0x27, 0xae, 0x60);
+const QColor kRed(0xd6, 0x45, 0x41);
+const QColor kFolder(0xe8, 0xb8, 0x4a);
+const QColor kFolderDark(0xb0, 0x80, 0x20);
+const QColor kBoard(0xa0, 0x6e, 0x3c);
+
+QPen Ink(qreal width = 1.0, const QColor& color = kInk)
+{
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void Document(QPainter& p, const QRectF& r)
+{
+    QPainterPath page;
+    page.moveTo(r.topLeft());
+    page.lineTo(r.right() - 3, r.top());
+    page.lineTo(r.right(), r.top() + 3);
+    page.lineTo(r.bottomRight());
+    page.lineTo(r.bottomLeft());
+    page.closeSubpath();
+    p.setPen(Ink());
+    p.setBrush(kPaper);
+    p.drawPath(page);
+    p.drawLine(QPointF(r.right() - 3, r.top()), QPointF(r.right() - 3, r.top() + 3));
+    p.drawLine(QPointF(r.right() - 3, r.top() + 3), QPointF(r.right(), r.top() + 3));
+}
+
+void TextLines(QPainter& p, const QRectF& r, int lines)
+{
+    p.setPen(Ink(1.0, QColor(0x9a, 0xa4, 0xb0)));
+    for (int i = 0; i < lines; ++i)
+        p.drawLine(QPointF(r.left(), r.top() + 2.5 * i), QPointF(r.right(), r.top() + 2.5 * i));
+}
+
+// A thick arrow from a to b.
+void Arrow(QPainter& p, QPointF a, QPointF b, const QColor& color, qreal width = 2.0)
+{
+    const QLineF line(a, b);
+    const qreal angle = std::atan2(b.y() - a.y(), b.x() - a.x());
+    const qreal head = 3.2;
+    QPainterPath tip;
+    tip.moveTo(b);
+    tip.lineTo(b - QPointF(head * std::cos(angle - 0.6), head * std::sin(angle - 0.6)));
+    tip.lineTo(b - QPointF(head * std::cos(angle + 0.6), head * std::sin(angle + 0.6)));
+    tip.closeSubpath();
+    p.setPen(Ink(width, color));
+    p.drawLine(QLineF(a, line.pointAt(1 - 1.5 / line.length())));
+    p.setPen(Ink(1.0, color));
+    p.setBrush(color);
+    p.drawPath(tip);
+}
+
+void Unit(QPainter& p, const QRectF& r, const QColor& accent)
+{
+    p.setPen(Ink());
+    p.setBrush(QColor(0x5a, 0x64, 0x72));
+    p.drawRect(r);
+    p.fillRect(QRectF(r.left() + 1.5, r.top() + 1.5, 1.5, r.height() - 3), accent);
+    p.fillRect(QRectF(r.right() - 3.5, r.center().y() - 0.75, 1.5, 1.5), QColor(0x7b, 0xe0, 0x7b));
+}
+
+void StopSign(QPainter& p, QPointF centre, qreal radius)
+{
+    p.setPen(Ink(1.0, kRed.darker(130)));
+    p.setBrush(kRed);
+    p.drawEllipse(centre, radius, radius);
+    const qreal arm = radius * 0.45;
+    p.setPen(Ink(1.6, kPaper));
+    p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
+    p.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
+}
+
+void Plug(QPainter& p, qreal x, bool facingRight, const QColor& color)
+{
+    const qreal body = facingRight ? x - 4 : x;
+    p.setPen(Ink());
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(body, 5.5, 4, 5), 1, 1);
+    p.setPen(Ink(1.2));
+    const qreal cordFrom = facingRight ? body : body + 4;
+    const qreal cordTo = facingRight ? 1 : 15;
+    p.drawLine(QPointF(cordFrom, 8), QPointF(cordTo, 8));
+    if (facingRight) {
+        p.drawLine(QPointF(x, 6.8), QPointF(x + 2, 6.8));
+        p.drawLine(QPointF(x, 9.2), QPointF(x + 2, 9.2));
+    }
+}
+
+void CurvedArrow(QPainter& p, bool forward)
+{
+    p.save();
+    if (forward) {
+        p.translate(kGrid, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath arc;
+    arc.moveTo(4, 6);
+    arc.cubicTo(8, 2.5, 14.5, 4, 13, 10);
+    arc.cubicTo(12.2, 12.5, 10, 13.5, 8, 13.5);
+    p.setPen(Ink(2.0, kBlue));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    QPainterPath tip;
+    tip.moveTo(1.5, 4);
+    tip.lineTo(7, 2.5);
+    tip.lineTo(5.5, 8.5);
+    tip.closeSubpath();
+    p.setPen(Ink(1.0, kBlue));
+    p.setBrush(kBlue);
+    p.drawPath(tip);
+    p.restore();
+}
+
+void QuestionMark(QPainter& p, const QRectF& box, const QColor& color)
+{
+    QFont font;
+    font.setPixelSize(static_cast<int>(box.height()));
+    font.setBold(true);
+    QPainterPath mark;
+    mark.addText(0, 0, font, QStringLiteral("?"));
+    mark.translate(box.center() - mark.boundingRect().center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(mark);
+}
+
+using Drawing = std::function<void(QPainter&)>;
+
+const std::map<QString, Drawing>& Drawings()
+{
+    static const std::map<QString, Drawing> drawings{
+        {"document-open",
+         [](QPainter& p) {
+             p.setPen(Ink(1.0, kFolderDark));
+             p.setBrush(kFolder.darker(110));
+             p.drawRect(QRectF(1.5, 3.5, 12, 10));
+             QPainterPath flap;
+             flap.moveTo(1.5, 13.5);
+             flap.lineTo(4, 7.5);
+             flap.lineTo(15, 7.5);
+             flap.lineTo(12.5, 13.5);
+             flap.closeSubpath();
+             p.setBrush(kFolder);
+             p.drawPath(flap);
+         }},
+        {"document-import",
+         [](QPainter& p) {
+             Document(p, QRectF(3.5, 1.5, 10, 13));
+             Arrow(p, QPointF(8.5, 3), QPointF(8.5, 12.5), kGreen);
+         }},
+        {"document-send",
+         [](QPainter& p) {
+             Document(p, QRectF(1.5, 1.5, 9, 13));
+             TextLines(p, QRectF(3.5, 5, 4, 0), 3);
+             Arrow(p, QPointF(6, 10), QPointF(15, 10), kBlue);
+         }},
+        {"document-save",
+         [](QPainter& p) {
+             p.setPen(Ink(1.0, kBlue.darker(150)));
+             p.setBrush(kBlue);
+             p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+             p.fillRect(QRectF(4, 2, 8, 5), kPaper);
+             p.fillRect(QRectF(4, 9.5, 8, 4.5), QColor(0x1a, 0x3d, 0x70));
+             p.fillRect(QRectF(9, 10.5, 2, 2.5), QColor(0xc8, 0xd8, 0xf0));
+         }},
+        {"network-connect",
+         [](QPainter& p) {
+             Plug(p, 8, true, kGreen);
+             Plug(p, 10, false, kGreen);
+         }},
+        {"network-disconnect",
+         [](QPainter& p) {
+             Plug(p, 6, true, QColor(0x9a, 0xa0, 0xa8));
+             Plug(p, 11, false, QColor(0x9a, 0xa0, 0xa8));
+             p.setPen(Ink(1.6, kRed));
+             p.drawLine(QPointF(7, 13.5), QPointF(10.5, 2.5));
+         }},
+        {"mail-send",
+         [](QPainter& p) {
+             Unit(p, QRectF(1.5, 9.5, 13, 5), kBlue);
+             Arrow(p, QPointF(8, 1), QPointF(8, 8.5), kBlue);
+         }},
+        {"mail-send-receive",
+         [](QPainter& p) {
+             Unit(p, QRectF(1.5, 6.5, 13, 3.5), kBlue);
+             Unit(p, QRectF(1.5, 11, 13, 3.5), kGreen);
+             Arrow(p, QPointF(8, 0.5), QPointF(8, 5.5), kBlue);
+         }},
+        {"process-stop", [](QPainter& p) { StopSign(p, QPointF(8, 8), 6.5); }},
+        {"edit-clear-all",
+         [](QPainter& p) {
+             StopSign(p, QPointF(6, 6), 4.5);
+             StopSign(p, QPointF(10.5, 10.5), 4.5);
+         }},
+        {"edit-undo", [](QPainter& p) { CurvedArrow(p, false); }},
+        {"edit-redo", [](QPainter& p) { CurvedArrow(p, true); }},
+        {"edit-copy",
+         [](QPainter& p) {
+             Document(p, QRectF(1.5, 1.5, 8, 10));
+             Document(p, QRectF(6.5, 4.5, 8, 10));
+             TextLines(p, QRectF(8.5, 8, 4, 0), 3);
+         }},
+        {"edit-paste",
+         [](QPainter& p) {
+             p.setPen(Ink(1.0, kBoard.darker(140)));
+             p.setBrush(kBoard);
+             p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12.5), 1, 1);
+             p.setBrush(kPaper);
+             p.setPen(Ink());
+             p.drawRect(QRectF(4.5, 5, 7, 8.5));
+             TextLines(p, QRectF(6, 7.5, 4, 0), 3);
+             p.setPen(Ink());
+             p.setBrush(QColor(0xc0, 0xc6, 0xce));
+             p.drawRoundedRect(QRectF(5.5, 1, 5, 3), 1, 1);
+         }},
+        {"preferences-system",
+         [](QPainter& p) {
+             QPainterPath gear;
+             const QPointF centre(8, 8);
+             constexpr int kCorners = 32; // eight teeth, four corners each
+             for (int i = 0; i < kCorners; ++i) {
+                 const qreal radius = (i % 4 < 2) ? 7.2 : 5.4;
+                 const qreal angle = (i - 0.5) * 2 * M_PI / kCorners;
+                 const QPointF point =
+                     centre + QPointF(radius * std::cos(angle), radius * std::sin(angle));
+                 if (i == 0)
+                     gear.moveTo(point);
+                 else
+                     gear.lineTo(point);
+             }
+             gear.closeSubpath();
+             QPainterPath hole;
+             hole.addEllipse(centre, 2.2, 2.2);
+             p.setPen(Ink());
+             p.setBrush(QColor(0x8a, 0x96, 0xa6));
+             p.drawPath(gear.subtracted(hole));
+         }},
+        {"view-list-tree",
+         [](QPainter& p) {
+             p.setPen(Ink(1.0, QColor(0x8a, 0x96, 0xa6)));
+             p.drawLine(QPointF(3.5, 4), QPointF(3.5, 12.5));
+             p.drawLine(QPointF(3.5, 8.5), QPointF(7, 8.5));
+             p.drawLine(QPointF(3.5, 12.5), QPointF(7, 12.5));
+             p.fillRect(QRectF(1.5, 1.5, 4, 3), kFolder);
+             p.fillRect(QRectF(7, 7, 8, 3), kBlue);
+             p.fillRect(QRectF(7, 11, 8, 3), kGreen);
+         }},
+        {"view-refresh",
+         [](QPainter& p) {
+             p.setPen(Ink(2.0, kGreen));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(2.5, 2.5, 11, 11), 40 * 16, 280 * 16);
+             QPainterPath tip;
+             tip.moveTo(15, 1.5);
+             tip.lineTo(15, 7.5);
+             tip.lineTo(9.5, 4.5);
+             tip.closeSubpath();
+             p.setPen(Ink(1.0, kGreen));
+             p.setBrush(kGreen);
+             p.drawPath(tip);
+         }},
+        {"go-previous", [](QPainter& p) { Arrow(p, QPointF(14, 8), QPointF(2, 8), kBlue, 2.6); }},
+        {"go-next", [](QPainter& p) { Arrow(p, QPointF(2, 8), QPointF(14, 8), kBlue, 2.6); }},
+        {"help-contents",
+         [](QPainter& p) {
+             p.setPen(Ink(1.0, kBlue.darker(160)));
+             p.setBrush(kBlue);
+             p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1, 1);
+             p.fillRect(QRectF(4, 12, 9, 1.5), kPaper);
+             QuestionMark(p, QRectF(4.5, 3, 7, 8), kPaper);
+         }},
+        {"help-whatsthis",
+         [](QPainter& p) {
+             QPainterPath cursor;
+             cursor.moveTo(1.5, 1.5);
+             cursor.lineTo(1.5, 12);
+             cursor.lineTo(4, 9.5);
+             cursor.lineTo(6, 13.5);
+             cursor.lineTo(7.5, 12.8);
+             cursor.lineTo(5.6, 9);
+             cursor.lineTo(9, 9);
+             cursor.closeSubpath();
+             p.setPen(Ink());
+             p.setBrush(kPaper);
+             p.drawPath(cursor);
+             QuestionMark(p, QRectF(9, 2, 6.5, 9), kBlue);
+         }},
+        {"help-faq",
+         [](QPainter& p) {
+             Document(p, QRectF(2.5, 1.5, 11, 13));
+             TextLines(p, QRectF(4.5, 5, 6, 0), 4);
+             p.fillRect(QRectF(4.5, 2.5, 3, 1.5), kGreen);
+         }},
+        {"help-about",
+         [](QPainter& p) {
+             p.setPen(Ink(1.0, kBlue.darker(150)));
+             p.setBrush(kBlue);
+             p.drawEllipse(QPointF(8, 8), 6.8, 6.8);
+             p.setPen(Qt::NoPen);
+             p.setBrush(kPaper);
+             p.drawEllipse(QPointF(8, 4.6), 1.2, 1.2);
+             p.drawRoundedRect(QRectF(7, 6.8, 2, 6), 0.6, 0.6);
+         }},
+        {"window-new",
+         [](QPainter& p) {
+             p.setPen(Ink());
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(1.5, 2.5, 12, 10));
+             p.fillRect(QRectF(2, 3, 11, 2.5), kBlue);
+             p.setPen(Ink(2.0, kGreen));
+             p.drawLine(QPointF(12.5, 9), QPointF(12.5, 15));
+             p.drawLine(QPointF(9.5, 12), QPointF(15.5, 12));
+         }},
+        {"application-exit",
+         [](QPainter& p) {
+             p.setPen(Ink(2.0, kRed));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(2.5, 3, 11, 11), 125 * 16, 290 * 16);
+             p.drawLine(QPointF(8, 1.5), QPointF(8, 8));
+         }},
+    };
+    return drawings;
+}
+
+} // namespace
+
+QIcon OwnCommandIcon(const QString& themeName)
+{
+    static std::map<QString, QIcon> made;
+    auto found = made.find(themeName);
+    if (found != made.end())
+        return found->second;
+    QIcon icon;
+    const auto drawing = Drawings().find(themeName);
+    if (drawing != Drawings().end()) {
+        for (int size : kSizes) {
+            for (qreal ratio : kRatios) {
+                QPixmap pixmap(QSize(size, size) * ratio);
+                pixmap.setDevicePixelRatio(ratio);
+                pixmap.fill(Qt::transparent);
+                QPainter painter(&pixmap);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.scale(size / kGrid, size / kGrid);
+                drawing->second(painter);
+                painter.end();
+                icon.addPixmap(pixmap);
+            }
+        }
+    }
+    made.emplace(themeName, icon);
+    return icon;
+}
+
+QIcon CommandIcon(const QString& themeName)
+{
+    return QIcon::fromTheme(themeName, OwnCommandIcon(themeName));
+}
+
+} // namespace lumo
