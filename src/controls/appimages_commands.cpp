@@ -31,6 +31,18 @@ QPen Ink(qreal width = 1.0, const QColor& color = kInk)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& color)
+{
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    p.setPen(Ink(1.0, color));
+    p.setBrush(color);
+    p.drawPath(path);
+}
+
 void Document(QPainter& p, const QRectF& r)
 {
     QPainterPath page;
@@ -60,16 +72,10 @@ void Arrow(QPainter& p, QPointF a, QPointF b, const QColor& color, qreal width =
     const QLineF line(a, b);
     const qreal angle = std::atan2(b.y() - a.y(), b.x() - a.x());
     const qreal head = 3.2;
-    QPainterPath tip;
-    tip.moveTo(b);
-    tip.lineTo(b - QPointF(head * std::cos(angle - 0.6), head * std::sin(angle - 0.6)));
-    tip.lineTo(b - QPointF(head * std::cos(angle + 0.6), head * std::sin(angle + 0.6)));
-    tip.closeSubpath();
     p.setPen(Ink(width, color));
     p.drawLine(QLineF(a, line.pointAt(1 - 1.5 / line.length())));
-    p.setPen(Ink(1.0, color));
-    p.setBrush(color);
-    p.drawPath(tip);
+    Triangle(p, b, b - QPointF(head * std::cos(angle - 0.6), head * std::sin(angle - 0.6)),
+             b - QPointF(head * std::cos(angle + 0.6), head * std::sin(angle + 0.6)), color);
 }
 
 void Unit(QPainter& p, const QRectF& r, const QColor& accent)
@@ -122,14 +128,7 @@ void CurvedArrow(QPainter& p, bool forward)
     p.setPen(Ink(2.0, kBlue));
     p.setBrush(Qt::NoBrush);
     p.drawPath(arc);
-    QPainterPath tip;
-    tip.moveTo(1.5, 4);
-    tip.lineTo(7, 2.5);
-    tip.lineTo(5.5, 8.5);
-    tip.closeSubpath();
-    p.setPen(Ink(1.0, kBlue));
-    p.setBrush(kBlue);
-    p.drawPath(tip);
+    Triangle(p, QPointF(1.5, 4), QPointF(7, 2.5), QPointF(5.5, 8.5), kBlue);
     p.restore();
 }
 
@@ -272,14 +271,7 @@ const std::map<QString, Drawing>& Drawings()
              p.setPen(Ink(2.0, kGreen));
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(2.5, 2.5, 11, 11), 40 * 16, 280 * 16);
-             QPainterPath tip;
-             tip.moveTo(15, 1.5);
-             tip.lineTo(15, 7.5);
-             tip.lineTo(9.5, 4.5);
-             tip.closeSubpath();
-             p.setPen(Ink(1.0, kGreen));
-             p.setBrush(kGreen);
-             p.drawPath(tip);
+             Triangle(p, QPointF(15, 1.5), QPointF(15, 7.5), QPointF(9.5, 4.5), kGreen);
          }},
         {"go-previous", [](QPainter& p) { Arrow(p, QPointF(14, 8), QPointF(2, 8), kBlue, 2.6); }},
         {"go-next", [](QPainter& p) { Arrow(p, QPointF(2, 8), QPointF(14, 8), kBlue, 2.6); }},
