@@ -1,0 +1,90 @@
+#pragma once
+// One catalog: the root of a node tree with the lock that guards the whole tree. Every main
+// window's tree view owns one, read from the same catalog file; all of them refer to the
+// devices of the global device list. Lock order: the catalog lock before the device-list lock.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/catalog/catalogkeys.h"
+#include "app/catalog/lumonode.h"
+#include "model/setupfileoptions.h"
+#include "platform/autolock.h"
+
+namespace lumo {
+
+class CLUMDeviceList;
+class Profile;
+struct DeviceIdentity;
+
+enum class CatalogLoadStatus
+{
+    Read,         // the tree is usable
+    Missing,      // no file: the catalog stays empty
+    Unreadable,   // the file exists but could not be read, or is larger than a catalog can be
+    Malformed,    // not well-formed XML, or nested deeper than the catalog can be
+    NoTypeBranch, // well-formed, but without "By Device Type": the nodes read are kept
+};
+
+// "Catalog.lmc" in the catalog directory.
+std::string CatalogFilePath(std::string_view directory);
+
+class CDeviceCatalog : public CLUMONode
+{
+public:
+    CDeviceCatalog() = default;
+
+    // The catalog lock: recursive; take it before the device-list lock.
+    CCriticalSection& GetLock() const { return lock_; }
+
+    // Under the catalog lock: the first node below the root, depth first, whose key is key.
+    CLUMONode* FindByKey(std::uint32_t key);
+    // Whether node is still one of this catalog's nodes. Compares addresses only, so a handle
+    // to a node destroyed meanwhile is safe to ask about.
+    bool HasNode(const CLUMONode* node);
+    CLUMONode* GetAllDevicesNode() { return FindByKey(kAllDevicesKey); }
+    // The group of a held device type, or of unknown types for 5 or more.
+    CLUMONode* FindTypeGroup(unsigned type);
+
+    // Appends the three branches with their groups, all hidden and collapsed.
+    void BuildDefaultTree();
+
+    // Reads the catalog file into this (empty) catalog, making the devices it names in
+    // devices with their stored logins from profile. 1 for Read, else 0 in the old terms.
+    CatalogLoadStatus Load(const std::string& path, CLUMDeviceList& devices,
+                           const Profile& profile);
+    CatalogLoadStatus LoadText(std::string_view text, CLUMDeviceList& devices,
+                               const Profile& profile);
+    // The document (under the catalog lock and then the device-list lock of devices).
+    std::string Format(const SetupFileStamp& stamp, CLUMDeviceList& devices) const;
+    // Writes the document through a temporary file; false when nothing was written.
+    bool Save(const std::string& path, const SetupFileStamp& stamp, CLUMDeviceList& devices) const;
+
+    // The nodes a new device got from AddDevice.
+    struct AddedDevice
+    {
+        CLUMONode* allDevices = nullptr;
+        CLUMONode* byDeviceType = nullptr;
+        CLUMONode* group = nullptr;
+        CLUMONode* underAll = nullptr;
+        CLUMONode* underGroup = nullptr;
+    };
+    // A device found by discovery or by address: makes its device when devices has none (with
+    // its stored login) and gives it a node under "All Devices" and one under its type group.
+    // added starts false for the first catalog told and is set once a device was made; a
+    // device that already existed gets nodes only when added is already set (another catalog
+    // made it). Returns false, adding nothing, when a branch is missing or the device is
+    // known already.
+    bool AddDevice(const DeviceIdentity& record, bool useDescriptions, bool& added,
+                   CLUMDeviceList& devices, const Profile& profile, AddedDevice& nodes);
+
+    // Moves node under target: the old parent and every ancestor left without children are
+    // hidden, the target is shown. Nothing happens for a node or target outside this catalog,
+    // or a target inside the node.
+    bool MoveNode(CLUMONode* node, CLUMONode* target);
+
+private:
+    mutable CCriticalSection lock_;
+};
+
+} // namespace lumo
