@@ -11,6 +11,8 @@
 
 #include "app/catalog/catalogformat.h"
 #include "app/catalog/catalogkeys.h"
+#include "app/catalog/catalogsetaside.h"
+#include "app/catalog/catalogtext.h"
 #include "catalog/catalogtestutil.h"
 #include "model/authentry.h"
 #include "model/ipaddress.h"
@@ -219,9 +221,11 @@ TEST(CatalogFile, DeviceTypeComesFromTheStoredPicture)
         int image;
         unsigned type;
     };
-    // Pictures of absent devices (8 on) give the same type; 5 to 7 are held as unknown.
-    for (const Case& c : {Case{0, 0}, Case{4, 4}, Case{8, 0}, Case{12, 4}, Case{5, 255},
-                          Case{6, 255}, Case{7, 255}, Case{13, 255}, Case{15, 255}}) {
+    // Pictures of absent devices (8 on) give the same type; 5 to 7 are held as unknown, and
+    // so is a picture the list does not have.
+    for (const Case& c :
+         {Case{0, 0}, Case{4, 4}, Case{8, 0}, Case{12, 4}, Case{5, 255}, Case{6, 255}, Case{7, 255},
+          Case{13, 255}, Case{15, 255}, Case{-1, 255}, Case{29, 255}, Case{1001, 255}}) {
         SCOPED_TRACE(c.image);
         CatalogFixture fixture;
         CDeviceCatalog catalog;
@@ -324,6 +328,21 @@ TEST(CatalogFile, NamesAreCleanedAndCut)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetName(), "ab\xEF\xBF\xBD(c");
     EXPECT_EQ(node->GetDescription(), std::string(255, 'n'));
+
+    // What is kept reads back the same after the XML reader collapses white space.
+    struct Case
+    {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    };
+    for (const Case& c :
+         {Case{" \t a \r\n b\x01 c ", 255, "a b c"}, Case{"ab  cd", 3, "ab"},
+          Case{"ab  cd", 4, "ab c"}, Case{"\xF0\x9F\x98\x80x", 1, "\xF0\x9F\x98\x80"},
+          Case{"\xED\xA0\x80", 255, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}}) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(CleanCatalogText(c.in, c.max), c.out);
+    }
 }
 
 TEST(CatalogFile, DeviceDescriptionSurvivesAFileSavedWithDescriptionsShown)
@@ -430,6 +449,22 @@ TEST_F(CatalogFileOnDisk, MissingAndUnreadableFilesAreToldApart)
     EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile),
               CatalogLoadStatus::Unreadable);
     EXPECT_FALSE(catalog.HasChildren());
+}
+
+TEST_F(CatalogFileOnDisk, UnreadableFileIsSetAsideUnderAFreeName)
+{
+    std::ofstream(path_) << "first";
+    const std::string first = SetAsideCatalogFile(path_);
+    EXPECT_EQ(first, path_ + ".bad");
+    std::ofstream(path_) << "second";
+    const std::string second = SetAsideCatalogFile(path_);
+    EXPECT_EQ(second, path_ + ".bad2");
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    std::ifstream kept(first);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "first");
+    EXPECT_EQ(SetAsideCatalogFile(path_), ""); // nothing left to rename
 }
 
 } // namespace

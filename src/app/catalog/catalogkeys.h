@@ -60,15 +60,17 @@ inline constexpr std::uint32_t TypeGroupKey(unsigned type)
     return MakeFilterKey(kBranchByType, type < 5 ? type : kUnknownTypeByte);
 }
 
-// Indices into the shared device image list.
-enum CatalogImage : std::uint32_t
-{
-    kImageTypeGroupFirst = 16, // groups of types 0 to 4 are 16 to 20
-    kImageUnknownTypeGroup = 23,
-    kImageAllDevices = 24,
-    kImageByDeviceType = 25,
-    kImageCollections = 26,
-};
+// Pictures of nodes: indices into the shared device image list.
+inline constexpr std::uint32_t kNodeImageTypeGroupFirst = 16; // groups of types 0 to 4: 16 to 20
+inline constexpr std::uint32_t kNodeImageUnknownGroup = 23;
+inline constexpr std::uint32_t kNodeImageAllDevices = 24;
+inline constexpr std::uint32_t kNodeImageByDeviceType = 25;
+inline constexpr std::uint32_t kNodeImageCollections = 26;
+// The picture of an absent device of unknown type; a file's picture outside the list reads as
+// this one.
+inline constexpr std::uint32_t kNodeImageUnknownAbsent = 15;
+// Pictures in the list, the two login overlays included.
+inline constexpr std::uint32_t kNodeImageCount = 29;
 
 // The device type a stored device picture shows: the low three bits, 7 meaning unknown.
 inline constexpr unsigned DeviceTypeOfImage(std::uint32_t image)

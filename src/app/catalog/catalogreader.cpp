@@ -155,9 +155,13 @@ private:
         case Field::Key:
             node.SetKey(ParseIPAddress(text));
             break;
-        case Field::Image:
-            node.SetImage(static_cast<std::uint32_t>(TextToInt(text)));
+        case Field::Image: {
+            const int image = TextToInt(text);
+            node.SetImage(image >= 0 && static_cast<std::uint32_t>(image) < kNodeImageCount
+                              ? static_cast<std::uint32_t>(image)
+                              : kNodeImageUnknownAbsent);
             break;
+        }
         case Field::Visible:
             node.SetVisible(TextToInt(text) != 0);
             break;

@@ -21,9 +21,14 @@ char32_t TakeCodePoint(std::string_view& text)
     return codePoint;
 }
 
-bool IsDroppedControl(char32_t value)
+bool IsBlank(char32_t value)
 {
-    return (value < 0x20 && value != '\t') || value == 0x7F;
+    return value == ' ' || (value >= '\t' && value <= '\r');
+}
+
+bool IsControl(char32_t value)
+{
+    return value < 0x20 || value == 0x7F;
 }
 
 } // namespace
@@ -33,10 +38,22 @@ std::string CleanCatalogText(std::string_view text, std::size_t maxLength)
     std::string out;
     out.reserve(std::min(text.size(), maxLength * 4));
     std::size_t kept = 0;
+    bool pendingBlank = false;
     while (!text.empty() && kept < maxLength) {
         const char32_t codePoint = TakeCodePoint(text);
-        if (IsDroppedControl(codePoint))
+        if (IsBlank(codePoint)) {
+            pendingBlank = kept != 0;
             continue;
+        }
+        if (IsControl(codePoint))
+            continue;
+        if (pendingBlank) {
+            if (kept + 1 >= maxLength)
+                break;
+            out += ' ';
+            ++kept;
+        }
+        pendingBlank = false;
         AppendUtf8CodePoint(out, codePoint);
         ++kept;
     }

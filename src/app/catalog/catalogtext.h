@@ -10,8 +10,10 @@ namespace lumo {
 // The longest name or description kept from a catalog file, in characters.
 inline constexpr std::size_t kMaxCatalogTextLength = 255;
 
-// Text from a file made safe to keep and to write again: invalid UTF-8 becomes U+FFFD,
-// control characters other than tab are dropped, and the text is cut to maxLength characters.
+// Text from a file made safe to keep and to write again, and read back the same: invalid UTF-8
+// becomes U+FFFD, other control characters are dropped, runs of white space become one blank
+// (none at either end, as the XML reader collapses them) and the text is cut to maxLength
+// characters.
 std::string CleanCatalogText(std::string_view text, std::size_t maxLength = kMaxCatalogTextLength);
 
 // The UTF-16 code units of a UTF-8 text (invalid sequences give U+FFFD).

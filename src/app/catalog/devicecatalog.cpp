@@ -1,6 +1,8 @@
 #include "app/catalog/devicecatalog.h"
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "app/catalog/catalogformat.h"
 #include "app/catalog/cataloglabels.h"
@@ -31,23 +33,23 @@ struct FilterNodeText
 };
 
 constexpr FilterNodeText kAllDevicesText{kAllDevicesKey, IDS_ALL_DEVICES,
-                                         IDS_ALL_KNOWN_LUMO_DEVICES, kImageAllDevices};
-constexpr FilterNodeText kByDeviceTypeText{kByDeviceTypeKey, IDS_BY_DEVICE_TYPE,
-                                           IDS_LUMO_DEVICES_GROUPED_BY_TYPE, kImageByDeviceType};
+                                         IDS_ALL_KNOWN_LUMO_DEVICES, kNodeImageAllDevices};
+constexpr FilterNodeText kByDeviceTypeText{
+    kByDeviceTypeKey, IDS_BY_DEVICE_TYPE, IDS_LUMO_DEVICES_GROUPED_BY_TYPE, kNodeImageByDeviceType};
 constexpr FilterNodeText kCollectionsText{kCollectionsKey, IDS_COLLECTIONS, IDS_USER_DEFINED_GROUPS,
-                                          kImageCollections};
+                                          kNodeImageCollections};
 constexpr FilterNodeText kKeypanelGroupText{TypeGroupKey(1), IDS_LUMO_KEYPANEL, IDS_LUMO_KEYPANELS,
-                                            kImageTypeGroupFirst + 1};
+                                            kNodeImageTypeGroupFirst + 1};
 constexpr FilterNodeText kOspreyGroupText{TypeGroupKey(4), IDS_LUMO_OSPREY, IDS_LUMO_OSPREY_DEVICES,
-                                          kImageTypeGroupFirst + 4};
+                                          kNodeImageTypeGroupFirst + 4};
 // The groups below "By Device Type", in type order, then unknown types.
 constexpr FilterNodeText kTypeGroupTexts[] = {
-    {TypeGroupKey(0), IDS_LUMO_ROOK, IDS_LUMO_ROOK_DEVICES, kImageTypeGroupFirst},
+    {TypeGroupKey(0), IDS_LUMO_ROOK, IDS_LUMO_ROOK_DEVICES, kNodeImageTypeGroupFirst},
     kKeypanelGroupText,
-    {TypeGroupKey(2), IDS_LUMO_FINCH, IDS_LUMO_FINCH_DEVICES, kImageTypeGroupFirst + 2},
-    {TypeGroupKey(3), IDS_LUMO_HERON, IDS_LUMO_HERON_DEVICES, kImageTypeGroupFirst + 3},
+    {TypeGroupKey(2), IDS_LUMO_FINCH, IDS_LUMO_FINCH_DEVICES, kNodeImageTypeGroupFirst + 2},
+    {TypeGroupKey(3), IDS_LUMO_HERON, IDS_LUMO_HERON_DEVICES, kNodeImageTypeGroupFirst + 3},
     kOspreyGroupText,
-    {kUnknownTypeGroupKey, IDS_UNKNOWN, IDS_UNKNOWN_DEVICES, kImageUnknownTypeGroup},
+    {kUnknownTypeGroupKey, IDS_UNKNOWN, IDS_UNKNOWN_DEVICES, kNodeImageUnknownGroup},
 };
 
 void SetFilterText(CLUMONode& node, const FilterNodeText& text)
@@ -68,26 +70,35 @@ CLUMONode* AddHiddenFilterNode(CLUMONode& parent, const FilterNodeText& text)
     return parent.AddChild(std::move(node));
 }
 
-// The device of a node read from a file: the listed device of its address, else a new one
-// made from what the node remembers. Called under the device-list lock.
-void LinkDevice(CLUMONode& node, CLUMDeviceList& devices, const Profile& profile)
+// Links the device nodes read from a file to their devices: the listed device of each address,
+// else a new one made from what the node remembers (with its stored login). Called under the
+// device-list lock; the list is indexed once, since a catalog names every device several times.
+void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
+                 const Profile& profile)
 {
-    const std::uint32_t address = node.GetKey();
-    CLUMDevice* device = devices.FindByKey(address);
-    if (!device) {
-        auto made = std::make_unique<CLUMDevice>();
-        made->SetIPAddress(address);
-        made->SetConfigIPAddress(address, false);
-        made->SetDescription(
-            DeviceDescriptionOfLabel(address, node.GetName(), node.GetDescription()), false);
-        made->SetType(DeviceTypeOfImage(node.GetImage()));
-        made->SetChannelCount(GetDefaultChannelCount(made->GetType()));
-        made->SetCapabilities(node.GetOwnCapabilities());
-        made->GetLogin()->LoadFromRegistry(profile, address, kStoredLoginValueName);
-        device = made.get();
-        devices.Add(std::move(made));
+    std::unordered_map<std::uint32_t, CLUMDevice*> known;
+    for (std::size_t i = devices.GetCount(); i-- > 0;) {
+        CLUMDevice* device = devices.GetAt(i);
+        known[device->GetIPAddress()] = device; // the first of an address wins, as in FindByKey
     }
-    node.SetDevice(device);
+    for (CLUMONode* node : nodes) {
+        const std::uint32_t address = node->GetKey();
+        CLUMDevice*& device = known[address];
+        if (!device) {
+            auto made = std::make_unique<CLUMDevice>();
+            made->SetIPAddress(address);
+            made->SetConfigIPAddress(address, false);
+            made->SetDescription(
+                DeviceDescriptionOfLabel(address, node->GetName(), node->GetDescription()), false);
+            made->SetType(DeviceTypeOfImage(node->GetImage()));
+            made->SetChannelCount(GetDefaultChannelCount(made->GetType()));
+            made->SetCapabilities(node->GetOwnCapabilities());
+            made->GetLogin()->LoadFromRegistry(profile, address, kStoredLoginValueName);
+            device = made.get();
+            devices.Add(std::move(made));
+        }
+        node->SetDevice(device);
+    }
 }
 
 std::unique_ptr<CLUMONode> MakeDeviceNode(CLUMDevice& device, const CatalogLabel& label)
@@ -166,8 +177,7 @@ CatalogLoadStatus CDeviceCatalog::LoadText(std::string_view text, CLUMDeviceList
         return CatalogLoadStatus::Malformed;
     {
         CAutoLock holdDevices(devices.GetLock());
-        for (CLUMONode* node : read.deviceNodes)
-            LinkDevice(*node, devices, profile);
+        LinkDevices(read.deviceNodes, devices, profile);
     }
     // Catalogs written before the fifth device type existed gain its group, hidden.
     if (!FindByKey(kOspreyGroupText.key)) {

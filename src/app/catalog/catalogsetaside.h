@@ -1,0 +1,12 @@
+#pragma once
+// A catalog file that could not be read is renamed aside before a fresh catalog is saved over
+// its name, so what it held is never lost.
+#include <string>
+
+namespace lumo {
+
+// Renames path to path + ".bad" (or ".bad2" to ".bad99" when those exist already) and returns
+// the new name; an empty text when the file could not be renamed.
+std::string SetAsideCatalogFile(const std::string& path);
+
+} // namespace lumo

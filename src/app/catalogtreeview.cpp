@@ -1,0 +1,789 @@
+#include "app/catalogtreeview.h"
+
+#include <algorithm>
+#include <deque>
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "app/catalog/catalogkeys.h"
+#include "app/catalog/cataloglabels.h"
+#include "app/catalog/catalogsetaside.h"
+#include "app/catalog/catalogwriter.h"
+#include "app/catalogframe.h"
+#include "app/catalogitemdelegate.h"
+#include "comm/lumdiscoveryinfo.h"
+#include "controls/appimages.h"
+#include "controls/helpcontext.h"
+#include "controls/helpservice.h"
+#include "controls/loadqstring.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
+#include "platform/autolock.h"
+#include "platform/profile.h"
+#include "res/stringids.h"
+
+namespace lumo {
+namespace {
+
+static_assert(kNodeImageTypeGroupFirst == kImageFirstTypeGroup);
+static_assert(kNodeImageUnknownGroup == kImageUnknownTypeGroup);
+static_assert(kNodeImageAllDevices == kImageAllDevices);
+static_assert(kNodeImageByDeviceType == kImageByDeviceType);
+static_assert(kNodeImageCollections == kImageCollections);
+static_assert(kNodeImageUnknownAbsent == kImageNoDevice);
+static_assert(kNodeImageCount == kImageCount);
+
+constexpr int kNodeRole = Qt::UserRole;
+
+constexpr char kDeviceSpacingName[] = "DeviceSpacing";
+constexpr int kDefaultDeviceSpacing = 22;
+constexpr int kMinDeviceSpacing = 18;
+
+// Where "<no devices>" stands: this far down, this far in from the left edge.
+constexpr int kEmptyTextTop = 10;
+constexpr int kEmptyTextLeft = 4;
+
+constexpr LPARAM kAllStatistics = 15;
+constexpr std::uint16_t kWriteRights = 0x12; // Admin or Write
+
+// What's This codes on top of the tree's base.
+constexpr std::int64_t kHelpHitBase = 0x80CE0000;
+constexpr std::int64_t kHelpExpandButton = 0;
+constexpr std::int64_t kHelpDeviceNode = 1;
+constexpr std::int64_t kHelpAllDevicesKind = 2;
+constexpr std::int64_t kHelpByTypeKind = 3;
+constexpr std::int64_t kHelpCollectionsKind = 4;
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::uint32_t ContextCommandText(std::uint32_t command)
+{
+    switch (command) {
+    case CLumeditTreeView::kCommandClearStatistics:
+        return IDS_CATALOG_CLEAR_ALL_STATISTICS;
+    case CLumeditTreeView::kCommandTearDownChannels:
+        return IDS_CATALOG_TEAR_DOWN_ALL_CHANNELS;
+    case CLumeditTreeView::kCommandRebootDevice:
+        return IDS_CATALOG_REBOOT_DEVICE;
+    case CLumeditTreeView::kCommandDownloadFirmware:
+        return IDS_DOWNLOAD_FIRMWARE;
+    case CLumeditTreeView::kCommandRemoveFromCatalog:
+        return IDS_REMOVE_FROM_CATALOG;
+    case CLumeditTreeView::kCommandSortDevices:
+        return IDS_CATALOG_SORT_DEVICES;
+    case CLumeditTreeView::kCommandManageLogins:
+        return IDS_MANAGE_LOGINS;
+    case CLumeditTreeView::kCommandNewWindow:
+        return IDS_OPEN_IN_A_NEW_WINDOW;
+    default:
+        return 0;
+    }
+}
+
+// The device type a node's picture shows, 255 for unknown.
+unsigned ShownDeviceType(std::uint32_t image)
+{
+    return ToDeviceType(DeviceTypeOfImage(image));
+}
+
+} // namespace
+
+CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QWidget* parent)
+    : QTreeWidget(parent), profile_(profile), devices_(devices)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    header()->setStretchLastSection(true);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+    setDragEnabled(false);
+    setIconSize(DeviceImageList().ImageSize());
+
+    int spacing =
+        profile_.GetInt(kSettingsCatalogSection, kDeviceSpacingName, kDefaultDeviceSpacing);
+    if (spacing < kMinDeviceSpacing)
+        spacing = kDefaultDeviceSpacing;
+    profile_.WriteInt(kSettingsCatalogSection, kDeviceSpacingName, spacing);
+    delegate_ = new CCatalogItemDelegate(devices_, this);
+    delegate_->SetRowHeight(spacing);
+    setItemDelegate(delegate_);
+
+    focusedSelection_ = palette().color(QPalette::Active, QPalette::Highlight);
+    UpdateSelectionColor(false);
+
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { OnCurrentItemChanged(current); });
+    connect(this, &QTreeWidget::itemExpanded, this, [](QTreeWidgetItem* item) {
+        if (CLUMONode* node = NodeOfItem(item))
+            node->SetExpanded(true);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
+        if (CLUMONode* node = NodeOfItem(item))
+            node->SetExpanded(false);
+    });
+}
+
+CLumeditTreeView::~CLumeditTreeView()
+{
+    ForgetItems();
+}
+
+CLUMONode* CLumeditTreeView::NodeOfItem(const QTreeWidgetItem* item)
+{
+    return item ? reinterpret_cast<CLUMONode*>(item->data(0, kNodeRole).value<quintptr>())
+                : nullptr;
+}
+
+CLUMONode* CLumeditTreeView::NodeOfIndex(const QModelIndex& index)
+{
+    return reinterpret_cast<CLUMONode*>(index.data(kNodeRole).value<quintptr>());
+}
+
+QTreeWidgetItem* CLumeditTreeView::GetCurrentDeviceItem() const
+{
+    return currentNode_ ? static_cast<QTreeWidgetItem*>(currentNode_->GetTreeItem()) : nullptr;
+}
+
+void CLumeditTreeView::ForgetItems()
+{
+    const QSignalBlocker block(this);
+    if (catalog_) {
+        CLUMONode::Search(
+            catalog_.get(),
+            [](CLUMONode& node) {
+                node.SetTreeItem(nullptr);
+                return false;
+            },
+            0);
+    }
+    clear();
+}
+
+CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
+{
+    ForgetItems();
+    currentNode_ = nullptr;
+    catalog_ = std::make_unique<CDeviceCatalog>();
+    const CatalogLoadStatus status = catalog_->Load(path, devices_, profile_);
+    if (status != CatalogLoadStatus::Read)
+        catalog_->BuildDefaultTree();
+    if (status == CatalogLoadStatus::Unreadable || status == CatalogLoadStatus::Malformed) {
+        const std::string setAside = SetAsideCatalogFile(path);
+        QString text;
+        if (setAside.empty()) {
+            blockedPath_ = path;
+            text = LoadQString(IDS_CATALOG_NOT_READ_NOT_SAVED).arg(Utf8(path));
+        } else {
+            text = LoadQString(IDS_CATALOG_NOT_READ_KEPT).arg(Utf8(path), Utf8(setAside));
+        }
+        if (frame_)
+            frame_->ReportCatalogProblem(text);
+    }
+    Rebuild();
+    return status;
+}
+
+bool CLumeditTreeView::SaveCatalog(const std::string& path) const
+{
+    if (!catalog_ || path == blockedPath_)
+        return false;
+    return catalog_->Save(path, ProgramFileStamp(), devices_);
+}
+
+bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const
+{
+    if (!node.IsVisible())
+        return false;
+    const CLumSettings& settings = AppSettings();
+    switch (node.GetKey()) {
+    case kAllDevicesKey:
+        return settings.IsShowAllDevices();
+    case kByDeviceTypeKey:
+        return settings.IsShowByDeviceType();
+    case kCollectionsKey:
+        return settings.IsShowCollections();
+    default:
+        return true;
+    }
+}
+
+QIcon CLumeditTreeView::ImageIcon(std::uint32_t image, int overlay) const
+{
+    const auto key = std::make_pair(image, overlay);
+    auto found = icons_.find(key);
+    if (found == icons_.end()) {
+        const int index = image < kNodeImageCount ? static_cast<int>(image) : -1;
+        found = icons_.emplace(key, DeviceImageList().Icon(index, overlay)).first;
+    }
+    return found->second;
+}
+
+void CLumeditTreeView::UpdateItem(QTreeWidgetItem* item, const CLUMONode& node, int overlay)
+{
+    item->setText(0, Utf8(node.GetName()));
+    item->setIcon(0, ImageIcon(node.GetImage(), overlay));
+    item->setToolTip(0, Utf8(node.GetDescription()));
+}
+
+QTreeWidgetItem* CLumeditTreeView::MakeItem(CLUMONode& node, QTreeWidgetItem* parent)
+{
+    auto* item = new QTreeWidgetItem();
+    item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+    UpdateItem(item, node);
+    if (parent)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    node.SetTreeItem(item);
+    return item;
+}
+
+void CLumeditTreeView::Rebuild()
+{
+    setUpdatesEnabled(false);
+    CLUMONode* selected = NodeOfItem(currentItem());
+    ForgetItems();
+    if (catalog_) {
+        CAutoLock hold(catalog_->GetLock());
+        const QSignalBlocker block(this);
+        std::vector<QTreeWidgetItem*> expanded;
+        // Sibling run by sibling run, as the catalog is walked everywhere: a run is shown under
+        // its parent's item, and nothing below a node that is not shown is shown.
+        std::deque<CLUMONode*> runs;
+        if (catalog_->GetFirstChild())
+            runs.push_back(catalog_->GetFirstChild());
+        while (!runs.empty()) {
+            CLUMONode* node = runs.front();
+            runs.pop_front();
+            CLUMONode* parent = node->GetParent();
+            auto* parentItem = parent == catalog_.get()
+                                   ? nullptr
+                                   : static_cast<QTreeWidgetItem*>(parent->GetTreeItem());
+            for (; node; node = node->GetNextSibling()) {
+                if (!IsBranchShown(*node))
+                    continue;
+                QTreeWidgetItem* item = MakeItem(*node, parentItem);
+                if (node->IsExpanded())
+                    expanded.push_back(item);
+                if (node->GetFirstChild())
+                    runs.push_back(node->GetFirstChild());
+            }
+        }
+        for (QTreeWidgetItem* item : expanded)
+            item->setExpanded(true);
+    }
+    if (selected && selected->GetTreeItem())
+        SelectQuietly(static_cast<QTreeWidgetItem*>(selected->GetTreeItem()));
+    UpdateCurrentMark();
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void CLumeditTreeView::SelectQuietly(QTreeWidgetItem* item)
+{
+    const bool notice = selectionNotice_;
+    selectionNotice_ = false;
+    setCurrentItem(item);
+    selectionNotice_ = notice;
+}
+
+void CLumeditTreeView::OnCurrentItemChanged(QTreeWidgetItem* current)
+{
+    CLUMONode* node = NodeOfItem(current);
+    if (!frame_ || !node || !node->IsDeviceNode())
+        return;
+    if (selectionNotice_)
+        frame_->NavigateTo(node);
+    SetCurrentNode(node);
+}
+
+void CLumeditTreeView::SetCurrentNode(CLUMONode* node)
+{
+    if (QTreeWidgetItem* previous = GetCurrentDeviceItem()) {
+        QFont font = previous->font(0);
+        font.setBold(false);
+        previous->setFont(0, font);
+        previous->setIcon(0, ImageIcon(currentNode_->GetImage(), kNoOverlay));
+    }
+    currentNode_ = node;
+    UpdateCurrentMark();
+}
+
+void CLumeditTreeView::UpdateCurrentMark()
+{
+    QTreeWidgetItem* item = GetCurrentDeviceItem();
+    if (!item)
+        return;
+    QFont font = item->font(0);
+    font.setBold(true);
+    item->setFont(0, font);
+    const bool loggedIn = frame_ && frame_->IsLoggedIn();
+    item->setIcon(
+        0, ImageIcon(currentNode_->GetImage(), loggedIn ? kOverlayLoggedIn : kOverlayNotLoggedIn));
+}
+
+void CLumeditTreeView::AddDevice(const CLUMDiscoveryInfo& record, bool& added)
+{
+    AddDevice(record.GetData(), added);
+}
+
+void CLumeditTreeView::AddDevice(const DeviceIdentity& record, bool& added)
+{
+    if (!catalog_)
+        return;
+    CAutoLock hold(catalog_->GetLock());
+    CDeviceCatalog::AddedDevice nodes;
+    if (!catalog_->AddDevice(record, AppSettings().IsUseDescriptions(), added, devices_, profile_,
+                             nodes))
+        return;
+    auto* allItem = static_cast<QTreeWidgetItem*>(nodes.allDevices->GetTreeItem());
+    auto* groupItem = static_cast<QTreeWidgetItem*>(nodes.group->GetTreeItem());
+    if (!allItem || !groupItem || !nodes.byDeviceType->GetTreeItem()) {
+        for (CLUMONode* branch : {nodes.allDevices, nodes.byDeviceType, nodes.group}) {
+            branch->SetVisible(true);
+            branch->SetExpanded(true);
+        }
+        Rebuild();
+        return;
+    }
+    QTreeWidgetItem* underGroup = MakeItem(*nodes.underGroup, groupItem);
+    QTreeWidgetItem* underAll = MakeItem(*nodes.underAll, allItem);
+    scrollToItem(underGroup);
+    scrollToItem(underAll);
+}
+
+bool CLumeditTreeView::RemoveDevice(std::uint32_t address)
+{
+    if (!catalog_)
+        return false;
+    CAutoLock hold(catalog_->GetLock());
+    // Qt picks another current item when the current one goes; that is no choice of the user,
+    // so nothing hears of it.
+    const QSignalBlocker block(this);
+    const CLUMONode* selected = NodeOfItem(currentItem());
+    bool selectedGone = false;
+    while (CLUMONode* node = catalog_->FindByKey(address)) {
+        auto* item = static_cast<QTreeWidgetItem*>(node->GetTreeItem());
+        if (node->Contains(selected)) {
+            selectedGone = true;
+            selected = nullptr; // it is destroyed below
+        }
+        if (node->Contains(currentNode_))
+            currentNode_ = nullptr;
+        node->Unlink().reset();
+        if (!item)
+            continue; // the node was not shown
+        QTreeWidgetItem* parentItem = item->parent();
+        delete item;
+        while (parentItem && parentItem->childCount() == 0) {
+            if (CLUMONode* parentNode = NodeOfItem(parentItem)) {
+                selectedGone |= parentNode == selected;
+                parentNode->SetVisible(false);
+                parentNode->SetTreeItem(nullptr);
+            }
+            QTreeWidgetItem* next = parentItem->parent();
+            delete parentItem;
+            parentItem = next;
+        }
+    }
+    if (selectedGone) {
+        setCurrentItem(nullptr);
+        clearSelection();
+    }
+    viewport()->update();
+    return true;
+}
+
+void CLumeditTreeView::OnDeviceRefresh(std::uint32_t address)
+{
+    if (!catalog_)
+        return;
+    const bool useDescriptions = AppSettings().IsUseDescriptions();
+    std::vector<CLUMONode*> moves;
+    {
+        CAutoLock hold(catalog_->GetLock());
+        CAutoLock holdDevices(devices_.GetLock());
+        CLUMONode::Search(
+            catalog_.get(),
+            [&](CLUMONode& node) {
+                CLUMDevice* device = node.GetDevice();
+                if (!device || (address != 0 && node.GetKey() != address))
+                    return false;
+                const unsigned shownType = ShownDeviceType(node.GetImage());
+                const CLUMONode* parent = node.GetParent();
+                if (parent && IsTypeGroupKey(parent->GetKey()) &&
+                    (shownType != FilterTypeByte(parent->GetKey()) ||
+                     shownType != device->GetType()))
+                    moves.push_back(&node);
+                node.RefreshImage();
+                const CatalogLabel label = MakeDeviceLabel(
+                    device->GetIPAddress(), device->GetDescription(), useDescriptions);
+                node.SetName(label.name);
+                node.SetDescription(label.description);
+                node.SetKey(device->GetIPAddress());
+                if (auto* item = static_cast<QTreeWidgetItem*>(node.GetTreeItem()))
+                    UpdateItem(item, node);
+                return false;
+            },
+            CLUMONode::kSkipStart | CLUMONode::kDepthFirst);
+    }
+    UpdateCurrentMark();
+    for (CLUMONode* node : moves) {
+        QMetaObject::invokeMethod(
+            this, [this, node] { MoveToTypeGroup(node); }, Qt::QueuedConnection);
+    }
+}
+
+void CLumeditTreeView::MoveToTypeGroup(const CLUMONode* node, const CLUMONode* target)
+{
+    // The node was handed round by address; only a node still in the catalog is touched.
+    if (!catalog_ || !catalog_->HasNode(node))
+        return;
+    auto* moving = const_cast<CLUMONode*>(node);
+    CLUMONode* group = const_cast<CLUMONode*>(target);
+    if (!group) {
+        if (!moving->GetDevice())
+            return;
+        unsigned type = 0;
+        {
+            CAutoLock holdDevices(devices_.GetLock());
+            type = moving->GetDevice()->GetType();
+        }
+        group = catalog_->FindTypeGroup(type);
+    }
+    if (group == moving->GetParent() || !catalog_->MoveNode(moving, group))
+        return;
+    Rebuild();
+}
+
+bool CLumeditTreeView::SelectNode(const CLUMONode* node, bool quiet)
+{
+    if (!node)
+        return false;
+    QTreeWidgetItem* item = ForEachItem(
+        nullptr, [node](QTreeWidgetItem* candidate) { return NodeOfItem(candidate) == node; },
+        CLUMONode::kDepthFirst | CLUMONode::kFirstMatch);
+    if (!item)
+        return false;
+    if (quiet)
+        SelectQuietly(item);
+    else
+        setCurrentItem(item);
+    scrollToItem(item);
+    return true;
+}
+
+bool CLumeditTreeView::SelectKey(std::uint32_t address)
+{
+    QTreeWidgetItem* item = ForEachItem(
+        nullptr,
+        [address](QTreeWidgetItem* candidate) {
+            const CLUMONode* node = NodeOfItem(candidate);
+            return node && node->GetKey() == address;
+        },
+        CLUMONode::kDepthFirst | CLUMONode::kFirstMatch);
+    if (!item)
+        return false;
+    setCurrentItem(item);
+    scrollToItem(item);
+    return true;
+}
+
+CLUMONode* CLumeditTreeView::GetAllDevicesNode() const
+{
+    return catalog_ ? catalog_->GetAllDevicesNode() : nullptr;
+}
+
+bool CLumeditTreeView::CollectDevices(CLUMDeviceList& list, const CLUMONode* node) const
+{
+    if (!catalog_ || !catalog_->HasNode(node))
+        return false;
+    auto* item = static_cast<QTreeWidgetItem*>(node->GetTreeItem());
+    if (!item)
+        return true;
+    CAutoLock hold(catalog_->GetLock());
+    CAutoLock holdDevices(devices_.GetLock());
+    ForEachItem(
+        item,
+        [&list](QTreeWidgetItem* candidate) {
+            const CLUMONode* shown = NodeOfItem(candidate);
+            const CLUMDevice* device = shown ? shown->GetDevice() : nullptr;
+            if (device && !list.FindByKey(device->GetIPAddress()))
+                list.Add(std::make_unique<CLUMDevice>(*device));
+            return false;
+        },
+        CLUMONode::kDepthFirst);
+    return true;
+}
+
+QTreeWidgetItem*
+CLumeditTreeView::ForEachItem(QTreeWidgetItem* start,
+                              const std::function<bool(QTreeWidgetItem*)>& callback,
+                              unsigned flags) const
+{
+    if (!callback)
+        return nullptr;
+    const bool firstMatch = (flags & CLUMONode::kFirstMatch) != 0;
+    QTreeWidgetItem* root = start ? start : invisibleRootItem();
+    if (start && !(flags & CLUMONode::kSkipStart) && callback(start) && firstMatch)
+        return start;
+    if (flags & CLUMONode::kDepthFirst) {
+        const std::function<QTreeWidgetItem*(QTreeWidgetItem*)> below =
+            [&](QTreeWidgetItem* parent) -> QTreeWidgetItem* {
+            for (int i = 0; i < parent->childCount(); ++i) {
+                QTreeWidgetItem* child = parent->child(i);
+                if (callback(child) && firstMatch)
+                    return child;
+                if (QTreeWidgetItem* found = below(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return below(root);
+    }
+    std::deque<QTreeWidgetItem*> parents{root};
+    while (!parents.empty()) {
+        QTreeWidgetItem* parent = parents.front();
+        parents.pop_front();
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* child = parent->child(i);
+            if (callback(child) && firstMatch)
+                return child;
+            if (child->childCount() > 0)
+                parents.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+bool CLumeditTreeView::IsFrameCurrentDevice(const CLUMONode& node) const
+{
+    return frame_ && node.GetDevice() && node.GetDevice() == frame_->GetCurrentDevice();
+}
+
+std::vector<std::uint32_t> CLumeditTreeView::ContextMenuCommands(const CLUMONode* node) const
+{
+    std::vector<std::uint32_t> commands;
+    if (!node)
+        return commands;
+    const bool mayWrite =
+        frame_ && frame_->IsLoggedIn() && (frame_->GetLoginRights() & kWriteRights) != 0;
+    if (mayWrite && IsFrameCurrentDevice(*node)) {
+        commands.insert(commands.end(),
+                        {kCommandClearStatistics, kCommandTearDownChannels, kCommandRebootDevice});
+    }
+    if (node->GetDevice())
+        commands.insert(commands.end(), {kCommandDownloadFirmware, kCommandRemoveFromCatalog});
+    if (node->HasSeveralChildren())
+        commands.push_back(kCommandSortDevices);
+    commands.insert(commands.end(), {kCommandManageLogins, kCommandNewWindow});
+    return commands;
+}
+
+std::uint32_t CLumeditTreeView::ChannelMaskOf(const CLUMONode& node) const
+{
+    CAutoLock holdDevices(devices_.GetLock());
+    const unsigned count = node.GetDevice() ? node.GetDevice()->GetChannelCount() : 0;
+    return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+}
+
+void CLumeditTreeView::PostRequest(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    if (frame_)
+        frame_->PostToFrame(message, wParam, lParam);
+}
+
+bool CLumeditTreeView::RunContextCommand(const CLUMONode* node, std::uint32_t command)
+{
+    // The menu ran an event loop: the node may have been removed meanwhile.
+    if (!frame_ || !catalog_ || !catalog_->HasNode(node))
+        return false;
+    const std::vector<std::uint32_t> offered = ContextMenuCommands(node);
+    if (std::find(offered.begin(), offered.end(), command) == offered.end())
+        return false;
+    CLUMONode& target = *const_cast<CLUMONode*>(node);
+    const WPARAM key = target.GetKey();
+    switch (command) {
+    case kCommandClearStatistics:
+        PostRequest(UWM_CLEAR_STATISTICS, ChannelMaskOf(target), kAllStatistics);
+        break;
+    case kCommandTearDownChannels:
+        PostRequest(UWM_TEAR_DOWN_CHANNELS, ChannelMaskOf(target), 0);
+        break;
+    case kCommandRebootDevice:
+        PostRequest(UWM_REBOOT_DEVICE, key, 0);
+        break;
+    case kCommandDownloadFirmware:
+        PostRequest(UWM_DOWNLOAD_FIRMWARE, key, 0);
+        break;
+    case kCommandRemoveFromCatalog:
+        PostRequest(UWM_REMOVE_DEVICE, key, 0);
+        break;
+    case kCommandSortDevices:
+        target.SortChildren(AppSettings().IsUseDescriptions());
+        frame_->PostToAllFrames(UWM_PREFS_CHANGED, 1, 0);
+        break;
+    case kCommandManageLogins:
+        PostRequest(UWM_MANAGE_LOGINS, reinterpret_cast<WPARAM>(node), 0);
+        break;
+    case kCommandNewWindow:
+        frame_->SetNewWindowDevice(target.GetKey());
+        frame_->PostCommand(kCommandNewWindow);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool CLumeditTreeView::IsOnItemLabel(QTreeWidgetItem* item, QPoint position) const
+{
+    if (!item)
+        return false;
+    const QRect rect = visualItemRect(item);
+    const QFontMetrics metrics(item->font(0));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width =
+        iconSize().width() + 2 * margin + metrics.horizontalAdvance(item->text(0)) + 2 * margin;
+    return rect.contains(position) && position.x() < rect.left() + width;
+}
+
+void CLumeditTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = nullptr;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        item = currentItem();
+    } else {
+        item = itemAt(event->pos());
+        if (!IsOnItemLabel(item, event->pos()))
+            item = nullptr;
+    }
+    const CLUMONode* node = NodeOfItem(item);
+    if (!node)
+        return;
+    QMenu menu(this);
+    for (std::uint32_t command : ContextMenuCommands(node)) {
+        if (!menu.actions().isEmpty())
+            menu.addSeparator();
+        menu.addAction(LoadQString(ContextCommandText(command)))->setData(command);
+    }
+    const QPoint where = event->reason() == QContextMenuEvent::Keyboard
+                             ? viewport()->mapToGlobal(visualItemRect(item).bottomLeft())
+                             : event->globalPos();
+    if (QAction* chosen = menu.exec(where))
+        RunContextCommand(node, chosen->data().toUInt());
+}
+
+void CLumeditTreeView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+        // Shift-click opens the device in a new window; this window keeps its selection.
+        if (const CLUMONode* node = NodeOfItem(itemAt(event->position().toPoint()))) {
+            if (frame_) {
+                frame_->SetNewWindowDevice(node->GetKey());
+                frame_->PostCommand(kCommandNewWindow);
+            }
+            event->accept();
+            return;
+        }
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CLumeditTreeView::paintEvent(QPaintEvent* event)
+{
+    if (topLevelItemCount() > 0) {
+        QTreeWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    QRect area = viewport()->rect().adjusted(0, kEmptyTextTop, 0, kEmptyTextTop);
+    area.setLeft(kEmptyTextLeft - horizontalScrollBar()->value());
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     LoadQString(IDS_NO_DEVICES));
+}
+
+std::int64_t CLumeditTreeView::HelpHitTest(QPoint position) const
+{
+    QTreeWidgetItem* item = itemAt(position);
+    const CLUMONode* node = NodeOfItem(item);
+    if (!node)
+        return kNoHelpHit;
+    const QRect rect = visualItemRect(item);
+    if (position.x() < rect.left()) {
+        const bool onButton = item->childCount() > 0 && position.x() >= rect.left() - indentation();
+        return onButton ? kHelpHitBase + kHelpExpandButton : kNoHelpHit;
+    }
+    const std::uint32_t key = node->GetKey();
+    if (IsDeviceKey(key))
+        return kHelpHitBase + kHelpDeviceNode;
+    switch (FilterKind(key)) {
+    case kBranchAllDevices:
+        return kHelpHitBase + kHelpAllDevicesKind;
+    case kBranchByType:
+        return kHelpHitBase + (static_cast<std::int64_t>(FilterTypeByte(key)) << 8) +
+               kHelpByTypeKind;
+    case kBranchCollections:
+        return kHelpHitBase + (static_cast<std::int64_t>(FilterThirdByte(key)) << 8) +
+               kHelpCollectionsKind;
+    default:
+        return kNoHelpHit;
+    }
+}
+
+void CLumeditTreeView::UpdateSelectionColor(bool focused)
+{
+    QColor color = focusedSelection_;
+    if (!focused) {
+        const QColor gray(Qt::gray);
+        color = QColor((color.red() + gray.red()) / 2, (color.green() + gray.green()) / 2,
+                       (color.blue() + gray.blue()) / 2);
+    }
+    QPalette colors = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colors.setColor(group, QPalette::Highlight, color);
+    setPalette(colors);
+}
+
+void CLumeditTreeView::focusInEvent(QFocusEvent* event)
+{
+    UpdateSelectionColor(true);
+    QTreeWidget::focusInEvent(event);
+}
+
+void CLumeditTreeView::focusOutEvent(QFocusEvent* event)
+{
+    UpdateSelectionColor(false);
+    QTreeWidget::focusOutEvent(event);
+}
+
+bool CLumeditTreeView::viewportEvent(QEvent* event)
+{
+    const auto hitTest = [this](const QPoint& position) {
+        const std::int64_t hit = HelpHitTest(position);
+        return hit == kNoHelpHit ? kNoHelpContext : static_cast<std::uint32_t>(hit);
+    };
+    if (AnswerWhatsThis(event, hitTest))
+        return true;
+    return QTreeWidget::viewportEvent(event);
+}
+
+bool CLumeditTreeView::OnCommandHelp()
+{
+    AppWinHelp(kHelpContext, HELP_CONTEXT);
+    return true;
+}
+
+} // namespace lumo

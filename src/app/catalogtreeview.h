@@ -1,0 +1,161 @@
+#pragma once
+// The catalog tree on the left of every main window: it owns that window's catalog, shows its
+// visible nodes, marks the window's current device, colours devices with unsent changes and
+// turns the user's clicks into requests to its main window (ICatalogFrame). It is the only
+// place where nodes are added, moved and removed while the program runs.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QIcon>
+#include <QTreeWidget>
+
+#include "app/catalog/devicecatalog.h"
+#include "platform/uwm.h"
+
+class QTreeWidgetItem;
+
+namespace lumo {
+
+class CCatalogItemDelegate;
+class CLUMDeviceList;
+class CLUMDiscoveryInfo;
+class ICatalogFrame;
+class Profile;
+struct DeviceIdentity;
+
+class CLumeditTreeView : public QTreeWidget
+{
+    Q_OBJECT
+
+public:
+    // Context-menu commands, as the menus and the main window know them.
+    enum Command : std::uint32_t
+    {
+        kCommandRemoveFromCatalog = 32774,
+        kCommandDownloadFirmware = 32790,
+        kCommandSortDevices = 32791,
+        kCommandTearDownChannels = 32814,
+        kCommandRebootDevice = 32815,
+        kCommandClearStatistics = 32816,
+        kCommandManageLogins = 32855,
+        kCommandNewWindow = 57613,
+    };
+    // The catalog tree's help context for the command help request.
+    static constexpr std::uint32_t kHelpContext = 0x200CE;
+    static constexpr std::int64_t kNoHelpHit = -1;
+
+    // Row height from "DeviceSpacing" in "Settings\Catalog" (written back); devices: the list
+    // whose devices the catalog's nodes refer to (the global device list in the program).
+    CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QWidget* parent = nullptr);
+    ~CLumeditTreeView() override;
+
+    // Set by the main window after creating the view; while null the view sends no requests.
+    void SetMainFrame(ICatalogFrame* frame) { frame_ = frame; }
+
+    // Replaces the catalog with the one in the file (the default tree when it cannot be read:
+    // an unreadable file is set aside and the frame told) and rebuilds the tree.
+    CatalogLoadStatus LoadCatalog(const std::string& path);
+    // False without a catalog, when the write failed, or after an unreadable file could not be
+    // set aside (it is never written over).
+    bool SaveCatalog(const std::string& path) const;
+    CDeviceCatalog* GetCatalog() const { return catalog_.get(); }
+
+    // UWM_DEVICE_ADDED: nodes under "All Devices" and the device's type group. added starts
+    // false for the first window told; see CDeviceCatalog::AddDevice.
+    void AddDevice(const CLUMDiscoveryInfo& record, bool& added);
+    void AddDevice(const DeviceIdentity& record, bool& added);
+    // UWM_DEVICE_REMOVED: every node of the address goes, and every branch left empty is
+    // hidden. False without a catalog.
+    bool RemoveDevice(std::uint32_t address);
+    // UWM_DEVICE_REFRESH (0 for every device): pictures and labels follow the devices; a device
+    // whose type changed moves to its new group (queued).
+    void OnDeviceRefresh(std::uint32_t address);
+    // Refills the tree from the catalog; the selection and the current device's mark survive.
+    void Rebuild();
+
+    // Selects the item of node (a handle that may be stale: unknown nodes select nothing);
+    // quiet keeps the main window from being told.
+    bool SelectNode(const CLUMONode* node, bool quiet);
+    // Selects the first item whose node has the key and tells the main window.
+    bool SelectKey(std::uint32_t address);
+    CLUMONode* GetAllDevicesNode() const;
+    // Adds to list a copy of the device of every item at and below node's item, each device
+    // once. False for a node that is not (or no longer) in the catalog.
+    bool CollectDevices(CLUMDeviceList& list, const CLUMONode* node) const;
+
+    // Walks items the way CLUMONode::Search walks nodes (null start: the top level); the
+    // callback's result only counts with kFirstMatch.
+    QTreeWidgetItem* ForEachItem(QTreeWidgetItem* start,
+                                 const std::function<bool(QTreeWidgetItem*)>& callback,
+                                 unsigned flags) const;
+
+    // The node an item or model index shows.
+    static CLUMONode* NodeOfItem(const QTreeWidgetItem* item);
+    static CLUMONode* NodeOfIndex(const QModelIndex& index);
+    // The item of the window's current device, or null.
+    QTreeWidgetItem* GetCurrentDeviceItem() const;
+
+    // The context menu's commands for a node, in menu order.
+    std::vector<std::uint32_t> ContextMenuCommands(const CLUMONode* node) const;
+    // Carries out a context-menu command for a node that may have gone while the menu was
+    // open; false when nothing was done.
+    bool RunContextCommand(const CLUMONode* node, std::uint32_t command);
+    // Moves a device node to the group of its device's present type (or target) and
+    // rebuilds; nothing for a node no longer in the catalog.
+    void MoveToTypeGroup(const CLUMONode* node, const CLUMONode* target = nullptr);
+
+    // What's This at a point of the viewport: 0x80CE0000 plus the code of what lies there, or
+    // kNoHelpHit.
+    std::int64_t HelpHitTest(QPoint position) const;
+    // The command help request (F1 while the tree is active): the tree's help topic.
+    bool OnCommandHelp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void OnCurrentItemChanged(QTreeWidgetItem* current);
+    void SetCurrentNode(CLUMONode* node);
+    void UpdateCurrentMark();
+    void ForgetItems();
+    bool IsBranchShown(const CLUMONode& node) const;
+    QTreeWidgetItem* MakeItem(CLUMONode& node, QTreeWidgetItem* parent);
+    void UpdateItem(QTreeWidgetItem* item, const CLUMONode& node, int overlay = 0);
+    QIcon ImageIcon(std::uint32_t image, int overlay) const;
+    // Whether position lies on the icon or label of item (not on the indentation or the
+    // empty part of the row).
+    bool IsOnItemLabel(QTreeWidgetItem* item, QPoint position) const;
+    void PostRequest(std::uint32_t message, WPARAM wParam, LPARAM lParam);
+    std::uint32_t ChannelMaskOf(const CLUMONode& node) const;
+    bool IsFrameCurrentDevice(const CLUMONode& node) const;
+    // The selection stands out while the tree has the focus and is quieter without it.
+    void UpdateSelectionColor(bool focused);
+    // Selects an item without telling the main window.
+    void SelectQuietly(QTreeWidgetItem* item);
+
+    Profile& profile_;
+    CLUMDeviceList& devices_;
+    CCatalogItemDelegate* delegate_ = nullptr;
+    ICatalogFrame* frame_ = nullptr;
+    std::unique_ptr<CDeviceCatalog> catalog_;
+    // 0 while the view itself changes the selection, so that the main window is not told.
+    bool selectionNotice_ = true;
+    // The node of the window's current device; its item is found again after every rebuild.
+    CLUMONode* currentNode_ = nullptr;
+    // An unreadable file that could not be set aside is never written over.
+    std::string blockedPath_;
+    mutable std::map<std::pair<std::uint32_t, int>, QIcon> icons_;
+    QColor focusedSelection_;
+};
+
+} // namespace lumo

@@ -1,0 +1,274 @@
+// The catalog tree view: loading, labels, the current device's mark, selection and what the
+// user sees of it.
+#include <fstream>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include "app/catalogtreeview_testutil.h"
+#include "controls/appimages.h"
+#include "controls/sharedcolors.h"
+#include "model/lumdevice.h"
+#include "platform/autolock.h"
+
+namespace lumo {
+namespace {
+
+using namespace testing_tree;
+
+class TreeView : public TreeViewTest
+{
+protected:
+    TreeView()
+    {
+        // Two devices added through a first window, saved, and read by the window under test.
+        RecordingFrame maker;
+        auto first = MakeView(&maker);
+        bool added = false;
+        first->AddDevice(Identity("10.0.0.5", 2, "Stage"), added);
+        added = false;
+        first->AddDevice(Identity("10.0.0.6", 0, ""), added);
+        first->SaveCatalog(path_);
+        view_ = MakeView(&frame_);
+    }
+
+    CLUMDevice* Device(const char* address) { return devices_.FindByKey(Ip(address)); }
+
+    void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        view_->scrollToItem(item);
+        const QRect rect = view_->visualItemRect(item);
+        const QPointF at =
+            rect.topLeft() + QPoint(view_->iconSize().width() / 2, rect.height() / 2);
+        const QPointF global = view_->viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              modifiers);
+            QApplication::sendEvent(view_->viewport(), &event);
+        }
+    }
+
+    RecordingFrame frame_;
+    std::unique_ptr<CLumeditTreeView> view_;
+};
+
+TEST_F(TreeView, LabelsFollowUseDescriptions)
+{
+    EXPECT_EQ(Outline(*view_), "All Devices\n"
+                               "  10.0.0.5\n"
+                               "  10.0.0.6\n"
+                               "By Device Type\n"
+                               "  LUMO-Rook\n"
+                               "    10.0.0.6\n"
+                               "  LUMO-Finch\n"
+                               "    10.0.0.5\n");
+    EXPECT_EQ(ItemOf(*view_, "10.0.0.5")->toolTip(0), "Stage");
+    EXPECT_EQ(ItemOf(*view_, "10.0.0.6")->toolTip(0), "");
+
+    // As the main window does on a preferences change: rebuild, then refresh every device.
+    AppSettings().SetUseDescriptions(true);
+    view_->Rebuild();
+    view_->OnDeviceRefresh(0);
+    EXPECT_EQ(Outline(*view_), "All Devices\n"
+                               "  Stage\n"
+                               "  [10.0.0.6]\n"
+                               "By Device Type\n"
+                               "  LUMO-Rook\n"
+                               "    [10.0.0.6]\n"
+                               "  LUMO-Finch\n"
+                               "    Stage\n");
+    EXPECT_EQ(ItemOf(*view_, "Stage")->toolTip(0), "10.0.0.5");
+    EXPECT_EQ(ItemOf(*view_, "[10.0.0.6]")->toolTip(0), "");
+    // The group's tooltip is its description.
+    EXPECT_EQ(ItemOf(*view_, "LUMO-Finch")->toolTip(0), "LUMO-Finch devices");
+
+    // A refresh of one address leaves the others alone.
+    {
+        CAutoLock hold(devices_.GetLock());
+        Device("10.0.0.6")->SetDescription("Booth", false);
+        Device("10.0.0.5")->SetDescription("Renamed", false);
+    }
+    view_->OnDeviceRefresh(Ip("10.0.0.6"));
+    EXPECT_NE(ItemOf(*view_, "Booth"), nullptr);
+    EXPECT_NE(ItemOf(*view_, "Stage"), nullptr);
+}
+
+TEST_F(TreeView, SelectingADeviceTellsTheFrameAndMarksTheCurrentItem)
+{
+    QTreeWidgetItem* stage = ItemOf(*view_, "10.0.0.5");
+    Click(stage);
+    ASSERT_EQ(frame_.navigated.size(), 1u);
+    EXPECT_EQ(frame_.navigated[0]->GetKey(), Ip("10.0.0.5"));
+    EXPECT_EQ(view_->GetCurrentDeviceItem(), stage);
+    EXPECT_TRUE(stage->font(0).bold());
+
+    // A filter node changes nothing in the frame and keeps the mark.
+    Click(ItemOf(*view_, "LUMO-Finch"));
+    EXPECT_EQ(frame_.navigated.size(), 1u);
+    EXPECT_EQ(view_->GetCurrentDeviceItem(), stage);
+    EXPECT_TRUE(stage->font(0).bold());
+
+    // The frame reselecting quietly moves the mark without being told.
+    CLUMONode* other = view_->GetCatalog()->FindByKey(Ip("10.0.0.6"));
+    EXPECT_TRUE(view_->SelectNode(other, true));
+    EXPECT_EQ(frame_.navigated.size(), 1u);
+    EXPECT_FALSE(stage->font(0).bold());
+    EXPECT_EQ(view_->GetCurrentDeviceItem(), other->GetTreeItem());
+
+    // A handle the catalog does not have selects nothing.
+    CLUMONode stranger;
+    EXPECT_FALSE(view_->SelectNode(&stranger, false));
+
+    // The current item is found again after a rebuild, with the selection, quietly.
+    view_->Rebuild();
+    EXPECT_EQ(view_->GetCurrentDeviceItem(), other->GetTreeItem());
+    EXPECT_EQ(view_->currentItem(), other->GetTreeItem());
+    EXPECT_TRUE(view_->GetCurrentDeviceItem()->font(0).bold());
+    EXPECT_EQ(frame_.navigated.size(), 1u);
+}
+
+TEST_F(TreeView, CurrentItemShowsTheLoginOverlay)
+{
+    const auto iconOf = [](QTreeWidgetItem* item) {
+        return item->icon(0).pixmap(16, 16).toImage();
+    };
+    const std::uint32_t image = view_->GetCatalog()->FindByKey(Ip("10.0.0.5"))->GetImage();
+    const QImage plain = DeviceImageList().Pixmap(static_cast<int>(image)).toImage();
+    QTreeWidgetItem* stage = ItemOf(*view_, "10.0.0.5");
+    EXPECT_EQ(iconOf(stage), plain);
+    view_->SelectKey(Ip("10.0.0.5"));
+    EXPECT_EQ(iconOf(stage),
+              DeviceImageList().Pixmap(static_cast<int>(image), kOverlayNotLoggedIn).toImage());
+    frame_.loggedIn = true;
+    view_->OnDeviceRefresh(Ip("10.0.0.5"));
+    EXPECT_EQ(iconOf(stage),
+              DeviceImageList().Pixmap(static_cast<int>(image), kOverlayLoggedIn).toImage());
+    view_->SelectKey(Ip("10.0.0.6"));
+    EXPECT_EQ(iconOf(stage), plain);
+}
+
+TEST_F(TreeView, ShiftClickAsksForANewWindowAndKeepsTheSelection)
+{
+    view_->SelectKey(Ip("10.0.0.6"));
+    frame_.navigated.clear();
+    Click(ItemOf(*view_, "10.0.0.5"), Qt::ShiftModifier);
+    EXPECT_EQ(frame_.newWindowDevice, Ip("10.0.0.5"));
+    EXPECT_EQ(frame_.commands, std::vector<std::uint32_t>{CLumeditTreeView::kCommandNewWindow});
+    EXPECT_TRUE(frame_.navigated.empty());
+    EXPECT_EQ(view_->currentItem(), ItemOf(*view_, "10.0.0.6"));
+}
+
+TEST_F(TreeView, ExpandingAndCollapsingIsRememberedByTheNode)
+{
+    QTreeWidgetItem* finches = ItemOf(*view_, "LUMO-Finch");
+    finches->setExpanded(false);
+    EXPECT_FALSE(view_->GetCatalog()->FindTypeGroup(2)->IsExpanded());
+    view_->Rebuild();
+    EXPECT_FALSE(ItemOf(*view_, "LUMO-Finch")->isExpanded());
+    ItemOf(*view_, "LUMO-Finch")->setExpanded(true);
+    EXPECT_TRUE(view_->GetCatalog()->FindTypeGroup(2)->IsExpanded());
+}
+
+TEST_F(TreeView, HiddenBranchesFollowTheSettings)
+{
+    AppSettings().SetShowAllDevices(false);
+    view_->Rebuild();
+    EXPECT_EQ(Outline(*view_), "By Device Type\n"
+                               "  LUMO-Rook\n"
+                               "    10.0.0.6\n"
+                               "  LUMO-Finch\n"
+                               "    10.0.0.5\n");
+}
+
+TEST_F(TreeView, UnsentChangesAreColouredLightYellow)
+{
+    view_->show();
+    view_->setFocus();
+    view_->SelectKey(Ip("10.0.0.6"));
+    {
+        CAutoLock hold(devices_.GetLock());
+        Device("10.0.0.5")->SetDescription("Edited", true);
+    }
+    const QImage shot = view_->viewport()->grab().toImage();
+    const auto background = [&](const char* text) {
+        const QRect rect = view_->visualItemRect(ItemOf(*view_, text));
+        return shot.pixelColor(rect.right() - 2, rect.center().y());
+    };
+    const QColor yellow = ToQColor(kChangedColor);
+    EXPECT_EQ(background("10.0.0.5"), yellow);
+    EXPECT_NE(background("LUMO-Finch"), yellow);
+    EXPECT_NE(background("10.0.0.6"), yellow); // selected, no changes
+}
+
+TEST_F(TreeView, EmptyTreeSaysSo)
+{
+    for (const char* address : {"10.0.0.5", "10.0.0.6"})
+        view_->RemoveDevice(Ip(address));
+    view_->show();
+    const QImage shot = view_->viewport()->grab().toImage();
+    int textPixels = 0;
+    const QColor base = view_->palette().color(QPalette::Base);
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            textPixels += shot.pixelColor(x, y) != base;
+    }
+    EXPECT_GT(textPixels, 20);
+}
+
+TEST_F(TreeView, UnreadableFileIsSetAsideAndReportedOnce)
+{
+    std::ofstream(path_, std::ios::trunc) << "<CATALOG><NODE>cut short";
+    RecordingFrame frame;
+    auto view = MakeView(&frame);
+    ASSERT_EQ(frame.problems.size(), 1u);
+    EXPECT_TRUE(frame.problems[0].contains(QString::fromStdString(path_ + ".bad")));
+    std::ifstream kept(path_ + ".bad");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "<CATALOG><NODE>cut short");
+    EXPECT_EQ(view->topLevelItemCount(), 0); // the default tree
+    ASSERT_NE(view->GetCatalog()->FindByKey(kCollectionsKey), nullptr);
+
+    // The next window finds no file and has nothing to report; saving writes a fresh one.
+    RecordingFrame next;
+    auto another = MakeView(&next);
+    EXPECT_TRUE(next.problems.empty());
+    EXPECT_TRUE(view->SaveCatalog(path_));
+}
+
+TEST_F(TreeView, HelpHitTestNamesWhatLiesThere)
+{
+    const auto hitAt = [&](const char* text, int dx) {
+        const QRect rect = view_->visualItemRect(ItemOf(*view_, text));
+        return view_->HelpHitTest(QPoint(rect.left() + dx, rect.center().y()));
+    };
+    EXPECT_EQ(hitAt("10.0.0.5", 4), 0x80CE0001);
+    EXPECT_EQ(hitAt("All Devices", 4), 0x80CE0002);
+    EXPECT_EQ(hitAt("LUMO-Finch", 4), 0x80CE0203);
+    EXPECT_EQ(hitAt("By Device Type", 4), 0x80CEFE03);
+    EXPECT_EQ(hitAt("By Device Type", -view_->indentation() / 2), 0x80CE0000); // its button
+    EXPECT_EQ(view_->HelpHitTest(QPoint(5, view_->viewport()->height() - 2)), -1);
+}
+
+TEST_F(TreeView, CollectDevicesCopiesEachDeviceBelowANodeOnce)
+{
+    CLUMDeviceList list;
+    EXPECT_TRUE(view_->CollectDevices(list, view_->GetCatalog()->FindByKey(kByDeviceTypeKey)));
+    ASSERT_EQ(list.GetCount(), 2u);
+    EXPECT_NE(list.FindByKey(Ip("10.0.0.5")), Device("10.0.0.5")); // a copy
+    EXPECT_EQ(list.FindByKey(Ip("10.0.0.5"))->GetDescription(), "Stage");
+
+    CLUMDeviceList one;
+    EXPECT_TRUE(view_->CollectDevices(one, view_->GetCatalog()->FindTypeGroup(2)));
+    EXPECT_EQ(one.GetCount(), 1u);
+
+    CLUMONode stranger;
+    CLUMDeviceList none;
+    EXPECT_FALSE(view_->CollectDevices(none, &stranger));
+    EXPECT_EQ(none.GetCount(), 0u);
+}
+
+} // namespace
+} // namespace lumo
