@@ -13,9 +13,9 @@
 #include "app/catalog/catalogkeys.h"
 #include "app/catalog/cataloglabels.h"
 #include "app/catalog/catalogsetaside.h"
-#include "app/catalog/catalogwriter.h"
 #include "app/catalogframe.h"
 #include "app/catalogitemdelegate.h"
+#include "app/versioninfo.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/appimages.h"
 #include "controls/helpcontext.h"
@@ -197,7 +197,9 @@ bool CLumeditTreeView::SaveCatalog(const std::string& path) const
 {
     if (!catalog_ || path == blockedPath_)
         return false;
-    return catalog_->Save(path, ProgramFileStamp(), devices_);
+    const std::string version = GetProductVersion().toStdString();
+    const std::string buildDate = GetBuildDate().toStdString();
+    return catalog_->Save(path, {version, buildDate}, devices_);
 }
 
 bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const

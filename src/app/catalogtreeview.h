@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 
+#include "app/appcommands.h"
 #include "app/catalog/devicecatalog.h"
 #include "platform/uwm.h"
 
@@ -43,7 +44,7 @@ public:
         kCommandRebootDevice = 32815,
         kCommandClearStatistics = 32816,
         kCommandManageLogins = 32855,
-        kCommandNewWindow = 57613,
+        kCommandNewWindow = ID_FILE_NEW_FRAME,
     };
     // The catalog tree's help context for the command help request.
     static constexpr std::uint32_t kHelpContext = 0x200CE;
