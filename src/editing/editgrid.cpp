@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPalette>
 
@@ -38,6 +39,9 @@ constexpr COLORREF kSectionTextColor = RGB(255, 255, 255);
 constexpr int kBoldWeight = 700;
 constexpr int kSideHeadingFitFlags = 2;
 constexpr unsigned kDefaultDeviceType = 0;
+// Default sizes in text lines and characters of the grid's font.
+constexpr int kRowsPerTextLine = 2;
+constexpr int kColumnChars = 18;
 
 COLORREF ToColorRef(const QColor& color)
 {
@@ -118,6 +122,12 @@ void CEditGrid::OnSetup()
             columns = device->GetVisibleChannelCount();
         }
     }
+    // The application font rather than a fixed size, so the grid follows the desktop's; the
+    // default sizes grow with it.
+    const QFont normal = QApplication::font();
+    const QFontMetrics metrics(normal);
+    m_sizes.SetDefaults(metrics.height() * kRowsPerTextLine, metrics.height() * kRowsPerTextLine,
+                        metrics.averageCharWidth() * kColumnChars);
     Profile* profile = m_owner ? &m_owner->GetProfile() : nullptr;
     const std::string prefix = ProfilePrefix();
     if (profile)
@@ -150,8 +160,6 @@ void CEditGrid::OnSetup()
     }
     m_dropListType.SetImageList(&m_typeImages);
 
-    // The application font rather than a fixed size, so the grid follows the desktop's.
-    QFont normal = QApplication::font();
     QFont bold = normal;
     bold.setWeight(static_cast<QFont::Weight>(kBoldWeight));
     m_boldFont = AddFont(bold);

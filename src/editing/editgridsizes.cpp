@@ -1,6 +1,6 @@
 #include "editing/editgridsizes.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 #include "platform/profile.h"
 
@@ -23,14 +23,25 @@ int ReadSize(Profile& profile, const std::string& section, const char* name, int
 
 } // namespace
 
+void CEditGridSizes::SetDefaults(int headerHeight, int rowHeight, int columnWidth)
+{
+    m_defaultHeaderHeight = std::clamp(headerHeight, kDefaultHeaderHeight, kMaxHeight);
+    m_defaultRowHeight = std::clamp(rowHeight, kDefaultRowHeight, kMaxHeight);
+    m_defaultColumnWidth = std::clamp(columnWidth, kDefaultColumnWidth, kMaxWidth);
+    m_headerHeight = m_defaultHeaderHeight;
+    m_rowHeight = m_defaultRowHeight;
+    m_columnWidth = m_defaultColumnWidth;
+}
+
 void CEditGridSizes::Load(Profile& profile, std::string_view prefix)
 {
     const std::string section = MainSection(prefix);
-    m_headerHeight =
-        ReadSize(profile, section, kHeaderHeightName, kDefaultHeaderHeight, kMinHeight, kMaxHeight);
+    m_headerHeight = ReadSize(profile, section, kHeaderHeightName, m_defaultHeaderHeight,
+                              kMinHeight, kMaxHeight);
     m_rowHeight =
-        ReadSize(profile, section, kRowHeightName, kDefaultRowHeight, kMinHeight, kMaxHeight);
-    m_columnWidth = ReadSize(profile, section, kColumnWidthName, kDefaultColumnWidth, 1, kMaxWidth);
+        ReadSize(profile, section, kRowHeightName, m_defaultRowHeight, kMinHeight, kMaxHeight);
+    m_columnWidth =
+        ReadSize(profile, section, kColumnWidthName, m_defaultColumnWidth, 1, kMaxWidth);
 }
 
 CEditGridSizes::Column CEditGridSizes::LoadColumn(const Profile& profile, std::string_view prefix,

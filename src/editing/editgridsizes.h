@@ -29,6 +29,9 @@ public:
         bool hidden() const { return width == 0; }
     };
 
+    // The defaults for a profile that has no sizes yet (at least the constants above).
+    void SetDefaults(int headerHeight, int rowHeight, int columnWidth);
+
     int HeaderHeight() const { return m_headerHeight; }
     int RowHeight() const { return m_rowHeight; }
     int ColumnWidth() const { return m_columnWidth; }
@@ -49,6 +52,9 @@ public:
     static std::string ColumnName(int col);
 
 private:
+    int m_defaultHeaderHeight = kDefaultHeaderHeight;
+    int m_defaultRowHeight = kDefaultRowHeight;
+    int m_defaultColumnWidth = kDefaultColumnWidth;
     int m_headerHeight = kDefaultHeaderHeight;
     int m_rowHeight = kDefaultRowHeight;
     int m_columnWidth = kDefaultColumnWidth;

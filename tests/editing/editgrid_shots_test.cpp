@@ -2,10 +2,12 @@
 // and the grid is drawn there for an 8-channel and a 16-channel device and a keypanel, with
 // pending changes, inconsistent values, a collapsed section and hidden rows and columns.
 // Without the variable the test only checks that drawing works.
+#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 
 #include "editgrid_fixture.h"
+#include "editing/editgridsizes.h"
 #include "res/stringids.h"
 
 namespace lumo::test {
@@ -95,6 +97,20 @@ TEST_F(EditGridShotsTest, GpioDeviceWithPollingRows)
     MakeGrid();
     grid->GotoCell(1, RowOf(IDS_DESTINATION_TYPE));
     Shoot("editgrid_type2");
+}
+
+TEST_F(EditGridShotsTest, LargeFont)
+{
+    const QFont normal = QApplication::font();
+    QFont large = normal;
+    large.setPointSizeF(normal.pointSizeF() * 1.8);
+    QApplication::setFont(large);
+    CLUMDevice* device = UseDevice(0);
+    Populate(*device);
+    MakeGrid();
+    QApplication::setFont(normal);
+    EXPECT_GT(grid->GetRowHeight(0), CEditGridSizes::kDefaultRowHeight);
+    Shoot("editgrid_large_font");
 }
 
 } // namespace
