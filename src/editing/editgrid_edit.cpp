@@ -513,7 +513,12 @@ bool CEditGrid::OnCellTypeNotify(long typeId, int col, long row, long message, l
     if (typeId == kCheckBoxType) {
         if (message != CTN_CHECKBOX_CHANGED)
             return false;
-        return ApplyCheckBox(row, col, attribute, param);
+        if (ApplyCheckBox(row, col, attribute, param))
+            return true;
+        // The box has already turned: show the device's value again.
+        if (col >= 0 && col < GetNumberCols())
+            RefreshFromDevice(kChangeChannelConfig, static_cast<std::uint16_t>(1u << col));
+        return false;
     }
     return MyGrid::OnCellTypeNotify(typeId, col, row, message, param);
 }

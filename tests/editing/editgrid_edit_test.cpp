@@ -373,6 +373,14 @@ TEST_F(EditGridEditTest, CheckBoxSetsVoiceActivityDetection)
     EXPECT_EQ(Channel(1).GetCodingProfile(), 3);
     EXPECT_EQ(AnnouncedChannels(), 0x3);
     EXPECT_FALSE(Notify(IDS_VAD_STATE, 0, CGridCtrl::kCheckBoxType, 54, 1));
+
+    // A box turned where nothing may change shows the device's value again.
+    frame.LogIn(FakeFrameContext::kReadRight);
+    const long row = RowOf(IDS_VAD_STATE);
+    grid->QuickSetNumber(4, row, 0);
+    EXPECT_FALSE(Notify(IDS_VAD_STATE, 4, CGridCtrl::kCheckBoxType, CTN_CHECKBOX_CHANGED, 0));
+    EXPECT_EQ(Cell(IDS_VAD_STATE, 4).GetNumber(), 1.0);
+    EXPECT_EQ(Channel(4).GetCodingProfile(), 0);
 }
 
 TEST_F(EditGridEditTest, ALoginThatMayOnlyReadChangesNothing)
