@@ -8,6 +8,7 @@
 
 #include "editgrid_fixture.h"
 #include "editing/editgridsizes.h"
+#include "grid/gridkeys.h"
 #include "res/stringids.h"
 
 namespace lumo::test {
@@ -97,6 +98,12 @@ TEST_F(EditGridShotsTest, GpioDeviceWithPollingRows)
     MakeGrid();
     grid->GotoCell(1, RowOf(IDS_DESTINATION_TYPE));
     Shoot("editgrid_type2");
+    // The destination-type list of the current cell, open.
+    grid->show();
+    unsigned enter = VK_RETURN;
+    grid->GetDropListType()->OnKeyDown(1, RowOf(IDS_DESTINATION_TYPE), &enter);
+    EXPECT_TRUE(grid->GetDropListType()->IsListOpen());
+    Shoot("editgrid_type2_list");
 }
 
 TEST_F(EditGridShotsTest, LargeFont)
