@@ -1,0 +1,335 @@
+#include "controls/quicklistdraw.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <qdrawutil.h>
+
+#include "controls/sharedcolors.h"
+
+namespace lumo {
+namespace {
+
+constexpr QChar kPasswordChar(0x25CF);
+constexpr int kBlendAlpha = 128;
+
+QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+COLORREF FromQColor(const QColor& color)
+{
+    return RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+               static_cast<std::uint8_t>(color.blue()));
+}
+
+// The colour of hot (hovered, tracked) items, read once like the other system colours.
+COLORREF HotLightColor()
+{
+    static const COLORREF color = FromQColor(QApplication::palette().color(QPalette::Link));
+    return color;
+}
+
+COLORREF OrDefault(COLORREF value, COLORREF fallback)
+{
+    return value == kQuickListDefaultColor ? fallback : value;
+}
+
+void Fill(QPainter& painter, const QRect& rect, COLORREF color)
+{
+    if (color != kQuickListNoColor && rect.isValid()) {
+        painter.fillRect(rect, ToQColor(color));
+    }
+}
+
+void DrawCheckBox(QPainter& painter, const QRect& box, std::uint32_t state, QStyle* style,
+                  const QWidget* widget)
+{
+    QStyleOptionButton option;
+    option.rect = box;
+    option.palette = widget ? widget->palette() : QApplication::palette();
+    option.state = (state & DFCS_INACTIVE) ? QStyle::State_None : QStyle::State_Enabled;
+    const bool checked = (state & DFCS_CHECKED) != 0;
+    if (state & DFCS_PUSHED) {
+        option.state |= QStyle::State_Sunken;
+    }
+    switch (state & kButtonKindMask) {
+    case DFCS_BUTTONRADIO:
+        option.state |= checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &painter, widget);
+        break;
+    case DFCS_BUTTONPUSH:
+        option.state |= checked ? (QStyle::State_Sunken | QStyle::State_On) : QStyle::State_Raised;
+        style->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, widget);
+        break;
+    case DFCS_BUTTON3STATE:
+        option.state |= checked ? QStyle::State_NoChange : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
+        break;
+    default:
+        option.state |= checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
+        break;
+    }
+}
+
+void DrawImage(QPainter& painter, const QRect& area, const QPixmap& pixmap, bool blend,
+               COLORREF blendColor)
+{
+    const QRect source(0, 0, area.width(), area.height());
+    if (!blend) {
+        painter.drawPixmap(area.topLeft(), pixmap, source);
+        return;
+    }
+    QPixmap blended = pixmap.copy(source);
+    {
+        QPainter overlay(&blended);
+        overlay.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        QColor tint = ToQColor(blendColor);
+        tint.setAlpha(kBlendAlpha);
+        overlay.fillRect(blended.rect(), tint);
+    }
+    painter.drawPixmap(area.topLeft(), blended);
+}
+
+QFont CellFont(const QFont& font, const QuickListCellInfo& info)
+{
+    if (!info.bold && !info.italic) {
+        return font;
+    }
+    QFont cellFont = font;
+    if (info.bold) {
+        cellFont.setWeight(QFont::Bold);
+    }
+    if (info.italic) {
+        cellFont.setItalic(true);
+    }
+    return cellFont;
+}
+
+} // namespace
+
+int QuickListTextFlags(std::uint32_t format)
+{
+    int flags = 0;
+    if (format & DT_RIGHT) {
+        flags |= Qt::AlignRight;
+    } else if (format & DT_CENTER) {
+        flags |= Qt::AlignHCenter;
+    } else {
+        flags |= Qt::AlignLeft;
+    }
+    if (format & DT_SINGLELINE) {
+        flags |= Qt::TextSingleLine;
+        if (format & DT_VCENTER) {
+            flags |= Qt::AlignVCenter;
+        } else if (format & DT_BOTTOM) {
+            flags |= Qt::AlignBottom;
+        } else {
+            flags |= Qt::AlignTop;
+        }
+    } else {
+        flags |= Qt::AlignTop;
+        if (format & DT_WORDBREAK) {
+            flags |= Qt::TextWordWrap;
+        }
+    }
+    return flags;
+}
+
+Qt::TextElideMode QuickListElideMode(std::uint32_t format)
+{
+    if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+        return Qt::ElideRight;
+    }
+    if (format & DT_PATH_ELLIPSIS) {
+        return Qt::ElideMiddle;
+    }
+    return Qt::ElideNone;
+}
+
+QuickListCellLayout LayoutQuickListCell(const QRect& cell, const QuickListCellInfo& info,
+                                        QSize imageSize, int checkBoxSide)
+{
+    QuickListCellLayout layout;
+    int textLeft = cell.left();
+    if (info.hasCheckBox) {
+        const int side = std::min(cell.height(), checkBoxSide);
+        const int x = info.checkBoxCentred ? cell.left() + (cell.width() - side) / 2 : cell.left();
+        layout.checkBox = QRect(x, cell.top() + (cell.height() - side) / 2, side, side);
+        layout.checkArea =
+            QRect(QPoint(cell.left(), cell.top()), QPoint(layout.checkBox.right(), cell.bottom()));
+        textLeft = layout.checkArea.right() + 1;
+    }
+    if (info.image >= 0 && imageSize.isValid()) {
+        const int width = std::min(imageSize.width(), cell.width());
+        const int height = std::min(imageSize.height(), cell.height());
+        int x = cell.left() + kQuickListImageGap;
+        if (info.imageCentred) {
+            x = cell.left() + (cell.width() - width) / 2;
+        } else if (info.hasCheckBox) {
+            x = layout.checkArea.right() + 1;
+        }
+        const int y = std::max(cell.top() + (cell.height() - height) / 2, cell.top());
+        layout.image = QRect(x, y, width, height);
+        textLeft = layout.image.right() + 1;
+    }
+    layout.text = QRect(QPoint(textLeft, cell.top()), cell.bottomRight());
+    if (info.HasProgressBar()) {
+        layout.progressEdge = layout.text.adjusted(1, 1, -2, -1);
+        layout.progressBar =
+            info.progressEdge != EDGE_NONE
+                ? layout.progressEdge.adjusted(kQuickListEdgeWidth, kQuickListEdgeWidth,
+                                               -kQuickListEdgeWidth, -kQuickListEdgeWidth)
+                : layout.progressEdge;
+    }
+    return layout;
+}
+
+int ProgressFillWidth(int barWidth, int value, int maximum)
+{
+    if (value <= 0 || maximum < 1 || barWidth <= 0) {
+        return 0;
+    }
+    if (value >= maximum) {
+        return barWidth;
+    }
+    return static_cast<int>(static_cast<std::int64_t>(barWidth) * value / maximum);
+}
+
+QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
+                                           const QuickListDrawState& state)
+{
+    const SystemColors& system = SharedSystemColors();
+    QuickListCellColors colors;
+    colors.drawnSelected = info.selected && !info.noHighlight;
+    colors.plainBackground = OrDefault(info.background, system.window);
+    colors.plainText = info.hot ? OrDefault(info.hotTextColor, HotLightColor())
+                                : OrDefault(info.textColor, system.windowText);
+    const bool focusCellWithFocus = state.focusCell && state.listHasFocus;
+    if (colors.drawnSelected) {
+        if (focusCellWithFocus) {
+            colors.background = OrDefault(info.focusCellBackground, HotLightColor());
+        } else if (state.listHasFocus && info.selectedBackground != kQuickListDefaultColor) {
+            colors.background = info.selectedBackground;
+        } else if (!state.listHasFocus &&
+                   info.selectedBackgroundNoFocus != kQuickListDefaultColor) {
+            colors.background = info.selectedBackgroundNoFocus;
+        } else if (!state.focusCell && info.hot) {
+            colors.background = HotLightColor();
+        } else if (!state.listHasFocus) {
+            colors.background = system.btnFace;
+        } else {
+            colors.background = system.highlight;
+        }
+        if (focusCellWithFocus) {
+            colors.text = OrDefault(info.focusCellTextColor, system.highlightText);
+        } else {
+            colors.text = OrDefault(info.selectedTextColor,
+                                    state.listHasFocus ? system.highlightText : system.windowText);
+        }
+    } else {
+        colors.background = colors.plainBackground;
+        colors.text = colors.plainText;
+    }
+    const bool plainText = !state.fullRowSelect || info.noHighlight;
+    colors.checkArea = info.checkBoxOnPlainBackground || info.noHighlight ? colors.plainBackground
+                                                                          : colors.background;
+    colors.imageArea = info.imageOnPlainBackground || info.noHighlight ? colors.plainBackground
+                                                                       : colors.background;
+    colors.textArea = plainText ? colors.plainBackground : colors.background;
+    colors.progress = OrDefault(info.progressColor, system.highlight);
+    colors.progressText = OrDefault(info.progressTextColor, system.highlightText);
+    return colors;
+}
+
+QString QuickListDisplayText(const QuickListCellInfo& info)
+{
+    return info.password ? QString(info.text.size(), kPasswordChar) : info.text;
+}
+
+void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCellInfo& info,
+                       const QuickListDrawState& state, const QFont& font, QStyle* checkStyle,
+                       const QWidget* widget)
+{
+    const QuickListCellColors colors = ResolveQuickListColors(info, state);
+    const QPixmap* pixmap = nullptr;
+    if (info.image >= 0 && info.imageList &&
+        static_cast<std::size_t>(info.image) < info.imageList->size()) {
+        pixmap = &(*info.imageList)[static_cast<std::size_t>(info.image)];
+    }
+    const QuickListCellLayout layout =
+        LayoutQuickListCell(rect, info, pixmap ? pixmap->size() : QSize(), kQuickListCheckBoxSide);
+
+    if (info.hasCheckBox) {
+        Fill(painter, layout.checkArea, colors.checkArea);
+        if (checkStyle) {
+            DrawCheckBox(painter, layout.checkBox, info.checkBoxState, checkStyle, widget);
+        }
+    }
+    if (pixmap) {
+        Fill(painter, layout.image, colors.imageArea);
+        const bool blend = colors.drawnSelected && info.selectedImageBlend != ILD_NORMAL &&
+                           colors.imageArea != kQuickListNoColor;
+        DrawImage(painter, layout.image, *pixmap, blend, colors.background);
+    }
+    if (layout.text.width() <= 0) {
+        return;
+    }
+    const QString text = QuickListDisplayText(info);
+    const QFont cellFont = CellFont(font, info);
+    painter.setFont(cellFont);
+    const int flags = QuickListTextFlags(info.textFormat);
+    const Qt::TextElideMode elide = QuickListElideMode(info.textFormat);
+    const QFontMetrics metrics(cellFont);
+
+    if (info.HasProgressBar()) {
+        Fill(painter, layout.text, colors.textArea);
+        if (info.progressEdge != EDGE_NONE) {
+            const QPalette palette = widget ? widget->palette() : QApplication::palette();
+            qDrawWinPanel(&painter, layout.progressEdge, palette, true);
+        }
+        const QRect bar = layout.progressBar;
+        Fill(painter, bar, colors.plainBackground);
+        const int filled = ProgressFillWidth(bar.width(), info.progressValue, info.progressMaximum);
+        const QRect filledPart(bar.left(), bar.top(), filled, bar.height());
+        Fill(painter, filledPart, colors.progress);
+        if (!text.isEmpty()) {
+            const QString shown = metrics.elidedText(text, elide, bar.width());
+            painter.save();
+            painter.setClipRect(filledPart);
+            painter.setPen(ToQColor(colors.progressText));
+            painter.drawText(bar, flags, shown);
+            painter.setClipRect(
+                QRect(QPoint(filledPart.right() + 1, bar.top()), bar.bottomRight()));
+            painter.setPen(ToQColor(colors.plainText));
+            painter.drawText(bar, flags, shown);
+            painter.restore();
+        }
+        return;
+    }
+
+    QRect textRect = layout.text;
+    textRect.setLeft(textRect.left() + kQuickListTextGap);
+    Fill(painter, layout.text, colors.textArea);
+    if (text.isEmpty() || textRect.width() <= 0) {
+        return;
+    }
+    const QString shown = metrics.elidedText(text, elide, textRect.width());
+    if (colors.background != colors.textArea) {
+        Fill(painter, painter.boundingRect(textRect, flags, shown).intersected(textRect),
+             colors.background);
+    }
+    painter.setPen(ToQColor(colors.text));
+    painter.drawText(textRect, flags, shown);
+}
+
+} // namespace lumo

@@ -1,0 +1,78 @@
+#pragma once
+// How one quick list cell is laid out, coloured and drawn. Layout and colours are plain
+// functions so they can be checked without painting.
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "controls/quicklistcell.h"
+
+class QFont;
+class QPainter;
+class QStyle;
+class QWidget;
+
+namespace lumo {
+
+// Size of a check box where the cell is tall enough.
+inline constexpr int kQuickListCheckBoxSide = 13;
+// Gap between the cell's left edge and an image or the text.
+inline constexpr int kQuickListImageGap = 1;
+inline constexpr int kQuickListTextGap = 2;
+inline constexpr int kQuickListEdgeWidth = 2;
+
+struct QuickListCellLayout
+{
+    QRect checkBox;  // the box itself
+    QRect checkArea; // from the cell's left to the box's right
+    QRect image;
+    QRect text;         // what follows the check box and the image
+    QRect progressBar;  // inside the edge, when there is a bar
+    QRect progressEdge; // where the edge is drawn
+};
+
+QuickListCellLayout LayoutQuickListCell(const QRect& cell, const QuickListCellInfo& info,
+                                        QSize imageSize, int checkBoxSide);
+
+// Width of the filled part of a bar of barWidth pixels.
+int ProgressFillWidth(int barWidth, int value, int maximum);
+
+// What the list contributes to a cell's colours.
+struct QuickListDrawState
+{
+    bool listHasFocus = false;
+    bool fullRowSelect = false;
+    bool focusCell = false; // cell navigation is on and the cell is in the focus column
+};
+
+// Colours after the rules (COLORREF; kQuickListNoColor paints nothing).
+struct QuickListCellColors
+{
+    COLORREF plainBackground = 0;
+    COLORREF background = 0; // behind the text: the selection colour when drawn selected
+    COLORREF text = 0;
+    COLORREF plainText = 0; // unselected text, also the text beside a progress bar's fill
+    COLORREF checkArea = 0;
+    COLORREF imageArea = 0;
+    COLORREF textArea = 0;
+    COLORREF progress = 0;
+    COLORREF progressText = 0;
+    bool drawnSelected = false;
+};
+
+QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
+                                           const QuickListDrawState& state);
+
+// The text as shown: one U+25CF per character of a password.
+QString QuickListDisplayText(const QuickListCellInfo& info);
+
+// Draws the cell into rect. checkStyle draws the check boxes.
+void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCellInfo& info,
+                       const QuickListDrawState& state, const QFont& font, QStyle* checkStyle,
+                       const QWidget* widget);
+
+// Qt alignment and eliding of a text format.
+int QuickListTextFlags(std::uint32_t format);
+Qt::TextElideMode QuickListElideMode(std::uint32_t format);
+
+} // namespace lumo
