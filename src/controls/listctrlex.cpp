@@ -7,8 +7,8 @@
 #include "controls/listctrlsort.h"
 #include "controls/listsorttype.h"
 #include "controls/liststablesort.h"
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
-#include "res/stringtable.h"
 
 namespace lumo {
 namespace {
@@ -140,8 +140,8 @@ int CListCtrlEx::ContentWidth(int column) const
 
 void CListCtrlEx::PaintEmptyList(QPainter& painter)
 {
-    DrawEmptyText(painter, QString::fromUtf8(LoadStr(IDS_NO_ITEMS_IN_LIST)),
-                  Qt::AlignLeft | Qt::AlignTop, kEmptyTextIndent);
+    DrawEmptyText(painter, LoadQString(IDS_NO_ITEMS_IN_LIST), Qt::AlignLeft | Qt::AlignTop,
+                  kEmptyTextIndent);
 }
 
 } // namespace lumo

@@ -9,29 +9,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleFactory>
 #include <QToolTip>
 #include <QWheelEvent>
 
 #include "controls/listheader.h"
 #include "controls/liststablesort.h"
+#include "controls/loadqstring.h"
 #include "controls/quickedit.h"
 #include "controls/quicklistdelegate.h"
 #include "controls/quicklistdraw.h"
 #include "controls/quicklistmodel.h"
 #include "controls/quicklistowner.h"
 #include "qtplatform/qtmessagesink.h"
-#include "res/stringtable.h"
 
 namespace lumo {
 namespace {
-
-// The classic look of check boxes, used when no themed style is given.
-QStyle* ClassicCheckBoxStyle()
-{
-    static QStyle* const style = QStyleFactory::create(QStringLiteral("Windows"));
-    return style;
-}
 
 constexpr int kContentPadding = 6;
 
@@ -82,9 +74,8 @@ void CQuickList::SetColumns(std::span<const ColumnSpec> table)
         if (spec.headingId < 0) {
             break;
         }
-        m_model->InsertColumn(
-            m_model->columnCount(),
-            QString::fromUtf8(LoadStr(static_cast<std::uint32_t>(spec.headingId))), spec.format);
+        m_model->InsertColumn(m_model->columnCount(),
+                              LoadQString(static_cast<std::uint32_t>(spec.headingId)), spec.format);
     }
     m_model->InsertColumn(m_model->columnCount(), QString(), LVCFMT_LEFT);
     m_focusColumn = 0;
@@ -108,7 +99,7 @@ void CQuickList::SetEmptyText(const QString& text)
 
 void CQuickList::SetEmptyText(std::uint32_t stringId)
 {
-    SetEmptyText(QString::fromUtf8(LoadStr(stringId)));
+    SetEmptyText(LoadQString(stringId));
 }
 
 void CQuickList::SetCellNavigation(bool on)
@@ -117,19 +108,10 @@ void CQuickList::SetCellNavigation(bool on)
     viewport()->update();
 }
 
-void CQuickList::SetThemeHelper(QStyle* style)
+void CQuickList::SetThemeHelper(const CThemeHelper* theme)
 {
-    m_themeStyle = style;
+    m_theme = theme;
     viewport()->update();
-}
-
-QStyle* CQuickList::CheckBoxStyle() const
-{
-    if (m_themeStyle) {
-        return m_themeStyle;
-    }
-    QStyle* classic = ClassicCheckBoxStyle();
-    return classic ? classic : style();
 }
 
 QuickListCellInfo& CQuickList::GetCellInfo(int row, int column)
@@ -165,7 +147,7 @@ void CQuickList::PaintCell(QPainter& painter, const QRect& rect, int row, int co
     state.listHasFocus = hasFocus();
     state.fullRowSelect = GetFullRowSelect();
     state.focusCell = m_cellNavigation && column == m_focusColumn;
-    DrawQuickListCell(painter, rect, cell, state, font(), CheckBoxStyle(), this);
+    DrawQuickListCell(painter, rect, cell, state, font(), m_theme, this);
 }
 
 QSize CQuickList::ImageSize(const QuickListCellInfo& cell) const

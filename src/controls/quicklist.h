@@ -15,11 +15,10 @@
 #include "controls/listviewbase.h"
 #include "controls/quicklistcell.h"
 
-class QStyle;
-
 namespace lumo {
 
 class CQuickEdit;
+class CThemeHelper;
 class CQuickListModel;
 class QuickListOwner;
 
@@ -61,8 +60,9 @@ public:
     void SetEmptyText(std::uint32_t stringId);
     void SetCellNavigation(bool on);
     bool GetCellNavigation() const { return m_cellNavigation; }
-    // The style that draws check boxes in the themed look; none draws the classic look.
-    void SetThemeHelper(QStyle* style);
+    // The visual-style service that draws check boxes; none draws the classic look. The list
+    // does not own it.
+    void SetThemeHelper(const CThemeHelper* theme);
     void SetKeyFindColumn(int column) { m_keyFindColumn = column; }
     int GetKeyFindColumn() const { return m_keyFindColumn; }
 
@@ -132,7 +132,6 @@ protected:
 
 private:
     int CompareRows(std::uint32_t first, std::uint32_t second);
-    QStyle* CheckBoxStyle() const;
     QSize ImageSize(const QuickListCellInfo& cell) const;
     void EditFocusCell(const std::optional<QString>& initialText = std::nullopt);
     void OnHeaderRightClicked(int column, QPoint globalPos);
@@ -149,7 +148,7 @@ private:
     unsigned m_endingKey = 0;
     bool m_cellNavigation = true;
     int m_focusColumn = 0;
-    QStyle* m_themeStyle = nullptr;
+    const CThemeHelper* m_theme = nullptr;
     std::vector<std::uint32_t> m_rowOrder;
     QString m_emptyText;
     QuickListCellInfo m_cell;

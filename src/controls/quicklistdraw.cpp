@@ -9,21 +9,18 @@
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
 #include "controls/sharedcolors.h"
+#include "controls/themehelper.h"
 
 namespace lumo {
 namespace {
 
 constexpr QChar kPasswordChar(0x25CF);
 constexpr int kBlendAlpha = 128;
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 COLORREF FromQColor(const QColor& color)
 {
@@ -50,9 +47,34 @@ void Fill(QPainter& painter, const QRect& rect, COLORREF color)
     }
 }
 
-void DrawCheckBox(QPainter& painter, const QRect& box, std::uint32_t state, QStyle* style,
-                  const QWidget* widget)
+// The themed button part of a check box state, or false when the theme has no such part.
+bool ThemedCheckBox(std::uint32_t state, int& part, int& themeState)
 {
+    const bool checked = (state & DFCS_CHECKED) != 0;
+    switch (state & kButtonKindMask) {
+    case DFCS_BUTTONCHECK:
+        part = BP_CHECKBOX;
+        themeState = checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
+        return true;
+    case DFCS_BUTTONRADIO:
+        part = BP_RADIOBUTTON;
+        themeState = checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
+        return true;
+    case DFCS_BUTTONPUSH:
+        part = BP_PUSHBUTTON;
+        themeState = checked ? PBS_PRESSED : PBS_NORMAL;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The classic look: the button frame control of the state.
+void DrawClassicCheckBox(QPainter& painter, const QRect& box, std::uint32_t state,
+                         const QWidget* widget)
+{
+    static QStyle* const classic = QStyleFactory::create(QStringLiteral("Windows"));
+    QStyle* style = classic ? classic : (widget ? widget->style() : QApplication::style());
     QStyleOptionButton option;
     option.rect = box;
     option.palette = widget ? widget->palette() : QApplication::palette();
@@ -79,6 +101,18 @@ void DrawCheckBox(QPainter& painter, const QRect& box, std::uint32_t state, QSty
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
         break;
     }
+}
+
+void DrawCheckBox(QPainter& painter, const QRect& box, std::uint32_t state,
+                  const CThemeHelper* theme, const QWidget* widget)
+{
+    int part = 0;
+    int themeState = 0;
+    if (theme && ThemedCheckBox(state, part, themeState) &&
+        theme->DrawBackground(painter, part, themeState, box)) {
+        return;
+    }
+    DrawClassicCheckBox(painter, box, state, widget);
 }
 
 void DrawImage(QPainter& painter, const QRect& area, const QPixmap& pixmap, bool blend,
@@ -257,8 +291,8 @@ QString QuickListDisplayText(const QuickListCellInfo& info)
 }
 
 void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCellInfo& info,
-                       const QuickListDrawState& state, const QFont& font, QStyle* checkStyle,
-                       const QWidget* widget)
+                       const QuickListDrawState& state, const QFont& font,
+                       const CThemeHelper* theme, const QWidget* widget)
 {
     const QuickListCellColors colors = ResolveQuickListColors(info, state);
     const QPixmap* pixmap = nullptr;
@@ -271,9 +305,7 @@ void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCell
 
     if (info.hasCheckBox) {
         Fill(painter, layout.checkArea, colors.checkArea);
-        if (checkStyle) {
-            DrawCheckBox(painter, layout.checkBox, info.checkBoxState, checkStyle, widget);
-        }
+        DrawCheckBox(painter, layout.checkBox, info.checkBoxState, theme, widget);
     }
     if (pixmap) {
         Fill(painter, layout.image, colors.imageArea);

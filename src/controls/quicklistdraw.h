@@ -9,10 +9,11 @@
 
 class QFont;
 class QPainter;
-class QStyle;
 class QWidget;
 
 namespace lumo {
+
+class CThemeHelper;
 
 // Size of a check box where the cell is tall enough.
 inline constexpr int kQuickListCheckBoxSide = 13;
@@ -66,10 +67,11 @@ QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
 // The text as shown: one U+25CF per character of a password.
 QString QuickListDisplayText(const QuickListCellInfo& info);
 
-// Draws the cell into rect. checkStyle draws the check boxes.
+// Draws the cell into rect; check boxes in the theme's look when a theme is given and draws
+// them, else in the classic look.
 void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCellInfo& info,
-                       const QuickListDrawState& state, const QFont& font, QStyle* checkStyle,
-                       const QWidget* widget);
+                       const QuickListDrawState& state, const QFont& font,
+                       const CThemeHelper* theme, const QWidget* widget);
 
 // Qt alignment and eliding of a text format.
 int QuickListTextFlags(std::uint32_t format);
