@@ -175,13 +175,19 @@ int CQuickList::ContentWidth(int column) const
     int widest = 0;
     for (int row = first; row < last; ++row) {
         const QuickListCellInfo& cell = self.GetCellInfo(row, column);
+        int width = kQuickListTextGap + kContentPadding;
+        if (cell.hasCheckBox) {
+            width += std::min(RowHeight(), kQuickListCheckBoxSide);
+        }
+        const QSize image = ImageSize(cell);
+        if (image.isValid()) {
+            width += image.width() + kQuickListImageGap;
+        }
         QFont cellFont = font();
         cellFont.setBold(cell.bold);
         cellFont.setItalic(cell.italic);
-        const QuickListCellLayout layout = LayoutQuickListCell(
-            QRect(0, 0, 1 << 16, RowHeight()), cell, ImageSize(cell), kQuickListCheckBoxSide);
-        const int text = QFontMetrics(cellFont).horizontalAdvance(QuickListDisplayText(cell));
-        widest = std::max(widest, layout.text.left() + kQuickListTextGap + text + kContentPadding);
+        width += QFontMetrics(cellFont).horizontalAdvance(QuickListDisplayText(cell));
+        widest = std::max(widest, width);
     }
     return widest;
 }
