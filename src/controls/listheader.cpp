@@ -6,7 +6,7 @@
 
 namespace lumo {
 
-CListHeader::CListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+CListHeader::CListHeader(QWidget* parent) : CHeaderCtrlEx(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setSectionsMovable(true);

@@ -2,11 +2,11 @@
 // The header of the list controls. Column widths change only by dragging a divider or by the
 // list itself; the header tells the list when a divider drag ends, when a divider is
 // double-clicked (with the modifier keys of the click) and when it is right-clicked.
-#include <QHeaderView>
+#include "controls/headerctrlex.h"
 
 namespace lumo {
 
-class CListHeader : public QHeaderView
+class CListHeader : public CHeaderCtrlEx
 {
     Q_OBJECT
 

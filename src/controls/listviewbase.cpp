@@ -462,17 +462,17 @@ void CListViewBase::BeginDragSelect(int row, bool keepSelection)
 {
     m_dragAnchor = row;
     m_dragSelecting = true;
-    m_selectionSnapshot.assign(static_cast<std::size_t>(GetItemCount()), false);
+    m_selectionSnapshot.SetSize(GetItemCount());
     if (keepSelection && GetSelectedCount() > 1) {
         for (const int selected : GetSelectedRows()) {
-            m_selectionSnapshot[static_cast<std::size_t>(selected)] = true;
+            m_selectionSnapshot.SetBit(selected, true);
         }
     }
 }
 
 void CListViewBase::ApplyDragRange(int row)
 {
-    const int count = std::min(GetItemCount(), static_cast<int>(m_selectionSnapshot.size()));
+    const int count = std::min(GetItemCount(), m_selectionSnapshot.GetSize());
     const int columns = GetColumnCount();
     if (count == 0 || columns == 0) {
         return;
@@ -482,9 +482,8 @@ void CListViewBase::ApplyDragRange(int row)
     QItemSelection selection;
     int runStart = -1;
     for (int r = 0; r <= count; ++r) {
-        const bool selected = r < count && (r >= first && r <= last
-                                                ? m_dragSelects
-                                                : m_selectionSnapshot[static_cast<std::size_t>(r)]);
+        const bool selected =
+            r < count && (r >= first && r <= last ? m_dragSelects : m_selectionSnapshot.GetBit(r));
         if (selected && runStart < 0) {
             runStart = r;
         } else if (!selected && runStart >= 0) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "controls/bitarray.h"
 #include "controls/columnlayout.h"
 #include "controls/listcolumnsmodel.h"
 
@@ -143,7 +144,7 @@ private:
     QPoint m_pressPos;
     QPoint m_lastDragPos;
     bool m_dragSelects = true;
-    std::vector<bool> m_selectionSnapshot;
+    CBitArray m_selectionSnapshot;
     QTimer m_scrollTimer;
 };
 
