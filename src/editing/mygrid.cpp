@@ -64,8 +64,6 @@ void MyGrid::OnSetup()
     m_sideHdg = new CSheetSideHdg();
     m_sideHdg->setObjectName(QStringLiteral("ctl%1").arg(kSideHdgId));
     SetNewSideHdg(m_sideHdg);
-
-    EnableDragDrop(1);
 }
 
 void MyGrid::OnGetCell(int col, long row, CGridCell* cell)

@@ -1,7 +1,8 @@
 #pragma once
 // The base of every grid of the program: visual styles, the two border pens, spreadsheet-style
 // headings, a tint on the current and the selected cells, tips taken from the cell text, the
-// program's sort order and focus mark, and accepting dropped text.
+// program's sort order and focus mark, and accepting dropped text once a grid switches its drop
+// target on (EnableDragDrop).
 #include <QPen>
 
 #include "grid/gridctrl.h"

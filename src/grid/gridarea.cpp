@@ -13,6 +13,7 @@
 #include "grid/gridinfo.h"
 #include "grid/gridmultiselect.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridtipdelay.h"
 
 namespace lumo {
 namespace {
@@ -49,6 +50,7 @@ CGridArea::CGridArea(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    new CGridTipDelay(this);
     m_dragTimer.setInterval(kDragScrollIntervalMs);
     connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTimer(); });
 }
@@ -235,8 +237,46 @@ void CGridArea::paintEvent(QPaintEvent* event)
     } else {
         ListUpdateRect(r);
     }
+    m_painting = true;
+    m_paintRegion = region;
     PaintCells(p);
+    m_painting = false;
     m_drawHints.Clear();
+    if (!m_overflowRepaint.isEmpty()) {
+        // Painted in a pass of their own: the painter of this one is clipped to its region.
+        QMetaObject::invokeMethod(
+            this, [this, repaint = m_overflowRepaint] { update(repaint); }, Qt::QueuedConnection);
+        m_overflowRepaint = QRegion();
+    }
+}
+
+void CGridArea::AddDrawHint(int col, long row)
+{
+    if (m_painting && m_GI && col >= 0 && col < m_GI->numberCols)
+        m_drawHints.AddCell(col, row);
+}
+
+void CGridArea::AddOverflowRun(int col, long row)
+{
+    if (!m_painting || !m_ctrl || !m_GI || col < 0)
+        return;
+    const CGridInfo* gi = m_GI;
+    const int last = std::min(gi->rightCol, gi->numberCols - 1);
+    int end = col - 1;
+    CGridCell cell;
+    for (int c = col; c <= last; ++c) {
+        m_ctrl->GetCellIndirect(c, row, &cell);
+        if (cell.GetTextLength() > 0)
+            break;
+        end = c;
+    }
+    if (end < col)
+        return;
+    m_drawHints.AddRange(col, row, end, row);
+    GridRect r;
+    m_ctrl->GetRangeRect(col, row, end, row, &r);
+    const QRegion outside = QRegion(r.ToQRect()).subtracted(m_paintRegion);
+    m_overflowRepaint += outside;
 }
 
 void CGridArea::PaintCells(QPainter& p)

@@ -3,6 +3,7 @@
 // the mouse, the keyboard, the focus, tool tips and help requests of the cells first to the
 // cell type of the cell concerned and then to the owner's notifications.
 #include <QPoint>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,6 +49,15 @@ public:
     GridRect GetTrackingLine() const { return m_trackingLine; }
     // Where the latest paint pass drew the focus mark ((-1, -1, -1, -1) when not visited).
     GridRect GetFocusRect() const { return m_focusRect; }
+    // Added by the cell types while a pass draws them (text running on into the cells to its
+    // right); outside a pass of this window they are dropped.
+    void AddDrawHint(int col, long row);
+    // The empty cells from col rightwards up to the next one with text: the text left of them
+    // was drawn again and may have grown or shrunk, so they are drawn again too, also where they
+    // lie outside the part being painted (after this pass).
+    void AddOverflowRun(int col, long row);
+    // The cells the current pass still has listed (for inspection).
+    const CGridDrawHintList& GetDrawHints() const { return m_drawHints; }
     bool IsDragScrolling() const { return m_dragTimer.isActive(); }
     bool IsCapturedByCellType() const { return m_capturedByCellType != 0; }
 
@@ -85,6 +95,9 @@ private:
     GridRect m_focusRect{-1, -1, -1, -1};
     GridRect m_trackingLine{-1, -1, -1, -1};
     bool m_walking = false;
+    bool m_painting = false;
+    QRegion m_paintRegion;
+    QRegion m_overflowRepaint;
 
     QTimer m_dragTimer;
     QPoint m_dragPoint;

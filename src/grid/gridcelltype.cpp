@@ -137,7 +137,7 @@ void CGridCellType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, CGri
     GridRect r = *rect;
     if (gi && gi->textOverflow && CanOverflow(cell)) {
         if (cell->GetTextLength() > 0) {
-            m_ctrl->AddDrawHint(col + 1, row);
+            m_ctrl->AddOverflowHint(col + 1, row);
         } else {
             int sourceCol = col;
             CGridCell source;

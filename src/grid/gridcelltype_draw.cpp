@@ -57,7 +57,7 @@ int SideWidth(std::uint16_t style, std::uint16_t thin, std::uint16_t medium, std
 void CGridCellType::DrawBorder(QPainter* dc, GridRect* rect, GridRect* inner, CGridCell* cell)
 {
     const std::uint16_t style = cell->GetBorder();
-    if (m_useThemes) {
+    if (ThemesInUse()) {
         GridRect content = *rect;
         if (gridtheme::DrawEdge(m_ctrl, dc, cell->GetThemeElement(), 1, *rect, style, kEdgeAllSides,
                                 &content)) {

@@ -13,6 +13,7 @@
 #include "grid/gridinfo.h"
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridtipdelay.h"
 
 namespace lumo {
 
@@ -20,6 +21,7 @@ CGridCnrBtn::CGridCnrBtn(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_CORNER));
     setMouseTracking(true);
+    new CGridTipDelay(this);
 }
 
 void CGridCnrBtn::paintEvent(QPaintEvent*)

@@ -15,6 +15,7 @@
 #include "grid/griddatasource.h"
 #include "grid/griddroptarget.h"
 #include "grid/gridedit.h"
+#include "grid/gridfont.h"
 #include "grid/gridheadings.h"
 #include "grid/gridhint.h"
 #include "grid/gridinfo.h"
@@ -53,6 +54,13 @@ CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent)
     SetSheetNumber(0, 1);
     MakePens();
     m_menu = new QMenu(this);
+    // Every item, also those of sub-menus, reports here with the id it carries.
+    connect(m_menu, &QMenu::triggered, this, [this](QAction* action) {
+        bool isId = false;
+        const int id = action->data().toInt(&isId);
+        if (isId)
+            OnCommand(id);
+    });
 
     m_normalType = std::make_unique<CGridCellType>();
     m_dropListType = std::make_unique<CGridDropListType>();
@@ -278,15 +286,13 @@ int CGridCtrl::AddFont(int height, int width, int escapement, int orientation, i
     QFont font;
     if (!face.isEmpty())
         font.setFamily(face);
-    // A logical height is negative for a character height and positive for a cell height;
-    // both become a pixel size.
-    if (height != 0)
-        font.setPixelSize(std::max(1, height < 0 ? -height : height));
     if (weight > 0)
         font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 1, 1000)));
     font.setItalic(italic != 0);
     font.setUnderline(underline != 0);
     font.setStrikeOut(strikeout != 0);
+    // After the face and weight: a cell height is fitted to the font's own line height.
+    SetLogicalFontHeight(&font, height);
     return AddFontKeyed(font, FontKey(lf, face));
 }
 
@@ -309,6 +315,19 @@ int CGridCtrl::AddFont(const QFont& font)
 QFont* CGridCtrl::GetFont(int index) const
 {
     return static_cast<QFont*>(m_fontList.GetPointer(index));
+}
+
+int CGridCtrl::GetFontLogicalHeight(const QFont* font) const
+{
+    for (int i = 0; font && i < m_fontList.GetMaxCount(); ++i) {
+        if (m_fontList.GetPointer(i) != font)
+            continue;
+        LogFont lf{};
+        const QByteArray& key = m_fontKeys[static_cast<std::size_t>(i)];
+        std::memcpy(&lf, key.constData(), sizeof lf);
+        return lf.height;
+    }
+    return 0;
 }
 
 int CGridCtrl::SetDefFont(int index)

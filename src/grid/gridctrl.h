@@ -89,6 +89,9 @@ public:
                 int quality, int pitchAndFamily, const QString& faceName);
     int AddFont(const QFont& font);
     QFont* GetFont(int index) const;
+    // The height a font of the list was added with (positive: cell height, negative:
+    // character height); 0 for a font the list does not hold.
+    int GetFontLogicalHeight(const QFont* font) const;
     int GetFontCount() const { return m_fontList.GetCount(); }
     int GetFontUseCount(int index) const { return m_fontList.GetParam(index); }
     int SetDefFont(int index);
@@ -137,14 +140,20 @@ public:
     CGridVScroll* GetVScroll() const { return m_CUGVScroll; }
     CGridHScroll* GetHScroll() const { return m_CUGHScroll; }
     CGridTab* GetTab() const { return m_CUGTab; }
+    // Set while the tab strip changes its own width: the layout then moves only the strip and
+    // the horizontal bar.
+    void SetTabSizing(int flag) { m_tabSizing = flag; }
+    int IsTabSizing() const { return m_tabSizing; }
     CGridHint* GetHint() const { return m_CUGHint; }
     CGridDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
     QMenu* GetPopupMenu() const { return m_menu; }
     const QPen& GetHighlightPen() const { return m_hiPen; }
     const QPen& GetShadowPen() const { return m_shadowPen; }
-    // The cells still to be drawn after the one being drawn (text running on to the right).
+    // Cells the cell area's current paint pass must draw too (text running on to the right).
     void AddDrawHint(int col, long row);
-    std::vector<std::pair<int, long>> TakeDrawHints();
+    // The empty cells from col rightwards, next to a text that was drawn again: drawn again
+    // with it, so that a shortened text leaves no old tail.
+    void AddOverflowHint(int col, long row);
 
     // Settings accessors.
     int GetNumberCols() const;
@@ -251,7 +260,9 @@ public:
     bool IsEditing() const { return m_editInProgress != 0; }
     QWidget* GetEditCtrl() const { return m_editCtrl; }
 
-    // The popup menu shared by the parts. Items 1000 and above reach OnMenuCommand.
+    // The popup menu shared by the parts. Items 1000 and above reach OnMenuCommand. An item
+    // of a sub-menu (GetPopupMenu()->addMenu(...)) carries its id in QAction::data(), as
+    // AddMenuItem's items do. EmptyMenu removes the sub-menus too.
     int AddMenuItem(int id, const QString& text);
     int EmptyMenu();
     int StartMenu(int col, long row, const QPoint* screenPoint, int section);
@@ -439,7 +450,6 @@ private:
     bool m_keyStateInjected = false;
     bool m_injectedShift = false;
     bool m_injectedCtrl = false;
-    std::vector<std::pair<int, long>> m_drawHints;
 };
 
 } // namespace lumo

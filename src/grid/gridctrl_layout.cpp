@@ -237,14 +237,14 @@ QScrollBar* CGridCtrl::GetScrollBarCtrl(int bar) const
 
 void CGridCtrl::AddDrawHint(int col, long row)
 {
-    m_drawHints.emplace_back(col, row);
+    if (m_CUGGrid)
+        m_CUGGrid->AddDrawHint(col, row);
 }
 
-std::vector<std::pair<int, long>> CGridCtrl::TakeDrawHints()
+void CGridCtrl::AddOverflowHint(int col, long row)
 {
-    std::vector<std::pair<int, long>> hints;
-    hints.swap(m_drawHints);
-    return hints;
+    if (m_CUGGrid)
+        m_CUGGrid->AddOverflowRun(col, row);
 }
 
 void CGridCtrl::paintEvent(QPaintEvent*)
@@ -257,7 +257,8 @@ void CGridCtrl::paintEvent(QPaintEvent*)
     if (box.IsEmpty())
         return;
     QPainter p(this);
-    if (!gridtheme::DrawBackground(this, &p, kThemeControlBackground, 1, box))
+    if (!(gridtheme::UseThemes() &&
+          gridtheme::DrawBackground(this, &p, kThemeControlBackground, 1, box)))
         p.fillRect(box.ToQRect(), ToQColor(GridSysBtnFace()));
 }
 

@@ -25,7 +25,6 @@ int CGridCtrl::AddMenuItem(int id, const QString& text)
     }
     QAction* action = m_menu->addAction(text);
     action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     return 0;
 }
 
@@ -36,7 +35,11 @@ int CGridCtrl::EmptyMenu()
     while (!m_menu->actions().isEmpty()) {
         QAction* action = m_menu->actions().constFirst();
         m_menu->removeAction(action);
-        delete action;
+        QMenu* subMenu = QMenu::menuInAction(action);
+        if (subMenu && subMenu->parent() == m_menu)
+            delete subMenu; // takes its own menu action with it
+        else
+            delete action;
     }
     return 0;
 }

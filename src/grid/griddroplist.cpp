@@ -106,22 +106,50 @@ void CGridLstBox::focusOutEvent(QFocusEvent* event)
     CloseList();
 }
 
+bool CGridLstBox::event(QEvent* event)
+{
+    // The open list wants every key: Tab and the keys the window would take as shortcuts stay
+    // with it instead of moving the focus or acting on the grid behind it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
+    return QListWidget::event(event);
+}
+
 void CGridLstBox::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
         CloseList();
-        return;
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (ChosenItem())
             Choose();
         else
             CloseList();
-        return;
+        break;
     default:
         QListWidget::keyPressEvent(event);
+        break;
     }
+    // A key the list has no use for (Left, Up on the first item, Page keys at an end, Delete,
+    // F2...) must not go on to the cell area, which would move the cell or start an editor.
+    event->accept();
+}
+
+void CGridLstBox::keyReleaseEvent(QKeyEvent* event)
+{
+    QListWidget::keyReleaseEvent(event);
+    event->accept();
 }
 
 void CGridLstBox::mouseReleaseEvent(QMouseEvent* event)
@@ -364,12 +392,15 @@ void CGridDropListType::GetBestSize(QPainter* dc, QSize* size, CGridCell* cell)
         size->setWidth(size->width() + m_btnWidth);
 }
 
-int CGridDropListType::ItemHeight(const QFont* font, int dpiY)
+int CGridDropListType::ItemHeight(const QFont* font, int logicalHeight, int dpiY)
 {
+    // A cell height is the row height itself.
+    if (logicalHeight > 0)
+        return logicalHeight;
     if (!font || dpiY <= 0)
         return kFallbackItemHeight;
     // The character height in pixels, then scaled as a point size would be.
-    int charHeight = font->pixelSize();
+    int charHeight = logicalHeight < 0 ? -logicalHeight : font->pixelSize();
     if (charHeight <= 0 && font->pointSizeF() > 0)
         charHeight = static_cast<int>(font->pointSizeF() * dpiY / 72.0 + 0.5);
     if (charHeight <= 0)
@@ -435,11 +466,12 @@ int CGridDropListType::StartDropList()
     if (!area)
         return 1;
     QFont font = m_ctrl->font();
-    if (cell.GetFont())
-        font = *cell.GetFont();
-    else if (m_ctrl->GetGridInfo()->defFont)
-        font = *m_ctrl->GetGridInfo()->defFont;
-    int rowHeight = ItemHeight(&font, area->logicalDpiY());
+    int logicalHeight = 0;
+    if (const QFont* own = cell.GetFont() ? cell.GetFont() : m_ctrl->GetGridInfo()->defFont) {
+        font = *own;
+        logicalHeight = m_ctrl->GetFontLogicalHeight(own);
+    }
+    int rowHeight = ItemHeight(&font, logicalHeight, area->logicalDpiY());
     int maxRows = kMaxRows;
     int extra = kBoxExtraHeight;
     ListMetrics(&rowHeight, &maxRows, &extra);

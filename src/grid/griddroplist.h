@@ -66,7 +66,9 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The notification value of an item: its index here, its value in the list-control variant.
     virtual long ItemValue(QListWidgetItem* item) const;
@@ -116,8 +118,10 @@ public:
     bool IsButtonDown() const { return m_btnDown; }
     int GetButtonWidth() const { return m_btnWidth; }
 
-    // The list's row height for a font on a screen of dpiY dots per inch.
-    static int ItemHeight(const QFont* font, int dpiY);
+    // The list's row height for a font on a screen of dpiY dots per inch: the font's logical
+    // height when that is a cell height (positive), else from its character height (the
+    // logical height when negative, else the font's pixel size).
+    static int ItemHeight(const QFont* font, int logicalHeight, int dpiY);
     // The choices of a label: each ended by a line feed; text after the last one is not one.
     static QStringList SplitChoices(const QString& label);
 

@@ -17,6 +17,7 @@
 #include "grid/gridinfo.h"
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridtipdelay.h"
 
 namespace lumo {
 
@@ -39,6 +40,7 @@ CGridTopHdg::CGridTopHdg(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_TOPHDG));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    new CGridTipDelay(this);
 }
 
 void CGridTopHdg::CreatePart(CGridCtrl* ctrl)
@@ -245,7 +247,8 @@ void CGridTopHdg::mouseMoveEvent(QMouseEvent* event)
             m_ctrl->GetCellType(m_cell.GetCellType())->OnColSizing(col, row, &w);
         }
         m_ctrl->OnColSizing(col, &w);
-        StoreColWidth(gi, col, std::max(0, w));
+        // Through the control: the cell types and OnColSized hear of every step.
+        m_ctrl->SetColWidth(col, std::max(0, w));
         Update();
         if (CGridArea* area = m_ctrl->GetArea())
             area->SetTrackingLine({x - 1, 0, x + 1, gi->gridHeight});

@@ -17,6 +17,7 @@
 #include "grid/gridinfo.h"
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridtipdelay.h"
 
 namespace lumo {
 
@@ -27,6 +28,7 @@ CGridSideHdg::CGridSideHdg(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_SIDEHDG));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    new CGridTipDelay(this);
 }
 
 void CGridSideHdg::CreatePart(CGridCtrl* ctrl)
@@ -266,7 +268,8 @@ void CGridSideHdg::mouseMoveEvent(QMouseEvent* event)
         m_ctrl->OnRowSizing(row, &h);
         if (gi->uniformRowHeight)
             h = std::clamp(h, 1, CGridCtrl::kMaxHeadingSize);
-        StoreRowHeight(gi, row, std::max(0, h));
+        // Through the control: the cell types and OnRowSized hear of every step.
+        m_ctrl->SetRowHeight(row, std::max(0, h));
         Update();
         if (CGridArea* area = m_ctrl->GetArea())
             area->SetTrackingLine({0, point.y() - 1, gi->gridWidth, point.y() + 1});

@@ -12,6 +12,7 @@
 
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
+#include "grid/gridfont.h"
 #include "grid/gridinfo.h"
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
@@ -23,9 +24,10 @@ CGridTab::CGridTab(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_TABS));
     setMouseTracking(true);
     m_ownFont = QFont(QStringLiteral("Arial"));
-    m_ownFont.setPixelSize(14);
     m_ownFont.setWeight(QFont::Medium);
+    SetLogicalFontHeight(&m_ownFont, kOwnFontHeight);
     m_font = &m_ownFont;
+    m_labelFont = m_ownFont;
     m_arrowBarWidth = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_arrowBar = new QScrollBar(Qt::Horizontal, this);
     m_arrowBar->setObjectName(QStringLiteral("ctl100"));
@@ -48,12 +50,32 @@ CGridTab::CGridTab(QWidget* parent) : QWidget(parent)
 
 int CGridTab::GetTabWidth(const QString& label) const
 {
-    return QFontMetrics(*m_font).horizontalAdvance(label) + 10;
+    return QFontMetrics(m_labelFont).horizontalAdvance(label) + 10;
 }
 
 int CGridTab::GetArrowBarWidth() const
 {
-    return m_arrowBar ? m_arrowBarWidth : 0;
+    return m_arrowBar && m_arrowBarShown ? m_arrowBarWidth : 0;
+}
+
+void CGridTab::ShowArrowBar(bool show)
+{
+    m_arrowBarShown = show;
+    m_arrowBar->setVisible(show);
+    CalcMaxScrollOffset();
+    m_scrollOffset = std::min(m_scrollOffset, m_maxScrollOffset);
+    update();
+}
+
+bool CGridTab::FitLabelFont()
+{
+    // The label starts one pixel below the top and the tab's lower edge takes the last row.
+    const int room = height() - kLabelTop - 1;
+    const QFont fitted = room > 0 ? FitFontToLineHeight(*m_font, room) : *m_font;
+    if (fitted == m_labelFont)
+        return false;
+    m_labelFont = fitted;
+    return true;
 }
 
 int CGridTab::TabWidthAt(int index) const
@@ -132,6 +154,7 @@ int CGridTab::Update(const QFont* font)
 {
     if (font)
         m_font = font;
+    FitLabelFont();
     for (Tab& t : m_tabs)
         t.width = GetTabWidth(t.label);
     CalcMaxScrollOffset();
@@ -149,7 +172,10 @@ void CGridTab::OnTabSizing(int width)
     if (!m_ctrl || !m_GI)
         return;
     m_GI->tabWidth = std::max(kMinStripWidth, width);
+    // Only the strip and the horizontal bar move while the strip sizes itself.
+    m_ctrl->SetTabSizing(1);
     m_ctrl->AdjustComponentSizes();
+    m_ctrl->SetTabSizing(0);
 }
 
 void CGridTab::ArrowScroll(int code)
@@ -195,7 +221,7 @@ void CGridTab::paintEvent(QPaintEvent*)
     if (!m_GI || !m_GI->layoutEnabled)
         return;
     QPainter p(this);
-    p.setFont(*m_font);
+    p.setFont(m_labelFont);
     const QColor face = ToQColor(GridSysBtnFace());
     const QColor shadow = ToQColor(GridSysBtnShadow());
     p.fillRect(rect(), face);
@@ -214,7 +240,7 @@ void CGridTab::paintEvent(QPaintEvent*)
         p.setBrush(ToQColor(current ? t.currentBackColor : t.backColor));
         p.drawPolygon(shape);
         p.setPen(ToQColor(current ? t.currentTextColor : t.textColor));
-        p.drawText(QRect(x + 10, top + 1, t.width, height()), Qt::AlignLeft | Qt::AlignTop,
+        p.drawText(QRect(x + 10, top + kLabelTop, t.width, height()), Qt::AlignLeft | Qt::AlignTop,
                    t.label);
         if (current) {
             p.setPen(ToQColor(t.currentBackColor));
@@ -245,6 +271,10 @@ void CGridTab::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_arrowBar->setGeometry(0, 0, m_arrowBarWidth, height() + 1);
+    if (FitLabelFont()) {
+        for (Tab& t : m_tabs)
+            t.width = GetTabWidth(t.label);
+    }
     CalcMaxScrollOffset();
     m_scrollOffset = std::min(m_scrollOffset, m_maxScrollOffset);
 }

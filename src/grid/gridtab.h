@@ -23,6 +23,9 @@ class CGridTab : public QWidget, public CGridPartLink
 public:
     static constexpr int kMaxTabs = 64;
     static constexpr int kMinStripWidth = 40;
+    // The own font's cell height, and where a label starts below the strip's top.
+    static constexpr int kOwnFontHeight = 14;
+    static constexpr int kLabelTop = 1;
     // Arrow bar codes.
     static constexpr int kLineLeft = 0;
     static constexpr int kLineRight = 1;
@@ -44,7 +47,14 @@ public:
     // The strip's new width from a drag of its right edge, at least kMinStripWidth.
     virtual void OnTabSizing(int width);
     int GetTabWidth(const QString& label) const;
+    // 0 while the arrow bar is hidden: the tabs then start at the strip's left end.
     int GetArrowBarWidth() const;
+    void ShowArrowBar(bool show);
+    bool IsArrowBarShown() const { return m_arrowBarShown; }
+    // The font the labels are drawn and measured in: the current font, made smaller when its
+    // lines would not fit the strip's height.
+    const QFont& GetLabelFont() const { return m_labelFont; }
+    bool IsSizing() const { return m_sizing != 0; }
     int TabWidthAt(int index) const;
     int GetScrollOffset() const { return m_scrollOffset; }
     int GetMaxScrollOffset() const { return m_maxScrollOffset; }
@@ -73,11 +83,15 @@ private:
         COLORREF currentBackColor = 0x00FFFFFF;
     };
     int CalcMaxScrollOffset();
+    // True when the label font changed.
+    bool FitLabelFont();
     void ScrollPressedTabIntoView(int index);
 
     QScrollBar* m_arrowBar = nullptr;
     QFont m_ownFont;
     const QFont* m_font = nullptr;
+    QFont m_labelFont;
+    bool m_arrowBarShown = true;
     std::vector<Tab> m_tabs;
     int m_scrollOffset = 0;
     int m_maxScrollOffset = 0;

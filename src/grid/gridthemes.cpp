@@ -87,10 +87,13 @@ const Row kStyle1OnlyChanges[] = {
     {0x20002, "SCROLLBAR", 1, 6}, {0x20004, "SCROLLBAR", 1, 6}, {0x20010, "SCROLLBAR", 1, 7},
 };
 
-// The operating-system version rule of visual styles belongs to the platform; ours has them.
+// Visual styles are in use on one system version only, and this platform is not it: every
+// grid draws the classic look. Tests of the themed drawing pretend otherwise.
+bool s_platformHasStyles = false;
+
 bool PlatformHasVisualStyles()
 {
-    return true;
+    return s_platformHasStyles;
 }
 
 // The style library is the application's widget style: there is one once a widget
@@ -308,6 +311,11 @@ bool GridThemes::UseThemes()
         return false;
     // The style is always applied and active once it exists.
     return true;
+}
+
+void GridThemes::SetPlatformHasStylesForTesting(bool flag)
+{
+    s_platformHasStyles = flag;
 }
 
 void GridThemes::EnableThemes(bool flag)

@@ -83,6 +83,8 @@ public:
     GridThemes() = delete;
 
     static bool UseThemes();
+    // The system-version rule of UseThemes; false on this platform. For tests of the themed path.
+    static void SetPlatformHasStylesForTesting(bool flag);
     static void EnableThemes(bool flag);
     static bool GetThemesEnabled();
     static void SetThemeStyle(int style);

@@ -94,7 +94,8 @@ TEST_F(MyGridTest, Light3DColourIsReadOnce)
     QApplication::setPalette(saved);
 }
 
-TEST_F(MyGridTest, SetupInstallsTheSheetHeadingsAndTheDropTarget)
+// The headings only: a grid takes dropped text only where it switches its drop target on.
+TEST_F(MyGridTest, SetupInstallsTheSheetHeadingsOnly)
 {
     TestGrid grid;
     EXPECT_EQ(grid.GetSheetTopHdg(), nullptr);
@@ -109,9 +110,8 @@ TEST_F(MyGridTest, SetupInstallsTheSheetHeadingsAndTheDropTarget)
     EXPECT_FALSE(grid.GetSheetTopHdg()->isHidden());
     EXPECT_EQ(grid.GetSheetTopHdg()->geometry(), grid.GetGridInfo()->topHdgRect.ToQRect());
     EXPECT_EQ(grid.GetSheetSideHdg()->geometry(), grid.GetGridInfo()->sideHdgRect.ToQRect());
-    ASSERT_NE(grid.GetDropTarget(), nullptr);
-    EXPECT_TRUE(grid.GetDropTarget()->IsRegistered());
-    EXPECT_TRUE(grid.GetArea()->acceptDrops());
+    EXPECT_TRUE(grid.GetDropTarget() == nullptr || !grid.GetDropTarget()->IsRegistered());
+    EXPECT_FALSE(grid.GetArea()->acceptDrops());
     // Only the two installed headings remain as heading windows.
     EXPECT_EQ(grid.findChildren<CGridTopHdg*>(Qt::FindDirectChildrenOnly).size(), 1);
     EXPECT_EQ(grid.findChildren<CGridSideHdg*>(Qt::FindDirectChildrenOnly).size(), 1);
@@ -121,6 +121,8 @@ TEST_F(MyGridTest, DroppedTextIsTakenAtTheDropCell)
 {
     TestGrid grid;
     Create(grid);
+    ASSERT_EQ(grid.EnableDragDrop(1), 0);
+    ASSERT_TRUE(grid.GetArea()->acceptDrops());
     QMimeData mime;
     mime.setText(QStringLiteral("x\ty"));
     GridRect rect;
@@ -218,6 +220,41 @@ TEST_F(MyGridTest, TintedCellsAsDrawn)
     EXPECT_EQ(pixel(1, 1), QColor(240 - 16, 240 - 16, 240));
     EXPECT_EQ(pixel(2, 1), QColor(240 - 24, 240 - 24, 240));
     EXPECT_EQ(pixel(2, 3), QColor(240, 240, 240));
+}
+
+// A program grid as constructed (it switches visual styles on) draws the classic look on this
+// platform: the grid lines, each cell's own text and back colours, its own border pen.
+TEST_F(MyGridTest, DrawsTheClassicLook)
+{
+    TestGrid grid;
+    Create(grid);
+    const COLORREF red = RGB(200, 0, 0);
+    const COLORREF cream = RGB(250, 240, 200);
+    grid.QuickSetText(1, 1, QStringLiteral("MMMM"));
+    grid.QuickSetTextColor(1, 1, red);
+    grid.QuickSetBackColor(1, 1, cream);
+    CGridCell bordered;
+    grid.GetCell(3, 1, &bordered);
+    bordered.SetBorder(0x0F);
+    bordered.SetBorderColor(grid.GetDarkPen());
+    grid.SetCell(3, 1, &bordered);
+    grid.GotoCell(4, 8);
+    grid.show();
+    const QImage img = grid.GetArea()->grab().toImage();
+    GridRect r;
+    grid.GetCellRect(1, 1, &r);
+
+    int redPixels = 0;
+    for (int x = r.left; x < r.right; ++x)
+        for (int y = r.top; y < r.bottom; ++y)
+            redPixels += img.pixelColor(x, y) == ToQColor(red);
+    EXPECT_GT(redPixels, 0) << "the cell's text colour";
+    EXPECT_EQ(img.pixelColor(r.left + 2, r.top + 2), ToQColor(cream)) << "its back colour";
+    const QColor line = grid.GetGridInfo()->gridLinePen.color();
+    EXPECT_EQ(img.pixelColor(r.right - 1, r.top + 3), line) << "the right grid line";
+    EXPECT_EQ(img.pixelColor(r.left + 3, r.bottom - 1), line) << "the bottom grid line";
+    grid.GetCellRect(3, 1, &r);
+    EXPECT_EQ(img.pixelColor(r.left, r.top + 3), grid.GetDarkPen()->color()) << "own border pen";
 }
 
 TEST_F(MyGridTest, HintsComeFromTheCellText)
@@ -340,13 +377,13 @@ TEST_F(MyGridTest, FocusMarkInsideTheCell)
     EXPECT_EQ(Marked(img, 0, 0, 9, 39), 0);
 
     GridThemes::EnableThemes(true);
-    if (GridThemes::UseThemes()) {
-        img = FocusMark(grid, cell);
-        EXPECT_EQ(Marked(img, 10, 0, 10, 39), 0) << "themed: left edge moves in";
-        EXPECT_EQ(Marked(img, 0, 10, 39, 10), 0);
-        EXPECT_GT(Marked(img, 11, 11, 11, 23), 0);
-        EXPECT_GT(Marked(img, 28, 11, 28, 23), 0);
-    }
+    GridThemes::SetPlatformHasStylesForTesting(true);
+    img = FocusMark(grid, cell);
+    GridThemes::SetPlatformHasStylesForTesting(false);
+    EXPECT_EQ(Marked(img, 10, 0, 10, 39), 0) << "themed: left edge moves in";
+    EXPECT_EQ(Marked(img, 0, 10, 39, 10), 0);
+    EXPECT_GT(Marked(img, 11, 11, 11, 23), 0);
+    EXPECT_GT(Marked(img, 28, 11, 28, 23), 0);
 }
 
 } // namespace

@@ -5,10 +5,15 @@
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
+#include <QScreen>
+#include <QToolTip>
 
 #include "grid/gridarea.h"
+#include "grid/gridcnrbtn.h"
+#include "grid/gridheadings.h"
 #include "grid/gridkeys.h"
 #include "grid/gridpartops.h"
+#include "grid/gridtipdelay.h"
 #include "gridparts_fixture.h"
 
 namespace lumo::parts_test {
@@ -354,6 +359,43 @@ TEST_F(GridArea, ControlMovesRepaintOnlyWhatChanged)
     grid.hide();
 }
 
+// Text running on into the empty cells to its right: when it is shortened and only its own
+// cell is redrawn, the cells it ran into are drawn again too, so no old tail stays on screen;
+// and the hints of a pass are gone once the pass is over.
+TEST_F(GridArea, AShortenedTextLeavesNoTailInTheCellsItRanInto)
+{
+    grid.EnableTextOverflow(1);
+    grid.QuickSetAlignment(0, 2, 1); // left
+    const QColor ink(0, 0, 200);
+    grid.QuickSetTextColor(0, 2, RGB(0, 0, 200));
+    grid.QuickSetText(0, 2, QString(40, QLatin1Char('M')));
+    grid.show();
+    QCoreApplication::processEvents();
+    // What the screen shows: the window's backing store, which partial updates change.
+    const auto inkInCell = [&](int col) {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
+        GridRect r;
+        grid.GetCellRect(col, 2, &r);
+        const QPoint origin = area->mapTo(&grid, QPoint(0, 0));
+        int n = 0;
+        for (int x = r.left; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                n += shown.pixelColor(origin + QPoint(x, y)) == ink;
+        return n;
+    };
+    ASSERT_GT(inkInCell(2), 0) << "the long text runs on into column 2";
+
+    grid.QuickSetText(0, 2, QStringLiteral("M"));
+    grid.RedrawCell(0, 2);
+    EXPECT_GT(inkInCell(0), 0);
+    EXPECT_EQ(inkInCell(1), 0);
+    EXPECT_EQ(inkInCell(2), 0) << "the old tail";
+    EXPECT_FALSE(area->GetDrawHints().IsInList(1, 2)) << "the pass's hints went with it";
+    grid.hide();
+}
+
 TEST_F(GridArea, TheDefaultFocusMarkInvertsADottedFrame)
 {
     grid.defaultFocusMark = true;
@@ -430,6 +472,44 @@ TEST_F(GridArea, TheWalkFindsTheEdgeCellsAndLetsTheOwnerAddRows)
     EXPECT_EQ(log.front(), "OnHitBottom(5,1,0)");
     EXPECT_EQ(gi->numberRows, 8);
     EXPECT_EQ(gi->bottomRow, 8);
+}
+
+// A tip shows 200 ms after the pointer comes to rest on the cells, a heading or the corner,
+// not after the toolkit's own longer wait.
+TEST_F(GridArea, TipsShowAfterTwoHundredMilliseconds)
+{
+    grid.UseHints(1);
+    grid.show();
+    struct Part
+    {
+        QWidget* widget;
+        QPoint point;
+        int section;
+    };
+    const Part parts[] = {
+        {area, CellCentre(1, 2), GRID_SECTION_AREA},
+        {grid.GetTopHdg(), QPoint(CellCentre(2, 0).x(), 5), GRID_SECTION_TOPHDG},
+        {grid.GetSideHdg(), QPoint(5, CellCentre(0, 3).y()), GRID_SECTION_SIDEHDG},
+        {grid.GetCornerButton(), QPoint(2, 2), GRID_SECTION_CORNER},
+    };
+    for (const Part& part : parts) {
+        SCOPED_TRACE(part.section);
+        QToolTip::hideText();
+        ASSERT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
+        const std::size_t hintsBefore = grid.hintCalls;
+        QElapsedTimer rest;
+        rest.start();
+        QMouseEvent move(QEvent::MouseMove, part.point, part.widget->mapToGlobal(part.point),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(part.widget, &move);
+        ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
+        EXPECT_GE(rest.elapsed(), CGridTipDelay::kDelayMs - 20);
+        EXPECT_LT(rest.elapsed(), 500);
+        EXPECT_GT(grid.hintCalls, static_cast<int>(hintsBefore));
+        EXPECT_EQ(QToolTip::text(), QStringLiteral("tip"));
+    }
+    QToolTip::hideText();
+    grid.hide();
 }
 
 TEST_F(GridArea, TipsAndHelpAskTheOwnerForTheCellUnderThePointer)

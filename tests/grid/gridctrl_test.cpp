@@ -1,5 +1,6 @@
 // The control object: registries and their limits, sheets, and the layout of the parts.
 #include <QFont>
+#include <QFontMetrics>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,30 @@ TEST(GridCtrlRegistry, EqualFontsAreSharedAndLongFaceNamesDropped)
     EXPECT_EQ(grid.SetDefFont(a), 0);
     EXPECT_EQ(grid.GetGridInfo()->defFont, grid.GetFont(a));
     EXPECT_EQ(grid.SetDefFont(static_cast<const QFont*>(nullptr)), 1);
+}
+
+// A positive height is the height of a whole line (a cell height), a negative one the height
+// of the characters alone.
+TEST(GridCtrlRegistry, APositiveFontHeightIsALineHeight)
+{
+    CGridCtrl grid;
+    struct Case
+    {
+        int height;
+        int minLine;
+        int maxLine;
+    };
+    for (const Case c : {Case{14, 11, 14}, Case{25, 21, 25}, Case{-14, 15, 30}}) {
+        const QFont* font =
+            grid.GetFont(grid.AddFont(c.height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Sans"));
+        ASSERT_NE(font, nullptr);
+        const int line = QFontMetrics(*font).height();
+        EXPECT_GE(line, c.minLine) << c.height;
+        EXPECT_LE(line, c.maxLine) << c.height;
+        EXPECT_EQ(grid.GetFontLogicalHeight(font), c.height);
+    }
+    QFont unlisted;
+    EXPECT_EQ(grid.GetFontLogicalHeight(&unlisted), 0);
 }
 
 TEST(GridCtrlRegistry, FailedBitmapLoadStillRegisters)

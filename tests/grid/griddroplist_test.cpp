@@ -61,7 +61,14 @@ public:
         return m;
     }
 
+    void OnKeyDown(unsigned* key, int processed) override
+    {
+        keysDown.push_back(*key);
+        CGridCtrl::OnKeyDown(key, processed);
+    }
+
     std::vector<Note> notes;
+    std::vector<unsigned> keysDown;
     bool cancelStart = false;
     bool refuseSelect = false;
     bool addChoice = false;
@@ -217,6 +224,46 @@ TEST_F(DropLists, KeysThatOpenTheList)
     }
 }
 
+// An open list keeps every key: none reaches the cell area, so the current cell stays, no
+// editor starts and the owner hears no key; only the list's own keys act on it.
+TEST_F(DropLists, AnOpenListKeepsEveryKey)
+{
+    struct KeyCase
+    {
+        Qt::Key key;
+        int startRow; // the list's current row when the key comes
+        int rowAfter;
+    };
+    // The label gives two choices: rows 0 and 1.
+    const KeyCase cases[] = {
+        {Qt::Key_Left, 0, 0},      {Qt::Key_Right, 0, 0}, {Qt::Key_Up, 0, 0},
+        {Qt::Key_Down, 1, 1},      {Qt::Key_Down, 0, 1},  {Qt::Key_PageUp, 0, 0},
+        {Qt::Key_PageDown, 1, 1},  {Qt::Key_Home, 1, 0},  {Qt::Key_End, 0, 1},
+        {Qt::Key_Delete, 0, 0},    {Qt::Key_F2, 0, 0},    {Qt::Key_Tab, 0, 0},
+        {Qt::Key_Backspace, 0, 0},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        grid.GotoCell(1, 1);
+        ASSERT_EQ(Open(), 1);
+        PressButton(types.dropList, 1, 1, 0);
+        List()->setFocus();
+        List()->setCurrentRow(c.startRow);
+        grid.keysDown.clear();
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, c.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(List(), &event);
+        }
+        EXPECT_TRUE(types.dropList.IsListOpen());
+        EXPECT_EQ(List()->currentRow(), c.rowAfter);
+        EXPECT_EQ(grid.GetCurrentCol(), 1);
+        EXPECT_EQ(grid.GetCurrentRow(), 1);
+        EXPECT_FALSE(grid.IsEditing());
+        EXPECT_TRUE(grid.keysDown.empty());
+        List()->CloseList();
+    }
+}
+
 TEST_F(DropLists, ClosingWithoutAChoiceAndTheButtonToggle)
 {
     Open();
@@ -317,7 +364,7 @@ TEST_F(DropLists, TwentyChoicesShowFifteenRowsInTheListBoxAndTwentyInTheListCont
 {
     SetLabel(1, 1, Choices(20));
     Open();
-    const int h = CGridDropListType::ItemHeight(&grid.font(), grid.GetArea()->logicalDpiY());
+    const int h = CGridDropListType::ItemHeight(&grid.font(), 0, grid.GetArea()->logicalDpiY());
     const GridRect cell = Rect(1, 1);
     EXPECT_EQ(List()->geometry(), QRect(cell.left + 10, cell.bottom, cell.Width(), h * 15 + 6));
     EXPECT_EQ(FullyVisibleRows(List()), 15);
@@ -333,6 +380,26 @@ TEST_F(DropLists, TwentyChoicesShowFifteenRowsInTheListBoxAndTwentyInTheListCont
         << list->viewport()->rect().width() << "x" << list->viewport()->rect().height() << " "
         << list->visualItemRect(list->item(0)).width() << "x"
         << list->visualItemRect(list->item(0)).height();
+}
+
+// A grid font given as a cell height sets the list's row height to that height; one given as
+// a character height scales it as a point size.
+TEST_F(DropLists, RowsAreAsHighAsTheFontsCellHeight)
+{
+    struct Case
+    {
+        int fontHeight;
+        int rowHeight;
+    };
+    const int dpi = grid.GetArea()->logicalDpiY();
+    for (const Case c : {Case{20, 20}, Case{-15, (15 * dpi + 36) / 72}}) {
+        grid.SetDefFont(grid.AddFont(c.fontHeight, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Sans"));
+        ASSERT_EQ(Open(), 1);
+        ASSERT_GT(List()->count(), 0);
+        EXPECT_EQ(List()->item(0)->sizeHint().height(), c.rowHeight) << c.fontHeight;
+        List()->CloseList();
+        PressButton(types.dropList, 1, 1, 0);
+    }
 }
 
 TEST_F(DropLists, ListsNearTheEdgesMoveInside)

@@ -1,5 +1,7 @@
 // The headings: where a sizing edge is found, dragging columns, rows, heading rows and heading
 // columns within their limits, the owner's refusals, clicks and the painted gap.
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHelpEvent>
@@ -74,7 +76,9 @@ TEST_F(GridHeadings, DraggingAColumnEdgeSizesItAndNeverBelowZero)
     MoveTo(top, QPoint(100, 10), Qt::LeftButton);
     EXPECT_EQ(gi->ColWidth(0), 100);
     EXPECT_TRUE(grid.Has("type.OnColSizing(0,1)"));
-    EXPECT_EQ(grid.log.back(), "OnColSizing(0,100)");
+    EXPECT_TRUE(grid.Has("OnColSizing(0,100)"));
+    // Every step sets the width through the control, so the owner hears OnColSized each time.
+    EXPECT_EQ(grid.log.back(), "OnColSized(0,100)");
     EXPECT_EQ(grid.GetArea()->GetTrackingLine(), (GridRect{99, 0, 101, gi->gridHeight}));
     MoveTo(top, QPoint(-20, 10), Qt::LeftButton);
     EXPECT_EQ(gi->ColWidth(0), 0);
@@ -184,6 +188,8 @@ TEST_F(GridHeadings, AHiddenRowBelowTheEdgeIsTheOneSized)
     EXPECT_EQ(gi->RowHeight(3), 15);
     EXPECT_EQ(gi->RowHeight(2), 20);
     EXPECT_EQ(grid.log.back(), "OnRowSized(3,15)");
+    EXPECT_EQ(std::count(grid.log.begin(), grid.log.end(), "OnRowSized(3,15)"), 2)
+        << "the step and the release";
 }
 
 TEST_F(GridHeadings, SideHeadingWidthFollowsOnlyWhenTheOwnerAgrees)

@@ -92,6 +92,7 @@ class PartsGrid : public CGridCtrl
 {
 public:
     Log log;
+    std::vector<int> tabSizingSeen; // the tab-sizing flag at each layout
     bool logMoves = false;
     bool allowTopHdgSizing = true;
     bool allowSideHdgSizing = true;
@@ -235,6 +236,11 @@ public:
         return 0x1000u + static_cast<std::uint32_t>(section);
     }
     void OnTabSelected(long id) override { log.push_back(Call("OnTabSelected", {id})); }
+    void OnAdjustComponentSizes(GridRect*, GridRect*, GridRect*, GridRect*, GridRect*, GridRect*,
+                                GridRect*) override
+    {
+        tabSizingSeen.push_back(IsTabSizing());
+    }
     void OnSectionSetFocus(int section) override
     {
         log.push_back(Call("OnSectionSetFocus", {section}));

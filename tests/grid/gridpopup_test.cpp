@@ -24,6 +24,7 @@ class MenuGrid : public CGridCtrl
 public:
     std::vector<std::string> log;
     bool allowMenu = true;
+    bool withSubMenu = false;
     bool canSizeTop = true;
     bool canSizeSide = true;
 
@@ -36,6 +37,11 @@ public:
             AddMenuItem(1000, QStringLiteral("First"));
             AddMenuItem(-1, QStringLiteral("ignored"));
             AddMenuItem(1001, QStringLiteral("Second"));
+            if (withSubMenu) {
+                QMenu* sub = GetPopupMenu()->addMenu(QStringLiteral("Show Channel"));
+                sub->addAction(QStringLiteral("Channel 1"))->setData(1010);
+                sub->addAction(QStringLiteral("Channel 2"))->setData(1011);
+            }
         }
         return allowMenu;
     }
@@ -126,6 +132,27 @@ TEST_F(GridPopup, MenuNeedsEnablingAndTheOwnersConsent)
     grid.log.clear();
     grid.OnCommand(999);
     EXPECT_TRUE(grid.log.empty());
+}
+
+// The owner's sub-menus (the attribute grid's "Show Channel" and the like): their items reach
+// OnMenuCommand like the others, and emptying the menu takes the sub-menus away too.
+TEST_F(GridPopup, SubMenuItemsReachTheOwner)
+{
+    grid.EnableMenu(1);
+    grid.withSubMenu = true;
+    const QPoint at(10, 10);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(grid.StartMenu(2, 1, &at, 1), 0);
+        QMenu* sub = grid.GetPopupMenu()->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_EQ(sub->actions().size(), 2);
+        sub->actions().at(1)->trigger();
+        grid.GetPopupMenu()->close();
+        EXPECT_EQ(grid.log.back(), "command 2,1,1,1011");
+    }
+    EXPECT_EQ(grid.GetPopupMenu()->findChildren<QMenu*>().size(), 1) << "one sub-menu, not three";
+    grid.EmptyMenu();
+    EXPECT_TRUE(grid.GetPopupMenu()->findChildren<QMenu*>().isEmpty());
 }
 
 TEST_F(GridPopup, JoinedCellsOpenTheMenuOfTheirStart)

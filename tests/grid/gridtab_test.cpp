@@ -23,10 +23,7 @@ protected:
     }
     int LabelWidth(const QString& s) const
     {
-        QFont f(QStringLiteral("Arial"));
-        f.setPixelSize(14);
-        f.setWeight(QFont::Medium);
-        return QFontMetrics(f).horizontalAdvance(s);
+        return QFontMetrics(tab->GetLabelFont()).horizontalAdvance(s);
     }
     CGridTab* tab = nullptr;
 };
@@ -123,14 +120,64 @@ TEST_F(GridTab, DraggingTheRightEdgeSizesTheStripNotBelowForty)
     MoveTo(tab, QPoint(197, 5));
     EXPECT_EQ(tab->cursor().shape(), Qt::SizeHorCursor);
     Press(tab, QPoint(197, 5));
+    EXPECT_TRUE(tab->IsSizing());
+    grid.tabSizingSeen.clear();
     MoveTo(tab, QPoint(150, 5), Qt::LeftButton);
     EXPECT_EQ(gi->tabWidth, 150);
+    // The layout runs with the control's tab-sizing flag set: only the strip and the bar move.
+    EXPECT_EQ(grid.tabSizingSeen, std::vector<int>{1});
+    EXPECT_EQ(grid.IsTabSizing(), 0);
     EXPECT_EQ(tab->width(), 150);
     MoveTo(tab, QPoint(10, 5), Qt::LeftButton);
     EXPECT_EQ(gi->tabWidth, CGridTab::kMinStripWidth);
     Release(tab, QPoint(10, 5));
     MoveTo(tab, QPoint(20, 5));
     EXPECT_EQ(gi->tabWidth, CGridTab::kMinStripWidth);
+}
+
+// The own font is 14 pixels high as a whole line, and a label is drawn whole: nothing of it
+// reaches the tab's lower edge, also in a strip lower than the font.
+TEST_F(GridTab, LabelsAreDrawnWhole)
+{
+    EXPECT_LE(QFontMetrics(tab->GetLabelFont()).height(), CGridTab::kOwnFontHeight);
+    grid.AddTab(QStringLiteral("gjpqy"), 1);
+    grid.AddTab(QStringLiteral("Qgy"), 2);
+    tab->SetCurrentTab(2);
+    for (const int stripHeight : {gi->hScrollHeight, 11}) {
+        gi->hScrollHeight = stripHeight;
+        grid.AdjustComponentSizes();
+        ASSERT_EQ(tab->height(), stripHeight);
+        const QImage img = tab->grab().toImage();
+        const int first = tab->GetArrowBarWidth();
+        const int end = first + tab->TabWidthAt(0) + tab->TabWidthAt(1);
+        int ink = 0;
+        int inkOnEdge = 0;
+        for (int x = first + 10; x < end; ++x) {
+            for (int y = 1; y < img.height(); ++y) {
+                const bool black = img.pixelColor(x, y).value() < 90;
+                ink += black;
+                inkOnEdge += black && y == img.height() - 1;
+            }
+        }
+        EXPECT_GT(ink, 0) << stripHeight;
+        EXPECT_EQ(inkOnEdge, 0) << "descenders cut at the strip of " << stripHeight;
+        EXPECT_LE(QFontMetrics(tab->GetLabelFont()).height(), stripHeight - 2);
+    }
+}
+
+// The changed-attribute grid shows its two tabs without the arrows: the tabs then start at the
+// strip's left end.
+TEST_F(GridTab, TheArrowBarCanBeHidden)
+{
+    grid.AddTab(QStringLiteral("One"), 10);
+    ASSERT_GT(tab->GetArrowBarWidth(), 0);
+    tab->ShowArrowBar(false);
+    EXPECT_EQ(tab->GetArrowBarWidth(), 0);
+    EXPECT_TRUE(tab->findChild<QScrollBar*>()->isHidden());
+    Click(tab, QPoint(3, 5));
+    EXPECT_EQ(grid.log.back(), "OnTabSelected(10)");
+    tab->ShowArrowBar(true);
+    EXPECT_GT(tab->GetArrowBarWidth(), 0);
 }
 
 TEST_F(GridTab, TheCurrentTabIsPaintedInItsOwnColour)

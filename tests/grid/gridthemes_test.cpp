@@ -18,6 +18,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
+        GridThemes::SetPlatformHasStylesForTesting(false);
         GridThemes::EnableThemes(false);
         GridThemes::SetThemeStyle(0);
         GridThemes::Cleanup();
@@ -49,9 +50,14 @@ TEST_F(GridThemesTest, SwitchedOffNothingDrawsAndNothingLoads)
     EXPECT_EQ(image.pixel(20, 10), kSentinel);
 }
 
-TEST_F(GridThemesTest, SwitchedOnThePlatformHasStyles)
+// Visual styles belong to one system version that this platform is not: the switch alone
+// leaves every grid with the classic look.
+TEST_F(GridThemesTest, SwitchedOnThisPlatformStillHasNoStyles)
 {
     GridThemes::EnableThemes(true);
+    EXPECT_FALSE(GridThemes::UseThemes());
+
+    GridThemes::SetPlatformHasStylesForTesting(true);
     EXPECT_TRUE(GridThemes::UseThemes());
     EXPECT_TRUE(GridThemes::IsLibraryLoaded());
     GridThemes::Cleanup();
