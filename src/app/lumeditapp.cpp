@@ -238,6 +238,12 @@ CMainFrame* CLumeditApp::CreateMainFrame()
 {
     auto* frame = new CMainFrame(*profile_, Frames());
     connect(frame, &CMainFrame::AppCommand, this, &CLumeditApp::OnCommand);
+    // A splash still waiting for the main window would otherwise wait for ever, and keep the
+    // program running, once the last window has closed.
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (GetFrameCount() == 0)
+            HideSplash();
+    });
     return frame;
 }
 

@@ -174,6 +174,20 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     app.ExitInstance();
 }
 
+TEST_F(LumeditAppTest, ClosingTheLastWindowEndsAWaitingSplash)
+{
+    environment.arguments.clear();
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    QPointer<CSplash> splash = app.GetSplash();
+    ASSERT_NE(splash, nullptr) << "shown without -nologo";
+    app.GetMainWindow()->close();
+    Settle();
+    EXPECT_EQ(app.GetFrameCount(), 0u);
+    EXPECT_EQ(splash, nullptr);
+    app.ExitInstance();
+}
+
 TEST(Splash, CommandLineAndFlags)
 {
     const auto none = [] { return static_cast<QWidget*>(nullptr); };
