@@ -270,5 +270,26 @@ TEST_F(TreeView, CollectDevicesCopiesEachDeviceBelowANodeOnce)
     EXPECT_EQ(none.GetCount(), 0u);
 }
 
+TEST_F(TreeViewTest, RowHeightComesFromTheDeviceSpacing)
+{
+    struct Case
+    {
+        int stored;
+        int used;
+    };
+    for (const Case& c : {Case{30, 30}, Case{10, 22}, Case{17, 22}, Case{18, 18}}) {
+        SCOPED_TRACE(c.stored);
+        profile_.WriteInt(kSettingsCatalogSection, "DeviceSpacing", c.stored);
+        RecordingFrame frame;
+        auto view = MakeView(&frame);
+        bool added = false;
+        view->AddDevice(Identity("10.0.0.5", 2, ""), added);
+        EXPECT_EQ(profile_.GetInt(kSettingsCatalogSection, "DeviceSpacing", 0), c.used);
+        // Never below what the font needs.
+        EXPECT_GE(view->visualItemRect(ItemOf(*view, "10.0.0.5")).height(), c.used);
+        devices_.DeleteAll();
+    }
+}
+
 } // namespace
 } // namespace lumo
