@@ -1,0 +1,361 @@
+#include "editing/dlgbase.h"
+
+#include <utility>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMessageBox>
+
+#include "comm/devicechangemask.h"
+#include "controls/combo.h"
+#include "controls/controlid.h"
+#include "controls/editex.h"
+#include "controls/loadqstring.h"
+#include "controls/noticetarget.h"
+#include "controls/skipnextfieldcheck.h"
+#include "editing/editgridformat.h"
+#include "editing/framecontext.h"
+#include "editing/lampstrip.h"
+#include "model/authentry.h"
+#include "model/devicelogin.h"
+#include "model/ipaddress.h"
+#include "model/lumdevice.h"
+#include "model/lumdeviceedit.h"
+#include "model/lumdevicelist.h"
+#include "qtplatform/qtmessagesink.h"
+#include "res/stringids.h"
+
+namespace lumo {
+namespace {
+
+CDlgBase::PageCopier& Copier()
+{
+    static CDlgBase::PageCopier copier;
+    return copier;
+}
+
+// Runs a function whenever a watched window is hidden.
+class HideWatcher final : public QObject
+{
+public:
+    HideWatcher(QObject* parent, std::function<void()> onHide)
+        : QObject(parent), onHide_(std::move(onHide))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            onHide_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onHide_;
+};
+
+QString MenuText(std::uint32_t patternId, const QString& caption)
+{
+    return QString::fromStdString(FillPattern(patternId, caption.toStdString()));
+}
+
+} // namespace
+
+void CDlgBase::SetPageCopier(PageCopier copier)
+{
+    Copier() = std::move(copier);
+}
+
+CDlgBase::CDlgBase(std::uint32_t templateId, QWidget* parent) : CHelpDialog(templateId, parent)
+{
+    setWindowFlags(Qt::Widget);
+}
+
+CDlgBase::~CDlgBase() = default;
+
+void CDlgBase::SetContext(IFrameContext* context)
+{
+    m_context = context;
+    InitPage();
+}
+
+CLUMDevice* CDlgBase::GetDevice() const
+{
+    return m_context != nullptr ? m_context->GetCurrentDevice() : nullptr;
+}
+
+bool CDlgBase::HasRight(Right right) const
+{
+    if (m_context == nullptr)
+        return false;
+    const AccessRights rights = m_context->GetLoginState().GetRights();
+    const AccessRights needed = right == Right::kAdmin
+                                    ? AccessRights{ACCESS_ADMIN}
+                                    : static_cast<AccessRights>(ACCESS_ADMIN | ACCESS_WRITE);
+    return (rights & needed) != 0;
+}
+
+bool CDlgBase::HasAdminRight() const
+{
+    return HasRight(Right::kAdmin);
+}
+
+bool CDlgBase::HasWriteRight() const
+{
+    return HasRight(Right::kWrite);
+}
+
+void CDlgBase::NotifyChanged(std::uint16_t groups)
+{
+    std::uint32_t address = 0;
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        const CLUMDevice* device = GetDevice();
+        if (device == nullptr)
+            return;
+        address = device->GetIPAddress();
+    }
+    m_context->PostToAllFrames(UWM_DEVICE_CHANGED, address,
+                               static_cast<LPARAM>(MakeDeviceChangeMask(groups, 0)));
+}
+
+bool CDlgBase::ApplyEdit(Right right, std::uint16_t groups,
+                         const std::function<bool(CLUMDevice&)>& edit)
+{
+    if (!HasRight(right))
+        return false;
+    CAutoLock lock(GlobalDeviceList().GetLock());
+    CLUMDevice* device = GetDevice();
+    if (device == nullptr)
+        return false;
+    CLUMDeviceEdit snapshot(device);
+    if (!edit(*device))
+        return false;
+    snapshot.Commit();
+    NotifyChanged(groups);
+    return true;
+}
+
+bool CDlgBase::ApplyAddressEdit(const CEditEx* field, Right right, std::uint16_t groups,
+                                const std::function<bool(CLUMDevice&, std::uint32_t)>& edit)
+{
+    const std::uint32_t address = ParseAddressField(field->text());
+    if (address == kInvalidIPAddress)
+        return false;
+    return ApplyEdit(right, groups,
+                     [&edit, address](CLUMDevice& device) { return edit(device, address); });
+}
+
+bool CDlgBase::BuildContextMenu(QMenu* menu, bool separatorFirst)
+{
+    bool appended = separatorFirst;
+    if (separatorFirst)
+        menu->addSeparator();
+    const QString caption = windowTitle();
+    const bool expanded = !isHidden();
+    QAction* item = menu->addAction(
+        MenuText(expanded ? IDS_COLLAPSE_SECTION_S : IDS_EXPAND_SECTION_S, caption));
+    item->setData(expanded ? ID_COLLAPSE_PAGE : ID_EXPAND_PAGE);
+    appended = true;
+    menu->addSeparator();
+    menu->addAction(MenuText(IDS_COPY_PAGE_S, caption))->setData(ID_COPY_PAGE);
+    return appended;
+}
+
+void CDlgBase::SetLampFonts()
+{
+    for (const int id : {IDC_LAMPS_FIRST, IDC_LAMPS_SECOND}) {
+        if (auto* lamps = qobject_cast<CLampStrip*>(FindControl(this, id)))
+            lamps->setFont(LampFont(font()));
+    }
+}
+
+void CDlgBase::OnControlError(int /*ctrlId*/, LPARAM /*lParam*/) {}
+
+void CDlgBase::OnPageContextMenu(QPoint screenPoint)
+{
+    if (m_context == nullptr)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    BuildContextMenu(menu, false);
+    connect(menu, &QMenu::triggered, this,
+            [this](QAction* action) { OnPageCommand(action->data().toInt()); });
+    menu->popup(screenPoint);
+}
+
+WPARAM CDlgBase::PageParam() const
+{
+    return reinterpret_cast<WPARAM>(static_cast<const QWidget*>(this));
+}
+
+void CDlgBase::OnPageCommand(int command)
+{
+    if (m_context == nullptr)
+        return;
+    switch (command) {
+    case ID_EXPAND_PAGE:
+    case ID_COLLAPSE_PAGE:
+        m_context->PostToFrame(UWM_EXPAND_SECTION, PageParam(), command);
+        break;
+    case ID_COPY_PAGE:
+        if (Copier())
+            Copier()(*this);
+        break;
+    case ID_CLEAR_PT_COUNTERS:
+    case ID_CLEAR_PT_COUNTERS_PORT1:
+        m_context->PostToFrame(UWM_CLEAR_PT_COUNTERS, 0, 0);
+        break;
+    case ID_CLEAR_PT_COUNTERS_PORT2:
+        m_context->PostToFrame(UWM_CLEAR_PT_COUNTERS, 1, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CDlgBase::event(QEvent* event)
+{
+    const bool handled =
+        DispatchMessageEvent(event, [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
+            switch (message) {
+            case UWM_CONTROL_ERROR:
+                OnControlError(static_cast<int>(wParam), lParam);
+                break;
+            case UWM_PAGE_CONTEXT_MENU:
+                OnPageContextMenu(QPoint(static_cast<std::int16_t>(lParam & 0xFFFF),
+                                         static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)));
+                break;
+            case UWM_CONTROL_FOCUS:
+                ForwardControlFocus(wParam, lParam);
+                break;
+            default:
+                break;
+            }
+        });
+    return handled || CHelpDialog::event(event);
+}
+
+void CDlgBase::ForwardControlFocus(WPARAM wParam, LPARAM lParam)
+{
+    PostNotice(this, UWM_CONTROL_FOCUS, wParam, lParam);
+}
+
+void CDlgBase::SetFieldText(CEditEx* field, const QString& text)
+{
+    if (!field->GetStateB() && field->text() != text)
+        field->setText(text);
+}
+
+void CDlgBase::SetFieldText(CEditEx* field, const std::string& text)
+{
+    SetFieldText(field, QString::fromStdString(text));
+}
+
+void CDlgBase::SetFieldLook(CEditEx* field, bool changed, bool readOnly)
+{
+    field->SetStateA(changed && !readOnly);
+    field->SetStateC(readOnly);
+    field->setReadOnly(readOnly);
+}
+
+void CDlgBase::SetComboLook(CCombo* combo, bool changed, bool readOnly)
+{
+    combo->SetStateA(changed && !readOnly);
+    combo->SetStateB(readOnly);
+}
+
+void CDlgBase::SelectItemData(CCombo* combo, std::uint32_t data)
+{
+    if (combo->view()->isVisible())
+        return;
+    const int index = combo->FindItemData(data);
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+}
+
+bool CDlgBase::SelectedItemData(const CCombo* combo, std::uint32_t& data)
+{
+    if (combo->currentIndex() < 0)
+        return false;
+    data = combo->currentData().toUInt();
+    return true;
+}
+
+void CDlgBase::RestoreOnListClose(CCombo* combo, std::function<void(CLUMDevice&)> restore)
+{
+    QWidget* list = combo->view()->window();
+    auto onHide = [this, restore = std::move(restore)] {
+        // After the choice, if any, has been handled.
+        QMetaObject::invokeMethod(
+            this,
+            [this, restore] {
+                CAutoLock lock(GlobalDeviceList().GetLock());
+                if (CLUMDevice* device = GetDevice())
+                    restore(*device);
+            },
+            Qt::QueuedConnection);
+    };
+    list->installEventFilter(new HideWatcher(combo, std::move(onHide)));
+}
+
+void CDlgBase::OpenMessageBox(const QString& text, QWidget* field)
+{
+    // Opened without a loop of its own: a refresh or a device change queued meanwhile runs
+    // once this handler has returned, and no lock is held while the box is up.
+    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (field != nullptr) {
+        QPointer<QWidget> target(field);
+        connect(box, &QDialog::finished, this, [target] {
+            // The box has taken and given back the focus: whatever it left unset is stale.
+            TakeSkipNextFieldCheck();
+            if (target) {
+                target->activateWindow();
+                target->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    }
+    m_messageBox = box;
+    box->open();
+}
+
+void CDlgBase::ReportFieldError(QWidget* field, std::uint32_t messageId)
+{
+    // The field is the one to correct, wherever the focus went meanwhile; its focus loss to
+    // the box is neither checked again nor committed.
+    field->setFocus(Qt::OtherFocusReason);
+    SetSkipNextFieldCheck(true);
+    OpenMessageBox(LoadQString(messageId), field);
+}
+
+void CDlgBase::ShowErrorMessage(std::uint32_t messageId)
+{
+    OpenMessageBox(LoadQString(messageId), nullptr);
+}
+
+QWidget* CDlgBase::GetOpenMessageBox() const
+{
+    return m_messageBox;
+}
+
+QString CDlgBase::Text(std::uint32_t id)
+{
+    return LoadQString(id);
+}
+
+std::uint32_t ParseAddressField(const QString& text)
+{
+    return ParseIPAddress(std::string_view(text.toStdString()));
+}
+
+QString FormatAddressField(std::uint32_t address)
+{
+    return QString::fromStdString(FormatIPAddress(address));
+}
+
+} // namespace lumo

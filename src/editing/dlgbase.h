@@ -1,0 +1,156 @@
+#pragma once
+// Base of the device form pages. A page always shows the current device of its main window
+// (reached through IFrameContext), is refreshed by the form view when a UWM_DEVICE_CHANGED
+// names one of its attribute groups, and writes the user's edits into that device as pending
+// changes, one undo step each, announced to every main window.
+//
+// The form view's side of a page:
+//   construct (parent the form view or none), CDlgPT::SetPort(0 or 1) for the pass-through
+//   pages, SetContext(frame) once (which runs InitPage), then UpdateFromDevice() under the
+//   device-list lock whenever the page's groups change (GetChangeGroups()). The page manager
+//   posts UWM_PAGE_CONTEXT_MENU (the page, the screen point) for a right click on its
+//   section. A page posts to its main window UWM_EXPAND_SECTION (wParam the page as
+//   PageParam(), lParam ID_EXPAND_PAGE or ID_COLLAPSE_PAGE) and UWM_CLEAR_PT_COUNTERS
+//   (wParam the port), to every main window UWM_DEVICE_CHANGED, and forwards its controls'
+//   UWM_CONTROL_FOCUS to the nearest notice target above it.
+#include <cstdint>
+#include <functional>
+
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include "controls/helpdialog.h"
+#include "platform/uwm.h"
+
+class QMenu;
+
+namespace lumo {
+
+class CCombo;
+class CEditEx;
+class CLUMAttributeFlags;
+class CLUMDevice;
+class IFrameContext;
+
+// Page menu commands.
+inline constexpr int ID_EXPAND_PAGE = 32826;
+inline constexpr int ID_COLLAPSE_PAGE = 32827;
+inline constexpr int ID_CLEAR_PT_COUNTERS = 32836;
+inline constexpr int ID_COPY_PAGE = 32837;
+inline constexpr int ID_CLEAR_PT_COUNTERS_PORT1 = 32853;
+inline constexpr int ID_CLEAR_PT_COUNTERS_PORT2 = 32854;
+
+class CDlgBase : public CHelpDialog
+{
+    Q_OBJECT
+
+public:
+    // The lamp rows of a page.
+    static constexpr int IDC_LAMPS_FIRST = 1213;
+    static constexpr int IDC_LAMPS_SECOND = 1214;
+
+    // Which right an edit needs.
+    enum class Right
+    {
+        kWrite, // Write or Admin
+        kAdmin,
+    };
+
+    // Copies a page's attribute groups of the current device into the program's attribute
+    // clipboard (the Copy item of the page menu); set by whoever owns that clipboard.
+    using PageCopier = std::function<void(CDlgBase& page)>;
+    static void SetPageCopier(PageCopier copier);
+
+    CDlgBase(std::uint32_t templateId, QWidget* parent = nullptr);
+    ~CDlgBase() override;
+
+    // Stores the main window and runs InitPage. Called once, after construction.
+    void SetContext(IFrameContext* context);
+    IFrameContext* GetContext() const { return m_context; }
+
+    // The attribute groups (DeviceChangeMask low half) whose changes this page shows.
+    virtual std::uint16_t GetChangeGroups() const = 0;
+    // Refills every control from the current device. Takes the device-list lock itself.
+    virtual void UpdateFromDevice() = 0;
+    // Sets the attribute-group words this page edits.
+    virtual int GetAttrGroups(CLUMAttributeFlags* flags) = 0;
+    // Appends the page's items; true when anything was appended.
+    virtual bool BuildContextMenu(QMenu* menu, bool separatorFirst);
+    virtual void InitPage() = 0;
+    virtual void SetLampFonts();
+    // A field reported invalid input (UWM_CONTROL_ERROR).
+    virtual void OnControlError(int ctrlId, LPARAM lParam);
+
+    // The current device of the main window, or null. Read it under the device-list lock.
+    CLUMDevice* GetDevice() const;
+    bool HasAdminRight() const;
+    bool HasWriteRight() const;
+    bool HasRight(Right right) const;
+    // Posts UWM_DEVICE_CHANGED (the device, groups) to every main window; nothing without device.
+    void NotifyChanged(std::uint16_t groups);
+
+    // The page menu at a screen point (UWM_PAGE_CONTEXT_MENU); nothing without context.
+    void OnPageContextMenu(QPoint screenPoint);
+    // Carries out a command of the page menu.
+    void OnPageCommand(int command);
+    // The page as the wParam of its messages to the main window.
+    WPARAM PageParam() const;
+
+    // The message box of a field error or a refused entry, if one is open.
+    QWidget* GetOpenMessageBox() const;
+
+public slots:
+    // Enter and Escape never close a page.
+    void accept() override {}
+    void reject() override {}
+
+protected:
+    bool event(QEvent* event) override;
+
+    // One user edit under the device-list lock: without the right or without device nothing
+    // happens; otherwise an undo snapshot is taken and edit runs with the device (calling a
+    // setter with the mark on); when it reports a change the snapshot becomes one undo step
+    // and every main window hears of groups. Returns whether the device changed.
+    bool ApplyEdit(Right right, std::uint16_t groups, const std::function<bool(CLUMDevice&)>& edit);
+    // The same for the address a field shows (an empty field is 0.0.0.0).
+    bool ApplyAddressEdit(const CEditEx* field, Right right, std::uint16_t groups,
+                          const std::function<bool(CLUMDevice&, std::uint32_t)>& edit);
+
+    // A refresh puts text into a field only while the user is not typing in it.
+    static void SetFieldText(CEditEx* field, const QString& text);
+    static void SetFieldText(CEditEx* field, const std::string& text);
+    // The looks of a value: changed (state A) only with the right, read-only without it.
+    static void SetFieldLook(CEditEx* field, bool changed, bool readOnly);
+    static void SetComboLook(CCombo* combo, bool changed, bool readOnly);
+    // Selects the item with that data (none when no item has it), unless its list is open.
+    static void SelectItemData(CCombo* combo, std::uint32_t data);
+    // The value of the selected item, or none.
+    static bool SelectedItemData(const CCombo* combo, std::uint32_t& data);
+    // Calls restore (with the device-list lock held) whenever the combo's list closes, so
+    // that a list left without a choice shows the device's value again.
+    void RestoreOnListClose(CCombo* combo, std::function<void(CLUMDevice&)> restore);
+
+    // The error procedure of a field: the message, then the focus back into the field; its
+    // own focus loss to the message is neither checked nor committed.
+    void ReportFieldError(QWidget* field, std::uint32_t messageId);
+    // An error message about an entry the page refused.
+    void ShowErrorMessage(std::uint32_t messageId);
+
+    // A group box title, a label or a button text from the string table, with its control id.
+    static QString Text(std::uint32_t id);
+
+private:
+    void ForwardControlFocus(WPARAM wParam, LPARAM lParam);
+    void OpenMessageBox(const QString& text, QWidget* field);
+
+    IFrameContext* m_context = nullptr;
+    QPointer<QWidget> m_messageBox;
+};
+
+// The dotted text of an address field, 0.0.0.0 for an empty field: the model's parser
+// (kInvalidIPAddress for anything else that is not an address).
+std::uint32_t ParseAddressField(const QString& text);
+QString FormatAddressField(std::uint32_t address);
+
+} // namespace lumo

@@ -1,0 +1,154 @@
+#pragma once
+// A device page in a stand-in form view (a notice target that records what the page forwards)
+// of a fake main window whose current device sits in the global device list, as the form view
+// makes them: page created in the view, context set, refreshed.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "comm/devicechangemask.h"
+#include "controls/controlid.h"
+#include "controls/controls_fixture.h"
+#include "controls/editex.h"
+#include "controls/skipnextfieldcheck.h"
+#include "editing/dlgbase.h"
+#include "model/devicetypes.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
+#include "support/fakeframecontext.h"
+
+namespace lumo::test {
+
+// The rights a test logs in with; kNoLogin leaves the login without any right.
+inline constexpr std::uint16_t kNoLogin = 0;
+inline constexpr std::uint16_t kRead = FakeFrameContext::kReadRight;
+inline constexpr std::uint16_t kWrite = FakeFrameContext::kWriteRight | kRead;
+inline constexpr std::uint16_t kAdmin = FakeFrameContext::kAdminRight | kWrite;
+
+class PageTest : public ::testing::Test
+{
+protected:
+    static constexpr std::uint32_t kDeviceAddress = 0x0A000001; // 10.0.0.1, never dialled
+
+    void SetUp() override
+    {
+        hideAux_ = AppSettings().GetHideLUMOWrenAuxChannel();
+        SetSkipNextFieldCheck(false);
+        host.resize(1200, 800);
+        new QVBoxLayout(&host);
+    }
+
+    void TearDown() override
+    {
+        host.hide();
+        DeliverPosted();
+        frame.device = nullptr;
+        GlobalDeviceList().DeleteAll();
+        AppSettings().SetHideLUMOWrenAuxChannel(hideAux_);
+        SetSkipNextFieldCheck(false);
+    }
+
+    // A listed device of that type with its default channels, ports, GPIO and capabilities.
+    static CLUMDevice* AddDevice(unsigned type, std::uint32_t address = kDeviceAddress)
+    {
+        auto device = std::make_unique<CLUMDevice>();
+        device->SetIPAddress(address);
+        device->SetType(type);
+        device->SetChannelCount(GetDefaultChannelCount(type));
+        device->SetGPIOCount(GetDefaultGPIOCount(type));
+        device->SetPortCount(GetDefaultPortCount(type));
+        device->SetCapabilities(GetDefaultCapabilities(type));
+        CLUMDevice* raw = device.get();
+        GlobalDeviceList().Add(std::move(device));
+        return raw;
+    }
+
+    CLUMDevice* UseDevice(unsigned type, std::uint16_t rights = kAdmin)
+    {
+        frame.device = AddDevice(type);
+        LogIn(rights);
+        return frame.device;
+    }
+
+    void LogIn(std::uint16_t rights)
+    {
+        if (rights == kNoLogin) {
+            frame.login.SetRights(0, false);
+            frame.LogOut();
+        } else {
+            frame.LogIn(rights);
+        }
+    }
+
+    // The page in the view, given its main window and refreshed.
+    template <class Page> Page* MakePage(unsigned port = 0)
+    {
+        auto* page = new Page(&host);
+        if constexpr (requires { page->SetPort(port); })
+            page->SetPort(port);
+        host.layout()->addWidget(page);
+        page->SetContext(&frame);
+        page->UpdateFromDevice();
+        return page;
+    }
+
+    // Shows the view as the active window, so that focus and typing behave as for a person.
+    void ShowView()
+    {
+        ShowActive(host);
+        host.notices.clear();
+    }
+
+    template <class Control> Control* Find(const QWidget* page, int id)
+    {
+        return dynamic_cast<Control*>(FindControl(page, id));
+    }
+
+    // The UWM_DEVICE_CHANGED posts to every main window since the last call.
+    std::vector<PostedMessage> TakeDeviceChanged()
+    {
+        auto posts = frame.toAllFrames.Messages(UWM_DEVICE_CHANGED);
+        frame.toAllFrames.Clear();
+        return posts;
+    }
+
+    static PostedMessage Changed(std::uint16_t groups)
+    {
+        return {UWM_DEVICE_CHANGED, kDeviceAddress,
+                static_cast<LPARAM>(MakeDeviceChangeMask(groups, 0))};
+    }
+
+    // Types into a field that has the focus and leaves it with Tab.
+    static void TypeAndLeave(CEditEx* field, const QString& text)
+    {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        Key(field, Qt::Key_Delete);
+        Type(field, text);
+        Key(field, Qt::Key_Tab);
+        DeliverPosted();
+    }
+
+    // The device has exactly one undo step, which restores check() to true.
+    static void ExpectOneUndoStep(CLUMDevice* device, const std::function<bool()>& check)
+    {
+        ASSERT_TRUE(device->CanUndo());
+        ASSERT_TRUE(device->Undo());
+        EXPECT_TRUE(check());
+        EXPECT_FALSE(device->CanUndo()) << "one edit, one undo step";
+    }
+
+    FakeFrameContext frame;
+    NoticeRecorder<QWidget> host;
+
+private:
+    bool hideAux_ = false;
+};
+
+} // namespace lumo::test

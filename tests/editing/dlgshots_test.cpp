@@ -1,0 +1,110 @@
+// Pictures of the device pages for a person to look at: set LUMO_SHOTS_DIR to a directory and
+// the pages are drawn there for an 8-channel and a 16-channel unit, the GPIO unit and the
+// keypanel, with pending changes under an Admin login and read-only under a Read login, and
+// once at a large font. Without the variable the test only checks that drawing works.
+#include <QFont>
+#include <QPixmap>
+
+#include "dlgpage_fixture.h"
+#include "editing/dlgdev.h"
+#include "editing/dlgpt.h"
+
+namespace lumo::test {
+namespace {
+
+void Populate(CLUMDevice& device, bool changes)
+{
+    const unsigned type = device.GetType();
+    device.SetDescription("Studio " + std::to_string(type) + " east wall", false);
+    device.SetConfigIPAddress(0x0A000001, false);
+    device.SetNetmask(0xFFFFFF00, false);
+    device.SetGateway(0x0A0000FE, false);
+    device.SetFirmwareVersion("3.2.17 (build 1144)");
+    device.SetTotalSessions(4);
+    device.SetAvailableSessions(2);
+    device.SetLocalMode(1);
+    device.SetIndicatorMask3(0xFFFFFFFF);
+    device.SetIndicatorMask1(0xA5A5A5A5);
+    device.SetIndicatorMask2(0x0F0F0F0F);
+    for (std::size_t port = 0; port < device.GetPortCount(); ++port) {
+        device.SetPTIPAddress(port, 0x0A000020 + static_cast<std::uint32_t>(port), false);
+        device.SetPTTxBytesTransferred(port, 1234567);
+        device.SetPTRxBytesTransferred(port, 7654321);
+        device.SetPTRxIPAddress(port, 0x0A000030);
+        device.SetPTRxDestPort(port, 2);
+        device.SetPTTxErrors(port, 3);
+    }
+    device.SetGPIOInputs(0x35);
+    device.SetGPIOOutputs(0xC2);
+    device.SetGPIOIPAddress(0x0A000040, false);
+    if (!changes)
+        return;
+    device.SetDescription("Studio " + std::to_string(type) + " west wall", true);
+    device.SetGateway(0x0A000001, true);
+    device.SetEthernetState(2, true);
+    device.SetPTBaudRate(0, 19200, true);
+    device.SetGPIOMode(1, true);
+}
+
+class DlgShotsTest : public PageTest
+{
+protected:
+    void Shoot(unsigned type, std::uint16_t rights, bool changes, const char* name,
+               int fontPoints = 0)
+    {
+        CLUMDevice* device = UseDevice(type, rights);
+        Populate(*device, changes);
+        if (fontPoints > 0) {
+            QFont font = host.font();
+            font.setPointSize(fontPoints);
+            host.setFont(font);
+        }
+        auto* dev = MakePage<CDlgDev>();
+        dev->setWindowTitle(QStringLiteral("Device Information"));
+        for (unsigned port = 0; port < device->GetPortCount(); ++port)
+            MakePage<CDlgPT>(port);
+        host.resize(host.sizeHint().expandedTo(QSize(900, 0)));
+        const QPixmap picture = host.grab();
+        ASSERT_FALSE(picture.isNull());
+        if (const QByteArray dir = qgetenv("LUMO_SHOTS_DIR"); !dir.isEmpty())
+            picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    }
+};
+
+TEST_F(DlgShotsTest, EightChannelUnit)
+{
+    Shoot(0, kAdmin, true, "pages_8ch_admin_changed");
+}
+
+TEST_F(DlgShotsTest, EightChannelUnitReadOnly)
+{
+    Shoot(0, kRead, true, "pages_8ch_read_only");
+}
+
+TEST_F(DlgShotsTest, SixteenChannelUnit)
+{
+    Shoot(4, kAdmin, true, "pages_16ch_admin_changed");
+}
+
+TEST_F(DlgShotsTest, GpioUnit)
+{
+    Shoot(2, kWrite, true, "pages_gpio_write_changed");
+}
+
+TEST_F(DlgShotsTest, GpioUnitReadOnly)
+{
+    Shoot(2, kRead, false, "pages_gpio_read_only");
+}
+
+TEST_F(DlgShotsTest, Keypanel)
+{
+    Shoot(1, kAdmin, true, "pages_keypanel_admin_changed");
+}
+
+TEST_F(DlgShotsTest, SixteenChannelUnitAtALargeFont)
+{
+    Shoot(4, kAdmin, true, "pages_16ch_large_font", 16);
+}
+
+} // namespace
+} // namespace lumo::test
