@@ -12,7 +12,6 @@
 #include <vector>
 
 #include <QPixmap>
-#include <QPointer>
 
 #include "editing/editgridlayout.h"
 #include "editing/editgridsizes.h"
@@ -219,7 +218,6 @@ private:
     CEditGridLayout m_layout;
     CEditGridSizes m_sizes;
     int m_menuItems = 0;
-    std::vector<QPointer<QMenu>> m_subMenus;
 };
 
 } // namespace lumo

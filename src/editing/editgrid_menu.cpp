@@ -94,17 +94,14 @@ void CEditGrid::AddSeparatorIfNeeded()
 
 QMenu* CEditGrid::AddSubMenu(const QString& title)
 {
-    QMenu* menu = GetPopupMenu()->addMenu(title);
-    m_subMenus.emplace_back(menu);
     ++m_menuItems;
-    return menu;
+    return GetPopupMenu()->addMenu(title);
 }
 
 void CEditGrid::AddSubMenuItem(QMenu* menu, int id, const QString& text)
 {
-    QAction* action = menu->addAction(text);
-    action->setData(id);
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    // The control hands an item of its menu's sub-menus to OnMenuCommand by this id.
+    menu->addAction(text)->setData(id);
 }
 
 bool CEditGrid::IsAllowed() const
@@ -114,9 +111,6 @@ bool CEditGrid::IsAllowed() const
 
 bool CEditGrid::OnMenuStart(int col, long row, int section)
 {
-    for (const QPointer<QMenu>& menu : m_subMenus)
-        delete menu.data();
-    m_subMenus.clear();
     EmptyMenu();
     m_menuItems = 0;
     if (!GetPopupMenu())
