@@ -388,10 +388,15 @@ void CEditGrid::OnMenuCommand(int col, long row, int section, int item)
                 BestFit(c, c, static_cast<int>(GetNumberRows()), 1);
         }
         return;
-    case ID_FIT_COLUMNS_TO_WINDOW:
-        if (GetNumberCols() > 0)
-            FitToWindow(0, GetNumberCols() - 1);
+    case ID_FIT_COLUMNS_TO_WINDOW: {
+        // Hidden columns keep width 0; the last shown column takes what rounding leaves.
+        int last = GetNumberCols() - 1;
+        while (last >= 0 && GetColWidth(last) == 0)
+            --last;
+        if (last >= 0)
+            FitToWindow(0, last);
         return;
+    }
     case ID_SAME_SIZE_ALL_COLUMNS: {
         if (!onColumnHeading || GetNumberCols() < 2)
             return;

@@ -9,6 +9,7 @@
 #include "comm/lumattributeflags.h"
 #include "editgrid_fixture.h"
 #include "editing/commandids.h"
+#include "grid/gridarea.h"
 #include "platform/uwm.h"
 #include "res/stringids.h"
 
@@ -246,6 +247,15 @@ TEST_F(EditGridMenuTest, ColumnSizeCommands)
     grid->OnMenuCommand(0, -1, GRID_SECTION_TOPHDG, CEditGrid::ID_AUTO_SIZE_ALL_COLUMNS);
     EXPECT_LT(grid->GetColWidth(5), 300);
     EXPECT_EQ(grid->GetColWidth(2), 0); // hidden channels stay hidden
+
+    grid->OnMenuCommand(7, -1, GRID_SECTION_TOPHDG, CEditGrid::ID_HIDE_CHANNEL);
+    grid->OnMenuCommand(0, -1, GRID_SECTION_TOPHDG, CEditGrid::ID_FIT_COLUMNS_TO_WINDOW);
+    int total = 0;
+    for (int c = 0; c < 8; ++c)
+        total += grid->GetColWidth(c);
+    EXPECT_EQ(total, grid->GetArea()->width());
+    EXPECT_EQ(grid->GetColWidth(2), 0);
+    EXPECT_EQ(grid->GetColWidth(7), 0);
 }
 
 TEST_F(EditGridMenuTest, SectionsAndAttributesChangeThroughTheProfileAndARebuild)
