@@ -80,9 +80,7 @@ TEST_F(DlgBaseTest, ThePassThroughMenuClearsTheCountersOfItsPort)
         EXPECT_EQ(frame.toFrame.Messages(),
                   (std::vector<PostedMessage>{{UWM_CLEAR_PT_COUNTERS, c.postedPort, 0}}));
         frame.toFrame.Clear();
-        delete page;
-        frame.device = nullptr;
-        GlobalDeviceList().DeleteAll();
+        StartOver(page);
     }
 }
 

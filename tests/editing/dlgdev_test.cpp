@@ -73,9 +73,7 @@ TEST_F(DlgDevTest, ShowsEachDeviceType)
         EXPECT_EQ(Lamps(Dev::IDC_CHANNEL_LAMPS).size(), c.lampCount);
         EXPECT_EQ(Lamps(Dev::IDC_KEYPANEL_LAMPS).size(), c.lampCount);
 
-        delete page;
-        frame.device = nullptr;
-        GlobalDeviceList().DeleteAll();
+        StartOver(page);
     }
 }
 
@@ -144,15 +142,7 @@ TEST_F(DlgDevTest, EthernetButtonsFollowTheThreeBits)
 // settings Admin.
 TEST_F(DlgDevTest, RightsDecideWhatIsReadOnly)
 {
-    struct Case
-    {
-        const char* name;
-        std::uint16_t rights;
-        bool description;
-        bool network;
-    };
-    for (const Case& c : {Case{"none", kNoLogin, false, false}, Case{"Read", kRead, false, false},
-                          Case{"Write", kWrite, true, false}, Case{"Admin", kAdmin, true, true}}) {
+    for (const RightsCase& c : kRightsCases) {
         SCOPED_TRACE(c.name);
         CLUMDevice* device = UseDevice(0, c.rights);
         device->SetDescription("changed", true);
@@ -160,24 +150,22 @@ TEST_F(DlgDevTest, RightsDecideWhatIsReadOnly)
         device->SetEthernetState(0, true);
         page = MakePage<Dev>();
 
-        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->isReadOnly(), !c.description);
-        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->GetStateC(), !c.description);
-        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->GetStateA(), c.description)
+        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->isReadOnly(), !c.write);
+        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->GetStateC(), !c.write);
+        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->GetStateA(), c.write)
             << "changed look only with the right";
         for (int id : {Dev::IDC_IP_ADDRESS, Dev::IDC_NETMASK, Dev::IDC_GATEWAY}) {
-            EXPECT_EQ(Edit(id)->isReadOnly(), !c.network) << id;
-            EXPECT_EQ(Edit(id)->GetStateC(), !c.network) << id;
+            EXPECT_EQ(Edit(id)->isReadOnly(), !c.admin) << id;
+            EXPECT_EQ(Edit(id)->GetStateC(), !c.admin) << id;
         }
-        EXPECT_EQ(Edit(Dev::IDC_NETMASK)->GetStateA(), c.network);
+        EXPECT_EQ(Edit(Dev::IDC_NETMASK)->GetStateA(), c.admin);
         EXPECT_FALSE(Edit(Dev::IDC_IP_ADDRESS)->GetStateA()) << "not changed";
-        EXPECT_EQ(EthernetFrame()->IsPlain(), !c.network);
-        EXPECT_EQ(EthernetFrame()->IsChanged(), c.network);
-        EXPECT_EQ(AutoNegotiationOff()->isEnabled(), c.network);
-        EXPECT_EQ(Radio(Dev::IDC_HALF_DUPLEX)->isEnabled(), c.network);
+        EXPECT_EQ(EthernetFrame()->IsPlain(), !c.admin);
+        EXPECT_EQ(EthernetFrame()->IsChanged(), c.admin);
+        EXPECT_EQ(AutoNegotiationOff()->isEnabled(), c.admin);
+        EXPECT_EQ(Radio(Dev::IDC_HALF_DUPLEX)->isEnabled(), c.admin);
 
-        delete page;
-        frame.device = nullptr;
-        GlobalDeviceList().DeleteAll();
+        StartOver(page);
     }
 }
 

@@ -31,6 +31,21 @@ inline constexpr std::uint16_t kRead = FakeFrameContext::kReadRight;
 inline constexpr std::uint16_t kWrite = FakeFrameContext::kWriteRight | kRead;
 inline constexpr std::uint16_t kAdmin = FakeFrameContext::kAdminRight | kWrite;
 
+// The logins of the rights tables and what each may do.
+struct RightsCase
+{
+    const char* name;
+    std::uint16_t rights;
+    bool write; // Write or Admin
+    bool admin;
+};
+inline constexpr RightsCase kRightsCases[] = {
+    {"none", kNoLogin, false, false},
+    {"Read", kRead, false, false},
+    {"Write", kWrite, true, false},
+    {"Admin", kAdmin, true, true},
+};
+
 class PageTest : public ::testing::Test
 {
 protected:
@@ -67,6 +82,15 @@ protected:
         CLUMDevice* raw = device.get();
         GlobalDeviceList().Add(std::move(device));
         return raw;
+    }
+
+    // Deletes a page and forgets every device, for the next case of a table.
+    template <class Page> void StartOver(Page*& page)
+    {
+        delete page;
+        page = nullptr;
+        frame.device = nullptr;
+        GlobalDeviceList().DeleteAll();
     }
 
     CLUMDevice* UseDevice(unsigned type, std::uint16_t rights = kAdmin)
@@ -149,6 +173,42 @@ protected:
 
 private:
     bool hideAux_ = false;
+};
+
+} // namespace lumo::test
+
+#include "controls/quickedit.h"
+#include "controls/quicklist.h"
+
+namespace lumo::test {
+
+// In-place editing of a page's list as a person does it.
+struct ListEditing
+{
+    // Ends the open edit with text (Enter) or cancels it (Escape).
+    static void Finish(CQuickList* list, const std::optional<QString>& text)
+    {
+        CQuickEdit* editor = list->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        if (text) {
+            editor->setText(*text);
+            Key(editor, Qt::Key_Return);
+        } else {
+            Key(editor, Qt::Key_Escape);
+        }
+        DeliverPosted();
+    }
+
+    static void EditCell(CQuickList* list, int row, int column, const std::optional<QString>& text)
+    {
+        ASSERT_NE(list->EditSubItem(row, column), nullptr);
+        Finish(list, text);
+    }
+
+    static QString CellText(CQuickList* list, int row, int column)
+    {
+        return list->GetCellInfo(row, column).text;
+    }
 };
 
 } // namespace lumo::test

@@ -40,9 +40,7 @@ protected:
 
     void Remake(unsigned type, std::uint16_t rights, unsigned port = 0)
     {
-        delete page;
-        frame.device = nullptr;
-        GlobalDeviceList().DeleteAll();
+        StartOver(page);
         device = UseDevice(type, rights);
         page = MakePage<PT>(port);
     }
@@ -172,29 +170,22 @@ TEST_F(DlgPTTest, GpioModeDecidesWhichSettingLooksUsable)
 
 TEST_F(DlgPTTest, RightsDecideWhatIsReadOnly)
 {
-    struct Case
-    {
-        const char* name;
-        std::uint16_t rights;
-        bool writable;
-    };
-    for (const Case& c : {Case{"none", kNoLogin, false}, Case{"Read", kRead, false},
-                          Case{"Write", kWrite, true}, Case{"Admin", kAdmin, true}}) {
+    for (const RightsCase& c : kRightsCases) {
         SCOPED_TRACE(c.name);
         Remake(4, c.rights, 1);
         device->SetPTBaudRate(1, 9600, true);
         page->UpdateFromDevice();
-        EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->isReadOnly(), !c.writable);
-        EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->GetStateC(), !c.writable);
+        EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->isReadOnly(), !c.write);
+        EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->GetStateC(), !c.write);
         for (int id : {PT::IDC_DEST_PORT, PT::IDC_BAUD_RATE, PT::IDC_GPIO_MODE})
-            EXPECT_EQ(Combo(id)->GetStateB(), !c.writable) << id;
-        EXPECT_EQ(Combo(PT::IDC_BAUD_RATE)->GetStateA(), c.writable);
+            EXPECT_EQ(Combo(id)->GetStateB(), !c.write) << id;
+        EXPECT_EQ(Combo(PT::IDC_BAUD_RATE)->GetStateA(), c.write);
 
         Choose(PT::IDC_BAUD_RATE, 38400);
-        EXPECT_EQ(device->GetPTBaudRate(1), c.writable ? 38400u : 9600u);
+        EXPECT_EQ(device->GetPTBaudRate(1), c.write ? 38400u : 9600u);
         EXPECT_EQ(Selected(PT::IDC_BAUD_RATE), device->GetPTBaudRate(1))
             << "a refused choice shows the device's value again";
-        EXPECT_EQ(TakeDeviceChanged().size(), c.writable ? 1u : 0u);
+        EXPECT_EQ(TakeDeviceChanged().size(), c.write ? 1u : 0u);
     }
 }
 

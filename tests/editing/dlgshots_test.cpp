@@ -6,8 +6,10 @@
 #include <QPixmap>
 
 #include "dlgpage_fixture.h"
+#include "editing/dlgauth.h"
 #include "editing/dlgdev.h"
 #include "editing/dlgpt.h"
+#include "editing/dlgsnmp.h"
 
 namespace lumo::test {
 namespace {
@@ -37,8 +39,27 @@ void Populate(CLUMDevice& device, bool changes)
     device.SetGPIOInputs(0x35);
     device.SetGPIOOutputs(0xC2);
     device.SetGPIOIPAddress(0x0A000040, false);
+    device.SetSysName("lumo-" + std::to_string(type), false);
+    device.SetSysLocation("Building 2, rack 14", false);
+    device.SetContactInfo("noc@example.org", false);
+    device.SetReadCommunity("public", false);
+    device.SetWriteCommunity("private", false);
+    device.SetTrapCommunity("public", false);
+    device.SetValidHost(0, 0x0A000101, false);
+    device.SetValidHost(2, 0x0A000102, false);
+    device.SetTrapTarget(0, 0xC0A80105, false);
+    const char* users[] = {"admin", "operator", "guest"};
+    const AccessRights rights[] = {0x8013, 0x800B, 0x8001};
+    for (std::size_t i = 0; i < 3; ++i) {
+        device.GetAuthEntry(i)->SetUser(users[i], false);
+        device.GetAuthEntry(i)->SetRights(rights[i], false);
+    }
     if (!changes)
         return;
+    device.SetContactInfo("studio-ops@example.org", true);
+    device.SetUseHostList(1, true);
+    device.SetValidHost(1, 0x0A000103, true);
+    device.GetAuthEntry(2)->SetRights(0x8005, true);
     device.SetDescription("Studio " + std::to_string(type) + " west wall", true);
     device.SetGateway(0x0A000001, true);
     device.SetEthernetState(2, true);
@@ -63,6 +84,8 @@ protected:
         dev->setWindowTitle(QStringLiteral("Device Information"));
         for (unsigned port = 0; port < device->GetPortCount(); ++port)
             MakePage<CDlgPT>(port);
+        MakePage<CDlgSNMP>();
+        MakePage<CDlgAuth>();
         host.resize(host.sizeHint().expandedTo(QSize(900, 0)));
         const QPixmap picture = host.grab();
         ASSERT_FALSE(picture.isNull());
