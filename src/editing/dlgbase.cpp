@@ -5,6 +5,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -80,6 +82,47 @@ void CDlgBase::SetContext(IFrameContext* context)
 {
     m_context = context;
     InitPage();
+    const auto controls = findChildren<QWidget*>();
+    for (QWidget* control : controls)
+        control->installEventFilter(this);
+}
+
+bool CDlgBase::IsMainWindowShortcut(const QKeyEvent& key) const
+{
+    const QWidget* mainWindow = window();
+    if (mainWindow == this)
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    const auto actions = mainWindow->findChildren<QAction*>();
+    for (const QAction* action : actions) {
+        if (!action->isEnabled())
+            continue;
+        for (const QKeySequence& shortcut : action->shortcuts())
+            if (shortcut.matches(pressed) == QKeySequence::ExactMatch)
+                return true;
+    }
+    return false;
+}
+
+bool CDlgBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsMainWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    // A closed combo opens its list on the arrow keys rather than stepping the device's value
+    // one edit per key.
+    if (event->type() == QEvent::KeyPress) {
+        auto* combo = qobject_cast<CCombo*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (combo != nullptr && key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            combo->showPopup();
+            return true;
+        }
+    }
+    return CHelpDialog::eventFilter(watched, event);
 }
 
 CLUMDevice* CDlgBase::GetDevice() const

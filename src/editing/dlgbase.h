@@ -23,6 +23,7 @@
 #include "controls/helpdialog.h"
 #include "platform/uwm.h"
 
+class QKeyEvent;
 class QMenu;
 
 namespace lumo {
@@ -107,6 +108,10 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    // The main window's keyboard shortcuts go before a field's own use of the same keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the key is the shortcut of an enabled command of the page's main window.
+    bool IsMainWindowShortcut(const QKeyEvent& key) const;
 
     // One user edit under the device-list lock: without the right or without device nothing
     // happens; otherwise an undo snapshot is taken and edit runs with the device (calling a

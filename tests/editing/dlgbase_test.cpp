@@ -1,5 +1,7 @@
 // The page base: the page menu and its commands, the notices a page forwards, and Enter and
 // Escape, which never close a page.
+#include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 #include "dlgpage_fixture.h"
@@ -174,6 +176,38 @@ TEST_F(DlgBaseTest, FocusNoticesOfTheFieldsReachTheView)
     const auto focus = host.Notices(UWM_CONTROL_FOCUS);
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(NoticedControl(&host, focus[0].wParam), gateway);
+}
+
+} // namespace
+} // namespace lumo::test
+
+namespace lumo::test {
+namespace {
+
+// A field gives up the keys of the main window's commands, as the main window's accelerators
+// go first; other keys, and the keys of disabled commands, stay with the field.
+TEST_F(DlgBaseTest, TheMainWindowsShortcutsGoBeforeTheFields)
+{
+    QMainWindow mainWindow;
+    auto* undo = new QAction(&mainWindow);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mainWindow.addAction(undo);
+    UseDevice(0);
+    auto* page = new CDlgDev();
+    mainWindow.setCentralWidget(page);
+    page->SetContext(&frame);
+    QWidget* description = FindControl(page, CDlgDev::IDC_DESCRIPTION);
+
+    const auto fieldKeeps = [&](QKeyCombination key) {
+        QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
+        override.ignore();
+        QApplication::sendEvent(description, &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(fieldKeeps(Qt::CTRL | Qt::Key_Z)) << "the main window's Undo";
+    EXPECT_TRUE(fieldKeeps(Qt::CTRL | Qt::Key_A)) << "not a command: the field selects all";
+    undo->setEnabled(false);
+    EXPECT_TRUE(fieldKeeps(Qt::CTRL | Qt::Key_Z)) << "a disabled command leaves it to the field";
 }
 
 } // namespace

@@ -255,6 +255,21 @@ TEST_F(DlgPTTest, AnOpenListIsLeftAloneAndClosingItShowsTheDevicesValue)
     EXPECT_TRUE(TakeDeviceChanged().empty());
 }
 
+TEST_F(DlgPTTest, ArrowsOnAClosedComboOpenItsListInsteadOfEditing)
+{
+    device = UseDevice(0, kAdmin);
+    page = MakePage<PT>();
+    ShowView();
+    CCombo* baud = Combo(PT::IDC_BAUD_RATE);
+    baud->setFocus();
+    Key(baud, Qt::Key_Up); // 38400 is the last item: Up would step to 19200
+    DeliverPosted();
+    EXPECT_TRUE(baud->view()->isVisible());
+    EXPECT_EQ(device->GetPTBaudRate(0), 38400u);
+    EXPECT_FALSE(device->CanUndo());
+    baud->hidePopup();
+}
+
 TEST_F(DlgPTTest, InvalidAddressesAreReportedWithTheirOwnMessage)
 {
     device = UseDevice(2, kAdmin);
