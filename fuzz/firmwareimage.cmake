@@ -2,3 +2,4 @@
 lumo_add_fuzzer(firmwareimage ${CMAKE_CURRENT_LIST_DIR}/firmwareimage_fuzz.cpp
                 ${PROJECT_SOURCE_DIR}/src/comm/firmwareimage.cpp
                 DEPS lumo_model)
+lumo_add_fuzz_seeds(firmwareimage ${CMAKE_CURRENT_LIST_DIR}/firmwareimage_seeds.cpp DEPS lumo_sim)

@@ -23,6 +23,7 @@
 #include "platform/wait.h"
 #include "sim/simdevice.h"
 #include "sim/simfirmware.h"
+#include "sim/simimage.h"
 #include "support/loopbacklease.h"
 #include "support/recordingsink.h"
 
@@ -35,28 +36,13 @@ using sim::SimFirmwareFaults;
 using sim::SimFirmwareServer;
 using sim::SimFirmwareUpload;
 
-void PutLE(Bytes& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 // A valid image file of exactly `size` bytes (at least 16): the magic and one block.
 Bytes ImageFile(std::size_t size, std::uint8_t seed = 3)
 {
-    Bytes out;
-    PutLE(out, kFirmwareMagic);
-    const auto length = static_cast<std::uint32_t>(size - 16);
-    PutLE(out, length);
-    PutLE(out, 0x00C0FFEE);
-    std::uint32_t sum = length + 0x00C0FFEE;
-    for (std::uint32_t i = 0; i < length; ++i) {
-        const auto byte = static_cast<std::uint8_t>(seed + i * 13 + (i >> 8));
-        out.push_back(byte);
-        sum += byte;
-    }
-    PutLE(out, 0u - sum);
-    return out;
+    Bytes data(size - 16);
+    for (std::uint32_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(seed + i * 13 + (i >> 8));
+    return sim::MakeFirmwareImage({sim::MakeImageBlock(data, 0x00C0FFEE)});
 }
 
 EngineCommand Command(std::uint32_t kind)

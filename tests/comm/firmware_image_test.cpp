@@ -11,6 +11,7 @@
 #include "comm/firmwareimage.h"
 #include "model/byteorder.h"
 #include "model/crc16.h"
+#include "sim/simimage.h"
 
 namespace lumo {
 namespace {
@@ -18,33 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-void PutLE(Bytes& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
 // A block whose check word makes it sum to 0.
 Bytes Block(const Bytes& data, std::uint32_t word = 0x01020304)
 {
-    Bytes out;
-    PutLE(out, static_cast<std::uint32_t>(data.size()));
-    PutLE(out, word);
-    out.insert(out.end(), data.begin(), data.end());
-    std::uint32_t sum = static_cast<std::uint32_t>(data.size()) + word;
-    for (std::uint8_t byte : data)
-        sum += byte;
-    PutLE(out, 0u - sum);
-    return out;
+    return sim::MakeImageBlock(data, word);
 }
 
 Bytes Image(std::initializer_list<Bytes> blocks, std::uint32_t magic = kFirmwareMagic)
 {
-    Bytes out;
-    PutLE(out, magic);
-    for (const Bytes& block : blocks)
-        out.insert(out.end(), block.begin(), block.end());
-    return out;
+    return sim::MakeFirmwareImage(blocks, magic);
 }
 
 Bytes Filled(std::size_t size, std::uint8_t seed = 7)
