@@ -1,0 +1,135 @@
+#include "editing/dlgdevicelogin.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/controlid.h"
+#include "controls/editnc.h"
+#include "controls/loadqstring.h"
+#include "model/loginentry.h"
+#include "res/stringids.h"
+
+namespace lumo {
+namespace {
+
+// Room for a typical user name in the fields, in characters.
+constexpr int kFieldChars = 24;
+
+CEditNC* MakeField(int id, bool password)
+{
+    auto* field = new CEditNC;
+    SetControlId(field, id);
+    field->setMaxLength(CDlgDeviceLogin::kMaxTextLength);
+    if (password)
+        field->setEchoMode(QLineEdit::Password);
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldChars);
+    return field;
+}
+
+} // namespace
+
+CDlgDeviceLogin::CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address,
+                                 std::string_view valueName, Profile* profile, QWidget* parent)
+    : CHelpDialog(kTemplateId, parent), m_login(login), m_address(address), m_valueName(valueName),
+      m_profile(profile)
+{
+    setWindowTitle(LoadQString(IDS_CHANGE_USER));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+
+    m_userField = MakeField(IDC_USER_NAME, false);
+    m_passwordField = MakeField(IDC_PASSWORD, true);
+    auto* userLabel = new QLabel(LoadQString(IDS_USER_NAME_LABEL));
+    userLabel->setBuddy(m_userField);
+    auto* passwordLabel = new QLabel(LoadQString(IDS_PASSWORD_LABEL));
+    passwordLabel->setBuddy(m_passwordField);
+
+    auto* group = new QGroupBox(LoadQString(IDS_AUTHENTICATION_GROUP));
+    SetControlId(group, IDC_AUTHENTICATION);
+    auto* fields = new QGridLayout(group);
+    fields->addWidget(userLabel, 0, 0);
+    fields->addWidget(m_userField, 0, 1);
+    fields->addWidget(passwordLabel, 1, 0);
+    fields->addWidget(m_passwordField, 1, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto* ok = new QPushButton(LoadQString(IDS_OK_BUTTON));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(LoadQString(IDS_CANCEL_BUTTON));
+    m_saveButton = new QPushButton(LoadQString(IDS_SAVE_BUTTON));
+    SetControlId(m_saveButton, IDC_SAVE);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_saveButton);
+    buttons->addStretch();
+
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(group, 1);
+    top->addLayout(buttons);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(ok, &QPushButton::clicked, this, &CDlgDeviceLogin::accept);
+    connect(cancel, &QPushButton::clicked, this, &CDlgDeviceLogin::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, &CDlgDeviceLogin::OnSave);
+    connect(m_userField, &QLineEdit::textChanged, this, &CDlgDeviceLogin::UpdateSaveButton);
+    connect(m_passwordField, &QLineEdit::textChanged, this, &CDlgDeviceLogin::UpdateSaveButton);
+
+    if (m_login != nullptr)
+        m_userField->setText(QString::fromStdString(m_login->GetUser()));
+    if (m_valueName.empty()) {
+        m_saveButton->setEnabled(false);
+        m_saveButton->hide();
+    }
+    UpdateSaveButton();
+}
+
+CDlgDeviceLogin::~CDlgDeviceLogin() = default;
+
+void CDlgDeviceLogin::ReadFields()
+{
+    m_userName = m_userField->text().toStdString();
+    m_password = m_passwordField->text().toStdString();
+}
+
+void CDlgDeviceLogin::SetLogin()
+{
+    if (m_login == nullptr)
+        return;
+    m_login->SetUser(m_userName, true);
+    m_login->SetPassword(m_password, true);
+}
+
+void CDlgDeviceLogin::UpdateSaveButton()
+{
+    if (m_valueName.empty())
+        return;
+    m_saveButton->setEnabled(!m_userField->text().isEmpty() || !m_passwordField->text().isEmpty());
+}
+
+void CDlgDeviceLogin::accept()
+{
+    ReadFields();
+    SetLogin();
+    CHelpDialog::accept();
+}
+
+void CDlgDeviceLogin::OnSave()
+{
+    if (m_valueName.empty())
+        return;
+    ReadFields();
+    SetLogin();
+    if (m_address == 0 || m_login == nullptr || m_profile == nullptr)
+        return;
+    // Without a user name nothing is kept: the device falls back to the default login.
+    const bool stored = !m_userName.empty();
+    m_login->SetStoredUser(stored);
+    m_login->SetStoredPassword(stored);
+    m_login->SaveToRegistry(*m_profile, m_address, m_valueName);
+}
+
+} // namespace lumo

@@ -1,0 +1,63 @@
+#pragma once
+// Change User: the user name and password the program logs in to a device with. It edits a
+// login its caller owns; OK sets both (marked changed). With a value name, Save also stores the
+// login in the profile for the device (kept when the dialog is cancelled afterwards); without
+// one (the download dialog after a refused login) there is no Save. The password field always
+// opens empty.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "controls/helpdialog.h"
+
+class QPushButton;
+
+namespace lumo {
+
+class CEditNC;
+class CLoginEntry;
+class Profile;
+
+class CDlgDeviceLogin : public CHelpDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::uint32_t kTemplateId = 210;
+    static constexpr int IDC_SAVE = 1041;
+    static constexpr int IDC_USER_NAME = 1031;
+    static constexpr int IDC_PASSWORD = 1032;
+    static constexpr int IDC_AUTHENTICATION = 1001;
+    static constexpr int kMaxTextLength = 40;
+
+    // address: the device the login is for (0 none); valueName: where Save stores it (empty:
+    // no Save); profile: the application profile Save writes to (may be null without Save).
+    CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address, std::string_view valueName,
+                    Profile* profile, QWidget* parent = nullptr);
+    ~CDlgDeviceLogin() override;
+
+    CEditNC* GetUserField() const { return m_userField; }
+    CEditNC* GetPasswordField() const { return m_passwordField; }
+    QPushButton* GetSaveButton() const { return m_saveButton; }
+
+public slots:
+    void accept() override;
+    void OnSave();
+
+private:
+    void ReadFields();
+    void SetLogin();
+    void UpdateSaveButton();
+
+    QPushButton* m_saveButton = nullptr;
+    CEditNC* m_userField = nullptr;
+    CEditNC* m_passwordField = nullptr;
+    std::string m_userName;
+    std::string m_password;
+    CLoginEntry* m_login;
+    std::uint32_t m_address;
+    std::string m_valueName;
+    Profile* m_profile;
+};
+
+} // namespace lumo
