@@ -1,19 +1,35 @@
 #include "app/mainframe.h"
 
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 
 #include "app/activitystatusbar.h"
-#include "app/appcommands.h"
+#include "app/catalog/devicecatalog.h"
+#include "app/catalogtreeview.h"
+#include "app/commandtable.h"
+#include "app/lumeditformview.h"
+#include "app/lumeditgridview.h"
+#include "app/lumeditsplitterwnd.h"
 #include "app/wpsaver.h"
 #include "controls/appimages.h"
 #include "controls/loadqstring.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
+#include "platform/autolock.h"
+#include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
-#include "res/stringtable.h"
 
 namespace lumo {
 namespace {
@@ -21,71 +37,210 @@ namespace {
 constexpr char kFirstWindowSection[] = "Windows\\";
 constexpr char kOtherWindowSection[] = "Windows_";
 constexpr char kPlacementSuffix[] = "MainWnd";
+constexpr char kNavBarsSuffix[] = "NavBars";
+constexpr char kToolBarsSuffix[] = "ToolBars\\";
+constexpr char kLastDeviceValue[] = "LastDevice";
+constexpr char kBarStateValue[] = "State";
+constexpr char kStatusBarValue[] = "StatusBar";
+
+// The device key the next new main window shows first; taken and reset by that window.
+std::atomic<std::uint32_t> nextWindowDevice{0};
+
+// The width the shown items of a tree need, with its frame and vertical scroll bar.
+int CatalogContentWidth(QTreeWidget& tree)
+{
+    constexpr int kTextPadding = 8;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(&tree, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+        const QRect rect = tree.visualItemRect(*it);
+        if (rect.isEmpty())
+            continue;
+        const QFontMetrics metrics((*it)->font(0));
+        widest = std::max(widest, rect.left() + tree.horizontalScrollBar()->value() +
+                                      tree.iconSize().width() + kTextPadding +
+                                      metrics.horizontalAdvance((*it)->text(0)));
+    }
+    const QScrollBar* bar = tree.verticalScrollBar();
+    return widest + 2 * tree.frameWidth() + (bar->isVisible() ? bar->width() : 0);
+}
 
 } // namespace
 
 CMainFrame::CMainFrame(Profile& profile, CFrameList& frames, QWidget* parent)
     : QMainWindow(parent), profile_(profile), frames_(frames),
-      sink_(std::make_unique<QtMessageSink>(this)), statusBar_(new CActivityStatusBar(this)),
-      toolBar_(new QToolBar(LoadQString(IDS_TOOLBAR_STANDARD), this))
+      sink_(std::make_unique<QtMessageSink>(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(LoadQString(IDS_LUMOEDIT));
     setWindowIcon(ProgramIcon());
+    UpdateTitle();
     frames_.RegisterFrame(this);
-
-    toolBar_->setObjectName(QStringLiteral("StandardToolBar"));
-    addToolBar(toolBar_);
-    statusBar_->SetOwner(this);
-    setStatusBar(statusBar_);
-    setCentralWidget(new QWidget);
-    CreateMenus();
+    OnCreate();
+    OnCreateClient();
+    formView_->OnInitialUpdate();
+    UpdateCommandUI();
 }
 
 CMainFrame::~CMainFrame()
 {
-    // No worker may post to a window that is going away.
+    // Qt destroys the children after this body: nothing may post to this window, and the
+    // session thread must be joined, before any member they could reach is gone.
     frames_.UnregisterFrame(this);
+    StopViews();
+}
+
+void CMainFrame::StopViews()
+{
+    if (formView_)
+        formView_->StopSession();
+    if (treeView_)
+        treeView_->SetMainFrame(nullptr);
+    if (gridView_)
+        gridView_->SetFrame(nullptr);
+    if (statusBar_)
+        statusBar_->SetOwner(nullptr);
+}
+
+bool CMainFrame::OnCreate()
+{
+    toolBar_ = new QToolBar(LoadQString(IDS_TOOLBAR_STANDARD), this);
+    toolBar_->setObjectName(QStringLiteral("StandardToolBar"));
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    statusBar_ = new CActivityStatusBar(this);
+    statusBar_->SetOwner(this);
+    statusBar_->setMinimumHeight(kStatusBarMinHeight);
+    setStatusBar(statusBar_);
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    LoadBarState();
+    return true;
+}
+
+bool CMainFrame::OnCreateClient()
+{
+    outer_ = new CLumeditSplitterWnd(Qt::Horizontal, this);
+    outer_->setObjectName(QStringLiteral("OuterSplitter"));
+    inner_ = new CLumeditSplitterWnd(Qt::Vertical);
+    inner_->setObjectName(QStringLiteral("InnerSplitter"));
+
+    formView_ = new CLumeditFormView(profile_);
+    gridView_ = new CLumeditGridView;
+    treeView_ = new CLumeditTreeView(profile_, GlobalDeviceList());
+    inner_->addWidget(formView_);
+    inner_->addWidget(gridView_);
+    inner_->setStretchFactor(0, 0);
+    inner_->setStretchFactor(1, 1);
+    outer_->addWidget(treeView_);
+    outer_->addWidget(inner_);
+    outer_->setStretchFactor(0, 0);
+    outer_->setStretchFactor(1, 1);
+    treeView_->setMinimumWidth(CLumeditSplitterWnd::kDragLimit);
+    setCentralWidget(outer_);
+
+    formView_->SetFrame(this, sink_.get(), &frames_);
+    gridView_->SetFrame(this);
+    treeView_->SetMainFrame(this);
+
+    outer_->SetTogglesCatalog(true);
+    outer_->SetCommandSink([this](std::uint32_t commandId) { PostCommand(commandId); });
+    inner_->SetResizable(true);
+
+    catalogPaneVisible_ = profile_.GetInt(GetProfileSection(kNavBarsSuffix), "Visible", 1) != 0;
+    ApplyNavBar();
+    LoadCatalog();
+    gridView_->Rebuild();
+    ShowFirstDevice();
+    return true;
+}
+
+void CMainFrame::ShowFirstDevice()
+{
+    std::uint32_t device = nextWindowDevice.exchange(0);
+    if (GetFrameIndex() == 0)
+        device = static_cast<std::uint32_t>(
+            profile_.GetInt(kSettingsDevicesSection, kLastDeviceValue, 0));
+    if (device != 0)
+        PostMessage(UWM_SHOW_DEVICE, device, 0);
+}
+
+void CMainFrame::CreateActions()
+{
+    for (const CommandSpec& spec : CommandTable()) {
+        auto* action = new QAction(spec.textId ? LoadQString(spec.textId) : QString(), this);
+        action->setData(spec.id);
+        if (spec.icon)
+            action->setIcon(CommandIcon(QString::fromLatin1(spec.icon)));
+        action->setCheckable(spec.checkable);
+        // A command's prompt: the status bar text, a line break, the tool tip.
+        const QString prompt = LoadQString(spec.id);
+        const qsizetype lineBreak = prompt.indexOf(u'\n');
+        action->setStatusTip(prompt.left(lineBreak));
+        if (lineBreak >= 0)
+            action->setToolTip(prompt.mid(lineBreak + 1));
+        QList<QKeySequence> keys;
+        for (const QString& key :
+             QString::fromLatin1(spec.accelerators).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            keys.append(QKeySequence(key, QKeySequence::PortableText));
+        action->setShortcuts(keys);
+        const std::uint32_t id = spec.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        // Commands without a menu still answer their accelerators.
+        addAction(action);
+        actions_[id] = action;
+    }
 }
 
 void CMainFrame::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(LoadQString(IDS_MENU_FILE));
-    AddCommand(file, ID_APP_EXIT, IDS_MENU_EXIT, "application-exit");
-    QMenu* window = menuBar()->addMenu(LoadQString(IDS_MENU_WINDOW));
-    toolBar_->addAction(AddCommand(window, ID_FILE_NEW_FRAME, IDS_MENU_NEW_WINDOW, "window-new"));
-    QMenu* help = menuBar()->addMenu(LoadQString(IDS_MENU_HELP));
-    toolBar_->addAction(AddCommand(help, ID_APP_ABOUT, IDS_MENU_ABOUT, "help-about"));
+    for (const MenuSpec& spec : MainMenus()) {
+        QMenu* menu = menuBar()->addMenu(LoadQString(spec.titleId));
+        for (std::uint32_t id : spec.items) {
+            if (id == kSeparator)
+                menu->addSeparator();
+            else
+                menu->addAction(actions_.at(id));
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+        menus_[spec.titleId] = menu;
+    }
 }
 
-QAction* CMainFrame::AddCommand(QMenu* menu, std::uint32_t commandId, std::uint32_t textId,
-                                const char* themeIcon)
+void CMainFrame::CreateToolBar()
 {
-    auto* action = new QAction(LoadQString(textId), this);
-    action->setData(commandId);
-    if (themeIcon)
-        action->setIcon(CommandIcon(QString::fromLatin1(themeIcon)));
-    // A command's prompt: the status bar text, a line break, the tool tip.
-    const QString prompt = LoadQString(commandId);
-    const qsizetype lineBreak = prompt.indexOf(u'\n');
-    action->setStatusTip(prompt.left(lineBreak));
-    if (lineBreak >= 0)
-        action->setToolTip(prompt.mid(lineBreak + 1));
-    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
-    menu->addAction(action);
-    actions_[commandId] = action;
-    return action;
+    for (std::uint32_t id : ToolBarEntries()) {
+        if (id == kSeparator)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_.at(id));
+    }
+}
+
+void CMainFrame::LoadBarState()
+{
+    const std::string section = GetProfileSection(kToolBarsSuffix);
+    std::vector<std::uint8_t> state;
+    if (profile_.GetBinary(section, kBarStateValue, state))
+        restoreState(QByteArray(reinterpret_cast<const char*>(state.data()),
+                                static_cast<qsizetype>(state.size())));
+    statusBar_->setVisible(profile_.GetInt(section, kStatusBarValue, 1) != 0);
+}
+
+void CMainFrame::SaveBarState()
+{
+    const std::string section = GetProfileSection(kToolBarsSuffix);
+    const QByteArray state = saveState();
+    profile_.WriteBinary(section, kBarStateValue,
+                         std::span(reinterpret_cast<const std::uint8_t*>(state.constData()),
+                                   static_cast<std::size_t>(state.size())));
+    profile_.WriteInt(section, kStatusBarValue, statusBar_->isVisible() ? 1 : 0);
 }
 
 QAction* CMainFrame::GetAction(std::uint32_t commandId) const
 {
     auto it = actions_.find(commandId);
     return it == actions_.end() ? nullptr : it->second;
-}
-
-void CMainFrame::OnCommand(std::uint32_t commandId)
-{
-    emit AppCommand(commandId);
 }
 
 std::uint32_t CMainFrame::GetFrameIndex() const
@@ -102,78 +257,173 @@ std::string CMainFrame::GetProfileSection(std::string_view suffix) const
     return section;
 }
 
-bool CMainFrame::PostMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+void CMainFrame::SetNewWindowDevice(std::uint32_t key)
 {
-    return sink_->PostMessage(message, wParam, lParam);
+    nextWindowDevice = key;
 }
 
-LPARAM CMainFrame::SendMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+// --- The catalog pane ---------------------------------------------------------------------
+
+int CMainFrame::ReadNavHeight() const
 {
-    return OnMessage(message, wParam, lParam);
+    const int height =
+        profile_.GetInt(GetProfileSection(kNavBarsSuffix), "Height", kDefaultNavHeight);
+    return height > 0 && height < kDefaultNavHeight ? kDefaultNavHeight : height;
 }
 
-void CMainFrame::EnableFrame(bool enable)
+int CMainFrame::ReadNavWidth() const
 {
-    setEnabled(enable);
+    return std::max(profile_.GetInt(GetProfileSection(kNavBarsSuffix), "Width", kDefaultNavWidth),
+                    0);
 }
 
-void CMainFrame::PostCloseRequest()
+void CMainFrame::SaveNavHeight(int height)
 {
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (height > 0)
+        profile_.WriteInt(GetProfileSection(kNavBarsSuffix), "Height",
+                          std::max(height, kDefaultNavHeight));
 }
 
-void CMainFrame::PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+void CMainFrame::SaveNavWidth(int width)
 {
-    PostMessage(message, wParam, lParam);
+    if (width > 0)
+        profile_.WriteInt(GetProfileSection(kNavBarsSuffix), "Width", width);
 }
 
-void CMainFrame::PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+void CMainFrame::ApplyNavBar()
 {
-    frames_.PostToAllFrames(message, wParam, lParam);
-}
-
-void CMainFrame::PostCommand(std::uint32_t commandId)
-{
-    QMetaObject::invokeMethod(
-        this, [this, commandId] { OnCommand(commandId); }, Qt::QueuedConnection);
-}
-
-LPARAM CMainFrame::OnMessage(std::uint32_t message, WPARAM wParam, LPARAM /*lParam*/)
-{
-    switch (message) {
-    case UWM_TRANSFER_ACTIVITY:
-        statusBar_->OnTransferActivity(wParam);
-        break;
-    case UWM_DEVICE_REFRESH:
-        statusBar_->InvalidateDevicePane();
-        break;
-    default:
-        break;
+    const int total = std::max(outer_->width(), 1);
+    if (catalogPaneVisible_) {
+        outer_->setCollapsible(0, false);
+        outer_->SetResizable(true);
+        outer_->setSizes({ReadNavWidth(), total});
+    } else {
+        // Before the window is first shown the splitter has no width of its own to keep.
+        if (paneSizesApplied_)
+            SaveNavWidth(outer_->sizes().value(0));
+        outer_->setCollapsible(0, true);
+        outer_->SetResizable(false);
+        outer_->setSizes({0, total});
     }
-    return 0;
+    profile_.WriteInt(GetProfileSection(kNavBarsSuffix), "Visible", catalogPaneVisible_ ? 1 : 0);
 }
 
-bool CMainFrame::event(QEvent* event)
+void CMainFrame::OnViewDeviceCatalog()
 {
-    if (DispatchMessageEvent(event, [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-            OnMessage(message, wParam, lParam);
-        }))
-        return true;
-    return QMainWindow::event(event);
+    catalogPaneVisible_ = !catalogPaneVisible_;
+    ApplyNavBar();
 }
 
-void CMainFrame::changeEvent(QEvent* event)
+void CMainFrame::OnFitCatalog()
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        frames_.SetMainFrame(this);
-    QMainWindow::changeEvent(event);
+    const int needed = CatalogContentWidth(*treeView_);
+    const int width = catalogPaneVisible_ ? outer_->sizes().value(0) : 0;
+    if (width > needed) {
+        catalogPaneVisible_ = !catalogPaneVisible_;
+    } else {
+        SaveNavWidth(needed + 1);
+        catalogPaneVisible_ = true;
+    }
+    ApplyNavBar();
+}
+
+void CMainFrame::ApplyPaneSizes()
+{
+    const int height = inner_->height();
+    int formHeight = ReadNavHeight();
+    if (formHeight > height)
+        formHeight = kDefaultNavHeight;
+    inner_->setSizes({formHeight, std::max(height - formHeight, 0)});
+    ApplyNavBar();
+}
+
+std::string CMainFrame::GetCatalogPath() const
+{
+    return CatalogFilePath(AppSettings().GetDeviceCatalogDirectory());
+}
+
+bool CMainFrame::SaveCatalog()
+{
+    return treeView_ && treeView_->SaveCatalog(GetCatalogPath());
+}
+
+void CMainFrame::LoadCatalog()
+{
+    if (treeView_)
+        treeView_->LoadCatalog(GetCatalogPath());
+}
+
+void CMainFrame::ReportCatalogProblem(const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+// --- Closing ---------------------------------------------------------------------------------
+
+bool CMainFrame::OnClose()
+{
+    if (frames_.GetFrameCount() < 2 && HasPendingChanges()) {
+        // Close requests while the question is open are answered by it.
+        ++modalDepth_;
+        const QMessageBox::StandardButton answer = QMessageBox::question(
+            this, LoadQString(IDS_LUMOEDIT), LoadQString(IDS_CHANGES_PENDING_ABORT_ALL),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        --modalDepth_;
+        closePending_ = false;
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
+    CWPSaver(this, profile_, GetProfileSection(kPlacementSuffix)).Save();
+    if (paneSizesApplied_) {
+        SaveNavHeight(inner_->sizes().value(0));
+        SaveNavWidth(outer_->sizes().value(0));
+    }
+    SaveBarState();
+    SaveCatalog();
+
+    frames_.ReplaceMainFrame(this);
+    // Logged out (the device is given about a second to answer) and the thread joined while
+    // the window still stands; then the window leaves the list of main windows.
+    formView_->StopSession();
+    frames_.UnregisterFrame(this);
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    frames_.ReplaceMainFrame(this);
-    CWPSaver(this, profile_, GetProfileSection(kPlacementSuffix)).Save();
+    if (modalDepth_ > 0) {
+        // A dialog of this window is open: its loop must not take the window away under it.
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    if (!closed_ && !OnClose()) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
     QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!paneSizesApplied_) {
+        paneSizesApplied_ = true;
+        ApplyPaneSizes();
+    }
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        frames_.SetMainFrame(this);
+        ScheduleCommandUpdate();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 } // namespace lumo

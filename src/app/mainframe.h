@@ -1,17 +1,28 @@
 #pragma once
-// A main window of the program. It takes a slot in the frame list while it exists (its slot
-// index names its profile section), receives the application messages posted to it, shows the
-// activity status bar, and hands the application's own commands (New Window, About, Exit) to
-// whoever listens to AppCommand.
+// A main window of the program: the catalog tree beside the device area (form view over grid
+// view), the menus, the tool bar and the status bar. It takes a slot in the frame list while it
+// exists (the slot index names its profile section) and is the hub through which device data
+// reaches its views: the session, the presence poller, the tree, the pages and the grid post to
+// it, and it decides on the user-interface thread which view does what.
+//
+// Every command, from a menu, an accelerator or the tool bar, goes through one router (OnCmdMsg):
+// the views first (outer splitter panes, inner splitter panes, the grid view to its grid), then
+// the frame; the same router answers whether the command is enabled (IsCommandEnabled holds the
+// frame's rule). The application's own commands leave through AppCommand.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include "app/catalogframe.h"
+#include "app/framehistory.h"
 #include "comm/framelist.h"
+#include "editing/commandtarget.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
 
@@ -22,23 +33,39 @@ class QToolBar;
 namespace lumo {
 
 class CActivityStatusBar;
+class CLUMONode;
+class CLumeditFormView;
+class CLumeditGridView;
+class CLumeditSplitterWnd;
+class CLumeditTreeView;
 class Profile;
 class QtMessageSink;
 
-class CMainFrame : public QMainWindow, public FrameSink, public IFrameContext
+class CMainFrame : public QMainWindow, public FrameSink, public IFrameContext, public ICatalogFrame
 {
     Q_OBJECT
 
 public:
-    // Registers in frames at once: the window's index is known from construction on.
+    static constexpr int kDefaultNavHeight = 240;
+    static constexpr int kDefaultNavWidth = 200;
+    static constexpr int kStatusBarMinHeight = 24;
+    static constexpr int kLogoutWaitMs = 1000;
+
+    // Registers in frames at once, builds the bars and panes, loads the catalog and starts the
+    // session; the device to show first is asked for with a posted UWM_SHOW_DEVICE.
     CMainFrame(Profile& profile, CFrameList& frames, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     std::uint32_t GetFrameIndex() const;
     CActivityStatusBar* GetStatusBar() const { return statusBar_; }
     QToolBar* GetToolBar() const { return toolBar_; }
-    // The action of a command made by this window, or null.
+    // The action of a command of the table, or null.
     QAction* GetAction(std::uint32_t commandId) const;
+    CLumeditTreeView* GetTreeView() const { return treeView_; }
+    CLumeditFormView* GetFormView() const { return formView_; }
+    CLumeditGridView* GetGridView() const { return gridView_; }
+    CLumeditSplitterWnd* GetOuterSplitter() const { return outer_; }
+    CLumeditSplitterWnd* GetInnerSplitter() const { return inner_; }
 
     // FrameSink
     bool PostMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
@@ -46,15 +73,67 @@ public:
     void EnableFrame(bool enable) override;
     void PostCloseRequest() override;
 
-    // IFrameContext
-    CLUMDevice* GetCurrentDevice() const override { return nullptr; }
+    // IFrameContext and ICatalogFrame
+    CLUMDevice* GetCurrentDevice() const override { return currentDevice_; }
     CDeviceLogin& GetLoginState() override { return login_; }
-    bool IsLoggedIn() const override { return false; }
+    const CDeviceLogin& GetLoginState() const { return login_; }
+    bool IsLoggedIn() const override { return login_.IsLoggedIn(); }
     std::string GetProfileSection(std::string_view suffix) const override;
     Profile& GetProfile() const override { return profile_; }
     void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
+    // Selects node with history; the catalog tree calls it when the user picks a device.
+    void NavigateTo(CLUMONode* node) override;
+    std::uint16_t GetLoginRights() const override;
+    void SetNewWindowDevice(std::uint32_t key) override;
+    void ReportCatalogProblem(const QString& text) override;
+
+    // Commands. The router: with state null runs the command, else fills state in; true when
+    // some target handled it.
+    bool OnCmdMsg(std::uint32_t commandId, CommandState* state);
+    CommandState QueryCommand(std::uint32_t commandId);
+    // As chosen by the user: runs only when enabled. False when it did not run.
+    bool RunCommand(std::uint32_t commandId);
+    // The frame's enable rule of every command of the table.
+    bool IsCommandEnabled(std::uint32_t commandId) const;
+    // Brings every action's enabled and checked state up to date.
+    void UpdateCommandUI();
+
+    // Selection and history.
+    // Makes node the current node and its device (when it has one) the current device; the
+    // tree shows it selected without telling the window again.
+    void SelectNode(CLUMONode* node);
+    void OnBack();
+    void OnForward();
+    void ClearHistory() { history_.Clear(); }
+    const CNodeHistory& GetHistory() const { return history_; }
+    CLUMONode* GetCurrentNode() const { return currentNode_; }
+    const std::string& GetSetupFilePath() const { return setupFilePath_; }
+    // The file the window shows (after Open, Load, Send File or Save), or empty; the title
+    // names it.
+    void SetSetupFilePath(const std::string& path);
+
+    void OnRefresh();
+    void OnChangeUser();
+    void OnManageLogins();
+    void ManageLogins(const CLUMONode* node);
+
+    // The catalog pane.
+    void ApplyNavBar();
+    bool IsCatalogPaneVisible() const { return catalogPaneVisible_; }
+    int ReadNavHeight() const;
+    int ReadNavWidth() const;
+    void SaveNavHeight(int height);
+    void SaveNavWidth(int width);
+    void OnViewDeviceCatalog();
+    void OnFitCatalog();
+    std::string GetCatalogPath() const;
+    bool SaveCatalog();
+    void LoadCatalog();
+
+    // F6 and Shift+F6.
+    void ActivateNextPane(bool previous);
 
 signals:
     // A command of the application object was chosen in this window.
@@ -63,25 +142,96 @@ signals:
 protected:
     // The window's handler of an application message; the return value answers a send.
     virtual LPARAM OnMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam);
-    // Runs a command chosen in this window.
+    // The frame's own handling of a command, after the views passed it on.
     virtual void OnCommand(std::uint32_t commandId);
-    QAction* AddCommand(QMenu* menu, std::uint32_t commandId, std::uint32_t textId,
-                        const char* themeIcon = nullptr);
 
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Building (mainframe.cpp).
+    bool OnCreate();
+    bool OnCreateClient();
+    void CreateActions();
     void CreateMenus();
+    void CreateToolBar();
+    void LoadBarState();
+    void SaveBarState();
+    void ApplyPaneSizes();
+    void ShowFirstDevice();
+    // The closing sequence up to the window's destruction; false when the user kept it open.
+    bool OnClose();
+    void StopViews();
+
+    // Commands (mainframe_commands.cpp).
+    bool OwnCmdMsg(std::uint32_t commandId, CommandState* state);
+    void ScheduleCommandUpdate();
+    void OnReleaseNotes();
+    void OnHelp();
+    bool HasPendingChanges() const;
+
+    // Messages (mainframe_messages.cpp).
+    void OnSessionStatus(WPARAM code, LPARAM value);
+    void OnDeviceRefresh(std::uint32_t address);
+    void OnDeviceChanged(std::uint32_t address, std::uint32_t mask);
+    void OnLoggedIn(std::uint32_t address, std::uint16_t rights);
+    void OnLoggedOut(std::uint32_t address, std::uint32_t reasonId);
+    void OnDeviceRemoved(std::uint32_t address);
+    void OnDeviceAdded(WPARAM record, LPARAM result);
+    void OnExpandSection(WPARAM page, LPARAM command);
+    void OnPrefsChanged(std::uint32_t what);
+    void UpdateTitle();
+    // Runs a modal dialog; a close request meanwhile waits until it has ended.
+    void RunModal(const std::function<void()>& run);
+
+    // Device commands of the window, stand-ins until they are built (mainframe_devicecommands.cpp).
+    void OnFileOpen();
+    void OnFileLoad();
+    void OnFileSend();
+    void OnFileSave();
+    void OnAdd();
+    void OnRemove();
+    void RemoveDevice(std::uint32_t address);
+    void OnDownloadFirmware();
+    void DownloadFirmware(std::uint32_t address);
+    void OnSend();
+    void OnAbort();
+    void OnSendAll();
+    void OnAbortAll();
+    void OnUndo();
+    void OnRedo();
+    void OnCopy();
+    void OnPaste();
+    void OnPasteSpecial();
+    void OnPreferences();
+    bool ClipboardHasContent() const;
 
     Profile& profile_;
     CFrameList& frames_;
     std::unique_ptr<QtMessageSink> sink_;
+    CActivityStatusBar* statusBar_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    bool catalogPaneVisible_ = false;
+    CLumeditSplitterWnd* outer_ = nullptr;
+    CLumeditSplitterWnd* inner_ = nullptr;
+    CLumeditGridView* gridView_ = nullptr;
+    CLumeditFormView* formView_ = nullptr;
+    CLumeditTreeView* treeView_ = nullptr;
+    CNodeHistory history_;
+    CLUMONode* currentNode_ = nullptr;
+    CLUMDevice* currentDevice_ = nullptr;
+    std::string setupFilePath_;
     CDeviceLogin login_;
-    CActivityStatusBar* statusBar_;
-    QToolBar* toolBar_;
+
     std::map<std::uint32_t, QAction*> actions_;
+    std::map<std::uint32_t, QMenu*> menus_;
+    bool commandUpdatePending_ = false;
+    bool paneSizesApplied_ = false;
+    int modalDepth_ = 0;
+    bool closePending_ = false;
+    bool closed_ = false;
 };
 
 } // namespace lumo

@@ -1,0 +1,140 @@
+#include "app/commandtable.h"
+
+#include <algorithm>
+#include <array>
+
+#include "editing/commandids.h"
+#include "res/stringids.h"
+
+namespace lumo {
+namespace {
+
+constexpr std::array kCommands{
+    CommandSpec{ID_FILE_OPEN, IDS_MENU_OPEN, "Ctrl+O", "document-open"},
+    CommandSpec{ID_FILE_LOAD, IDS_MENU_LOAD, "Ctrl+L", "document-import"},
+    CommandSpec{ID_FILE_SEND, IDS_MENU_SEND_FILE, "F12", "document-send"},
+    CommandSpec{ID_FILE_SAVE, IDS_MENU_SAVE, "Ctrl+S", "document-save"},
+    CommandSpec{ID_APP_EXIT, IDS_MENU_EXIT, "Alt+F4", "application-exit"},
+    CommandSpec{ID_LUMO_CONNECT, IDS_MENU_CONNECT, "Ctrl+G", "network-connect"},
+    CommandSpec{ID_LUMO_DISCONNECT, IDS_MENU_DISCONNECT, "Ctrl+D", "network-disconnect"},
+    CommandSpec{ID_LUMO_CHANGE_USER, IDS_MENU_CHANGE_USER, "Ctrl+U", nullptr},
+    CommandSpec{ID_LUMO_MANAGE_LOGINS, IDS_MENU_MANAGE_LOGINS, "", nullptr},
+    CommandSpec{ID_LUMO_ADD, IDS_MENU_ADD, "Ctrl+A", nullptr},
+    CommandSpec{ID_LUMO_REMOVE, IDS_MENU_REMOVE, "", nullptr},
+    CommandSpec{ID_LUMO_DOWNLOAD_FIRMWARE, IDS_MENU_DOWNLOAD_FIRMWARE, "Ctrl+Shift+D", nullptr},
+    CommandSpec{ID_CHANGES_SEND, IDS_MENU_SEND, "F10", "mail-send"},
+    CommandSpec{ID_CHANGES_ABORT, IDS_MENU_ABORT, "", "process-stop"},
+    CommandSpec{ID_CHANGES_SEND_ALL, IDS_MENU_SEND_ALL, "Shift+F10", "mail-send-receive"},
+    CommandSpec{ID_CHANGES_ABORT_ALL, IDS_MENU_ABORT_ALL, "", "edit-clear-all"},
+    CommandSpec{ID_EDIT_UNDO, IDS_MENU_UNDO, "Ctrl+Z; Alt+Backspace", "edit-undo"},
+    CommandSpec{ID_EDIT_REDO, IDS_MENU_REDO, "Ctrl+Shift+Z", "edit-redo"},
+    CommandSpec{ID_EDIT_COPY, IDS_MENU_COPY, "Ctrl+C; Ctrl+Ins", "edit-copy"},
+    CommandSpec{ID_EDIT_PASTE, IDS_MENU_PASTE, "Ctrl+V; Shift+Ins", "edit-paste"},
+    CommandSpec{ID_EDIT_PASTE_SPECIAL, IDS_MENU_PASTE_SPECIAL, "Alt+V", nullptr},
+    CommandSpec{ID_EDIT_PREFERENCES, IDS_MENU_PREFERENCES, "Alt+Return", "preferences-system"},
+    CommandSpec{ID_VIEW_TOOLBAR, IDS_MENU_TOOLBAR, "", nullptr, true},
+    CommandSpec{ID_VIEW_STATUS_BAR, IDS_MENU_STATUS_BAR, "", nullptr, true},
+    CommandSpec{ID_VIEW_DEVICE_CATALOG, IDS_MENU_DEVICE_CATALOG, "Ctrl+T", "view-list-tree", true},
+    CommandSpec{ID_VIEW_FIT_CATALOG, 0, "", nullptr},
+    CommandSpec{ID_VIEW_BACK, IDS_MENU_GO_BACK, "Ctrl+Left", "go-previous"},
+    CommandSpec{ID_VIEW_FORWARD, IDS_MENU_GO_FORWARD, "Ctrl+Right", "go-next"},
+    CommandSpec{ID_VIEW_REFRESH, IDS_MENU_REFRESH, "Ctrl+Space; F5", "view-refresh"},
+    CommandSpec{ID_NEXT_PANE, 0, "F6", nullptr},
+    CommandSpec{ID_PREV_PANE, 0, "Shift+F6", nullptr},
+    CommandSpec{ID_FILE_NEW_FRAME, IDS_MENU_NEW_WINDOW, "", "window-new"},
+    CommandSpec{ID_WINDOW_CLOSE, IDS_MENU_CLOSE_WINDOW, "", nullptr},
+    CommandSpec{ID_HELP_FINDER, IDS_MENU_HELP_TOPICS, "", "help-contents"},
+    CommandSpec{ID_HELP_RELEASE_NOTES, IDS_MENU_RELEASE_NOTES, "", "help-faq"},
+    CommandSpec{ID_APP_ABOUT, IDS_MENU_ABOUT, "", "help-about"},
+    CommandSpec{ID_HELP, 0, "F1", nullptr},
+    CommandSpec{ID_CONTEXT_HELP, IDS_MENU_WHATS_THIS, "Shift+F1", "help-whatsthis"},
+};
+
+constexpr std::array<std::uint32_t, 6> kFileMenu{ID_FILE_OPEN, ID_FILE_LOAD, ID_FILE_SEND,
+                                                 ID_FILE_SAVE, kSeparator,   ID_APP_EXIT};
+constexpr std::array<std::uint32_t, 9> kLumoMenu{
+    ID_LUMO_CONNECT,     ID_LUMO_DISCONNECT,    kSeparator,
+    ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS, kSeparator,
+    ID_LUMO_ADD,         ID_LUMO_REMOVE,        ID_LUMO_DOWNLOAD_FIRMWARE};
+constexpr std::array<std::uint32_t, 7> kChangesMenu{
+    ID_CHANGES_SEND, ID_CHANGES_ABORT, ID_CHANGES_SEND_ALL, ID_CHANGES_ABORT_ALL,
+    kSeparator,      ID_EDIT_UNDO,     ID_EDIT_REDO};
+constexpr std::array<std::uint32_t, 5> kEditMenu{ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_PASTE_SPECIAL,
+                                                 kSeparator, ID_EDIT_PREFERENCES};
+constexpr std::array<std::uint32_t, 8> kViewMenu{
+    ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_DEVICE_CATALOG, kSeparator, ID_VIEW_BACK,
+    ID_VIEW_FORWARD, kSeparator,         ID_VIEW_REFRESH};
+constexpr std::array<std::uint32_t, 2> kWindowMenu{ID_FILE_NEW_FRAME, ID_WINDOW_CLOSE};
+constexpr std::array<std::uint32_t, 4> kHelpMenu{ID_HELP_FINDER, ID_HELP_RELEASE_NOTES, kSeparator,
+                                                 ID_APP_ABOUT};
+
+const std::array kMenus{
+    MenuSpec{IDS_MENU_FILE, kFileMenu},       MenuSpec{IDS_MENU_LUMO, kLumoMenu},
+    MenuSpec{IDS_MENU_CHANGES, kChangesMenu}, MenuSpec{IDS_MENU_EDIT, kEditMenu},
+    MenuSpec{IDS_MENU_VIEW, kViewMenu},       MenuSpec{IDS_MENU_WINDOW, kWindowMenu},
+    MenuSpec{IDS_MENU_HELP, kHelpMenu},
+};
+
+constexpr std::array<std::uint32_t, kToolBarEntryCount> kToolBar{
+    ID_FILE_OPEN,
+    kSeparator,
+    ID_FILE_LOAD,
+    ID_FILE_SEND,
+    kSeparator,
+    ID_FILE_SAVE,
+    kSeparator,
+    ID_LUMO_CONNECT,
+    ID_LUMO_DISCONNECT,
+    kSeparator,
+    ID_CHANGES_SEND,
+    ID_CHANGES_ABORT,
+    kSeparator,
+    ID_CHANGES_SEND_ALL,
+    ID_CHANGES_ABORT_ALL,
+    kSeparator,
+    ID_EDIT_UNDO,
+    ID_EDIT_REDO,
+    kSeparator,
+    ID_EDIT_COPY,
+    ID_EDIT_PASTE,
+    kSeparator,
+    ID_EDIT_PREFERENCES,
+    kSeparator,
+    ID_VIEW_DEVICE_CATALOG,
+    kSeparator,
+    ID_VIEW_REFRESH,
+    ID_VIEW_BACK,
+    ID_VIEW_FORWARD,
+    kSeparator,
+    ID_HELP_FINDER,
+    ID_CONTEXT_HELP,
+    ID_HELP_RELEASE_NOTES,
+    kSeparator,
+    ID_APP_ABOUT,
+};
+
+} // namespace
+
+std::span<const CommandSpec> CommandTable()
+{
+    return kCommands;
+}
+
+const CommandSpec* FindCommand(std::uint32_t id)
+{
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                                    [id](const CommandSpec& spec) { return spec.id == id; });
+    return found == kCommands.end() ? nullptr : &*found;
+}
+
+std::span<const MenuSpec> MainMenus()
+{
+    return kMenus;
+}
+
+std::span<const std::uint32_t> ToolBarEntries()
+{
+    return kToolBar;
+}
+
+} // namespace lumo

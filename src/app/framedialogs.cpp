@@ -1,0 +1,51 @@
+#include "app/framedialogs.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "controls/loadqstring.h"
+#include "editing/commandids.h"
+#include "res/stringids.h"
+
+namespace lumo {
+namespace {
+
+constexpr int kNoticeMs = 5000;
+
+FrameDialogs StandIns()
+{
+    FrameDialogs dialogs;
+    dialogs.changeUser = [](QWidget* parent, CDeviceLogin&, std::uint32_t, std::string_view) {
+        ShowCommandNotAvailable(parent, ID_LUMO_CHANGE_USER);
+        return false;
+    };
+    dialogs.manageLogins = [](QWidget* parent, CLUMDeviceList&, std::string_view) {
+        ShowCommandNotAvailable(parent, ID_LUMO_MANAGE_LOGINS);
+    };
+    return dialogs;
+}
+
+} // namespace
+
+FrameDialogs& GetFrameDialogs()
+{
+    static FrameDialogs dialogs = StandIns();
+    return dialogs;
+}
+
+void ResetFrameDialogs()
+{
+    GetFrameDialogs() = StandIns();
+}
+
+void ShowCommandNotAvailable(QWidget* window, std::uint32_t commandId)
+{
+    auto* frame = qobject_cast<QMainWindow*>(window ? window->window() : nullptr);
+    if (!frame || !frame->statusBar())
+        return;
+    const QString prompt = LoadQString(commandId);
+    const QString name = prompt.mid(prompt.indexOf(u'\n') + 1);
+    frame->statusBar()->showMessage(LoadQString(IDS_COMMAND_NOT_AVAILABLE).arg(name), kNoticeMs);
+}
+
+} // namespace lumo

@@ -1,0 +1,37 @@
+#pragma once
+// The modal dialogs a main window opens for its own commands, one replaceable entry each. The
+// program's entries are stand-ins until the dialogs exist: they tell the user and change
+// nothing. The dialogs' code sets its entry at start-up; tests set theirs.
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class QWidget;
+
+namespace lumo {
+
+class CDeviceLogin;
+class CLUMDeviceList;
+
+struct FrameDialogs
+{
+    // Change User: edits the user name and password of login for the device at address; with a
+    // value name it may store the login there. True on OK (login then holds the new user).
+    std::function<bool(QWidget* parent, CDeviceLogin& login, std::uint32_t address,
+                       std::string_view valueName)>
+        changeUser;
+    // Manage Logins over a temporary list of devices; stores logins under the value name.
+    std::function<void(QWidget* parent, CLUMDeviceList& devices, std::string_view valueName)>
+        manageLogins;
+};
+
+// The program's dialogs; every entry is set (stand-ins until replaced).
+FrameDialogs& GetFrameDialogs();
+// Puts the stand-ins back (tests).
+void ResetFrameDialogs();
+
+// What a stand-in does: tells the user, in the window's status bar, that the command (its tool
+// tip names it) is not there yet.
+void ShowCommandNotAvailable(QWidget* window, std::uint32_t commandId);
+
+} // namespace lumo

@@ -1,0 +1,97 @@
+#pragma once
+// The upper right pane of a main window: the current device's five pages stacked as collapsible
+// sections, and the window's UDP session with the thread that drives it. The frame reaches the
+// session only through the command operations here, which queue a command and wake the thread.
+#include <cstdint>
+#include <memory>
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include "comm/lumsession.h"
+#include "comm/sessiondriver.h"
+#include "platform/uwm.h"
+
+namespace lumo {
+
+class CFrameList;
+class CLUMDevice;
+class CSubDlgManager;
+class IFormPages;
+class IFrameContext;
+class MessageSink;
+class Profile;
+enum class FormPage : std::size_t;
+
+class CLumeditFormView final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::uint32_t kHelpContext = 0x200C9;
+    static constexpr std::uint32_t kHelpHitBase = 0x80C90000;
+    // The system's window-edge size: the margin left around a control scrolled into view.
+    static constexpr int kEdge = 2;
+
+    explicit CLumeditFormView(Profile& profile, QWidget* parent = nullptr);
+    ~CLumeditFormView() override;
+
+    // The owning main window: its context, where the session posts to it, and the list of
+    // every main window. Set once, before OnInitialUpdate.
+    void SetFrame(IFrameContext* frame, MessageSink* frameSink, CFrameList* frames);
+    // Makes the pages, shows the frame's current device and starts the session thread.
+    void OnInitialUpdate();
+    // Closing: logs out (waiting at most about a second for the device) and stops and joins
+    // the session thread. Also run by the destructor.
+    void StopSession();
+
+    // Session commands for the frame's current device.
+    void ChangeDevice();
+    void Connect();
+    void Disconnect();
+    void Reboot();
+    void ClearStatistics(std::uint32_t channels, std::uint16_t statistics);
+    void TearDownChannels(std::uint32_t channels);
+    void Refresh();
+    void ClearPTCounters(std::uint32_t port);
+
+    // Refreshes the pages of the attribute groups (DeviceChangeMask low half) and shows or
+    // hides sections; channels are not used by the pages.
+    void UpdatePages(std::uint16_t groups, std::uint16_t channels);
+    // UWM_EXPAND_SECTION: false for a page this view does not hold.
+    bool ExpandPage(QWidget* page, bool collapse);
+
+    CLUMDevice* GetCurrentDevice() const;
+    bool IsLoggedIn() const;
+    CLUMSession& GetSession() { return session_; }
+    CSubDlgManager* GetPageManager() const { return manager_.get(); }
+    QWidget* GetPage(FormPage page) const;
+    // The child control under a point (view coordinates) for What's This: its control id with
+    // kHelpHitBase, or -1.
+    std::int64_t HelpHitTest(QPoint point) const;
+
+    // Where a control must scroll to be seen (UWM_CONTROL_FOCUS), all rectangles in one
+    // coordinate system: control C, visible part V; returns the new scroll position.
+    static QPoint ScrollToShow(const QRect& control, const QRect& visible, QPoint position,
+                               QSize scrollBars);
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void QueueCommand(std::uint32_t kind, std::uint32_t a = 0, std::uint32_t b = 0);
+    void OnControlFocus(WPARAM wParam);
+    bool ShowSection(FormPage page, bool shown);
+
+    Profile& profile_;
+    IFrameContext* frame_ = nullptr;
+    bool pagesCreated_ = false;
+    std::unique_ptr<IFormPages> pages_;
+    std::unique_ptr<CSubDlgManager> manager_;
+    CLUMSession session_;
+    CSessionThread thread_{session_};
+};
+
+} // namespace lumo

@@ -1,0 +1,88 @@
+#include "app/lumeditgridview.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QResizeEvent>
+
+#include "comm/devicechangemask.h"
+#include "editing/editgrid.h"
+
+namespace lumo {
+namespace {
+
+constexpr std::uint16_t kAllChannels = 0xFFFF;
+
+} // namespace
+
+CLumeditGridView::CLumeditGridView(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+CLumeditGridView::~CLumeditGridView() = default;
+
+void CLumeditGridView::SetFrame(IFrameContext* frame)
+{
+    frame_ = frame;
+    if (grid_)
+        grid_->SetOwner(frame);
+}
+
+void CLumeditGridView::Rebuild()
+{
+    int col = 0;
+    long row = 0;
+    if (grid_) {
+        grid_->SaveLayout();
+        col = grid_->GetCurrentCol();
+        row = grid_->GetCurrentRow();
+    }
+
+    auto grid = std::make_unique<CEditGrid>();
+    grid->SetOwner(frame_);
+    grid->hide();
+    grid->CreateGrid(this, CEditGrid::kGridId, rect());
+    grid->RedrawAll();
+    grid->show();
+
+    const bool hadFocus = grid_ && grid_->isAncestorOf(QApplication::focusWidget());
+    grid_ = std::move(grid);
+    grid_->RefreshFromDevice(kChangeAll, kAllChannels);
+
+    col = std::clamp(col, 0, std::max(grid_->GetNumberCols() - 1, 0));
+    row = std::clamp(row, 0L, std::max(grid_->GetNumberRows() - 1, 0L));
+    grid_->GotoCell(col, row);
+    if (hadFocus)
+        grid_->setFocus();
+}
+
+void CLumeditGridView::Update(std::uint16_t groups, std::uint16_t channels)
+{
+    if (grid_)
+        grid_->RefreshFromDevice(groups, channels);
+}
+
+bool CLumeditGridView::OnCmdMsg(std::uint32_t commandId, CommandState* state)
+{
+    auto* target = dynamic_cast<ICommandTarget*>(grid_.get());
+    return target && grid_->IsCreated() && target->OnCmdMsg(commandId, state);
+}
+
+void CLumeditGridView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (grid_) {
+        grid_->setGeometry(rect());
+        grid_->RedrawAll();
+    }
+}
+
+void CLumeditGridView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (grid_)
+        grid_->setFocus();
+}
+
+} // namespace lumo

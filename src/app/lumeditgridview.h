@@ -1,0 +1,49 @@
+#pragma once
+// The lower right pane of a main window: the attribute grid of the window's current device. The
+// grid is made anew whenever the device or the settings change shape (Rebuild), so its rows and
+// columns always match the device; the current cell survives, limited to the new grid.
+#include <cstdint>
+#include <memory>
+
+#include <QWidget>
+
+#include "editing/commandtarget.h"
+
+namespace lumo {
+
+class CEditGrid;
+class IFrameContext;
+
+class CLumeditGridView final : public QWidget, public ICommandTarget
+{
+    Q_OBJECT
+
+public:
+    static constexpr std::uint32_t kHelpContext = 0x200CF;
+
+    explicit CLumeditGridView(QWidget* parent = nullptr);
+    ~CLumeditGridView() override;
+
+    // The main window whose current device the grid shows; null detaches the grid.
+    void SetFrame(IFrameContext* frame);
+    IFrameContext* GetFrame() const { return frame_; }
+
+    // A new grid for the frame's current device, in place of the old one.
+    void Rebuild();
+    // The grid refreshes these attribute groups and channels from the device.
+    void Update(std::uint16_t groups, std::uint16_t channels);
+    CEditGrid* GetGrid() const { return grid_.get(); }
+
+    // The grid is offered every command first.
+    bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    IFrameContext* frame_ = nullptr;
+    std::unique_ptr<CEditGrid> grid_;
+};
+
+} // namespace lumo

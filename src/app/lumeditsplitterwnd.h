@@ -1,0 +1,48 @@
+#pragma once
+// The splitters of a main window: the outer one (catalog | device area) and the inner one (form
+// view over grid view). Commands are offered to each pane in order. While not resizable its bar
+// shows the arrow cursor and cannot be dragged; a dragged bar stops kDragLimit pixels from the
+// edge, so a pane can be made almost, but not quite, empty. The outer splitter's bar also
+// toggles the catalog (double click) and fits it (right double click).
+#include <cstdint>
+#include <functional>
+
+#include <QSplitter>
+
+#include "editing/commandtarget.h"
+
+namespace lumo {
+
+class CLumeditSplitterWnd final : public QSplitter, public ICommandTarget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDragLimit = 3;
+
+    explicit CLumeditSplitterWnd(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+    void SetResizable(bool resizable);
+    bool IsResizable() const { return resizable_; }
+    void SetTogglesCatalog(bool toggles) { togglesCatalog_ = toggles; }
+    bool TogglesCatalog() const { return togglesCatalog_; }
+    // Where the bar's commands go (queued to the frame).
+    void SetCommandSink(std::function<void(std::uint32_t)> sink) { commandSink_ = std::move(sink); }
+
+    // The bar's double clicks: left toggles the catalog, right fits it (outer splitter only).
+    void OnBarDoubleClick(Qt::MouseButton button);
+
+    bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;
+
+protected:
+    QSplitterHandle* createHandle() override;
+
+private:
+    Qt::CursorShape BarCursor() const;
+
+    bool resizable_ = false;
+    bool togglesCatalog_ = false;
+    std::function<void(std::uint32_t)> commandSink_;
+};
+
+} // namespace lumo

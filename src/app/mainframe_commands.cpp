@@ -1,0 +1,377 @@
+// The main frame's command router, its enable rule and the commands it carries out itself.
+#include <array>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QWhatsThis>
+
+#include "app/activitystatusbar.h"
+#include "app/catalogtreeview.h"
+#include "app/commandtable.h"
+#include "app/lumeditapp.h"
+#include "app/lumeditformview.h"
+#include "app/lumeditgridview.h"
+#include "app/lumeditsplitterwnd.h"
+#include "app/mainframe.h"
+#include "controls/helpservice.h"
+#include "editing/commandids.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "platform/autolock.h"
+#include "qtplatform/qtmessagesink.h"
+
+namespace lumo {
+namespace {
+
+constexpr char kReleaseNotesFile[] = "WHATSNEW.HTML";
+// Rights that may paste: Admin or Write.
+constexpr std::uint16_t kPasteRights = 0x12;
+
+bool IsFrameworkFileCommand(std::uint32_t id)
+{
+    return id == ID_FILE_NEW || (id >= ID_FILE_PRINT_SETUP && id <= ID_FILE_PRINT_PREVIEW);
+}
+
+} // namespace
+
+bool CMainFrame::OnCmdMsg(std::uint32_t commandId, CommandState* state)
+{
+    if (outer_ && outer_->OnCmdMsg(commandId, state))
+        return true;
+    return OwnCmdMsg(commandId, state);
+}
+
+CommandState CMainFrame::QueryCommand(std::uint32_t commandId)
+{
+    CommandState state;
+    OnCmdMsg(commandId, &state);
+    return state;
+}
+
+bool CMainFrame::RunCommand(std::uint32_t commandId)
+{
+    if (CLumeditApp* app = CLumeditApp::Instance())
+        app->HideSplash();
+    if (!QueryCommand(commandId).enabled)
+        return false;
+    OnCmdMsg(commandId, nullptr);
+    ScheduleCommandUpdate();
+    return true;
+}
+
+bool CMainFrame::OwnCmdMsg(std::uint32_t commandId, CommandState* state)
+{
+    if (!state) {
+        OnCommand(commandId);
+        return true;
+    }
+    state->enabled = IsCommandEnabled(commandId);
+    switch (commandId) {
+    case ID_VIEW_TOOLBAR:
+        state->checked = toolBar_->isVisible();
+        break;
+    case ID_VIEW_STATUS_BAR:
+        state->checked = statusBar_->isVisible();
+        break;
+    case ID_VIEW_DEVICE_CATALOG:
+        state->checked = catalogPaneVisible_;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const
+{
+    CLUMDeviceList& devices = GlobalDeviceList();
+    CAutoLock lock(devices.GetLock());
+    const CLUMDevice* device = currentDevice_;
+    const bool addressed = device && device->GetIPAddress() != 0;
+    const bool loggedIn = IsLoggedIn();
+
+    switch (commandId) {
+    case ID_FILE_OPEN:
+    case ID_FILE_LOAD:
+    case ID_FILE_SAVE:
+    case ID_APP_EXIT:
+    case ID_LUMO_ADD:
+    case ID_LUMO_DOWNLOAD_FIRMWARE:
+    case ID_EDIT_PREFERENCES:
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR:
+    case ID_VIEW_DEVICE_CATALOG:
+    case ID_VIEW_FIT_CATALOG:
+    case ID_VIEW_REFRESH:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+    case ID_FILE_NEW_FRAME:
+    case ID_WINDOW_CLOSE:
+    case ID_HELP_FINDER:
+    case ID_HELP_RELEASE_NOTES:
+    case ID_APP_ABOUT:
+    case ID_HELP:
+    case ID_CONTEXT_HELP:
+        return true;
+    case ID_FILE_SEND:
+        return loggedIn;
+    case ID_LUMO_CONNECT:
+        return !loggedIn && addressed;
+    case ID_LUMO_DISCONNECT:
+        return loggedIn && addressed;
+    case ID_LUMO_CHANGE_USER:
+        return addressed;
+    case ID_LUMO_MANAGE_LOGINS:
+        return currentNode_ != nullptr;
+    case ID_LUMO_REMOVE:
+    case ID_EDIT_COPY:
+        return device != nullptr;
+    case ID_CHANGES_SEND:
+    case ID_CHANGES_ABORT:
+        return device && device->IsAnyChanged();
+    case ID_CHANGES_SEND_ALL:
+    case ID_CHANGES_ABORT_ALL:
+        return devices.FindFirstChanged() != nullptr;
+    case ID_EDIT_UNDO:
+        return device && device->CanUndo();
+    case ID_EDIT_REDO:
+        return device && device->CanRedo();
+    case ID_EDIT_PASTE:
+    case ID_EDIT_PASTE_SPECIAL:
+        return ClipboardHasContent() && device && (login_.GetRights() & kPasteRights) != 0;
+    case ID_VIEW_BACK:
+        return history_.CanGoBack();
+    case ID_VIEW_FORWARD:
+        return history_.CanGoForward();
+    default:
+        return IsFrameworkFileCommand(commandId);
+    }
+}
+
+void CMainFrame::OnCommand(std::uint32_t commandId)
+{
+    switch (commandId) {
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_FILE_LOAD:
+        OnFileLoad();
+        break;
+    case ID_FILE_SEND:
+        OnFileSend();
+        break;
+    case ID_FILE_SAVE:
+        OnFileSave();
+        break;
+    case ID_LUMO_CONNECT:
+        formView_->Connect();
+        break;
+    case ID_LUMO_DISCONNECT:
+        formView_->Disconnect();
+        break;
+    case ID_LUMO_CHANGE_USER:
+        OnChangeUser();
+        break;
+    case ID_LUMO_MANAGE_LOGINS:
+        OnManageLogins();
+        break;
+    case ID_LUMO_ADD:
+        OnAdd();
+        break;
+    case ID_LUMO_REMOVE:
+        OnRemove();
+        break;
+    case ID_LUMO_DOWNLOAD_FIRMWARE:
+        OnDownloadFirmware();
+        break;
+    case ID_CHANGES_SEND:
+        OnSend();
+        break;
+    case ID_CHANGES_ABORT:
+        OnAbort();
+        break;
+    case ID_CHANGES_SEND_ALL:
+        OnSendAll();
+        break;
+    case ID_CHANGES_ABORT_ALL:
+        OnAbortAll();
+        break;
+    case ID_EDIT_UNDO:
+        OnUndo();
+        break;
+    case ID_EDIT_REDO:
+        OnRedo();
+        break;
+    case ID_EDIT_COPY:
+        OnCopy();
+        break;
+    case ID_EDIT_PASTE:
+        OnPaste();
+        break;
+    case ID_EDIT_PASTE_SPECIAL:
+        OnPasteSpecial();
+        break;
+    case ID_EDIT_PREFERENCES:
+        OnPreferences();
+        break;
+    case ID_VIEW_TOOLBAR:
+        toolBar_->setVisible(!toolBar_->isVisible());
+        break;
+    case ID_VIEW_STATUS_BAR:
+        statusBar_->setVisible(!statusBar_->isVisible());
+        break;
+    case ID_VIEW_DEVICE_CATALOG:
+        OnViewDeviceCatalog();
+        break;
+    case ID_VIEW_FIT_CATALOG:
+        OnFitCatalog();
+        break;
+    case ID_VIEW_BACK:
+        OnBack();
+        break;
+    case ID_VIEW_FORWARD:
+        OnForward();
+        break;
+    case ID_VIEW_REFRESH:
+        OnRefresh();
+        break;
+    case ID_NEXT_PANE:
+        ActivateNextPane(false);
+        break;
+    case ID_PREV_PANE:
+        ActivateNextPane(true);
+        break;
+    case ID_WINDOW_CLOSE:
+        close();
+        break;
+    case ID_HELP_RELEASE_NOTES:
+        OnReleaseNotes();
+        break;
+    case ID_HELP:
+        OnHelp();
+        break;
+    case ID_CONTEXT_HELP:
+        QWhatsThis::enterWhatsThisMode();
+        break;
+    default:
+        // New Window, About, Exit, Help Topics and the framework's file commands.
+        emit AppCommand(commandId);
+        break;
+    }
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    commandUpdatePending_ = false;
+    for (const auto& [id, action] : actions_) {
+        const CommandState state = QueryCommand(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable())
+            action->setChecked(state.checked);
+    }
+}
+
+void CMainFrame::ScheduleCommandUpdate()
+{
+    if (commandUpdatePending_)
+        return;
+    commandUpdatePending_ = true;
+    QTimer::singleShot(0, this, &CMainFrame::UpdateCommandUI);
+}
+
+bool CMainFrame::HasPendingChanges() const
+{
+    CLUMDeviceList& devices = GlobalDeviceList();
+    CAutoLock lock(devices.GetLock());
+    return devices.FindFirstChanged() != nullptr;
+}
+
+void CMainFrame::OnReleaseNotes()
+{
+    const CLumeditApp* app = CLumeditApp::Instance();
+    const QDir directory(app ? app->GetProgramDirectory() : QCoreApplication::applicationDirPath());
+    // Nothing is reported when the notes cannot be opened.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(directory.filePath(kReleaseNotesFile)));
+}
+
+void CMainFrame::OnHelp()
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (treeView_ && focus && (focus == treeView_ || treeView_->isAncestorOf(focus))) {
+        treeView_->OnCommandHelp();
+        return;
+    }
+    CLumeditApp* app = CLumeditApp::Instance();
+    if (!app)
+        return;
+    if (gridView_ && focus && gridView_->isAncestorOf(focus))
+        app->WinHelp(CLumeditGridView::kHelpContext, HELP_CONTEXT);
+    else
+        app->WinHelp(CLumeditFormView::kHelpContext, HELP_CONTEXT);
+}
+
+void CMainFrame::ActivateNextPane(bool previous)
+{
+    // The panes in F6 order; a pane that is not shown is passed over.
+    const std::array<QWidget*, 3> panes{catalogPaneVisible_ ? treeView_ : nullptr, formView_,
+                                        gridView_};
+    const QWidget* focus = QApplication::focusWidget();
+    int active = 0;
+    for (int index = 0; index < static_cast<int>(panes.size()); ++index) {
+        if (panes[index] && focus && (panes[index] == focus || panes[index]->isAncestorOf(focus)))
+            active = index;
+    }
+    const int count = static_cast<int>(panes.size());
+    for (int step = 1; step <= count; ++step) {
+        const int index = (active + (previous ? count - step : step)) % count;
+        if (panes[index]) {
+            panes[index]->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+// --- Posting -------------------------------------------------------------------------------
+
+bool CMainFrame::PostMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    return sink_->PostMessage(message, wParam, lParam);
+}
+
+LPARAM CMainFrame::SendMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    return OnMessage(message, wParam, lParam);
+}
+
+void CMainFrame::EnableFrame(bool enable)
+{
+    setEnabled(enable);
+}
+
+void CMainFrame::PostCloseRequest()
+{
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CMainFrame::PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    PostMessage(message, wParam, lParam);
+}
+
+void CMainFrame::PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    frames_.PostToAllFrames(message, wParam, lParam);
+}
+
+void CMainFrame::PostCommand(std::uint32_t commandId)
+{
+    QMetaObject::invokeMethod(
+        this, [this, commandId] { RunCommand(commandId); }, Qt::QueuedConnection);
+}
+
+} // namespace lumo

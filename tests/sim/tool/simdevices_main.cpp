@@ -1,0 +1,187 @@
+// Starts fake devices on loopback addresses and keeps them answering until it is stopped
+// (SIGINT or SIGTERM), for looking at the real program and measuring it:
+//
+//   lumo_simdevices [--catalog FILE] [--absent N] SPEC...
+//     SPEC      TYPE (0 to 4) on a free 127.0.0.x, or ADDRESS=TYPE on that address
+//     --catalog writes a device catalog naming every device started (and the absent ones)
+//     --absent  adds N devices to the catalog on 127.0.1.x and on, where nothing answers
+//
+// Each device accepts the program's built-in login as an administrator. The tool prints one
+// line "ADDRESS TYPE" per device started, then "ready".
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/catalog/devicecatalog.h"
+#include "model/ipaddress.h"
+#include "model/lumdevice_identity.h"
+#include "model/lumdevicelist.h"
+#include "model/storedlogin.h"
+#include "platform/profile.h"
+#include "sim/simdevice.h"
+#include "support/loopbacklease.h"
+
+namespace {
+
+using lumo::sim::SimDevice;
+using lumo::sim::SimDeviceState;
+
+constexpr std::uint16_t kAdminRights = 0x801F;
+constexpr std::size_t kProgramLoginAccount = 4;
+constexpr std::uint32_t kFirstAbsentAddress = 0x7F000101; // 127.0.1.1
+constexpr int kMaxAbsent = 1000;
+constexpr unsigned kTypeCount = 5;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnSignal(int)
+{
+    stopRequested = 1;
+}
+
+struct Started
+{
+    std::unique_ptr<SimDevice> device;
+    lumo::test::LoopbackLease lease;
+    std::uint8_t type = 0;
+};
+
+SimDeviceState StateOfType(std::uint8_t type)
+{
+    SimDeviceState state = lumo::sim::MakeSampleState(type);
+    auto& account = state.accounts[kProgramLoginAccount];
+    account.user = lumo::kBuiltInLoginUser;
+    account.password = lumo::kBuiltInLoginPassword;
+    account.rights = kAdminRights;
+    return state;
+}
+
+lumo::DeviceIdentity IdentityOf(std::uint32_t address, const SimDeviceState& state)
+{
+    lumo::DeviceIdentity identity;
+    identity.responderAddress = address;
+    identity.version = state.identifyVersion;
+    identity.deviceType = state.type;
+    identity.totalSessions = state.totalSessions;
+    identity.availableSessions = state.availableSessions;
+    identity.capabilities = state.capabilities;
+    identity.channelCount = state.channelCount;
+    identity.gpioCount = state.gpioCount;
+    identity.name = state.name;
+    identity.firmwareVersion = state.firmwareVersion;
+    identity.portCount = state.portCount;
+    return identity;
+}
+
+bool ParseType(const std::string& text, std::uint8_t& type)
+{
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value >= kTypeCount)
+        return false;
+    type = static_cast<std::uint8_t>(value);
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: lumo_simdevices [--catalog FILE] [--absent N] "
+                         "TYPE|ADDRESS=TYPE...\n");
+    return 2;
+}
+
+bool WriteCatalog(const std::string& path, const std::vector<Started>& devices, int absent)
+{
+    lumo::CDeviceCatalog catalog;
+    catalog.BuildDefaultTree();
+    lumo::CLUMDeviceList list;
+    lumo::MemoryProfile profile;
+    bool added = false;
+    const auto add = [&](const lumo::DeviceIdentity& identity) {
+        lumo::CDeviceCatalog::AddedDevice nodes;
+        added = false;
+        if (!catalog.AddDevice(identity, false, added, list, profile, nodes))
+            return false;
+        // The branches a device arrives in are shown open, as the program shows them.
+        for (lumo::CLUMONode* branch : {nodes.allDevices, nodes.byDeviceType, nodes.group}) {
+            branch->SetVisible(true);
+            branch->SetExpanded(true);
+        }
+        return true;
+    };
+    for (const Started& started : devices) {
+        if (!add(IdentityOf(started.device->Address(), started.device->GetState())))
+            return false;
+    }
+    for (int index = 0; index < absent; ++index) {
+        const auto address = static_cast<std::uint32_t>(kFirstAbsentAddress + index);
+        if (!add(IdentityOf(address, lumo::sim::MakeSampleState(0))))
+            return false;
+    }
+    return catalog.Save(path, {"1.0.0", "sim"}, list);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string catalogPath;
+    int absent = 0;
+    std::vector<Started> devices;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "--catalog" && index + 1 < argc) {
+            catalogPath = argv[++index];
+            continue;
+        }
+        if (argument == "--absent" && index + 1 < argc) {
+            absent = std::atoi(argv[++index]);
+            if (absent < 0 || absent > kMaxAbsent)
+                return Usage();
+            continue;
+        }
+        Started started;
+        const std::size_t equals = argument.find('=');
+        if (!ParseType(equals == std::string::npos ? argument : argument.substr(equals + 1),
+                       started.type))
+            return Usage();
+        started.device = std::make_unique<SimDevice>(StateOfType(started.type));
+        if (equals == std::string::npos) {
+            started.lease = lumo::test::StartOnLoopback(*started.device);
+            if (!started.lease) {
+                std::fprintf(stderr, "no free loopback address\n");
+                return 1;
+            }
+        } else {
+            const std::uint32_t address = lumo::ParseIPAddress(argument.substr(0, equals));
+            if (address == lumo::kInvalidIPAddress || !started.device->Start(address)) {
+                std::fprintf(stderr, "cannot start a device on %s\n", argument.c_str());
+                return 1;
+            }
+        }
+        std::printf("%s %u\n", lumo::FormatIPAddress(started.device->Address()).c_str(),
+                    static_cast<unsigned>(started.type));
+        devices.push_back(std::move(started));
+    }
+    if (devices.empty() && absent == 0)
+        return Usage();
+    if (!catalogPath.empty() && !WriteCatalog(catalogPath, devices, absent)) {
+        std::fprintf(stderr, "cannot write the catalog %s\n", catalogPath.c_str());
+        return 1;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    while (!stopRequested)
+        ::pause();
+    for (Started& started : devices)
+        started.device->Stop();
+    return 0;
+}
