@@ -136,7 +136,9 @@ bool CMainFrame::OnCreateClient()
     outer_->addWidget(inner_);
     outer_->setStretchFactor(0, 0);
     outer_->setStretchFactor(1, 1);
+    // The catalog column may be empty (hidden, or a stored width of 0); a drag stops short of it.
     treeView_->setMinimumWidth(CLumeditSplitterWnd::kDragLimit);
+    outer_->setCollapsible(0, true);
     setCentralWidget(outer_);
 
     formView_->SetFrame(this, sink_.get(), &frames_);
@@ -294,14 +296,12 @@ void CMainFrame::ApplyNavBar()
 {
     const int total = std::max(outer_->width(), 1);
     if (catalogPaneVisible_) {
-        outer_->setCollapsible(0, false);
         outer_->SetResizable(true);
         outer_->setSizes({ReadNavWidth(), total});
     } else {
         // Before the window is first shown the splitter has no width of its own to keep.
         if (paneSizesApplied_)
             SaveNavWidth(outer_->sizes().value(0));
-        outer_->setCollapsible(0, true);
         outer_->SetResizable(false);
         outer_->setSizes({0, total});
     }

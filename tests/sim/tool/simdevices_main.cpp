@@ -17,12 +17,9 @@
 
 #include <unistd.h>
 
-#include "app/catalog/devicecatalog.h"
 #include "model/ipaddress.h"
-#include "model/lumdevice_identity.h"
-#include "model/lumdevicelist.h"
 #include "model/storedlogin.h"
-#include "platform/profile.h"
+#include "sim/simcatalog.h"
 #include "sim/simdevice.h"
 #include "support/loopbacklease.h"
 
@@ -61,23 +58,6 @@ SimDeviceState StateOfType(std::uint8_t type)
     return state;
 }
 
-lumo::DeviceIdentity IdentityOf(std::uint32_t address, const SimDeviceState& state)
-{
-    lumo::DeviceIdentity identity;
-    identity.responderAddress = address;
-    identity.version = state.identifyVersion;
-    identity.deviceType = state.type;
-    identity.totalSessions = state.totalSessions;
-    identity.availableSessions = state.availableSessions;
-    identity.capabilities = state.capabilities;
-    identity.channelCount = state.channelCount;
-    identity.gpioCount = state.gpioCount;
-    identity.name = state.name;
-    identity.firmwareVersion = state.firmwareVersion;
-    identity.portCount = state.portCount;
-    return identity;
-}
-
 bool ParseType(const std::string& text, std::uint8_t& type)
 {
     char* end = nullptr;
@@ -93,37 +73,6 @@ int Usage()
     std::fprintf(stderr, "usage: lumo_simdevices [--catalog FILE] [--absent N] "
                          "TYPE|ADDRESS=TYPE...\n");
     return 2;
-}
-
-bool WriteCatalog(const std::string& path, const std::vector<Started>& devices, int absent)
-{
-    lumo::CDeviceCatalog catalog;
-    catalog.BuildDefaultTree();
-    lumo::CLUMDeviceList list;
-    lumo::MemoryProfile profile;
-    bool added = false;
-    const auto add = [&](const lumo::DeviceIdentity& identity) {
-        lumo::CDeviceCatalog::AddedDevice nodes;
-        added = false;
-        if (!catalog.AddDevice(identity, false, added, list, profile, nodes))
-            return false;
-        // The branches a device arrives in are shown open, as the program shows them.
-        for (lumo::CLUMONode* branch : {nodes.allDevices, nodes.byDeviceType, nodes.group}) {
-            branch->SetVisible(true);
-            branch->SetExpanded(true);
-        }
-        return true;
-    };
-    for (const Started& started : devices) {
-        if (!add(IdentityOf(started.device->Address(), started.device->GetState())))
-            return false;
-    }
-    for (int index = 0; index < absent; ++index) {
-        const auto address = static_cast<std::uint32_t>(kFirstAbsentAddress + index);
-        if (!add(IdentityOf(address, lumo::sim::MakeSampleState(0))))
-            return false;
-    }
-    return catalog.Save(path, {"1.0.0", "sim"}, list);
 }
 
 } // namespace
@@ -170,7 +119,15 @@ int main(int argc, char** argv)
     }
     if (devices.empty() && absent == 0)
         return Usage();
-    if (!catalogPath.empty() && !WriteCatalog(catalogPath, devices, absent)) {
+    std::vector<lumo::DeviceIdentity> catalog;
+    for (const Started& started : devices)
+        catalog.push_back(
+            lumo::sim::SimIdentity(started.device->Address(), started.device->GetState()));
+    for (int index = 0; index < absent; ++index)
+        catalog.push_back(
+            lumo::sim::SimIdentity(kFirstAbsentAddress + static_cast<std::uint32_t>(index),
+                                   lumo::sim::MakeSampleState(0)));
+    if (!catalogPath.empty() && !lumo::sim::WriteSimCatalog(catalogPath, catalog)) {
         std::fprintf(stderr, "cannot write the catalog %s\n", catalogPath.c_str());
         return 1;
     }

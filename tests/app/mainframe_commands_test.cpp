@@ -1,0 +1,380 @@
+// The main window's command table, its one enable rule, the router that asks the views first,
+// and Back and Forward.
+#include <map>
+#include <set>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/commandtable.h"
+#include "app/lumeditformview.h"
+#include "app/lumeditgridview.h"
+#include "app/lumeditsplitterwnd.h"
+#include "editing/commandids.h"
+#include "mainframe_fixture.h"
+#include "res/stringids.h"
+#include "res/stringtable.h"
+
+namespace lumo::testing_frame {
+namespace {
+
+// Catalog devices where nothing answers, and windows that do not connect by themselves.
+class FrameCommandTest : public MainFrameTest
+{
+protected:
+    FrameCommandTest()
+    {
+        AppSettings().SetAutoConnect(false);
+        for (int index = 0; index < 4; ++index) {
+            leases_.push_back(test::AllocateLoopbackAddress());
+            DeviceIdentity identity =
+                sim::SimIdentity(leases_.back().Address(), sim::MakeSampleState(0));
+            identities_.push_back(identity);
+        }
+        WriteCatalog(identities_);
+    }
+
+    std::uint32_t Address(std::size_t index) const { return leases_.at(index).Address(); }
+    CLUMDevice* Listed(std::size_t index) const
+    {
+        return GlobalDeviceList().FindByKey(Address(index));
+    }
+
+    std::set<std::uint32_t> EnabledOf(CMainFrame* frame, const std::vector<std::uint32_t>& ids)
+    {
+        std::set<std::uint32_t> enabled;
+        for (std::uint32_t id : ids) {
+            if (frame->IsCommandEnabled(id))
+                enabled.insert(id);
+        }
+        return enabled;
+    }
+
+private:
+    std::vector<test::LoopbackLease> leases_;
+    std::vector<DeviceIdentity> identities_;
+};
+
+TEST(CommandTable, EveryCommandHasItsTextsAndTheToolBarItsThirtyFiveEntries)
+{
+    const std::set<std::uint32_t> withoutPrompt{ID_VIEW_FIT_CATALOG, ID_NEXT_PANE, ID_PREV_PANE};
+    std::set<std::uint32_t> ids;
+    for (const CommandSpec& spec : CommandTable()) {
+        EXPECT_TRUE(ids.insert(spec.id).second) << "once: " << spec.id;
+        if (!withoutPrompt.contains(spec.id)) {
+            EXPECT_NE(std::string(LoadStr(spec.id)).find('\n'), std::string::npos)
+                << "prompt and tool tip of " << spec.id;
+        }
+    }
+    std::set<std::uint32_t> inMenus;
+    for (const MenuSpec& menu : MainMenus()) {
+        EXPECT_TRUE(HasStr(menu.titleId));
+        EXPECT_NE(menu.items.front(), kSeparator);
+        EXPECT_NE(menu.items.back(), kSeparator);
+        for (std::uint32_t id : menu.items) {
+            if (id != kSeparator) {
+                EXPECT_TRUE(inMenus.insert(id).second && HasStr(FindCommand(id)->textId)) << id;
+            }
+        }
+    }
+    EXPECT_EQ(inMenus.size(), 33u);
+
+    const auto bar = ToolBarEntries();
+    ASSERT_EQ(bar.size(), kToolBarEntryCount);
+    EXPECT_EQ(std::count(bar.begin(), bar.end(), kSeparator), 12);
+    const std::vector<std::uint32_t> buttons{
+        ID_FILE_OPEN,        ID_FILE_LOAD,          ID_FILE_SEND,        ID_FILE_SAVE,
+        ID_LUMO_CONNECT,     ID_LUMO_DISCONNECT,    ID_CHANGES_SEND,     ID_CHANGES_ABORT,
+        ID_CHANGES_SEND_ALL, ID_CHANGES_ABORT_ALL,  ID_EDIT_UNDO,        ID_EDIT_REDO,
+        ID_EDIT_COPY,        ID_EDIT_PASTE,         ID_EDIT_PREFERENCES, ID_VIEW_DEVICE_CATALOG,
+        ID_VIEW_REFRESH,     ID_VIEW_BACK,          ID_VIEW_FORWARD,     ID_HELP_FINDER,
+        ID_CONTEXT_HELP,     ID_HELP_RELEASE_NOTES, ID_APP_ABOUT};
+    std::vector<std::uint32_t> shown;
+    std::copy_if(bar.begin(), bar.end(), std::back_inserter(shown),
+                 [](std::uint32_t id) { return id != kSeparator; });
+    EXPECT_EQ(shown, buttons);
+}
+
+TEST_F(FrameCommandTest, TheWindowBuildsItsMenusToolBarAndAccelerators)
+{
+    CMainFrame* frame = NewFrame();
+    QStringList titles;
+    for (QAction* menu : frame->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles,
+              (QStringList{"&File", "&LUMO", "&Changes", "&Edit", "&View", "Window", "&Help"}));
+    int buttons = 0;
+    for (QAction* action : frame->GetToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+    }
+    EXPECT_EQ(buttons, 23);
+    EXPECT_EQ(frame->GetToolBar()->actions().size(), 35);
+
+    QAction* refresh = frame->GetAction(ID_VIEW_REFRESH);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Space),
+                                                         QKeySequence(Qt::Key_F5)}));
+    EXPECT_EQ(refresh->statusTip(), QStringLiteral("Reload device settings and status"));
+    EXPECT_EQ(refresh->toolTip(), QStringLiteral("Refresh"));
+    EXPECT_EQ(frame->GetAction(ID_NEXT_PANE)->shortcut(), QKeySequence(Qt::Key_F6));
+}
+
+TEST_F(FrameCommandTest, IsCommandEnabledForEveryStateOfTheWindow)
+{
+    const std::vector<std::uint32_t> always{ID_FILE_OPEN,
+                                            ID_FILE_LOAD,
+                                            ID_FILE_SAVE,
+                                            ID_APP_EXIT,
+                                            ID_LUMO_ADD,
+                                            ID_LUMO_DOWNLOAD_FIRMWARE,
+                                            ID_EDIT_PREFERENCES,
+                                            ID_VIEW_TOOLBAR,
+                                            ID_VIEW_STATUS_BAR,
+                                            ID_VIEW_DEVICE_CATALOG,
+                                            ID_VIEW_FIT_CATALOG,
+                                            ID_VIEW_REFRESH,
+                                            ID_NEXT_PANE,
+                                            ID_PREV_PANE,
+                                            ID_FILE_NEW_FRAME,
+                                            ID_WINDOW_CLOSE,
+                                            ID_HELP_FINDER,
+                                            ID_HELP_RELEASE_NOTES,
+                                            ID_APP_ABOUT,
+                                            ID_HELP,
+                                            ID_CONTEXT_HELP,
+                                            ID_FILE_NEW,
+                                            57606,
+                                            57607,
+                                            57608,
+                                            57609};
+    const std::vector<std::uint32_t> ruled{ID_FILE_SEND,
+                                           ID_LUMO_CONNECT,
+                                           ID_LUMO_DISCONNECT,
+                                           ID_LUMO_CHANGE_USER,
+                                           ID_LUMO_MANAGE_LOGINS,
+                                           ID_LUMO_REMOVE,
+                                           ID_EDIT_COPY,
+                                           ID_CHANGES_SEND,
+                                           ID_CHANGES_ABORT,
+                                           ID_CHANGES_SEND_ALL,
+                                           ID_CHANGES_ABORT_ALL,
+                                           ID_EDIT_UNDO,
+                                           ID_EDIT_REDO,
+                                           ID_EDIT_PASTE,
+                                           ID_EDIT_PASTE_SPECIAL,
+                                           ID_VIEW_BACK,
+                                           ID_VIEW_FORWARD,
+                                           57605,
+                                           32800,
+                                           59000};
+    const std::set<std::uint32_t> withDevice{ID_LUMO_CONNECT, ID_LUMO_CHANGE_USER,
+                                             ID_LUMO_MANAGE_LOGINS, ID_LUMO_REMOVE, ID_EDIT_COPY};
+
+    struct Case
+    {
+        const char* state;
+        std::function<void(CMainFrame*)> make;
+        std::set<std::uint32_t> enabled;
+    };
+    const auto lock = [] { return CAutoLock(GlobalDeviceList().GetLock()); };
+    const Case cases[] = {
+        {"no device", [](CMainFrame*) {}, {}},
+        {"a device", [&](CMainFrame* f) { Pick(f, Address(0)); }, withDevice},
+        {"logged in",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             f->SendMessage(UWM_LOGGED_IN, Address(0), 0x8001);
+         },
+         {ID_FILE_SEND, ID_LUMO_DISCONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS,
+          ID_LUMO_REMOVE, ID_EDIT_COPY}},
+        {"logged in elsewhere",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             f->SendMessage(UWM_LOGGED_IN, Address(1), 0x8012);
+         },
+         withDevice},
+        {"pending change here",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             auto hold = lock();
+             Listed(0)->SetDescription("edited", true);
+         },
+         {ID_LUMO_CONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS, ID_LUMO_REMOVE, ID_EDIT_COPY,
+          ID_CHANGES_SEND, ID_CHANGES_ABORT, ID_CHANGES_SEND_ALL, ID_CHANGES_ABORT_ALL}},
+        {"pending change elsewhere",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             auto hold = lock();
+             Listed(1)->SetDescription("edited", true);
+         },
+         {ID_LUMO_CONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS, ID_LUMO_REMOVE, ID_EDIT_COPY,
+          ID_CHANGES_SEND_ALL, ID_CHANGES_ABORT_ALL}},
+        {"undo and redo",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             auto hold = lock();
+             CLUMDevice before(*Listed(0));
+             Listed(0)->PushUndo(&before);
+             Listed(0)->PushUndo(&before);
+             Listed(0)->Undo();
+         },
+         {ID_LUMO_CONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS, ID_LUMO_REMOVE, ID_EDIT_COPY,
+          ID_EDIT_UNDO, ID_EDIT_REDO}},
+        {"a history",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             Pick(f, Address(1));
+             Pick(f, Address(2));
+             f->OnBack();
+         },
+         {ID_LUMO_CONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS, ID_LUMO_REMOVE, ID_EDIT_COPY,
+          ID_VIEW_BACK, ID_VIEW_FORWARD}},
+        {"a filter node only",
+         [&](CMainFrame* f) { f->SelectNode(f->GetTreeView()->GetAllDevicesNode()); },
+         {ID_LUMO_MANAGE_LOGINS}},
+    };
+    for (const Case& test : cases) {
+        // A first window would show the device it showed last.
+        profile.WriteInt(kSettingsDevicesSection, "LastDevice", 0);
+        CMainFrame* frame = NewFrame();
+        test.make(frame);
+        EXPECT_EQ(EnabledOf(frame, ruled), test.enabled) << test.state;
+        EXPECT_EQ(EnabledOf(frame, always).size(), always.size()) << test.state;
+        // The actions show the same.
+        frame->UpdateCommandUI();
+        for (std::uint32_t id : ruled) {
+            if (QAction* action = frame->GetAction(id)) {
+                EXPECT_EQ(action->isEnabled(), test.enabled.contains(id)) << test.state << id;
+            }
+        }
+        delete frame;
+        auto hold = lock();
+        for (std::size_t index = 0; index < 2; ++index) {
+            Listed(index)->SetAll(0);
+            Listed(index)->ClearUndoList();
+            Listed(index)->ClearRedoList();
+        }
+    }
+}
+
+// A pane that takes some commands before the frame does.
+class RecordingPane final : public QWidget, public ICommandTarget
+{
+public:
+    bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override
+    {
+        if (commandId != ID_EDIT_COPY && commandId != ID_CHANGES_SEND)
+            return false;
+        if (state)
+            state->enabled = true;
+        else
+            ran.push_back(commandId);
+        return true;
+    }
+    std::vector<std::uint32_t> ran;
+};
+
+TEST_F(FrameCommandTest, TheRouterOffersEveryCommandToThePanesFirst)
+{
+    CMainFrame* frame = NewFrame();
+    auto* pane = new RecordingPane;
+    frame->GetInnerSplitter()->addWidget(pane);
+
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_CHANGES_SEND)) << "the frame's rule says no";
+    EXPECT_TRUE(frame->QueryCommand(ID_CHANGES_SEND).enabled) << "the pane answers first";
+    EXPECT_TRUE(frame->RunCommand(ID_CHANGES_SEND));
+    EXPECT_TRUE(frame->RunCommand(ID_EDIT_COPY));
+    EXPECT_EQ(pane->ran, (std::vector<std::uint32_t>{ID_CHANGES_SEND, ID_EDIT_COPY}));
+
+    // What no pane takes reaches the frame, and only when its rule allows.
+    EXPECT_FALSE(frame->RunCommand(ID_LUMO_DISCONNECT));
+    ASSERT_TRUE(frame->IsCatalogPaneVisible());
+    EXPECT_TRUE(frame->RunCommand(ID_VIEW_DEVICE_CATALOG));
+    EXPECT_FALSE(frame->IsCatalogPaneVisible());
+    EXPECT_FALSE(frame->QueryCommand(ID_VIEW_DEVICE_CATALOG).checked);
+
+    // The application's commands leave the window.
+    std::vector<std::uint32_t> forApp;
+    QObject::connect(frame, &CMainFrame::AppCommand,
+                     [&forApp](std::uint32_t id) { forApp.push_back(id); });
+    frame->RunCommand(ID_APP_ABOUT);
+    frame->RunCommand(ID_FILE_NEW_FRAME);
+    EXPECT_EQ(forApp, (std::vector<std::uint32_t>{ID_APP_ABOUT, ID_FILE_NEW_FRAME}));
+}
+
+TEST(NodeHistory, BackAndForwardAsATable)
+{
+    CLUMONode a, b, c, d;
+    struct Step
+    {
+        char action; // n navigate, b back, f forward, x clear
+        CLUMONode* node;
+        CLUMONode* current; // after the step
+        std::size_t backs;
+        std::size_t forwards;
+    };
+    const Step steps[] = {
+        {'n', &a, &a, 0, 0},      {'n', &b, &b, 1, 0},      {'n', &c, &c, 2, 0},
+        {'n', &c, &c, 2, 0}, // the current node again: nothing recorded
+        {'b', nullptr, &b, 1, 1}, {'b', nullptr, &a, 0, 2}, {'b', nullptr, &a, 0, 2},
+        {'f', nullptr, &b, 1, 1}, {'n', &d, &d, 2, 0}, // a new node forgets Forward
+        {'b', nullptr, &b, 1, 1}, {'x', nullptr, &b, 0, 0},
+    };
+    CNodeHistory history;
+    CLUMONode* current = nullptr;
+    int index = 0;
+    for (const Step& step : steps) {
+        CLUMONode* next = nullptr;
+        switch (step.action) {
+        case 'n':
+            next = history.Navigate(current, step.node) ? step.node : nullptr;
+            break;
+        case 'b':
+            next = history.Back(current);
+            break;
+        case 'f':
+            next = history.Forward(current);
+            break;
+        default:
+            history.Clear();
+            break;
+        }
+        if (next)
+            current = next;
+        EXPECT_EQ(current, step.current) << "step " << index;
+        EXPECT_EQ(history.BackNodes().size(), step.backs) << "step " << index;
+        EXPECT_EQ(history.ForwardNodes().size(), step.forwards) << "step " << index;
+        ++index;
+    }
+}
+
+TEST_F(FrameCommandTest, BackAndForwardShowTheirDevicesInTheWindow)
+{
+    CMainFrame* frame = NewFrame();
+    CLUMONode* a = Pick(frame, Address(0));
+    CLUMONode* b = Pick(frame, Address(1));
+    Pick(frame, Address(2));
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_BACK));
+    EXPECT_EQ(frame->GetCurrentNode(), b);
+    EXPECT_TRUE(ShowsDevice(frame, Address(1)));
+    EXPECT_EQ(frame->GetTreeView()->GetCurrentDeviceItem(),
+              static_cast<QTreeWidgetItem*>(b->GetTreeItem()));
+    EXPECT_TRUE(frame->QueryCommand(ID_VIEW_FORWARD).enabled);
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_BACK));
+    EXPECT_EQ(frame->GetCurrentNode(), a);
+    EXPECT_FALSE(frame->RunCommand(ID_VIEW_BACK)) << "nothing further back";
+    Pick(frame, Address(3));
+    EXPECT_FALSE(frame->QueryCommand(ID_VIEW_FORWARD).enabled) << "a new device forgets Forward";
+
+    // Selecting a filter node keeps the device shown and forgets the last device.
+    frame->SelectNode(frame->GetTreeView()->GetAllDevicesNode());
+    EXPECT_TRUE(ShowsDevice(frame, Address(3)));
+    EXPECT_EQ(profile.GetInt(kSettingsDevicesSection, "LastDevice", -1), 0);
+}
+
+} // namespace
+} // namespace lumo::testing_frame

@@ -1,0 +1,205 @@
+#pragma once
+// Main windows over a catalog file of their own: an in-memory profile, a frame list of their
+// own, recording stand-ins for the device pages, and fake devices on leased loopback
+// addresses. The devices the catalog makes go into the global device list, emptied afterwards.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/catalog/devicecatalog.h"
+#include "app/catalogtreeview.h"
+#include "app/formpages.h"
+#include "app/framedialogs.h"
+#include "app/mainframe.h"
+#include "comm/framelist.h"
+#include "model/loginentry.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
+#include "model/storedlogin.h"
+#include "platform/autolock.h"
+#include "platform/profile.h"
+#include "sim/simcatalog.h"
+#include "sim/simdevice.h"
+#include "support/loopbacklease.h"
+
+namespace lumo::testing_frame {
+
+inline constexpr int kWaitMs = 10000;
+
+// Runs the event loop until done() holds; false after timeoutMs.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+inline void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Device pages that record their refreshes: one counter per page.
+struct PageRecord
+{
+    std::array<int, kFormPageCount> updates{};
+    int Count(FormPage page) const { return updates[static_cast<std::size_t>(page)]; }
+    void Reset() { updates.fill(0); }
+};
+
+class RecordingPages final : public IFormPages
+{
+public:
+    explicit RecordingPages(std::shared_ptr<PageRecord> record) : record_(std::move(record))
+    {
+        for (auto& page : pages_) {
+            page = new QWidget;
+            page->setMinimumSize(300, 120);
+        }
+    }
+    QWidget* Page(FormPage page) const override { return pages_[static_cast<std::size_t>(page)]; }
+    void UpdateFromDevice(FormPage page) override
+    {
+        ++record_->updates[static_cast<std::size_t>(page)];
+    }
+
+private:
+    std::shared_ptr<PageRecord> record_;
+    std::array<QWidget*, kFormPageCount> pages_{};
+};
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+    MainFrameTest()
+        : directory_(std::filesystem::temp_directory_path() /
+                     ("frame_test_" + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    {
+        std::filesystem::create_directories(directory_);
+        CLumSettings& settings = AppSettings();
+        savedDirectory_ = settings.GetDeviceCatalogDirectory();
+        savedAutoConnect_ = settings.IsAutoConnect();
+        savedHideSnmp_ = settings.IsHideSNMPConfig();
+        savedHideAuth_ = settings.IsHideAuthTable();
+        settings.SetDeviceCatalogDirectory(directory_.string());
+        settings.SetAutoConnect(true);
+        SetFormPagesFactory(
+            [record = pages](IFrameContext*) { return std::make_unique<RecordingPages>(record); });
+    }
+
+    ~MainFrameTest() override
+    {
+        for (MessageSink* sink : frames.GetFrames())
+            delete dynamic_cast<CMainFrame*>(sink);
+        Settle();
+        devices_.clear();
+        GlobalDeviceList().DeleteAll();
+        SetFormPagesFactory({});
+        ResetFrameDialogs();
+        CLumSettings& settings = AppSettings();
+        settings.SetDeviceCatalogDirectory(savedDirectory_);
+        settings.SetAutoConnect(savedAutoConnect_);
+        settings.SetHideSNMPConfig(savedHideSnmp_);
+        settings.SetHideAuthTable(savedHideAuth_);
+        std::filesystem::remove_all(directory_);
+    }
+
+    // A fake device of the type on a free address, whose "admin" login is stored for it.
+    std::uint32_t StartDevice(std::uint8_t type = 0)
+    {
+        auto device = std::make_unique<sim::SimDevice>(sim::MakeSampleState(type));
+        test::LoopbackLease lease = test::StartOnLoopback(*device);
+        EXPECT_TRUE(lease);
+        const std::uint32_t address = lease.Address();
+        StoreLogin(address, "admin", "secret");
+        devices_.push_back({std::move(device), std::move(lease)});
+        return address;
+    }
+    sim::SimDevice& Device(std::size_t index) { return *devices_.at(index).device; }
+    std::size_t DeviceCount() const { return devices_.size(); }
+
+    void StoreLogin(std::uint32_t address, const char* user, const char* password)
+    {
+        CLoginEntry login;
+        login.SetUser(user, false);
+        login.SetPassword(password, false);
+        login.SetStoredUser(true);
+        login.SetStoredPassword(true);
+        login.SaveToRegistry(profile, address, kStoredLoginValueName);
+    }
+
+    // The catalog file names the fake devices started so far, plus identities of its own.
+    void WriteCatalog(std::vector<DeviceIdentity> extra = {})
+    {
+        std::vector<DeviceIdentity> identities;
+        for (const auto& started : devices_)
+            identities.push_back(
+                sim::SimIdentity(started.device->Address(), started.device->GetState()));
+        identities.insert(identities.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(sim::WriteSimCatalog(CatalogFilePath(directory_.string()), identities));
+    }
+
+    CMainFrame* NewFrame()
+    {
+        auto* frame = new CMainFrame(profile, frames);
+        frame->resize(1200, 800);
+        frame->show();
+        Settle();
+        return frame;
+    }
+
+    // Selects the device of that address in the frame's tree, as a user's click does.
+    CLUMONode* Pick(CMainFrame* frame, std::uint32_t address)
+    {
+        EXPECT_TRUE(frame->GetTreeView()->SelectKey(address));
+        return frame->GetCurrentNode();
+    }
+
+    static bool ShowsDevice(const CMainFrame* frame, std::uint32_t address)
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        const CLUMDevice* device = frame->GetCurrentDevice();
+        return device && device->GetIPAddress() == address;
+    }
+
+    MemoryProfile profile;
+    CFrameList frames;
+    std::shared_ptr<PageRecord> pages = std::make_shared<PageRecord>();
+
+private:
+    struct Started
+    {
+        std::unique_ptr<sim::SimDevice> device;
+        test::LoopbackLease lease;
+    };
+
+    std::filesystem::path directory_;
+    std::vector<Started> devices_;
+    std::string savedDirectory_;
+    bool savedAutoConnect_ = true;
+    bool savedHideSnmp_ = true;
+    bool savedHideAuth_ = true;
+};
+
+} // namespace lumo::testing_frame
