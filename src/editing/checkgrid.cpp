@@ -272,6 +272,7 @@ std::uint32_t CCheckGrid::OnGetContextHelpID(int col, long row, int section)
 void CCheckGrid::OnTabSelected(long tabId)
 {
     SetSheetNumber(static_cast<int>(tabId));
+    FitColumns();
 }
 
 COLORREF CCheckGrid::OnGetDefBackColor(int)

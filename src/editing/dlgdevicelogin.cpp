@@ -14,23 +14,6 @@
 #include "res/stringids.h"
 
 namespace lumo {
-namespace {
-
-// Room for a typical user name in the fields, in characters.
-constexpr int kFieldChars = 24;
-
-CEditNC* MakeField(int id, bool password)
-{
-    auto* field = new CEditNC;
-    SetControlId(field, id);
-    field->setMaxLength(CDlgDeviceLogin::kMaxTextLength);
-    if (password)
-        field->setEchoMode(QLineEdit::Password);
-    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldChars);
-    return field;
-}
-
-} // namespace
 
 CDlgDeviceLogin::CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address,
                                  std::string_view valueName, Profile* profile, QWidget* parent)
@@ -40,8 +23,8 @@ CDlgDeviceLogin::CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address,
     setWindowTitle(LoadQString(IDS_CHANGE_USER));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
-    m_userField = MakeField(IDC_USER_NAME, false);
-    m_passwordField = MakeField(IDC_PASSWORD, true);
+    m_userField = MakeLoginField<CEditNC>(IDC_USER_NAME, false);
+    m_passwordField = MakeLoginField<CEditNC>(IDC_PASSWORD, true);
     auto* userLabel = new QLabel(LoadQString(IDS_USER_NAME_LABEL));
     userLabel->setBuddy(m_userField);
     auto* passwordLabel = new QLabel(LoadQString(IDS_PASSWORD_LABEL));

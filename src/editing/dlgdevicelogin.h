@@ -8,11 +8,31 @@
 #include <string>
 #include <string_view>
 
+#include <QLineEdit>
+
+#include "controls/controlid.h"
 #include "controls/helpdialog.h"
 
 class QPushButton;
 
 namespace lumo {
+
+// The user name and the password hold at most this many characters.
+inline constexpr int kLoginTextLength = 40;
+
+// A user-name or password field of the login dialogs: the control id, the length limit, the
+// password hidden, room for a typical name.
+template <class Field> Field* MakeLoginField(int id, bool password)
+{
+    constexpr int kFieldChars = 24;
+    auto* field = new Field;
+    SetControlId(field, id);
+    field->setMaxLength(kLoginTextLength);
+    if (password)
+        field->setEchoMode(QLineEdit::Password);
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldChars);
+    return field;
+}
 
 class CEditNC;
 class CLoginEntry;
@@ -28,7 +48,6 @@ public:
     static constexpr int IDC_USER_NAME = 1031;
     static constexpr int IDC_PASSWORD = 1032;
     static constexpr int IDC_AUTHENTICATION = 1001;
-    static constexpr int kMaxTextLength = 40;
 
     // address: the device the login is for (0 none); valueName: where Save stores it (empty:
     // no Save); profile: the application profile Save writes to (may be null without Save).
