@@ -171,6 +171,18 @@ void CPasteGrid::SetChannelAttrFlag(std::uint32_t id, std::size_t channel, bool 
     selection->SetWord(row->word + channel, value);
 }
 
+std::vector<CPasteGrid::Row> CPasteGrid::KeepRows(std::span<const RowChoice> table)
+{
+    std::vector<Row> rows;
+    for (const RowChoice& entry : table) {
+        if (entry.kept)
+            rows.push_back(*FindRow(entry.id));
+        else
+            SetDeviceAttrFlag(entry.id, false);
+    }
+    return rows;
+}
+
 std::vector<CPasteGrid::Row> CPasteGrid::DeviceRows()
 {
     const CLUMDevice& src = m_clipboard->GetDevice();
@@ -182,11 +194,7 @@ std::vector<CPasteGrid::Row> CPasteGrid::DeviceRows()
     const bool snmp = !AppSettings().IsHideSNMPConfig() && m_admin && src.SupportsSNMP() &&
                       dst.SupportsSNMP() && sel.GetSNMPConfiguration();
     const bool auth = !AppSettings().IsHideAuthTable() && m_admin && sel.GetAuthenticationTable();
-    const struct
-    {
-        std::uint32_t id;
-        bool kept;
-    } table[] = {
+    const RowChoice table[] = {
         {IDS_IP_ADDRESS, m_admin},
         {IDS_NETMASK, m_admin},
         {IDS_GATEWAY, m_admin},
@@ -204,14 +212,7 @@ std::vector<CPasteGrid::Row> CPasteGrid::DeviceRows()
         {IDS_SNMP_INFORMATION, snmp},
         {IDS_AUTHENTICATION_INFORMATION, auth},
     };
-    std::vector<Row> rows;
-    for (const auto& entry : table) {
-        if (entry.kept)
-            rows.push_back(*FindRow(entry.id));
-        else
-            SetDeviceAttrFlag(entry.id, false);
-    }
-    return rows;
+    return KeepRows(table);
 }
 
 std::vector<CPasteGrid::Row> CPasteGrid::ChannelRows()
@@ -220,25 +221,14 @@ std::vector<CPasteGrid::Row> CPasteGrid::ChannelRows()
     const CLUMDevice& dst = *m_device;
     const bool gains = src.CanAdjustGains() && dst.CanAdjustGains();
     const bool type2 = src.IsType2() && dst.IsType2();
-    const struct
-    {
-        std::uint32_t id;
-        bool kept;
-    } table[] = {
+    const RowChoice table[] = {
         {IDS_CHANNEL_DESCRIPTION, true},    {IDS_DESTINATION_TYPE, true},
         {IDS_DESTINATION_IP_ADDRESS, true}, {IDS_DESTINATION_CHANNEL, true},
         {IDS_CODING_PROFILE, true},         {IDS_VAD_THRESHOLD, true},
         {IDS_CHANNEL_INPUT_GAIN, gains},    {IDS_CHANNEL_OUTPUT_GAIN, gains},
         {IDS_KEYPANEL_POLLING_ID, type2},   {IDS_KEYPANEL_POLLING_BAUD_RATE, type2},
     };
-    std::vector<Row> rows;
-    for (const auto& entry : table) {
-        if (entry.kept)
-            rows.push_back(*FindRow(entry.id));
-        else
-            SetDeviceAttrFlag(entry.id, false);
-    }
-    return rows;
+    return KeepRows(table);
 }
 
 void CPasteGrid::SetupSheetLook(int sheet)

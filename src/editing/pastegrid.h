@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "comm/lumattributeflags.h"
@@ -78,7 +79,16 @@ private:
         bool channel;
     };
 
+    // A row and whether both devices and the login let it stay.
+    struct RowChoice
+    {
+        std::uint32_t id;
+        bool kept;
+    };
+
     static std::optional<Row> FindRow(std::uint32_t id);
+    // The rows kept, in order; the flags of the others are cleared.
+    std::vector<Row> KeepRows(std::span<const RowChoice> table);
     CLUMAttributeFlags* Selection(CLUMAttributeFlags* flags) const;
     std::size_t SourceChannels() const;
     std::vector<Row> DeviceRows();

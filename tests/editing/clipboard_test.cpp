@@ -331,8 +331,9 @@ TEST_F(ClipboardTest, AttributesLandOnlyWhereTheTargetCanTakeThem)
         EXPECT_EQ(Changes(*target), expected);
         EXPECT_EQ(target->CanUndo(), c.lands);
         EXPECT_EQ(frame.toAllFrames.Count(UWM_DEVICE_CHANGED), c.lands ? 1u : 0u);
-        if (!c.lands)
+        if (!c.lands) {
             EXPECT_EQ(outcome.refusalId, IDS_PASTE_NOTHING_APPLIES);
+        }
     }
 }
 
