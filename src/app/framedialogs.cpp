@@ -5,6 +5,9 @@
 
 #include "controls/loadqstring.h"
 #include "editing/commandids.h"
+#include "editing/dlgdevicelogin.h"
+#include "editing/framecontext.h"
+#include "model/devicelogin.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -15,9 +18,12 @@ constexpr int kNoticeMs = 5000;
 FrameDialogs StandIns()
 {
     FrameDialogs dialogs;
-    dialogs.changeUser = [](QWidget* parent, CDeviceLogin&, std::uint32_t, std::string_view) {
-        ShowCommandNotAvailable(parent, ID_LUMO_CHANGE_USER);
-        return false;
+    dialogs.changeUser = [](QWidget* parent, CDeviceLogin& login, std::uint32_t address,
+                            std::string_view valueName) {
+        auto* frame = dynamic_cast<IFrameContext*>(parent);
+        CDlgDeviceLogin dialog(&login, address, valueName, frame ? &frame->GetProfile() : nullptr,
+                               parent);
+        return dialog.exec() == QDialog::Accepted;
     };
     dialogs.manageLogins = [](QWidget* parent, CLUMDeviceList&, std::string_view) {
         ShowCommandNotAvailable(parent, ID_LUMO_MANAGE_LOGINS);

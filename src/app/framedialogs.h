@@ -1,7 +1,7 @@
 #pragma once
-// The modal dialogs a main window opens for its own commands, one replaceable entry each. The
-// program's entries are stand-ins until the dialogs exist: they tell the user and change
-// nothing. The dialogs' code sets its entry at start-up; tests set theirs.
+// The modal dialogs a main window opens for its own commands, one replaceable entry each (tests
+// set their own). An entry whose dialog is not built yet is a stand-in that tells the user and
+// changes nothing: Manage Logins, until its dialog takes its place here.
 #include <cstdint>
 #include <functional>
 #include <string_view>

@@ -3,13 +3,16 @@
 // connected, removing a device, and the login dialogs' seams.
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include "app/activitystatusbar.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "comm/devicechangemask.h"
+#include "controls/editnc.h"
 #include "editing/commandids.h"
+#include "editing/dlgdevicelogin.h"
 #include "editing/editgrid.h"
 #include "mainframe_fixture.h"
 #include "model/ipaddress.h"
@@ -202,6 +205,34 @@ TEST_F(FrameRoadTest, ARefusedLoginAsksForAnotherUserThroughTheDialogsSeam)
     CAutoLock lock(GlobalDeviceList().GetLock());
     EXPECT_EQ(GlobalDeviceList().FindByKey(address)->GetLogin()->GetPassword(), "secret")
         << "the device keeps the login that worked";
+}
+
+TEST_F(FrameRoadTest, ChangeUserOpensTheLoginDialogOnTheWindowsLogin)
+{
+    CMainFrame* frame = ConnectedFirstFrame();
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgDeviceLogin*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        dialog->GetUserField()->setText(QStringLiteral("reader"));
+        dialog->GetPasswordField()->setText(QStringLiteral("look"));
+        dialog->accept();
+    });
+    poll.start(10);
+    ASSERT_TRUE(frame->RunCommand(ID_LUMO_CHANGE_USER));
+    EXPECT_TRUE(shown);
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        EXPECT_EQ(GlobalDeviceList().FindByKey(address)->GetLogin()->GetUser(), "reader")
+            << "the device's login becomes the window's";
+    }
+    // The new login is sent: the device grants the reader's rights.
+    EXPECT_TRUE(WaitUntil([frame] {
+        return frame->IsLoggedIn() && (frame->GetLoginState().GetRights() & 0x10) == 0;
+    }));
 }
 
 TEST_F(FrameRoadTest, NoFreeSessionAsksWhetherToTryAgain)
