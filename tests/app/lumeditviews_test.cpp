@@ -2,12 +2,15 @@
 #include <memory>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 #include "app/formpages.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
+#include "controls/noticetarget.h"
 #include "controls/subdlg.h"
 #include "controls/subdlgmanager.h"
 #include "editing/editgrid.h"
@@ -160,6 +163,59 @@ TEST(FormViewScroll, AFocusedControlScrollsJustIntoView)
     for (const Case& test : cases)
         EXPECT_EQ(CLumeditFormView::ScrollToShow(test.control, view, at, bars), test.expected)
             << test.name;
+}
+
+TEST_F(ViewsTest, AFocusedControlBelowTheVisiblePartIsScrolledIntoView)
+{
+    // A device page with a field far down.
+    SetFormPagesFactory([](IFrameContext*) {
+        struct TallPages final : IFormPages
+        {
+            TallPages()
+            {
+                for (auto& page : pages)
+                    page = new QWidget;
+                pages[0]->setFixedSize(300, 900);
+                field = new QLineEdit(pages[0]);
+                field->setGeometry(10, 850, 200, 24);
+            }
+            QWidget* Page(FormPage page) const override
+            {
+                return pages[static_cast<std::size_t>(page)];
+            }
+            void UpdateFromDevice(FormPage) override {}
+            std::array<QWidget*, kFormPageCount> pages{};
+            QLineEdit* field = nullptr;
+        };
+        return std::make_unique<TallPages>();
+    });
+    frame.device = AddDevice(0);
+    CLumeditFormView view(frame.profile);
+    view.SetFrame(&frame, nullptr, nullptr);
+    view.OnInitialUpdate();
+    view.resize(400, 200);
+    view.show();
+    view.activateWindow();
+    auto* field = view.GetPage(FormPage::kDevice)->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(view.verticalScrollBar()->value(), 0);
+
+    field->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    PostNotice(field, UWM_CONTROL_FOCUS, NoticeParam(field), 0);
+    QApplication::sendPostedEvents();
+    const QRect shown(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+    EXPECT_TRUE(shown.contains(QRect(field->mapToGlobal(QPoint(0, 0)), field->size())));
+    const int scrolled = view.verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+
+    // The same control again: no second scroll while the focus stays in the view.
+    view.verticalScrollBar()->setValue(0);
+    PostNotice(field, UWM_CONTROL_FOCUS, NoticeParam(field), 0);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    view.StopSession();
 }
 
 TEST_F(ViewsTest, TheGridIsMadeAnewKeepingTheCurrentCellInsideTheNewGrid)

@@ -235,6 +235,25 @@ TEST_F(FrameRoadTest, ChangeUserOpensTheLoginDialogOnTheWindowsLogin)
     }));
 }
 
+TEST_F(FrameRoadTest, ACloseRequestWaitsUntilTheWindowsDialogHasEnded)
+{
+    CMainFrame* frame = ConnectedFirstFrame();
+    QPointer<CMainFrame> watch(frame);
+    bool stoodDuringDialog = false;
+    GetFrameDialogs().changeUser = [&](QWidget*, CDeviceLogin&, std::uint32_t, std::string_view) {
+        // Exit chosen in another window while this dialog's own loop runs.
+        frame->PostCloseRequest();
+        Settle();
+        stoodDuringDialog = !watch.isNull() && watch->isVisible();
+        return false;
+    };
+    ASSERT_TRUE(frame->RunCommand(ID_LUMO_CHANGE_USER));
+    EXPECT_TRUE(stoodDuringDialog);
+    Settle();
+    EXPECT_TRUE(watch.isNull()) << "closed once the dialog was over";
+    EXPECT_TRUE(WaitUntil([this] { return Device(0).Actions().logouts == 1; }));
+}
+
 TEST_F(FrameRoadTest, NoFreeSessionAsksWhetherToTryAgain)
 {
     CMainFrame* frame = ConnectedFirstFrame();
