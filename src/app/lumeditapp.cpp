@@ -22,6 +22,8 @@
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
 #include "controls/sharedcolors.h"
+#include "editing/clipboard.h"
+#include "editing/clipboard.h"
 #include "grid/gridpartops.h"
 #include "grid/gridthemes.h"
 #include "model/lumsettings.h"
@@ -83,8 +85,10 @@ bool CLumeditApp::InitInstance()
     splash_ = CSplash::Start(CSplash::kStartupDurationMs, CSplash::kCloseOnInput,
                              environment_.arguments, [this] { return GetMainWindow(); });
 
-    // The shared colours and pictures are made once, now.
+    // The shared colours and pictures are made once, now; the page menus copy into the
+    // application's clipboard.
     SharedSystemColors();
+    InstallPageCopier();
     DeviceImageList();
     ListImageList();
 

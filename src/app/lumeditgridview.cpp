@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "comm/devicechangemask.h"
+#include "editing/clipboard.h"
 #include "editing/editgrid.h"
 
 namespace lumo {
@@ -61,6 +62,16 @@ void CLumeditGridView::Update(std::uint16_t groups, std::uint16_t channels)
 {
     if (grid_)
         grid_->RefreshFromDevice(groups, channels);
+}
+
+bool CLumeditGridView::Copy()
+{
+    return grid_ && theClipBoard.CopyFromView(grid_.get());
+}
+
+bool CLumeditGridView::Paste(CClipBoard& clipboard, PasteOutcome* outcome)
+{
+    return grid_ && clipboard.PasteTo(grid_.get(), outcome);
 }
 
 bool CLumeditGridView::OnCmdMsg(std::uint32_t commandId, CommandState* state)

@@ -11,6 +11,8 @@
 
 namespace lumo {
 
+struct PasteOutcome;
+class CClipBoard;
 class CEditGrid;
 class IFrameContext;
 
@@ -33,6 +35,12 @@ public:
     // The grid refreshes these attribute groups and channels from the device.
     void Update(std::uint16_t groups, std::uint16_t channels);
     CEditGrid* GetGrid() const { return grid_.get(); }
+    // The application's clipboard takes the grid's device with the grid's selection; false
+    // without grid or device.
+    bool Copy();
+    // The clipboard's selection goes into the grid's device as pending changes; false when
+    // nothing was written.
+    bool Paste(CClipBoard& clipboard, PasteOutcome* outcome = nullptr);
 
     // The grid is offered every command first.
     bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;

@@ -83,6 +83,7 @@ public:
     void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
+    bool CanPasteIntoGrid() const override;
     // Selects node with history; the catalog tree calls it when the user picks a device.
     void NavigateTo(CLUMONode* node) override;
     std::uint16_t GetLoginRights() const override;

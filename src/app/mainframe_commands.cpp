@@ -19,6 +19,7 @@
 #include "app/lumeditsplitterwnd.h"
 #include "app/mainframe.h"
 #include "controls/helpservice.h"
+#include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
@@ -282,6 +283,11 @@ void CMainFrame::ScheduleCommandUpdate()
         return;
     commandUpdatePending_ = true;
     QTimer::singleShot(0, this, &CMainFrame::UpdateCommandUI);
+}
+
+bool CMainFrame::CanPasteIntoGrid() const
+{
+    return theClipBoard.CanPasteIntoGrid();
 }
 
 bool CMainFrame::HasPendingChanges() const

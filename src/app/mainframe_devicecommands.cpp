@@ -1,9 +1,10 @@
 // The main window's device commands: setup files, adding and removing devices, firmware,
-// sending and abandoning changes, undo, the clipboard and the preferences. Each one here is a
+// sending and abandoning changes, undo, the clipboard and the preferences. Each On... here is a
 // stand-in that tells the user the command is not there yet; the code that builds a command
 // replaces its function.
 #include "app/framedialogs.h"
 #include "app/mainframe.h"
+#include "editing/clipboard.h"
 #include "editing/commandids.h"
 
 namespace lumo {
@@ -105,7 +106,7 @@ void CMainFrame::OnPreferences()
 
 bool CMainFrame::ClipboardHasContent() const
 {
-    return false;
+    return theClipBoard.HasContent();
 }
 
 } // namespace lumo

@@ -13,6 +13,7 @@
 #include "controls/noticetarget.h"
 #include "controls/subdlg.h"
 #include "controls/subdlgmanager.h"
+#include "editing/clipboard.h"
 #include "editing/editgrid.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
@@ -242,6 +243,37 @@ TEST_F(ViewsTest, TheGridIsMadeAnewKeepingTheCurrentCellInsideTheNewGrid)
 
     view.SetFrame(nullptr);
     EXPECT_EQ(view.GetGrid()->GetOwner(), nullptr);
+}
+
+} // namespace
+} // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST_F(ViewsTest, TheGridViewCopiesItsDeviceAndPastesIntoIt)
+{
+    CLumeditGridView view;
+    view.resize(1400, 900);
+    view.SetFrame(&frame);
+    view.Rebuild();
+    EXPECT_FALSE(view.Copy()) << "no device";
+
+    CLUMDevice* source = AddDevice(0, kAddress);
+    source->GetChannel(1)->SetDescription("from the source", false);
+    frame.device = source;
+    view.Rebuild();
+    ASSERT_TRUE(view.Copy());
+    EXPECT_TRUE(theClipBoard.HasContent());
+
+    CLUMDevice* target = AddDevice(0, kAddress + 1);
+    frame.device = target;
+    frame.LogIn(test::FakeFrameContext::kWriteRight | test::FakeFrameContext::kAdminRight);
+    view.Rebuild();
+    EXPECT_TRUE(view.Paste(theClipBoard));
+    EXPECT_EQ(target->GetChannel(1)->GetDescription(), "from the source");
+    EXPECT_TRUE(target->IsAnyChanged()) << "a pending change";
+    theClipBoard.SetHasContent(false);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
+#include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "mainframe_fixture.h"
 #include "res/stringids.h"
@@ -233,6 +234,22 @@ TEST_F(FrameCommandTest, IsCommandEnabledForEveryStateOfTheWindow)
          },
          {ID_LUMO_CONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS, ID_LUMO_REMOVE, ID_EDIT_COPY,
           ID_VIEW_BACK, ID_VIEW_FORWARD}},
+        {"clipboard, logged in with Write",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             f->SendMessage(UWM_LOGGED_IN, Address(0), 0x8003);
+             theClipBoard.SetDevice(Listed(1));
+         },
+         {ID_FILE_SEND, ID_LUMO_DISCONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS,
+          ID_LUMO_REMOVE, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_PASTE_SPECIAL}},
+        {"clipboard, read only",
+         [&](CMainFrame* f) {
+             Pick(f, Address(0));
+             f->SendMessage(UWM_LOGGED_IN, Address(0), 0x8001);
+             theClipBoard.SetDevice(Listed(1));
+         },
+         {ID_FILE_SEND, ID_LUMO_DISCONNECT, ID_LUMO_CHANGE_USER, ID_LUMO_MANAGE_LOGINS,
+          ID_LUMO_REMOVE, ID_EDIT_COPY}},
         {"a filter node only",
          [&](CMainFrame* f) { f->SelectNode(f->GetTreeView()->GetAllDevicesNode()); },
          {ID_LUMO_MANAGE_LOGINS}},
@@ -252,6 +269,7 @@ TEST_F(FrameCommandTest, IsCommandEnabledForEveryStateOfTheWindow)
             }
         }
         delete frame;
+        theClipBoard.SetHasContent(false);
         auto hold = lock();
         for (std::size_t index = 0; index < 2; ++index) {
             Listed(index)->SetAll(0);
