@@ -1,5 +1,6 @@
 // The main window's device commands: setup files, adding and removing devices, firmware,
-// sending and abandoning changes, undo, the clipboard and the preferences. Each On... here is a
+// sending and abandoning changes, undo and the preferences (the clipboard's are in
+// mainframe_clipboard.cpp). Each On... here is a
 // stand-in that tells the user the command is not there yet; the code that builds a command
 // replaces its function.
 #include "app/framedialogs.h"
@@ -82,21 +83,6 @@ void CMainFrame::OnUndo()
 void CMainFrame::OnRedo()
 {
     ShowCommandNotAvailable(this, ID_EDIT_REDO);
-}
-
-void CMainFrame::OnCopy()
-{
-    ShowCommandNotAvailable(this, ID_EDIT_COPY);
-}
-
-void CMainFrame::OnPaste()
-{
-    ShowCommandNotAvailable(this, ID_EDIT_PASTE);
-}
-
-void CMainFrame::OnPasteSpecial()
-{
-    ShowCommandNotAvailable(this, ID_EDIT_PASTE_SPECIAL);
 }
 
 void CMainFrame::OnPreferences()
