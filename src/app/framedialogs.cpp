@@ -4,8 +4,8 @@
 #include <QStatusBar>
 
 #include "controls/loadqstring.h"
-#include "editing/commandids.h"
 #include "editing/dlgdevicelogin.h"
+#include "editing/dlgmanagepasswords.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
 #include "res/stringids.h"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kNoticeMs = 5000;
 
-FrameDialogs StandIns()
+FrameDialogs ProgramDialogs()
 {
     FrameDialogs dialogs;
     dialogs.changeUser = [](QWidget* parent, CDeviceLogin& login, std::uint32_t address,
@@ -25,8 +25,13 @@ FrameDialogs StandIns()
                                parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    dialogs.manageLogins = [](QWidget* parent, CLUMDeviceList&, std::string_view) {
-        ShowCommandNotAvailable(parent, ID_LUMO_MANAGE_LOGINS);
+    dialogs.manageLogins = [](QWidget* parent, CLUMDeviceList& devices,
+                              std::string_view valueName) {
+        auto* frame = dynamic_cast<IFrameContext*>(parent);
+        if (!frame)
+            return;
+        CDlgManagePasswords dialog(&devices, valueName, frame->GetProfile(), parent);
+        dialog.exec();
     };
     return dialogs;
 }
@@ -35,13 +40,13 @@ FrameDialogs StandIns()
 
 FrameDialogs& GetFrameDialogs()
 {
-    static FrameDialogs dialogs = StandIns();
+    static FrameDialogs dialogs = ProgramDialogs();
     return dialogs;
 }
 
 void ResetFrameDialogs()
 {
-    GetFrameDialogs() = StandIns();
+    GetFrameDialogs() = ProgramDialogs();
 }
 
 void ShowCommandNotAvailable(QWidget* window, std::uint32_t commandId)

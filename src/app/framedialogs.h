@@ -1,7 +1,7 @@
 #pragma once
-// The modal dialogs a main window opens for its own commands, one replaceable entry each (tests
-// set their own). An entry whose dialog is not built yet is a stand-in that tells the user and
-// changes nothing: Manage Logins, until its dialog takes its place here.
+// The modal dialogs a main window opens for its own commands, one replaceable entry each, so that
+// tests can put their own in. ShowCommandNotAvailable is what a command does that is not built
+// yet.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -25,9 +25,9 @@ struct FrameDialogs
         manageLogins;
 };
 
-// The program's dialogs; every entry is set (stand-ins until replaced).
+// The program's dialogs; every entry is set.
 FrameDialogs& GetFrameDialogs();
-// Puts the stand-ins back (tests).
+// Puts the program's own dialogs back (tests).
 void ResetFrameDialogs();
 
 // What a stand-in does: tells the user, in the window's status bar, that the command (its tool

@@ -13,6 +13,7 @@
 #include "controls/editnc.h"
 #include "editing/commandids.h"
 #include "editing/dlgdevicelogin.h"
+#include "editing/dlgmanagepasswords.h"
 #include "editing/editgrid.h"
 #include "mainframe_fixture.h"
 #include "model/ipaddress.h"
@@ -330,6 +331,20 @@ TEST_F(FrameRoadTest, ManageLoginsHandsTheDialogTheDevicesOfTheNode)
     listed.clear();
     frame->SendMessage(UWM_MANAGE_LOGINS, 0x1234, 0);
     EXPECT_TRUE(listed.empty()) << "a node that is not in the catalog is never followed";
+
+    // The program's own dialog.
+    ResetFrameDialogs();
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+        if (auto* dialog = qobject_cast<CDlgManagePasswords*>(QApplication::activeModalWidget())) {
+            shown = dialog->HasDevices();
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    ASSERT_TRUE(frame->RunCommand(ID_LUMO_MANAGE_LOGINS));
+    EXPECT_TRUE(shown);
 }
 
 } // namespace
