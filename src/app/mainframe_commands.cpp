@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -60,8 +61,10 @@ bool CMainFrame::RunCommand(std::uint32_t commandId)
         app->HideSplash();
     if (!QueryCommand(commandId).enabled)
         return false;
+    QPointer<CMainFrame> self(this);
     OnCmdMsg(commandId, nullptr);
-    ScheduleCommandUpdate();
+    if (self)
+        ScheduleCommandUpdate();
     return true;
 }
 
@@ -248,7 +251,8 @@ void CMainFrame::OnCommand(std::uint32_t commandId)
         ActivateNextPane(true);
         break;
     case ID_WINDOW_CLOSE:
-        close();
+        // After this command has returned: the window must outlive its own handler.
+        PostCloseRequest();
         break;
     case ID_HELP_RELEASE_NOTES:
         OnReleaseNotes();
