@@ -71,9 +71,10 @@ public slots:
 private:
     std::size_t ChannelCount() const;
 
-    CPasteGrid m_grid;
+    // The grid points at the copies: it is made after them and goes before them.
     CClipBoard m_clipboard;
     CLUMDevice m_target;
+    CPasteGrid m_grid;
     CLUMAttributeFlags m_clipboardSelection;
     CLUMAttributeFlags m_defaults;
     std::uint32_t m_showingClipboard = 0;
