@@ -239,7 +239,7 @@ void CDlgManagePasswords::OnStoreForSelected()
         if (device != nullptr && m_grid.GetChecked(static_cast<long>(i)))
             m_login.SaveToRegistry(m_profile, device->GetIPAddress(), m_valueName);
     }
-    AfterStore();
+    AfterStore(false);
 }
 
 void CDlgManagePasswords::OnSetAsDefault()
@@ -248,34 +248,56 @@ void CDlgManagePasswords::OnSetAsDefault()
     if (m_userName.empty() && !m_password.empty())
         return;
     m_login.SaveToRegistry(m_profile, 0, m_valueName);
-    AfterStore();
+    AfterStore(true);
 }
 
-void CDlgManagePasswords::AfterStore()
+void CDlgManagePasswords::AfterStore(bool asDefault)
 {
-    ReloadLogins();
+    ReloadLogins(asDefault);
     SetFieldsChanged(false);
     m_editCommitted = 0;
     RefreshFields();
     UpdateButtons();
 }
 
-void CDlgManagePasswords::ReloadLogins()
+void CDlgManagePasswords::ReloadLogins(bool asDefault)
 {
-    const auto reload = [this](CLUMDevice* device) {
-        if (device != nullptr)
-            device->GetLogin()->LoadFromRegistry(m_profile, device->GetIPAddress(), m_valueName);
+    CLoginEntry fallback;
+    fallback.LoadFromRegistry(m_profile, 0, m_valueName);
+    // A device keeps the rights it granted; only the credentials are the stored ones.
+    const auto take = [](CLUMDevice* device, const CLoginEntry& stored) {
+        CLoginEntry* login = device->GetLogin();
+        const AccessRights rights = login->GetRights();
+        *login = stored;
+        login->SetRights(rights, false);
     };
-    if (m_pDevices != nullptr) {
-        for (std::size_t i = 0; i < m_pDevices->GetCount(); ++i)
-            reload(m_pDevices->GetAt(i));
-    }
-    // The catalog's own devices: a stored default reaches every device without a login of its
-    // own.
     CLUMDeviceList& listed = GlobalDeviceList();
     CAutoLock lock(listed.GetLock());
-    for (std::size_t i = 0; i < listed.GetCount(); ++i)
-        reload(listed.GetAt(i));
+    if (!asDefault) {
+        for (std::size_t i = 0; i < m_pDevices->GetCount(); ++i) {
+            const CLUMDevice* device = m_pDevices->GetAt(i);
+            if (device == nullptr || !m_grid.GetChecked(static_cast<long>(i)))
+                continue;
+            if (CLUMDevice* catalogued = listed.FindByKey(device->GetIPAddress())) {
+                CLoginEntry stored;
+                stored.LoadFromRegistry(m_profile, device->GetIPAddress(), m_valueName);
+                take(catalogued, stored);
+            }
+        }
+        return;
+    }
+    // The new default reaches the devices that have no login of their own; the others keep
+    // theirs, also one typed for this session only.
+    for (std::size_t i = 0; i < listed.GetCount(); ++i) {
+        CLUMDevice* device = listed.GetAt(i);
+        if (device == nullptr)
+            continue;
+        CLoginEntry stored;
+        stored.LoadFromRegistry(m_profile, device->GetIPAddress(), m_valueName);
+        if (stored.GetUser() == fallback.GetUser() &&
+            stored.GetPassword() == fallback.GetPassword())
+            take(device, stored);
+    }
 }
 
 } // namespace lumo

@@ -2,7 +2,7 @@
 // Manage Logins: stores the login the program connects with for many devices at once (the
 // checked devices of a catalog node), or as the application default for devices without one.
 // It shows the user name all checked devices share (empty when they differ; the password never
-// shows). What it stores becomes, at once, the login of the listed devices in memory too.
+// shows). What it stores becomes at once the login of the catalog's devices it concerns.
 // An empty device list ends the dialog at once.
 #include <cstdint>
 #include <string>
@@ -71,9 +71,9 @@ private:
     void SetFieldsChanged(bool changed);
     // Fills m_login from the fields, with both parts stored when there is a user name.
     void PrepareLogin();
-    void AfterStore();
-    // The listed devices' logins become what the profile now holds for them.
-    void ReloadLogins();
+    void AfterStore(bool asDefault);
+    // The catalog's devices that the store concerns take what the profile now holds for them.
+    void ReloadLogins(bool asDefault);
 
     CDevSelGrid m_grid;
     CLUMDeviceList* m_pDevices;

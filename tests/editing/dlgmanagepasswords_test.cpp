@@ -14,6 +14,7 @@
 #include "editing/dlgmanagepasswords.h"
 #include "model/lumdevicelist.h"
 #include "model/storedlogin.h"
+#include "platform/autolock.h"
 #include "platform/profile.h"
 
 namespace lumo::test {
@@ -126,7 +127,8 @@ TEST_F(ManageLoginsTest, StoresForTheCheckedDevicesAndTheCatalogLogsInWithIt)
         EXPECT_EQ(listed->GetLogin()->GetPassword(), "c-secret");
     }
     EXPECT_EQ(Stored(kFirst + 1).GetUser(), "bob");
-    EXPECT_EQ(GlobalDeviceList().FindByKey(kFirst + 1)->GetLogin()->GetUser(), "bob");
+    EXPECT_EQ(GlobalDeviceList().FindByKey(kFirst + 1)->GetLogin()->GetUser(), "")
+        << "an unchecked device is not touched";
     EXPECT_EQ(Stored(0).GetUser(), kBuiltInLoginUser) << "the default is untouched";
     EXPECT_TRUE(dialog->GetPasswordField()->text().isEmpty());
     EXPECT_EQ(User(), QStringLiteral("carol"));
@@ -155,6 +157,38 @@ TEST_F(ManageLoginsTest, EmptyLoginsFallBackToTheDefaultAndTheBuiltInLogin)
     EXPECT_EQ(Stored(0).GetUser(), kBuiltInLoginUser);
     EXPECT_EQ(Stored(kFirst + 2).GetPassword(), kBuiltInLoginPassword);
     EXPECT_EQ(GlobalDeviceList().FindByKey(kFirst + 2)->GetLogin()->GetUser(), kBuiltInLoginUser);
+}
+
+TEST_F(ManageLoginsTest, TheCatalogsDevicesKeepTheirRightsAndTheirOwnLogins)
+{
+    constexpr AccessRights kGranted = 0x801F;
+    Store(kFirst + 2, "own", "o");
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        for (std::uint32_t address : {kFirst, kFirst + 1, kFirst + 2})
+            GlobalDeviceList().FindByKey(address)->GetLogin()->SetRights(kGranted, false);
+        // The third device has a login of its own, and its window changed user for this
+        // session only.
+        GlobalDeviceList().FindByKey(kFirst + 2)->GetLogin()->SetUser("session", false);
+    }
+    Open();
+    Check(1, false);
+    Check(2, false);
+    Type("frank", "f");
+    dialog->GetStoreButton()->click();
+    Type("grace", "g");
+    dialog->GetSetDefaultButton()->click();
+
+    CAutoLock lock(GlobalDeviceList().GetLock());
+    const CLoginEntry& first = *GlobalDeviceList().FindByKey(kFirst)->GetLogin();
+    EXPECT_EQ(first.GetUser(), "frank");
+    EXPECT_EQ(first.GetRights(), kGranted) << "granted by the device, not by the profile";
+    // The default reaches the device without a login of its own...
+    EXPECT_EQ(GlobalDeviceList().FindByKey(kFirst + 1)->GetLogin()->GetUser(), "grace");
+    EXPECT_EQ(GlobalDeviceList().FindByKey(kFirst + 1)->GetLogin()->GetRights(), kGranted);
+    // ...and no other.
+    EXPECT_EQ(GlobalDeviceList().FindByKey(kFirst + 2)->GetLogin()->GetUser(), "session");
+    EXPECT_EQ(first.GetUser(), "frank");
 }
 
 TEST_F(ManageLoginsTest, ButtonsFollowTheChecksAndTheFields)
