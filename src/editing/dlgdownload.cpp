@@ -18,6 +18,7 @@
 #include "controls/historycombo.h"
 #include "controls/loadqstring.h"
 #include "controls/quicklist.h"
+#include "editing/enginedialogfooter.h"
 #include "editing/filldevicetypecombo.h"
 #include "model/devicetypes.h"
 #include "model/lumsettings.h"
@@ -117,21 +118,11 @@ void CDlgDownload::BuildControls()
     if (QToolBar* bar = m_fileCombo->GetToolbar())
         fileRow->addSpacing(bar->sizeHint().width() + kToolbarGap);
 
-    m_autoCloseCheck = new QCheckBox(LoadQString(IDS_AUTO_CLOSE_AFTER_DOWNLOAD), this);
-    SetControlId(m_autoCloseCheck, IDC_AUTO_CLOSE);
-    m_autoCloseCheck->setChecked(m_autoClose);
-    layout->addWidget(m_autoCloseCheck);
-
-    auto* buttons = new QHBoxLayout();
-    layout->addLayout(buttons);
-    buttons->addStretch(1);
-    m_beginButton = new QPushButton(LoadQString(IDS_BEGIN_BUTTON), this);
-    SetControlId(m_beginButton, IDC_BEGIN);
-    m_beginButton->setDefault(true);
-    m_cancelButton = new QPushButton(LoadQString(IDS_CANCEL), this);
-    SetControlId(m_cancelButton, 2);
-    buttons->addWidget(m_beginButton);
-    buttons->addWidget(m_cancelButton);
+    const EngineDialogFooter footer = AddEngineDialogFooter(
+        this, layout, IDS_AUTO_CLOSE_AFTER_DOWNLOAD, m_autoClose, IDS_BEGIN_BUTTON, IDC_BEGIN);
+    m_autoCloseCheck = footer.autoClose;
+    m_beginButton = footer.action;
+    m_cancelButton = footer.cancel;
 
     connect(m_beginButton, &QPushButton::clicked, this, &CDlgDownload::OnBegin);
     connect(m_cancelButton, &QPushButton::clicked, this, &CDlgDownload::reject);

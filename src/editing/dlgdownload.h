@@ -43,7 +43,6 @@ public:
     static constexpr int IDC_FILE = 1022;
     static constexpr int IDC_BEGIN = 1043;
     static constexpr int IDC_DEVICE_LIST = 1200;
-    static constexpr int IDC_AUTO_CLOSE = 1208;
     static constexpr int kMaxHistory = 8;
     enum Column : int
     {

@@ -9,8 +9,8 @@
 #include <span>
 
 #include "comm/lumattributeflags.h"
-#include "editing/flaggridtables.h"
 #include "editing/checkgrid.h"
+#include "editing/flaggridtables.h"
 
 namespace lumo {
 

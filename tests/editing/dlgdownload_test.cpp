@@ -15,10 +15,10 @@
 
 #include "comm/firmwareimage.h"
 #include "controls/comboex.h"
+#include "controls/editnc.h"
 #include "controls/historycombo.h"
 #include "controls/loadqstring.h"
 #include "controls/quicklist.h"
-#include "controls/editnc.h"
 #include "editing/dlgdevicelogin.h"
 #include "editing/dlgdownload.h"
 #include "editing/senddialogs_fixture.h"
