@@ -3,16 +3,19 @@
 #include <filesystem>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "comm/engineworker.h"
 #include "controls/appimages.h"
+#include "controls/columnlayout.h"
 #include "controls/comboex.h"
 #include "controls/controlid.h"
 #include "controls/historycombo.h"
@@ -42,6 +45,9 @@ constexpr std::uint32_t kFileDialogFlags = 0x881004;
 // Room for the file combo's tool bar, which stands beside the combo.
 constexpr int kToolbarGap = 4;
 constexpr int kListRows = 8;
+constexpr int kColumnPadding = 16;
+constexpr int kDescriptionChars = 20;
+constexpr int kStatusChars = 34;
 
 const CQuickList::ColumnSpec kColumns[] = {
     {static_cast<int>(IDS_IP_ADDRESS), 0},
@@ -154,13 +160,31 @@ void CDlgDownload::InitList()
     m_list->SetEditOnF2(false);
     m_list->SetEditOnDoubleClick(false);
     m_list->SetSortable(true);
+    // Whole rows are chosen here; no cell of a row stands out.
+    m_list->SetCellNavigation(false);
     m_list->setMinimumHeight(m_list->verticalHeader()->defaultSectionSize() * kListRows);
+    // Widths for the texts the columns hold; a saved layout replaces them.
+    const QFontMetrics metrics(m_list->font());
+    const int image =
+        m_images.empty() ? 0 : m_images.front().deviceIndependentSize().toSize().width();
+    m_list->SetColumnWidth(kColumnAddress,
+                           metrics.horizontalAdvance(QStringLiteral("255.255.255.255")) + image +
+                               kColumnPadding);
+    m_list->SetColumnWidth(kColumnDescription, metrics.averageCharWidth() * kDescriptionChars);
+    m_list->SetColumnWidth(kColumnVersion,
+                           metrics.horizontalAdvance(LoadQString(IDS_FIRMWARE_VERSION)) +
+                               kColumnPadding);
+    m_list->SetColumnWidth(kColumnStatus, metrics.averageCharWidth() * kStatusChars);
+    int total = 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int c = kColumnAddress; c <= kColumnStatus; ++c)
-        m_list->SetColumnWidth(c, CListViewBase::kAutoSizeUseHeader);
+        total += m_list->GetColumnWidth(c);
+    m_list->setMinimumWidth(total);
 
     UpdateControls(true);
     OnDeviceTypeChanged();
-    m_list->LoadColumnState();
+    if (m_profile.HasValue(kListSection,
+                           std::string(kListPrefix).append(ColumnLayout::kWidthsSuffix)))
+        m_list->LoadColumnState();
 
     if (m_address != 0) {
         const int index = FindDevice(m_address);

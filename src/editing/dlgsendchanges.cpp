@@ -35,6 +35,7 @@ constexpr int kDeviceNameChars = 26;
 constexpr int kVisibleRows = 13;
 // Room around the caption of an attribute row besides its check box.
 constexpr int kCaptionPadding = 16;
+constexpr int kCaptionGapChars = 3;
 
 } // namespace
 
@@ -126,10 +127,15 @@ void CDlgSendChanges::BuildControls()
     m_groupLayout->addWidget(m_attributesLabel, 0, 1);
 
     const QFontMetrics metrics(QApplication::font());
+    // The two lists' captions must not read as one line.
+    m_groupLayout->setHorizontalSpacing(std::max(m_groupLayout->horizontalSpacing(),
+                                                 metrics.averageCharWidth() * kCaptionGapChars));
     const int height = kVisibleRows * CCheckGrid::RowHeight();
     auto* placeholder = new QWidget(m_group);
     SetControlId(placeholder, IDC_DEVICES);
-    placeholder->setMinimumSize(metrics.averageCharWidth() * kDeviceNameChars, height);
+    placeholder->setMinimumSize(
+        std::max(metrics.averageCharWidth() * kDeviceNameChars, m_devicesLabel->sizeHint().width()),
+        height);
     m_groupLayout->addWidget(placeholder, 1, 0);
     // The attribute grid of the current device is made anew in this area for each device.
     m_attributeArea = new QWidget(m_group);

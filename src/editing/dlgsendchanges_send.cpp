@@ -84,8 +84,10 @@ void CDlgSendChanges::SwitchToStatusView()
     const int gained = m_attributeArea->geometry().right() - m_devGrid->geometry().right();
     const int column0 = m_devGrid->GetColWidth(0);
     const int area = m_devGrid->GetArea() ? m_devGrid->GetArea()->width() : m_devGrid->width();
+    // The dialog keeps its size: the group keeps what it has, the list fills it.
+    m_group->setMinimumSize(m_group->size());
+    m_devGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_attributeArea->hide();
-    m_devGrid->setMinimumWidth(m_devGrid->width() + gained);
     m_groupLayout->removeWidget(m_devGrid);
     m_groupLayout->addWidget(m_devGrid, 0, 0, 2, 2);
     m_devGrid->SetNumberCols(2);

@@ -10,6 +10,7 @@
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridcheckbox.h"
+#include "grid/gridinfo.h"
 #include "grid/gridtab.h"
 #include "grid/gridtypes.h"
 #include "model/lumdevice.h"
@@ -24,6 +25,8 @@ constexpr std::uint16_t kCenteredAlignment = GA_CENTER | GA_VCENTER;
 constexpr std::uint16_t kCaptionAlignment = GA_LEFT | GA_VCENTER;
 // What a channel column needs around its number at larger fonts.
 constexpr int kChannelPadding = 14;
+constexpr int kMinTabStripHeight = 16;
+constexpr int kTabPadding = 4;
 
 } // namespace
 
@@ -167,6 +170,9 @@ void CFlagGrid::OnSetup()
 void CFlagGrid::SetupSheet(long rows, int columns)
 {
     SetupLook(true);
+    // The tab strip shares the scroll bar's height: enough for its labels at any font.
+    GetGridInfo()->hScrollHeight =
+        std::max(kMinTabStripHeight, QFontMetrics(QApplication::font()).height() + kTabPadding);
     SetNumberRows(rows);
     SetNumberCols(columns);
     EnableTextOverflow(0);
