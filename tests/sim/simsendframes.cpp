@@ -151,8 +151,12 @@ bool ApplySimDevicePayload(std::span<const std::uint8_t> payload, SimDeviceState
         if (!r.U32(&s.ports[0].ipAddress) || !r.U32(&s.ports[0].baudRate))
             return false;
     }
-    if ((mask & 0x04) && !r.Text(64, &s.description))
-        return false;
+    if (mask & 0x04) {
+        if (!r.Text(64, &s.description))
+            return false;
+        // The identify reply names the device by its description.
+        s.name = s.description;
+    }
     if (mask & 0x08) {
         if (!r.U8(&s.gpioMode) || !r.U8(&s.gpioKeypanel) || !r.U32(&s.gpioIPAddress))
             return false;

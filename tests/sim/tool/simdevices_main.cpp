@@ -6,8 +6,9 @@
 //     --catalog writes a device catalog naming every device started (and the absent ones)
 //     --absent  adds N devices to the catalog on 127.0.1.x and on, where nothing answers
 //
-// Each device accepts the program's built-in login as an administrator. The tool prints one
-// line "ADDRESS TYPE" per device started, then "ready".
+// Each device accepts the program's built-in login as an administrator, takes changes sent to
+// it and firmware downloaded to it. The tool prints one line "ADDRESS TYPE" per device started,
+// then "ready".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@
 #include "model/storedlogin.h"
 #include "sim/simcatalog.h"
 #include "sim/simdevice.h"
+#include "sim/simfirmware.h"
+#include "sim/simtcpsend.h"
 #include "support/loopbacklease.h"
 
 namespace {
@@ -43,7 +46,22 @@ void OnSignal(int)
 
 struct Started
 {
+    // Every part of a device on one address: its answers, the changes and the firmware.
+    bool Start(std::uint32_t address)
+    {
+        send = std::make_unique<lumo::sim::SimTcpSend>(*device);
+        firmware = std::make_unique<lumo::sim::SimFirmwareServer>(*device);
+        if (device->Start(address) && send->Start(address) && firmware->Start(address))
+            return true;
+        firmware.reset();
+        send.reset();
+        device->Stop();
+        return false;
+    }
+
     std::unique_ptr<SimDevice> device;
+    std::unique_ptr<lumo::sim::SimTcpSend> send;
+    std::unique_ptr<lumo::sim::SimFirmwareServer> firmware;
     lumo::test::LoopbackLease lease;
     std::uint8_t type = 0;
 };
@@ -101,14 +119,14 @@ int main(int argc, char** argv)
             return Usage();
         started.device = std::make_unique<SimDevice>(StateOfType(started.type));
         if (equals == std::string::npos) {
-            started.lease = lumo::test::StartOnLoopback(*started.device);
+            started.lease = lumo::test::StartOnLoopback(started);
             if (!started.lease) {
                 std::fprintf(stderr, "no free loopback address\n");
                 return 1;
             }
         } else {
             const std::uint32_t address = lumo::ParseIPAddress(argument.substr(0, equals));
-            if (address == lumo::kInvalidIPAddress || !started.device->Start(address)) {
+            if (address == lumo::kInvalidIPAddress || !started.Start(address)) {
                 std::fprintf(stderr, "cannot start a device on %s\n", argument.c_str());
                 return 1;
             }
