@@ -5,7 +5,9 @@
 
 #include "controls/loadqstring.h"
 #include "editing/dlgdevicelogin.h"
+#include "editing/dlgdownload.h"
 #include "editing/dlgmanagepasswords.h"
+#include "editing/dlgsendchanges.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
 #include "res/stringids.h"
@@ -14,6 +16,14 @@ namespace lumo {
 namespace {
 
 constexpr int kNoticeMs = 5000;
+
+void CenterOver(QWidget& dialog, const QWidget* owner)
+{
+    if (!owner)
+        return;
+    dialog.adjustSize();
+    dialog.move(owner->window()->frameGeometry().center() - dialog.rect().center());
+}
 
 FrameDialogs ProgramDialogs()
 {
@@ -31,6 +41,24 @@ FrameDialogs ProgramDialogs()
         if (!frame)
             return;
         CDlgManagePasswords dialog(&devices, valueName, frame->GetProfile(), parent);
+        dialog.exec();
+    };
+    // Both have no parent: Send Changes runs while every main window is disabled, which would
+    // disable a child dialog too. They open over the window that asked.
+    dialogs.sendChanges = [](QWidget* parent, std::uint32_t address) {
+        auto* frame = dynamic_cast<IFrameContext*>(parent);
+        if (!frame)
+            return;
+        CDlgSendChanges dialog(address, frame->GetProfile());
+        CenterOver(dialog, parent);
+        dialog.exec();
+    };
+    dialogs.downloadFirmware = [](QWidget* parent, std::uint32_t address) {
+        auto* frame = dynamic_cast<IFrameContext*>(parent);
+        if (!frame)
+            return;
+        CDlgDownload dialog(address, frame->GetProfile());
+        CenterOver(dialog, parent);
         dialog.exec();
     };
     return dialogs;

@@ -23,6 +23,12 @@ struct FrameDialogs
     // Manage Logins over a temporary list of devices; stores logins under the value name.
     std::function<void(QWidget* parent, CLUMDeviceList& devices, std::string_view valueName)>
         manageLogins;
+    // Send Changes for the device at address, or for every device with pending changes (0). The
+    // caller disables every main window meanwhile and refreshes them afterwards.
+    std::function<void(QWidget* parent, std::uint32_t address)> sendChanges;
+    // Download Firmware opened for the device at address (0, or an address no device has: the
+    // user picks the devices).
+    std::function<void(QWidget* parent, std::uint32_t address)> downloadFirmware;
 };
 
 // The program's dialogs; every entry is set.

@@ -98,6 +98,9 @@ public:
     bool RunCommand(std::uint32_t commandId);
     // The frame's enable rule of every command of the table.
     bool IsCommandEnabled(std::uint32_t commandId) const;
+    // Send Changes for one device (its address) or every device with pending changes (0), with
+    // every main window disabled meanwhile; every main window refreshes afterwards.
+    void SendChanges(std::uint32_t address);
     // Brings every action's enabled and checked state up to date.
     void UpdateCommandUI();
 
@@ -195,6 +198,8 @@ private:
     void OnAdd();
     void OnRemove();
     void RemoveDevice(std::uint32_t address);
+    // The current device's address, 0 without one.
+    std::uint32_t CurrentAddress() const;
     void OnDownloadFirmware();
     void DownloadFirmware(std::uint32_t address);
     void OnSend();

@@ -1,12 +1,15 @@
 // The main window's device commands: setup files, adding and removing devices, firmware,
 // sending and abandoning changes, undo and the preferences (the clipboard's are in
-// mainframe_clipboard.cpp). Each On... here is a
-// stand-in that tells the user the command is not there yet; the code that builds a command
+// mainframe_clipboard.cpp). An On... whose command is not built yet is a stand-in that tells
+// the user so; the code that builds a command
 // replaces its function.
 #include "app/framedialogs.h"
 #include "app/mainframe.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
+#include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
+#include "platform/autolock.h"
 
 namespace lumo {
 
@@ -45,19 +48,38 @@ void CMainFrame::RemoveDevice(std::uint32_t /*address*/)
     ShowCommandNotAvailable(this, ID_LUMO_REMOVE);
 }
 
-void CMainFrame::OnDownloadFirmware()
+std::uint32_t CMainFrame::CurrentAddress() const
 {
-    ShowCommandNotAvailable(this, ID_LUMO_DOWNLOAD_FIRMWARE);
+    CAutoLock lock(GlobalDeviceList().GetLock());
+    return currentDevice_ ? currentDevice_->GetIPAddress() : 0;
 }
 
-void CMainFrame::DownloadFirmware(std::uint32_t /*address*/)
+void CMainFrame::OnDownloadFirmware()
 {
-    ShowCommandNotAvailable(this, ID_LUMO_DOWNLOAD_FIRMWARE);
+    DownloadFirmware(CurrentAddress());
+}
+
+void CMainFrame::DownloadFirmware(std::uint32_t address)
+{
+    RunModal([this, address] { GetFrameDialogs().downloadFirmware(this, address); });
 }
 
 void CMainFrame::OnSend()
 {
-    ShowCommandNotAvailable(this, ID_CHANGES_SEND);
+    if (const std::uint32_t address = CurrentAddress())
+        SendChanges(address);
+}
+
+void CMainFrame::SendChanges(std::uint32_t address)
+{
+    frames_.EnableAllFrames(false);
+    RunModal([this, address] { GetFrameDialogs().sendChanges(this, address); });
+    frames_.EnableAllFrames(true);
+    // Every window reads its device again: what was sent is no longer shown as pending.
+    for (MessageSink* sink : frames_.GetFrames()) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(sink))
+            frame->PostCommand(ID_VIEW_REFRESH);
+    }
 }
 
 void CMainFrame::OnAbort()
@@ -67,7 +89,7 @@ void CMainFrame::OnAbort()
 
 void CMainFrame::OnSendAll()
 {
-    ShowCommandNotAvailable(this, ID_CHANGES_SEND_ALL);
+    SendChanges(0);
 }
 
 void CMainFrame::OnAbortAll()

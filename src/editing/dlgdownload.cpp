@@ -175,6 +175,7 @@ void CDlgDownload::InitList()
                            metrics.horizontalAdvance(LoadQString(IDS_FIRMWARE_VERSION)) +
                                kColumnPadding);
     m_list->SetColumnWidth(kColumnStatus, metrics.averageCharWidth() * kStatusChars);
+    m_list->SetColumnWidth(kColumnStatus + 1, 0);
     int total = 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int c = kColumnAddress; c <= kColumnStatus; ++c)
         total += m_list->GetColumnWidth(c);

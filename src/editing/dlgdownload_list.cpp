@@ -39,6 +39,7 @@ void CDlgDownload::OnGetCellInfo(CQuickList& list, QuickListCellInfo& cell)
         cell.text = QString::fromStdString(FormatIPAddress(device->GetIPAddress()));
         cell.image = static_cast<int>(device->GetCachedImageIndex());
         cell.imageList = &m_images;
+        cell.imageOnPlainBackground = false;
         break;
     case kColumnDescription:
         cell.text = QString::fromStdString(device->GetDescription());
