@@ -7,7 +7,8 @@
 #     DEVICE  a device type 0 to 4 (on a free 127.0.0.x) or ADDRESS=TYPE; default: 0 4 1
 #
 # Environment: LUMO_BUILD (build directory, default build/), LUMO_SIM_KEEP=1 keeps the
-# temporary directory, LUMO_SIM_ABSENT=N adds N catalog devices that never answer.
+# temporary directory, LUMO_SIM_ABSENT=N adds N catalog devices that never answer,
+# LUMO_SIM_SETTINGS adds lines to the [Settings] section (e.g. "Devices\HideAuthTable=0").
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${LUMO_BUILD:-$top/build}"
@@ -45,6 +46,7 @@ Devices\\AutoConnect=1
 Directories\\DeviceCatalogDirectory=$work/catalog
 Directories\\DeviceFilesDirectory=$work/data/SETUPS
 Directories\\FirmwareFilesDirectory=$work/data/FIRMWARE
+${LUMO_SIM_SETTINGS:-}
 INI
 
 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \

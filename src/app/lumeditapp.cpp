@@ -23,7 +23,6 @@
 #include "controls/loadqstring.h"
 #include "controls/sharedcolors.h"
 #include "editing/clipboard.h"
-#include "editing/clipboard.h"
 #include "grid/gridpartops.h"
 #include "grid/gridthemes.h"
 #include "model/lumsettings.h"

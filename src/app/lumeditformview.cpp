@@ -11,9 +11,9 @@
 
 #include "app/formpages.h"
 #include "comm/devicechangemask.h"
-#include "comm/framelist.h"
 #include "controls/controlid.h"
-#include "controls/loadqstring.h"
+#include "controls/helpcontext.h"
+#include "controls/helpservice.h"
 #include "controls/noticetarget.h"
 #include "controls/subdlgmanager.h"
 #include "editing/dlgpt.h"
@@ -301,6 +301,13 @@ void CLumeditFormView::OnControlFocus(WPARAM wParam)
 
 bool CLumeditFormView::event(QEvent* event)
 {
+    // What's This over the view itself (a page answers for its own controls first).
+    const auto hitTest = [this](const QPoint& point) {
+        const std::int64_t hit = HelpHitTest(point);
+        return hit < 0 ? kNoHelpContext : static_cast<std::uint32_t>(hit);
+    };
+    if (AnswerWhatsThis(event, hitTest))
+        return true;
     if (DispatchMessageEvent(event, [this](std::uint32_t message, WPARAM wParam, LPARAM) {
             if (message == UWM_CONTROL_FOCUS)
                 OnControlFocus(wParam);

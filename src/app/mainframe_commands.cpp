@@ -311,18 +311,14 @@ void CMainFrame::OnReleaseNotes()
 
 void CMainFrame::OnHelp()
 {
+    // The help of the view that has the focus.
     const QWidget* focus = QApplication::focusWidget();
-    if (treeView_ && focus && (focus == treeView_ || treeView_->isAncestorOf(focus))) {
+    if (treeView_ && focus && (focus == treeView_ || treeView_->isAncestorOf(focus)))
         treeView_->OnCommandHelp();
-        return;
-    }
-    CLumeditApp* app = CLumeditApp::Instance();
-    if (!app)
-        return;
-    if (gridView_ && focus && gridView_->isAncestorOf(focus))
-        app->WinHelp(CLumeditGridView::kHelpContext, HELP_CONTEXT);
+    else if (gridView_ && focus && gridView_->isAncestorOf(focus))
+        AppWinHelp(CLumeditGridView::kHelpContext, HELP_CONTEXT);
     else
-        app->WinHelp(CLumeditFormView::kHelpContext, HELP_CONTEXT);
+        AppWinHelp(CLumeditFormView::kHelpContext, HELP_CONTEXT);
 }
 
 void CMainFrame::ActivateNextPane(bool previous)
