@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "comm/framelist.h"
+#include "comm/interfacebroadcasts.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "comm/udpprotocol.h"
 
@@ -98,8 +99,23 @@ bool CLUMSessionBase::Send(std::uint32_t address)
 
 void CLUMSessionBase::SendIdentify(std::uint32_t address)
 {
+    SendIdentifyTo(address, IsBroadcast(address));
+}
+
+void CLUMSessionBase::SendDiscovery()
+{
+    const std::uint32_t broadcast = GetDiscoveryBroadcastAddress();
+    SendIdentifyTo(broadcast, true);
+    if (broadcast != kBroadcastAddress)
+        return;
+    for (const std::uint32_t address : GetInterfaceBroadcastAddresses())
+        SendIdentifyTo(address, true);
+}
+
+void CLUMSessionBase::SendIdentifyTo(std::uint32_t address, bool broadcast)
+{
     CAutoLock hold(lock_);
-    BuildRequest(MakeIdentifyRequest(IsBroadcast(address)));
+    BuildRequest(MakeIdentifyRequest(broadcast));
     Send(address);
 }
 

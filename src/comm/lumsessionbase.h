@@ -17,7 +17,8 @@ class CFrameList;
 class CLUMDiscoveryInfo;
 
 // The address discovery broadcasts go to: 255.255.255.255 unless a test set another (a fake
-// device on 127.0.0.x hears 127.255.255.255 only).
+// device on 127.0.0.x hears 127.255.255.255 only). Only with 255.255.255.255 does discovery
+// also reach every interface's own broadcast address.
 std::uint32_t GetDiscoveryBroadcastAddress();
 void SetDiscoveryBroadcastAddress(std::uint32_t address);
 
@@ -54,7 +55,9 @@ public:
     bool Send(std::uint32_t address);
     // Identify without time-out or resend; no part A when sent to a broadcast address.
     void SendIdentify(std::uint32_t address);
-    void SendDiscovery() { SendIdentify(GetDiscoveryBroadcastAddress()); }
+    // The broadcast identify to the discovery broadcast address and, when that is
+    // 255.255.255.255, to the broadcast address of every interface as well.
+    void SendDiscovery();
 
     // One datagram from the socket, checked against the last request built. Only the thread
     // that owns the socket calls it.
@@ -84,6 +87,8 @@ protected:
     mutable CCriticalSection lock_;
 
 private:
+    void SendIdentifyTo(std::uint32_t address, bool broadcast);
+
     Socket socket_;
     UdpDatagram sendBuffer_;
     std::uint16_t sendCommand_ = 0;
