@@ -1,5 +1,6 @@
 // The protocol object: its socket, the checks of a received reply, identify parsing and the
 // discovery broadcast address.
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,38 @@ TEST(SessionBaseDiscovery, BroadcastGoesToTheAddressTestsSet)
     }
     SetDiscoveryBroadcastAddress(kBroadcastAddress);
     EXPECT_EQ(GetDiscoveryBroadcastAddress(), kBroadcastAddress);
+}
+
+// A fake device told the loopback broadcast address answers a discovery broadcast from its own
+// address; one that was not told never hears it.
+TEST(SessionBaseDiscovery, FakeDevicesAnswerTheLoopbackBroadcastFromTheirOwnAddress)
+{
+    constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
+    SetDiscoveryBroadcastAddress(kLoopbackBroadcast);
+    sim::SimDevice first;
+    sim::SimDevice second;
+    sim::SimDevice deaf;
+    first.SetBroadcastAddress(kLoopbackBroadcast);
+    second.SetBroadcastAddress(kLoopbackBroadcast);
+    const LoopbackLease firstLease = StartOnLoopback(first);
+    const LoopbackLease secondLease = StartOnLoopback(second);
+    const LoopbackLease deafLease = StartOnLoopback(deaf);
+    ASSERT_TRUE(firstLease && secondLease && deafLease);
+
+    CLUMSessionBase base;
+    ASSERT_TRUE(base.OpenDiscoverySocket());
+    base.SendDiscovery();
+    std::set<std::uint32_t> answered;
+    // Devices of other test programs on the same broadcast address may answer as well.
+    while (answered.count(first.Address()) == 0 || answered.count(second.Address()) == 0) {
+        ASSERT_EQ(WaitForObjects({}, {base.GetSocket()}, 5000).status, WaitStatus::Socket);
+        CLUMDiscoveryInfo record;
+        if (base.ParseIdentifyInto(&record))
+            answered.insert(record.GetResponderAddress());
+    }
+    EXPECT_EQ(answered.count(deaf.Address()), 0u);
+    EXPECT_TRUE(deaf.Received().empty());
+    SetDiscoveryBroadcastAddress(kBroadcastAddress);
 }
 
 } // namespace

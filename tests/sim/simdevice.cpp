@@ -101,7 +101,7 @@ bool SimDevice::Start(std::uint32_t address)
     Stop();
     address_ = address;
     responder_ = std::make_unique<SimUdpResponder>(*this);
-    if (!responder_->Start(address, kPort, OtherAddressOf(address))) {
+    if (!responder_->Start(address, kPort, OtherAddressOf(address), broadcast_)) {
         responder_.reset();
         return false;
     }

@@ -58,6 +58,9 @@ public:
     // other address, for replies from elsewhere, is the same with 100 added to the last octet.
     bool Start(std::uint32_t address);
     void Stop();
+    // Before Start: the device also answers what is sent to this broadcast address (the
+    // loopback broadcast 127.255.255.255 in tests), shared with other devices; 0 for none.
+    void SetBroadcastAddress(std::uint32_t broadcast) { broadcast_ = broadcast; }
     std::uint32_t Address() const { return address_; }
     std::uint32_t OtherAddress() const { return OtherAddressOf(address_); }
     static std::uint32_t OtherAddressOf(std::uint32_t address)
@@ -104,6 +107,7 @@ private:
     std::map<std::uint8_t, std::uint16_t> sessionRights_;
     std::uint8_t nextSession_ = 0x41;
     std::uint32_t address_ = 0;
+    std::uint32_t broadcast_ = 0;
     std::unique_ptr<SimUdpResponder> responder_;
 };
 

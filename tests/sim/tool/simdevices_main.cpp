@@ -2,18 +2,21 @@
 // (SIGINT or SIGTERM), for looking at the real program and measuring it:
 //
 //   lumo_simdevices [--catalog FILE] [--absent N] SPEC...
-//     SPEC      TYPE (0 to 4) on a free 127.0.0.x, or ADDRESS=TYPE on that address
+//     SPEC      TYPE (0 to 4) on a free 127.0.0.x, or ADDRESS=TYPE on that address; with
+//               "new:" before it the device is left out of the catalog (for Add Devices)
 //     --catalog writes a device catalog naming every device started (and the absent ones)
 //     --absent  adds N devices to the catalog on 127.0.1.x and on, where nothing answers
 //
 // Each device accepts the program's built-in login as an administrator, takes changes sent to
-// it and firmware downloaded to it. The tool prints one line "ADDRESS TYPE" per device started,
-// then "ready".
+// it and firmware downloaded to it, and answers discovery sent to the loopback broadcast address
+// 127.255.255.255. The tool prints one line "ADDRESS TYPE" per device started ("ADDRESS TYPE
+// new" when left out of the catalog), then "ready".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -34,6 +37,8 @@ using lumo::sim::SimDeviceState;
 constexpr std::uint16_t kAdminRights = 0x801F;
 constexpr std::size_t kProgramLoginAccount = 4;
 constexpr std::uint32_t kFirstAbsentAddress = 0x7F000101; // 127.0.1.1
+constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
+constexpr std::string_view kNewPrefix = "new:";
 constexpr int kMaxAbsent = 1000;
 constexpr unsigned kTypeCount = 5;
 
@@ -64,6 +69,7 @@ struct Started
     std::unique_ptr<lumo::sim::SimFirmwareServer> firmware;
     lumo::test::LoopbackLease lease;
     std::uint8_t type = 0;
+    bool catalogued = true;
 };
 
 SimDeviceState StateOfType(std::uint8_t type)
@@ -89,7 +95,7 @@ bool ParseType(const std::string& text, std::uint8_t& type)
 int Usage()
 {
     std::fprintf(stderr, "usage: lumo_simdevices [--catalog FILE] [--absent N] "
-                         "TYPE|ADDRESS=TYPE...\n");
+                         "[new:]TYPE|[new:]ADDRESS=TYPE...\n");
     return 2;
 }
 
@@ -113,11 +119,16 @@ int main(int argc, char** argv)
             continue;
         }
         Started started;
-        const std::size_t equals = argument.find('=');
-        if (!ParseType(equals == std::string::npos ? argument : argument.substr(equals + 1),
-                       started.type))
+        std::string spec = argument;
+        if (spec.starts_with(kNewPrefix)) {
+            started.catalogued = false;
+            spec.erase(0, kNewPrefix.size());
+        }
+        const std::size_t equals = spec.find('=');
+        if (!ParseType(equals == std::string::npos ? spec : spec.substr(equals + 1), started.type))
             return Usage();
         started.device = std::make_unique<SimDevice>(StateOfType(started.type));
+        started.device->SetBroadcastAddress(kLoopbackBroadcast);
         if (equals == std::string::npos) {
             started.lease = lumo::test::StartOnLoopback(started);
             if (!started.lease) {
@@ -125,22 +136,23 @@ int main(int argc, char** argv)
                 return 1;
             }
         } else {
-            const std::uint32_t address = lumo::ParseIPAddress(argument.substr(0, equals));
+            const std::uint32_t address = lumo::ParseIPAddress(spec.substr(0, equals));
             if (address == lumo::kInvalidIPAddress || !started.Start(address)) {
                 std::fprintf(stderr, "cannot start a device on %s\n", argument.c_str());
                 return 1;
             }
         }
-        std::printf("%s %u\n", lumo::FormatIPAddress(started.device->Address()).c_str(),
-                    static_cast<unsigned>(started.type));
+        std::printf("%s %u%s\n", lumo::FormatIPAddress(started.device->Address()).c_str(),
+                    static_cast<unsigned>(started.type), started.catalogued ? "" : " new");
         devices.push_back(std::move(started));
     }
     if (devices.empty() && absent == 0)
         return Usage();
     std::vector<lumo::DeviceIdentity> catalog;
     for (const Started& started : devices)
-        catalog.push_back(
-            lumo::sim::SimIdentity(started.device->Address(), started.device->GetState()));
+        if (started.catalogued)
+            catalog.push_back(
+                lumo::sim::SimIdentity(started.device->Address(), started.device->GetState()));
     for (int index = 0; index < absent; ++index)
         catalog.push_back(
             lumo::sim::SimIdentity(kFirstAbsentAddress + static_cast<std::uint32_t>(index),
