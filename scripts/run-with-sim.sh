@@ -4,7 +4,9 @@
 # shows and connects to at start.
 #
 #   scripts/run-with-sim.sh [DEVICE...] [-- PROGRAM-OPTION...]
-#     DEVICE  a device type 0 to 4 (on a free 127.0.0.x) or ADDRESS=TYPE; default: 0 4 1
+#     DEVICE  a device type 0 to 4 (on a free 127.0.0.x) or ADDRESS=TYPE; default: 0 4 1;
+#             with "new:" before it the device is left out of the catalog, for Add Devices
+#             to find (the program broadcasts to 127.255.255.255, where the devices listen)
 #
 # Environment: LUMO_BUILD (build directory, default build/), LUMO_SIM_KEEP=1 keeps the
 # temporary directory, LUMO_SIM_ABSENT=N adds N catalog devices that never answer,
@@ -37,7 +39,7 @@ for _ in $(seq 100); do grep -q '^ready$' "$work/sim.out" 2>/dev/null && break; 
 grep -q '^ready$' "$work/sim.out" || { echo "fake devices did not start" >&2; exit 1; }
 cat "$work/sim.out" >&2
 
-first="$(head -1 "$work/sim.out" | cut -d' ' -f1)"
+first="$(grep -v -e ' new$' -e '^ready$' "$work/sim.out" | head -1 | cut -d' ' -f1)"
 IFS=. read -r a b c d <<<"$first"
 cat >"$work/config/Rzmyzg/LUMOedit.ini" <<INI
 [Settings]
@@ -49,5 +51,6 @@ Directories\\FirmwareFilesDirectory=$work/data/FIRMWARE
 ${LUMO_SIM_SETTINGS:-}
 INI
 
-XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
+LUMO_DISCOVERY_BROADCAST=127.255.255.255 \
+    XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
     "$build/src/lumoedit" -nologo "$@"

@@ -33,6 +33,7 @@ class QToolBar;
 namespace lumo {
 
 class CActivityStatusBar;
+class CLUMDiscoveryInfo;
 class CLUMONode;
 class CLumeditFormView;
 class CLumeditGridView;
@@ -135,6 +136,9 @@ public:
     std::string GetCatalogPath() const;
     bool SaveCatalog();
     void LoadCatalog();
+    // Adds the device to the catalog of every main window, saves the catalog and has the
+    // presence poller ask the new device at once.
+    void AddDevice(const CLUMDiscoveryInfo& record);
 
     // F6 and Shift+F6.
     void ActivateNextPane(bool previous);

@@ -5,6 +5,7 @@
 // replaces its function.
 #include "app/framedialogs.h"
 #include "app/mainframe.h"
+#include "app/psadddevices.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "model/lumdevice.h"
@@ -35,7 +36,7 @@ void CMainFrame::OnFileSave()
 
 void CMainFrame::OnAdd()
 {
-    ShowCommandNotAvailable(this, ID_LUMO_ADD);
+    RunModal([this] { CPSAddDevices(this).exec(); });
 }
 
 void CMainFrame::OnRemove()

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/aboutdlg.h"
+#include "app/lumeditapp_fixture.h"
 #include "app/mainframe.h"
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
@@ -24,14 +25,6 @@
 namespace lumo {
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 template <typename T> T* FindTopLevel()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -40,30 +33,6 @@ template <typename T> T* FindTopLevel()
     }
     return nullptr;
 }
-
-class LumeditAppTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir(root.path()).mkpath("program"));
-        environment.arguments = {QStringLiteral("-nologo")};
-        environment.runtimeDirectory = root.path();
-        environment.profilePath = QDir(root.path()).filePath("config/LUMOedit.ini");
-        environment.programDirectory = QDir(root.path()).filePath("program");
-    }
-
-    void TearDown() override
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->close();
-        Settle();
-        AppSettings().SetPopupHelpID(false);
-    }
-
-    QTemporaryDir root;
-    AppEnvironment environment;
-};
 
 TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
 {
@@ -113,7 +82,7 @@ TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
         QObject::connect(frame, &QObject::destroyed, [&closed, frame] { closed.push_back(frame); });
     app.Frames().SetMainFrame(first);
     app.OnAppExit();
-    Settle();
+    SettleApp();
     EXPECT_EQ(app.GetFrameCount(), 0u);
     ASSERT_EQ(closed.size(), 2u);
     EXPECT_EQ(closed.back(), first);
@@ -163,7 +132,7 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     EXPECT_EQ(box->text(), "Help ID: 200c8 - Style: 1");
     box->close();
     about->close();
-    Settle();
+    SettleApp();
 
     // The grid's own help requests pass the same filter.
     GridShowHelp(0x800C03E9);
@@ -182,7 +151,7 @@ TEST_F(LumeditAppTest, ClosingTheLastWindowEndsAWaitingSplash)
     QPointer<CSplash> splash = app.GetSplash();
     ASSERT_NE(splash, nullptr) << "shown without -nologo";
     app.GetMainWindow()->close();
-    Settle();
+    SettleApp();
     EXPECT_EQ(app.GetFrameCount(), 0u);
     EXPECT_EQ(splash, nullptr);
     app.ExitInstance();
@@ -201,7 +170,7 @@ TEST(Splash, CommandLineAndFlags)
     ASSERT_NE(shown, nullptr) << "flag 2 skips the command line";
     EXPECT_TRUE(shown->isVisible());
     shown->Hide();
-    Settle();
+    SettleApp();
     EXPECT_EQ(shown, nullptr);
 }
 
@@ -214,7 +183,7 @@ TEST(Splash, AKeyPressClosesItAtOnce)
     ASSERT_NE(splash, nullptr);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     EXPECT_TRUE(QApplication::sendEvent(&other, &press)) << "the key is swallowed";
-    Settle();
+    SettleApp();
     EXPECT_EQ(splash, nullptr);
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// The whole program started in a temporary directory of its own: its profile, runtime and
+// program directories there, no splash.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/lumeditapp.h"
+#include "model/lumsettings.h"
+
+namespace lumo {
+
+inline void SettleApp()
+{
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class LumeditAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(root.path()).mkpath("program"));
+        environment.arguments = {QStringLiteral("-nologo")};
+        environment.runtimeDirectory = root.path();
+        environment.profilePath = QDir(root.path()).filePath("config/LUMOedit.ini");
+        environment.programDirectory = QDir(root.path()).filePath("program");
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        SettleApp();
+        AppSettings().SetPopupHelpID(false);
+    }
+
+    QTemporaryDir root;
+    AppEnvironment environment;
+};
+
+} // namespace lumo

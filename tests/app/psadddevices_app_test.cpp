@@ -1,0 +1,171 @@
+// Add Devices in the running program: chosen from a main window's command, added to the
+// catalog of every window and polled by the presence poller at once.
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/catalog/lumonode.h"
+#include "app/catalogtreeview.h"
+#include "app/lumeditapp.h"
+#include "app/lumeditapp_fixture.h"
+#include "app/mainframe.h"
+#include "app/mainframe_fixture.h"
+#include "app/ppadddevice.h"
+#include "app/ppfinddevices.h"
+#include "app/psadddevices.h"
+#include "comm/framelist.h"
+#include "comm/lumsessionbase.h"
+#include "comm/udpprotocol.h"
+#include "controls/controlid.h"
+#include "controls/listctrlex.h"
+#include "editing/commandids.h"
+#include "model/ipaddress.h"
+#include "model/lumdevicelist.h"
+#include "sim/simdevice.h"
+#include "support/loopbacklease.h"
+
+namespace lumo {
+namespace {
+
+using testing_frame::WaitUntil;
+
+constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
+// Well below the poller's longest sleep: only a wake-up polls a new device this soon.
+constexpr int kPolledWithinMs = 5000;
+
+// Directed identify requests (with part A), as the presence poller sends them.
+std::size_t PollsHeard(const sim::SimDevice& device)
+{
+    std::size_t count = 0;
+    for (const sim::SimReceived& received : device.Received())
+        count += received.request.command == kCmdIdentify && !received.request.partA.empty();
+    return count;
+}
+
+bool ShowsUnderAllDevices(const CMainFrame* frame, std::uint32_t address)
+{
+    const CLUMONode* all = frame->GetTreeView()->GetAllDevicesNode();
+    for (const CLUMONode* node = all ? all->GetFirstChild() : nullptr; node;
+         node = node->GetNextSibling()) {
+        if (node->GetKey() == address)
+            return true;
+    }
+    return false;
+}
+
+class AddDevicesAppTest : public LumeditAppTest
+{
+protected:
+    void SetUp() override
+    {
+        LumeditAppTest::SetUp();
+        SetDiscoveryBroadcastAddress(kLoopbackBroadcast);
+        CPSAddDevices::SetLastPage(CPPFindDevices::kPageIndex);
+    }
+    void TearDown() override
+    {
+        LumeditAppTest::TearDown();
+        SetDiscoveryBroadcastAddress(kBroadcastAddress);
+        GlobalDeviceList().DeleteAll();
+    }
+
+    sim::SimDevice& StartAnswering(std::uint8_t type)
+    {
+        auto device = std::make_unique<sim::SimDevice>(sim::MakeSampleState(type));
+        device->SetBroadcastAddress(kLoopbackBroadcast);
+        leases_.push_back(test::StartOnLoopback(*device));
+        EXPECT_TRUE(leases_.back());
+        devices_.push_back(std::move(device));
+        return *devices_.back();
+    }
+
+    // Runs the Add command of frame; while its sheet is open, work(sheet) is the user.
+    static void RunAdd(CMainFrame* frame, const std::function<void(CPSAddDevices*)>& work)
+    {
+        bool worked = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* sheet = qobject_cast<CPSAddDevices*>(modal)) {
+                work(sheet);
+                worked = true;
+            }
+            // Whatever went wrong, the modal loop must end.
+            if (modal != nullptr && modal->isVisible())
+                modal->close();
+        });
+        EXPECT_TRUE(frame->RunCommand(ID_LUMO_ADD));
+        EXPECT_TRUE(worked);
+    }
+
+private:
+    std::vector<std::unique_ptr<sim::SimDevice>> devices_;
+    std::vector<test::LoopbackLease> leases_;
+};
+
+TEST_F(AddDevicesAppTest, TwoFoundAndOneTypedJoinEveryWindowAndArePolledAtOnce)
+{
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto* first = dynamic_cast<CMainFrame*>(app.GetMainWindow());
+    ASSERT_NE(first, nullptr);
+    app.OnNewWindow();
+    ASSERT_EQ(app.GetFrameCount(), 2u);
+    std::vector<CMainFrame*> windows;
+    for (MessageSink* sink : app.Frames().GetFrames())
+        windows.push_back(dynamic_cast<CMainFrame*>(sink));
+
+    sim::SimDevice& a = StartAnswering(0);
+    sim::SimDevice& b = StartAnswering(4);
+    sim::SimDevice& c = StartAnswering(2);
+
+    RunAdd(first, [&](CPSAddDevices* sheet) {
+        EXPECT_EQ(sheet->GetActiveIndex(), CPPFindDevices::kPageIndex);
+        CListCtrlEx& list = *sheet->GetFindPage()->GetList();
+        ASSERT_TRUE(WaitUntil([&] {
+            return list.FindItemData(a.Address()) >= 0 && list.FindItemData(b.Address()) >= 0;
+        }));
+        list.SelectOnly(list.FindItemData(a.Address()));
+        list.SetRowSelected(list.FindItemData(b.Address()), true);
+        sheet->GetOkButton()->click();
+    });
+    const std::size_t aPolls = PollsHeard(a);
+    const std::size_t bPolls = PollsHeard(b);
+    for (const CMainFrame* window : windows) {
+        EXPECT_TRUE(ShowsUnderAllDevices(window, a.Address()));
+        EXPECT_TRUE(ShowsUnderAllDevices(window, b.Address()));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return PollsHeard(a) > aPolls && PollsHeard(b) > bPolls; },
+                          kPolledWithinMs));
+
+    // The third by its address, on the Add page of the next opening (it opens on Search).
+    RunAdd(first, [&](CPSAddDevices* sheet) {
+        EXPECT_EQ(sheet->GetActiveIndex(), CPPFindDevices::kPageIndex);
+        ASSERT_TRUE(sheet->SetActivePage(CPPAddDevice::kPageIndex));
+        CPPAddDevice* page = sheet->GetAddPage();
+        qobject_cast<QLineEdit*>(FindControl(page, CPPAddDevice::IDC_ADDRESS))
+            ->setText(QString::fromStdString(FormatIPAddress(c.Address())));
+        qobject_cast<QPushButton*>(FindControl(page, CPPAddDevice::IDC_FIND))->click();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !page->GetInfoText(CPPBasePage::IDC_INFO_DESCRIPTION).isEmpty(); }));
+        sheet->GetOkButton()->click();
+    });
+    const std::size_t cPolls = PollsHeard(c);
+    for (const CMainFrame* window : windows)
+        EXPECT_TRUE(ShowsUnderAllDevices(window, c.Address()));
+    EXPECT_TRUE(WaitUntil([&] { return PollsHeard(c) > cPolls; }, kPolledWithinMs));
+    EXPECT_EQ(CPSAddDevices::GetLastPage(), CPPAddDevice::kPageIndex);
+
+    app.OnAppExit();
+    SettleApp();
+    EXPECT_EQ(app.ExitInstance(0), 0);
+}
+
+} // namespace
+} // namespace lumo
