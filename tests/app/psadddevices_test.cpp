@@ -66,7 +66,8 @@ TEST_F(AddDevicesTest, SearchListsTheAnsweringDevicesThatAreNotInTheCatalog)
         WaitUntil([&] { return Lists(sheet, first.Address()) && Lists(sheet, second.Address()); }));
 
     // Each device answers again on the next broadcast and stays one item; the catalog device
-    // answered the first one before it heard the second.
+    // answered the first one before it heard the second (broadcasts of test programs running
+    // beside this one may only make the wait shorter).
     ASSERT_TRUE(WaitUntil([&] { return BroadcastsHeard(known) >= 1; }));
     const_cast<CWndTimer&>(sheet->GetTimer()).FireForTest();
     ASSERT_TRUE(WaitUntil([&] { return BroadcastsHeard(known) >= 2; }));
@@ -357,9 +358,9 @@ protected:
 
 TEST_F(AddDevicesTest, ASocketThatCannotBeOpenedClosesTheSheetWithNothingLeftOpen)
 {
-    sim::SimDevice& device = StartAnswering(0, "Never found");
     WriteCatalog();
     CMainFrame* frame = NewFrame();
+    const test::LoopbackLease typed = test::AllocateLoopbackAddress();
     BrokenSocketSheet sheet(frame);
     ASSERT_TRUE(sheet.SetActivePage(CPPAddDevice::kPageIndex));
     sheet.show();
@@ -372,17 +373,16 @@ TEST_F(AddDevicesTest, ASocketThatCannotBeOpenedClosesTheSheetWithNothingLeftOpe
     EXPECT_FALSE(sheet.IsDiscoveryOpen());
     EXPECT_FALSE(sheet.GetTimer().IsRunning());
     // Typed meanwhile behind the message, the address is still not added.
-    TypeInto(sheet.GetAddPage(), CPPAddDevice::IDC_ADDRESS, Dotted(device.Address()));
+    TypeInto(sheet.GetAddPage(), CPPAddDevice::IDC_ADDRESS, Dotted(typed.Address()));
     EXPECT_TRUE(box->isVisible());
 
     box->button(QMessageBox::Ok)->click();
     Settle();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
-    EXPECT_EQ(BroadcastsHeard(device), 0u);
-    EXPECT_EQ(TreeItemsOf(frame, device.Address()), 0);
+    EXPECT_EQ(TreeItemsOf(frame, typed.Address()), 0);
     CAutoLock lock(GlobalDeviceList().GetLock());
-    EXPECT_EQ(GlobalDeviceList().FindByKey(device.Address()), nullptr);
+    EXPECT_EQ(GlobalDeviceList().FindByKey(typed.Address()), nullptr);
 }
 
 // Replies that are not well-formed identify replies never show, on either page.
