@@ -126,7 +126,7 @@ void CLumeditFormView::QueueCommand(std::uint32_t kind, std::uint32_t a, std::ui
     thread_.QueueCommand(EngineCommand{kind, a, b});
 }
 
-void CLumeditFormView::ChangeDevice()
+void CLumeditFormView::ChangeDevice(bool autoConnect)
 {
     CAutoLock lock(GlobalDeviceList().GetLock());
     CLUMDevice* device = GetCurrentDevice();
@@ -146,7 +146,8 @@ void CLumeditFormView::ChangeDevice()
         login.LoadFromRegistry(profile_, address, kStoredLoginValueName);
     }
     // Queued under the device-list lock: the list's lock before the session's.
-    thread_.QueueCommand(EngineCommand{kSessionChangeDevice, address, 0, login});
+    thread_.QueueCommand(EngineCommand{kSessionChangeDevice, address,
+                                       autoConnect ? 0 : kChangeDeviceNoLogin, login});
 }
 
 void CLumeditFormView::Connect()

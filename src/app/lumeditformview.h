@@ -45,8 +45,9 @@ public:
     // the session thread. Also run by the destructor.
     void StopSession();
 
-    // Session commands for the frame's current device.
-    void ChangeDevice();
+    // Session commands for the frame's current device. ChangeDevice with autoConnect false
+    // shows the device without logging in, whatever "AutoConnect" says.
+    void ChangeDevice(bool autoConnect = true);
     void Connect();
     void Disconnect();
     void Reboot();

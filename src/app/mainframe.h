@@ -194,16 +194,40 @@ private:
     // Runs a modal dialog; a close request meanwhile waits until it has ended.
     void RunModal(const std::function<void()>& run);
 
-    // Device commands of the window, stand-ins until they are built (mainframe_devicecommands.cpp).
+    // Setup files (mainframe_setupfiles.cpp).
     void OnFileOpen();
     void OnFileLoad();
     void OnFileSend();
     void OnFileSave();
+    // The common road of Load and Send File (applyMode true: the file's values become pending
+    // changes of the current device) and Open (false: the file's device is shown with the
+    // file's values as its own, not connected). True when a file was taken; a file that does
+    // not read is reported and changes nothing.
+    bool LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint32_t helpId);
+    bool OpenSetupFile(const std::string& path, const std::string& contents);
+    // Where the current device's setup files go: the setup-file directory's "%u_%u_%u_%u"
+    // folder of its address; empty without a current device.
+    std::string GetDeviceFilesFolder() const;
+
+    // Device commands (mainframe_devicecommands.cpp).
     void OnAdd();
     void OnRemove();
-    void RemoveDevice(std::uint32_t address);
     // The current device's address, 0 without one.
     std::uint32_t CurrentAddress() const;
+    // Removes the device of a device node's key from the catalog, asking first when it has
+    // pending changes.
+    void RemoveDevice(std::uint32_t key);
+    // Abandons the current device's pending changes and has every window read it again.
+    void DiscardChanges();
+    // The question 2127 when the current device has pending changes; Yes abandons them. False
+    // when the user kept them.
+    bool AbandonPendingChanges();
+    // A question with Yes and No; true for Yes.
+    bool AskYesNo(std::uint32_t questionId);
+    // A failure, with the exclamation icon.
+    void ShowProblem(const QString& text);
+    void PostRefreshToAllFrames();
+    void StepUndo(bool redo);
     void OnDownloadFirmware();
     void DownloadFirmware(std::uint32_t address);
     void OnSend();
@@ -233,6 +257,8 @@ private:
     CLUMONode* currentNode_ = nullptr;
     CLUMDevice* currentDevice_ = nullptr;
     std::string setupFilePath_;
+    // Set while Open selects the file's device: it is shown without logging in.
+    bool selectWithoutLogin_ = false;
     CDeviceLogin login_;
 
     std::map<std::uint32_t, QAction*> actions_;

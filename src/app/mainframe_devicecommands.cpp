@@ -1,37 +1,50 @@
-// The main window's device commands: setup files, adding and removing devices, firmware,
-// sending and abandoning changes, undo and the preferences (the clipboard's are in
-// mainframe_clipboard.cpp). An On... whose command is not built yet is a stand-in that tells
-// the user so; the code that builds a command
-// replaces its function.
+// The main window's device commands: adding and removing devices, firmware, sending and
+// abandoning changes, undo (the clipboard's are in mainframe_clipboard.cpp, the setup files' in
+// mainframe_setupfiles.cpp, Preferences in mainframe_preferences.cpp).
+#include <QMessageBox>
+
+#include "app/catalog/catalogkeys.h"
+#include "app/catalog/lumonode.h"
 #include "app/framedialogs.h"
 #include "app/mainframe.h"
 #include "app/psadddevices.h"
+#include "comm/devicechangemask.h"
+#include "controls/loadqstring.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
+#include "res/stringids.h"
 
 namespace lumo {
+namespace {
 
-void CMainFrame::OnFileOpen()
+constexpr std::uint32_t kWholeDevice = 0xFFFFFFFF;
+
+} // namespace
+
+bool CMainFrame::AskYesNo(std::uint32_t questionId)
 {
-    ShowCommandNotAvailable(this, ID_FILE_OPEN);
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    RunModal([this, questionId, &answer] {
+        answer = QMessageBox::question(this, LoadQString(IDS_LUMOEDIT), LoadQString(questionId),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    });
+    return answer == QMessageBox::Yes;
 }
 
-void CMainFrame::OnFileLoad()
+void CMainFrame::ShowProblem(const QString& text)
 {
-    ShowCommandNotAvailable(this, ID_FILE_LOAD);
+    RunModal([this, &text] { QMessageBox::warning(this, LoadQString(IDS_LUMOEDIT), text); });
 }
 
-void CMainFrame::OnFileSend()
+void CMainFrame::PostRefreshToAllFrames()
 {
-    ShowCommandNotAvailable(this, ID_FILE_SEND);
-}
-
-void CMainFrame::OnFileSave()
-{
-    ShowCommandNotAvailable(this, ID_FILE_SAVE);
+    for (MessageSink* sink : frames_.GetFrames()) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(sink))
+            frame->PostCommand(ID_VIEW_REFRESH);
+    }
 }
 
 void CMainFrame::OnAdd()
@@ -39,20 +52,36 @@ void CMainFrame::OnAdd()
     RunModal([this] { CPSAddDevices(this).exec(); });
 }
 
-void CMainFrame::OnRemove()
-{
-    ShowCommandNotAvailable(this, ID_LUMO_REMOVE);
-}
-
-void CMainFrame::RemoveDevice(std::uint32_t /*address*/)
-{
-    ShowCommandNotAvailable(this, ID_LUMO_REMOVE);
-}
-
 std::uint32_t CMainFrame::CurrentAddress() const
 {
     CAutoLock lock(GlobalDeviceList().GetLock());
     return currentDevice_ ? currentDevice_->GetIPAddress() : 0;
+}
+
+void CMainFrame::OnRemove()
+{
+    if (currentNode_)
+        RemoveDevice(currentNode_->GetKey());
+}
+
+void CMainFrame::RemoveDevice(std::uint32_t key)
+{
+    if (key < kFirstDeviceKey)
+        return;
+    CLUMDeviceList& devices = GlobalDeviceList();
+    bool changed = false;
+    {
+        CAutoLock lock(devices.GetLock());
+        const CLUMDevice* device = devices.FindByKey(key);
+        if (!device)
+            return;
+        changed = device->IsAnyChanged();
+    }
+    if (changed && !AskYesNo(IDS_REMOVE_CHANGED_DEVICE_QUESTION))
+        return;
+    frames_.SendToAllFrames(UWM_DEVICE_REMOVED, key, 0);
+    devices.Remove(key);
+    SaveCatalog();
 }
 
 void CMainFrame::OnDownloadFirmware()
@@ -77,15 +106,39 @@ void CMainFrame::SendChanges(std::uint32_t address)
     RunModal([this, address] { GetFrameDialogs().sendChanges(this, address); });
     frames_.EnableAllFrames(true);
     // Every window reads its device again: what was sent is no longer shown as pending.
-    for (MessageSink* sink : frames_.GetFrames()) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(sink))
-            frame->PostCommand(ID_VIEW_REFRESH);
-    }
+    PostRefreshToAllFrames();
 }
 
 void CMainFrame::OnAbort()
 {
-    ShowCommandNotAvailable(this, ID_CHANGES_ABORT);
+    if (AskYesNo(IDS_ABORT_DEVICE_QUESTION))
+        DiscardChanges();
+}
+
+void CMainFrame::DiscardChanges()
+{
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        if (!currentDevice_)
+            return;
+        currentDevice_->DiscardChanges();
+    }
+    PostRefreshToAllFrames();
+}
+
+bool CMainFrame::AbandonPendingChanges()
+{
+    bool changed = false;
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        changed = currentDevice_ && currentDevice_->IsAnyChanged();
+    }
+    if (!changed)
+        return true;
+    if (!AskYesNo(IDS_CHANGES_PENDING_ABORT_ALL))
+        return false;
+    DiscardChanges();
+    return true;
 }
 
 void CMainFrame::OnSendAll()
@@ -95,22 +148,37 @@ void CMainFrame::OnSendAll()
 
 void CMainFrame::OnAbortAll()
 {
-    ShowCommandNotAvailable(this, ID_CHANGES_ABORT_ALL);
+    if (!AskYesNo(IDS_ABORT_ALL_DEVICES_QUESTION))
+        return;
+    {
+        CLUMDeviceList& devices = GlobalDeviceList();
+        CAutoLock lock(devices.GetLock());
+        while (CLUMDevice* device = devices.FindFirstChanged())
+            device->DiscardChanges();
+    }
+    PostRefreshToAllFrames();
 }
 
 void CMainFrame::OnUndo()
 {
-    ShowCommandNotAvailable(this, ID_EDIT_UNDO);
+    StepUndo(false);
 }
 
 void CMainFrame::OnRedo()
 {
-    ShowCommandNotAvailable(this, ID_EDIT_REDO);
+    StepUndo(true);
 }
 
-void CMainFrame::OnPreferences()
+void CMainFrame::StepUndo(bool redo)
 {
-    ShowCommandNotAvailable(this, ID_EDIT_PREFERENCES);
+    std::uint32_t address = 0;
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        if (!currentDevice_ || !(redo ? currentDevice_->Redo() : currentDevice_->Undo()))
+            return;
+        address = currentDevice_->GetIPAddress();
+    }
+    PostToAllFrames(UWM_DEVICE_CHANGED, address, static_cast<LPARAM>(kWholeDevice));
 }
 
 bool CMainFrame::ClipboardHasContent() const

@@ -168,7 +168,7 @@ void CMainFrame::SelectNode(CLUMONode* node)
     SetSetupFilePath({});
     if (device && device != currentDevice_) {
         currentDevice_ = device;
-        formView_->ChangeDevice();
+        formView_->ChangeDevice(!selectWithoutLogin_);
         gridView_->Rebuild();
         statusBar_->InvalidateDevicePane();
     }

@@ -11,7 +11,7 @@ namespace lumo {
 
 enum SessionCommandKind : std::uint32_t
 {
-    kSessionChangeDevice = 0, // a: device key; login: the one to use, if any
+    kSessionChangeDevice = 0, // a: device key; b: kChangeDeviceNoLogin or 0; login: if any
     kSessionConnect = 1,      // as ChangeDevice, and log in whatever "AutoConnect" says
     kSessionChangeLogin = 2,  // login: the one to use, if any; logs in again
     kSessionDisconnect = 3,
@@ -21,6 +21,10 @@ enum SessionCommandKind : std::uint32_t
     kSessionRefresh = 7,
     kSessionClearPTCounters = 8, // a: pass-through port argument
 };
+
+// b of kSessionChangeDevice: the device is shown without logging in, whatever "AutoConnect"
+// says (a setup file opened for it is never connected).
+inline constexpr std::uint32_t kChangeDeviceNoLogin = 1;
 
 enum EngineCommandKind : std::uint32_t
 {

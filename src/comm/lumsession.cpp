@@ -420,7 +420,10 @@ void CLUMSession::ExecuteCommand()
             SetLoginState(false, kIdsChangingDevice);
             PostDeviceChanged(kChangeDescription);
         }
-        loginWanted_ = command.kind == kSessionConnect || AutoConnect();
+        loginWanted_ =
+            command.kind == kSessionConnect || (command.b != kChangeDeviceNoLogin && AutoConnect());
+        // Reconnecting belonged to the previous device's login.
+        reconnect_ = false;
         loginFailures_ = 0;
         loginRetryAt_ = 0;
         break;

@@ -768,25 +768,6 @@ void SetupReader::OnTrapTarget(SetupReadContext& context)
     device_.SetTrapTargetChanged(slot, context.mark);
 }
 
-bool ReadFile(const std::string& path, std::string& contents)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        return false;
-    contents.clear();
-    char buffer[16384];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (got == 0)
-            break;
-        if (contents.size() + got > sf::kMaxFileSize)
-            return false;
-        contents.append(buffer, got);
-    }
-    return std::ferror(file.get()) == 0;
-}
-
 } // namespace
 
 bool ReadSetupText(CLUMDevice& device, std::string_view text, bool mark,
@@ -805,11 +786,30 @@ bool ReadSetupText(CLUMDevice& device, std::string_view text, bool mark,
     return true;
 }
 
+bool ReadSetupFileText(const std::string& path, std::string& contents)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file)
+        return false;
+    contents.clear();
+    char buffer[16384];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (got == 0)
+            break;
+        if (contents.size() + got > sf::kMaxFileSize)
+            return false;
+        contents.append(buffer, got);
+    }
+    return std::ferror(file.get()) == 0;
+}
+
 bool LoadSetupFile(CLUMDevice& device, const std::string& path, bool mark,
                    const SetupFileOptions& options)
 {
     std::string contents;
-    if (!ReadFile(path, contents))
+    if (!ReadSetupFileText(path, contents))
         return false;
     return ReadSetupText(device, contents, mark, options);
 }

@@ -17,7 +17,11 @@ class CLUMDevice;
 bool LoadSetupFile(CLUMDevice& device, const std::string& path, bool mark,
                    const SetupFileOptions& options);
 
-// The same for a document already in memory.
+// The bytes of the file at path, for ReadSetupText; false when it is missing, unreadable or
+// larger than any setup file can be.
+bool ReadSetupFileText(const std::string& path, std::string& contents);
+
+// The same as LoadSetupFile for a document already in memory.
 bool ReadSetupText(CLUMDevice& device, std::string_view text, bool mark,
                    const SetupFileOptions& options);
 

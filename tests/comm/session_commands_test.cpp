@@ -158,6 +158,27 @@ TEST_F(SessionCommands, ActionsNeedTheRightAndASession)
     EXPECT_TRUE(device.Actions().tornDown.empty());
 }
 
+// A device shown from a setup file is only identified, "AutoConnect" on or not; Connect still
+// logs in.
+TEST_F(SessionCommands, ChangeDeviceWithoutLoginNeverConnects)
+{
+    Connect();
+    NewRequests();
+    Queue(Command(kSessionChangeDevice, deviceAddress, kChangeDeviceNoLogin,
+                  MakeLogin("admin", "secret")));
+    RunUntil(clock.Now() + 3000);
+    const auto commands = Commands(NewRequests());
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), kCmdLogout);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), kCmdLogin), 0);
+    EXPECT_GE(std::count(commands.begin(), commands.end(), kCmdIdentify), 2);
+    EXPECT_FALSE(session.IsLoggedIn());
+
+    Queue(Command(kSessionChangeLogin, 0, 0, MakeLogin("admin", "secret")));
+    Settle();
+    EXPECT_TRUE(session.IsLoggedIn());
+}
+
 TEST_F(SessionCommands, DisconnectLogsOutAndStaysOut)
 {
     Connect();
