@@ -14,6 +14,7 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/mainframe.h"
+#include "app/pspreferences.h"
 #include "comm/devicechangemask.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/loadqstring.h"
@@ -35,9 +36,6 @@ constexpr WPARAM kStatusNoSessions = 7;
 constexpr WPARAM kStatusLoginRefused = 8;
 constexpr WPARAM kStatusMessage = 255;
 constexpr LPARAM kCollapseSection = 32827;
-constexpr std::uint32_t kPrefsTree = 1;
-constexpr std::uint32_t kPrefsForm = 2;
-constexpr std::uint32_t kPrefsGrid = 4;
 constexpr std::uint32_t kEverything = 0xFFFFFFFF;
 
 std::uint16_t Groups(std::uint32_t mask)

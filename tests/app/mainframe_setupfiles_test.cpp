@@ -3,15 +3,20 @@
 // listed, an unlisted and the shown device without connecting, and files that do not read.
 #include <fstream>
 
+#include <QCheckBox>
+#include <QPushButton>
+
 #include "comm/udpprotocol.h"
 #include "controls/loadqstring.h"
 #include "editing/commandids.h"
+#include "editing/dlgsendchanges.h"
 #include "mainframe_fixture.h"
 #include "modalscript.h"
 #include "model/ipaddress.h"
 #include "model/setupfileoptions.h"
 #include "model/setupfilewriter.h"
 #include "res/stringids.h"
+#include "sim/simtcpsend.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -205,6 +210,41 @@ TEST_F(FrameSetupFilesTest, LoadBringsASavedFileBackAsPendingChanges)
     EXPECT_TRUE(frame->QueryCommand(ID_EDIT_UNDO).enabled) << "one undo step";
     WaitUntil([] { return false; }, kQuietMs);
     EXPECT_EQ(Description(address), saved) << "polls do not overwrite pending changes";
+}
+
+TEST_F(FrameSetupFilesTest, SendFileLoadsTheFileAndSendsItToTheDevice)
+{
+    CMainFrame* frame = ConnectedFrame();
+    const std::uint32_t address = addresses[0];
+    sim::SimTcpSend tcp(Device(0));
+    ASSERT_TRUE(tcp.Start(address));
+    const std::string saved = Copy(address).GetChannel(0)->GetDescription();
+    const fs::path file = Folder(address) / "send.lmn";
+    {
+        ModalScript script;
+        script.Choose(Path(file));
+        ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE));
+    }
+    Device(0).Modify([](sim::SimDeviceState& state) { state.channels[0].description = "moved"; });
+    ASSERT_TRUE(
+        WaitUntil([address] { return Copy(address).GetChannel(0)->GetDescription() == "moved"; }));
+
+    ModalScript script;
+    bool sendShown = false;
+    script.Choose(Path(file)).Then<CDlgSendChanges>([&sendShown](CDlgSendChanges* dialog) {
+        sendShown = dialog->HasDevices();
+        if (!dialog->GetAutoCloseCheck()->isChecked())
+            dialog->GetAutoCloseCheck()->click();
+        dialog->GetSendButton()->click();
+    });
+    ASSERT_TRUE(frame->RunCommand(ID_FILE_SEND));
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(script.Seen()[0].title, LoadQString(IDS_SETUP_SEND_TITLE));
+    EXPECT_TRUE(sendShown);
+    EXPECT_EQ(Device(0).GetState().channels[0].description, saved) << "the file reached it";
+    ASSERT_TRUE(WaitUntil([address] { return !Changed(address); })) << "nothing left pending";
+    EXPECT_TRUE(WaitUntil(
+        [address, &saved] { return Copy(address).GetChannel(0)->GetDescription() == saved; }));
 }
 
 TEST_F(FrameSetupFilesTest, OpenShowsTheFilesListedDeviceWithoutConnectingAndTouchesNoOther)

@@ -80,6 +80,20 @@ public:
         return *this;
     }
 
+    // Any other dialog: act takes it when it is the kind T, and may leave it open (it must end
+    // by itself then).
+    template <typename T> ModalScript& Then(std::function<void(T*)> act)
+    {
+        answers_.push_back([act = std::move(act)](QWidget* modal) {
+            auto* dialog = qobject_cast<T*>(modal);
+            if (!dialog)
+                return false;
+            act(dialog);
+            return true;
+        });
+        return *this;
+    }
+
     const std::vector<SeenModal>& Seen() const { return seen_; }
     std::size_t Boxes() const
     {
