@@ -50,6 +50,9 @@ public:
     CPPChanPrefs* GetChanPage() const { return chanPage_; }
     CPPDirPrefs* GetDirPage() const { return dirPage_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     CPPTreePrefs* treePage_;
     CPPDevPrefs* devPage_;
