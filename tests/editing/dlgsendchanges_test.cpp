@@ -69,6 +69,8 @@ protected:
     static void ShowRow(CDlgSendChanges& dialog, long row)
     {
         dialog.GetDeviceGrid()->GotoRow(row);
+        // The row change is posted; deliver it before looking, or the grid seen is the old row's.
+        QCoreApplication::sendPostedEvents();
         ASSERT_TRUE(WaitUntil([&] {
             return dialog.GetFlagGrid() && dialog.GetDeviceGrid()->GetCurrentRow() == row;
         }));
