@@ -16,6 +16,7 @@
 #include "app/catalog/catalogkeys.h"
 #include "app/catalog/devicecatalog.h"
 #include "app/catalogtreeview.h"
+#include "benchmain.h"
 #include "model/ipaddress.h"
 #include "model/lumdevice_identity.h"
 #include "model/lumdevicelist.h"
@@ -169,12 +170,7 @@ BENCHMARK(BM_QTreeWidgetFill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumo::bench::RunSelectedBenchmarks(&argc, argv) ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include "benchmain.h"
 #include "editing/editgrid.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
@@ -141,12 +142,7 @@ BENCHMARK(BM_RefreshEveryGroupAndRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumo::bench::RunSelectedBenchmarks(&argc, argv) ? 0 : 1;
 }

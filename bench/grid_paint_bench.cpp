@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "benchmain.h"
 #include "grid/gridarea.h"
 #include "grid/gridctrl.h"
 
@@ -91,12 +92,7 @@ BENCHMARK(BM_QTableViewRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumo::bench::RunSelectedBenchmarks(&argc, argv) ? 0 : 1;
 }

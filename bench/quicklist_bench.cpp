@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "benchmain.h"
 #include "controls/quicklist.h"
 #include "controls/quicklistowner.h"
 
@@ -147,14 +148,10 @@ BENCHMARK(BM_QTableViewPaging)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    if (!lumo::bench::RunSelectedBenchmarks(&argc, argv))
         return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (g_quickListMsPerPage > 0 && g_tableViewMsPerPage > 0) {
         std::printf("quick list %.3f ms/page, QTableView %.3f ms/page, ratio %.2f\n",
                     g_quickListMsPerPage, g_tableViewMsPerPage,

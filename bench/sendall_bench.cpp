@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
 #include "comm/firmwareimage.h"
 #include "comm/sendengine.h"
 #include "controls/historycombo.h"
@@ -309,15 +310,11 @@ BENCHMARK(BM_FirmwareDialog10)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
     auto fleet = lumo::StartFleet(lumo::kSendDevices, false);
     lumo::g_sendFleet = &fleet;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const bool ran = lumo::bench::RunSelectedBenchmarks(&argc, argv);
     lumo::GlobalDeviceList().DeleteAll();
-    return 0;
+    return ran ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "app/lumeditapp.h"
+#include "benchmain.h"
 
 namespace {
 
@@ -156,10 +157,5 @@ int main(int argc, char** argv)
     if (argc > 1 && QByteArray(argv[1]).startsWith(kChildFlag))
         return RunChild(QString::fromLocal8Bit(argv[1] + sizeof(kChildFlag) - 1), argc, argv);
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumo::bench::RunSelectedBenchmarks(&argc, argv) ? 0 : 1;
 }
