@@ -22,16 +22,10 @@ namespace {
 constexpr QChar kPasswordChar(0x25CF);
 constexpr int kBlendAlpha = 128;
 
-COLORREF FromQColor(const QColor& color)
-{
-    return RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-               static_cast<std::uint8_t>(color.blue()));
-}
-
 // The colour of hot (hovered, tracked) items, read once like the other system colours.
 COLORREF HotLightColor()
 {
-    static const COLORREF color = FromQColor(QApplication::palette().color(QPalette::Link));
+    static const COLORREF color = ToColorRef(QApplication::palette().color(QPalette::Link));
     return color;
 }
 

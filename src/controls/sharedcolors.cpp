@@ -10,9 +10,7 @@ namespace {
 
 COLORREF FromPalette(const QPalette& palette, QPalette::ColorGroup group, QPalette::ColorRole role)
 {
-    const QColor c = palette.color(group, role);
-    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
-               static_cast<std::uint8_t>(c.blue()));
+    return ToColorRef(palette.color(group, role));
 }
 
 SystemColors ReadSystemColors()
@@ -21,7 +19,7 @@ SystemColors ReadSystemColors()
     if (!qGuiApp)
         return {RGB(255, 255, 255), RGB(0, 0, 0),       RGB(240, 240, 240), RGB(0, 0, 0),
                 RGB(227, 227, 227), RGB(160, 160, 160), RGB(255, 255, 255), RGB(0, 120, 215),
-                RGB(255, 255, 255), RGB(109, 109, 109)};
+                RGB(255, 255, 255), RGB(109, 109, 109), RGB(240, 240, 240)};
     const QPalette palette = QGuiApplication::palette();
     const auto active = QPalette::Active;
     return {FromPalette(palette, active, QPalette::Base),
@@ -33,10 +31,17 @@ SystemColors ReadSystemColors()
             FromPalette(palette, active, QPalette::Light),
             FromPalette(palette, active, QPalette::Highlight),
             FromPalette(palette, active, QPalette::HighlightedText),
-            FromPalette(palette, QPalette::Disabled, QPalette::Text)};
+            FromPalette(palette, QPalette::Disabled, QPalette::Text),
+            FromPalette(palette, QPalette::Inactive, QPalette::Highlight)};
 }
 
 } // namespace
+
+COLORREF ToColorRef(const QColor& color)
+{
+    return RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
+               static_cast<std::uint8_t>(color.blue()));
+}
 
 const SystemColors& SharedSystemColors()
 {

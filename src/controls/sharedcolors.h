@@ -26,6 +26,8 @@ struct SystemColors
     COLORREF highlight;
     COLORREF highlightText;
     COLORREF grayText;
+    // Marked cells of the program's grids: the selection colour of an inactive window.
+    COLORREF inactiveHighlight;
 };
 
 const SystemColors& SharedSystemColors();
@@ -37,5 +39,7 @@ const QBrush& ChangedBrush();
 const QBrush& ReadOnlyBrush();
 
 QColor ToQColor(COLORREF color);
+// The one conversion of a palette colour to a stored colour.
+COLORREF ToColorRef(const QColor& color);
 
 } // namespace lumo

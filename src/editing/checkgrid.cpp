@@ -22,21 +22,10 @@
 namespace lumo {
 namespace {
 
-constexpr std::uint16_t kCenteredAlignment = GA_CENTER | GA_VCENTER;
-constexpr std::uint16_t kCellBorder = GB_LEFT | GB_TOP | GB_RIGHT | GB_BOTTOM;
-constexpr std::uint16_t kHeadingBorder = GB_LEFT | GB_RIGHT | GB_BOTTOM;
 // Space above and below the text of a row at fonts larger than the standard one.
 constexpr int kRowTextPadding = 8;
 constexpr unsigned kEnterChar = 13;
 constexpr unsigned kEscapeChar = 27;
-
-// The back colour of marked cells: the inactive selection colour of the palette.
-COLORREF MarkedBackColor()
-{
-    const QColor color = QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
-    return RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-               static_cast<std::uint8_t>(color.blue()));
-}
 
 QDialog* OwningDialog(QWidget* grid)
 {
@@ -74,46 +63,10 @@ void CCheckGrid::SetupLook(bool multiSelect)
     SetDefFont(m_defFont);
 
     const bool themes = GridThemes::UseThemes();
-    const SystemColors& colors = SharedSystemColors();
-    CGridCell cell;
-    GetGridDefault(&cell);
-    cell.SetAlignment(kCenteredAlignment);
-    cell.SetHBackColor(MarkedBackColor());
-    cell.SetHTextColor(colors.windowText);
-    cell.SetUseThemes(themes ? 1 : 0);
-    if (themes) {
-        cell.SetBorder(0);
-    } else {
-        cell.SetBorder(kCellBorder);
-        cell.SetBorderColor(GetDarkPen());
-    }
-    SetGridDefault(&cell);
-
-    CGridCell heading;
-    GetHeadingDefault(&heading);
-    heading.SetUseThemes(themes ? 1 : 0);
-    if (themes) {
-        heading.SetBorder(0);
-    } else {
-        heading.SetBorder(kHeadingBorder);
-        heading.SetBorderColor(GetLightPen());
-        heading.SetBackColor(kHeadingBackColor);
-        heading.SetTextColor(kHeadingTextColor);
-    }
-    SetHeadingDefault(&heading);
-
-    SetTopHdgHeight(HeadingHeight());
+    SetupSheetCellDefault(themes, std::nullopt);
+    SetupSheetHeadingDefault(themes);
+    SetupSheetModes(HeadingHeight(), RowHeight(), multiSelect, true);
     SetSideHdgWidth(0);
-    SetDefRowHeight(RowHeight());
-    SetUniformRowHeight(1);
-    SetMultiSelectMode(multiSelect ? 1 : 0);
-    SetVScrollMode(1);
-    SetHScrollMode(1);
-    SetDoubleBufferMode(1);
-    EnableJoins(1);
-    EnableMenu(1);
-    UseHints(1);
-    SetCurrentCellMode(3);
 }
 
 void CCheckGrid::MakeCheckCell(CGridCell* cell, int style, bool checked)

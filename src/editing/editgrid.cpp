@@ -29,11 +29,8 @@
 namespace lumo {
 namespace {
 
-constexpr std::uint16_t kCenteredAlignment = GA_CENTER | GA_VCENTER;
 constexpr std::uint16_t kSectionAlignment = GA_LEFT | GA_VCENTER;
 constexpr std::uint16_t kAttributeAlignment = GA_RIGHT | GA_VCENTER;
-constexpr std::uint16_t kCellBorder = GB_LEFT | GB_TOP | GB_RIGHT | GB_BOTTOM;
-constexpr std::uint16_t kHeadingBorder = GB_LEFT | GB_RIGHT | GB_BOTTOM;
 constexpr COLORREF kSectionBackColor = RGB(51, 102, 204);
 constexpr COLORREF kSectionTextColor = RGB(255, 255, 255);
 constexpr int kBoldWeight = 700;
@@ -42,12 +39,6 @@ constexpr unsigned kDefaultDeviceType = 0;
 // Default sizes in text lines and characters of the grid's font.
 constexpr int kRowsPerTextLine = 2;
 constexpr int kColumnChars = 18;
-
-COLORREF ToColorRef(const QColor& color)
-{
-    return RGB(static_cast<std::uint8_t>(color.red()), static_cast<std::uint8_t>(color.green()),
-               static_cast<std::uint8_t>(color.blue()));
-}
 
 } // namespace
 
@@ -135,18 +126,8 @@ void CEditGrid::OnSetup()
     m_layout.Load(profile, prefix, type);
     SetNumberCols(static_cast<int>(columns));
 
-    SetTopHdgHeight(m_sizes.HeaderHeight());
-    SetDefRowHeight(m_sizes.RowHeight());
-    SetUniformRowHeight(1);
-    SetMultiSelectMode(1);
-    SetVScrollMode(1);
-    SetHScrollMode(1);
-    SetDoubleBufferMode(1);
-    EnableJoins(0);
-    EnableMenu(1);
-    UseHints(1);
+    SetupSheetModes(m_sizes.HeaderHeight(), m_sizes.RowHeight(), true, false);
     EnableDragDrop(1);
-    SetCurrentCellMode(3);
     EnableTextOverflow(0);
 
     m_spinIndex = AddCellType(&m_spinType);
@@ -187,41 +168,13 @@ int CEditGrid::AddDeviceTypeBitmap(unsigned type)
 
 void CEditGrid::SetupDefaults()
 {
-    const bool themes = GridThemes::UseThemes();
-    const SystemColors& colors = SharedSystemColors();
-    CGridCell cell;
-    GetGridDefault(&cell);
-    cell.SetAlignment(kCenteredAlignment);
-    cell.SetBackColor(colors.light3D);
-    cell.SetHBackColor(
-        ToColorRef(QApplication::palette().color(QPalette::Inactive, QPalette::Highlight)));
-    cell.SetHTextColor(colors.windowText);
-    cell.SetUseThemes(themes ? 1 : 0);
-    if (themes) {
-        cell.SetBorder(0);
-    } else {
-        cell.SetBorder(kCellBorder);
-        cell.SetBorderColor(GetDarkPen());
-    }
-    SetGridDefault(&cell);
+    SetupSheetCellDefault(GridThemes::UseThemes(), SharedSystemColors().light3D);
     CGridCellType::SetHeadingEdges(false);
 }
 
 void CEditGrid::SetupColumns()
 {
-    const bool themes = GridThemes::UseThemes();
-    CGridCell heading;
-    GetHeadingDefault(&heading);
-    heading.SetUseThemes(themes ? 1 : 0);
-    if (themes) {
-        heading.SetBorder(0);
-    } else {
-        heading.SetBorder(kHeadingBorder);
-        heading.SetBorderColor(GetLightPen());
-        heading.SetBackColor(kHeadingBackColor);
-        heading.SetTextColor(kHeadingTextColor);
-    }
-    SetHeadingDefault(&heading);
+    SetupSheetHeadingDefault(GridThemes::UseThemes());
 
     Profile* profile = m_owner ? &m_owner->GetProfile() : nullptr;
     const std::string prefix = ProfilePrefix();

@@ -86,21 +86,6 @@ bool MyGrid::OnHint(int col, long row, int, QString* text)
     return !text->isEmpty();
 }
 
-int MyGrid::OnDragEnter(const QMimeData*)
-{
-    return 1;
-}
-
-int MyGrid::OnDragOver(const QMimeData*, int, long)
-{
-    return 1;
-}
-
-int MyGrid::OnDragDrop(const QMimeData*, int, long)
-{
-    return 1;
-}
-
 int MyGrid::OnSortEvaluate(CGridCell* a, CGridCell* b, int flags)
 {
     if (!a && !b)
@@ -166,5 +151,64 @@ void MyGrid::OnDrawFocusRect(QPainter* dc, GridRect* rect)
 }
 
 void MyGrid::OnKillFocusEx(int, QWidget*) {}
+
+namespace {
+
+constexpr std::uint16_t kCenteredAlignment = GA_CENTER | GA_VCENTER;
+constexpr std::uint16_t kCellBorder = GB_LEFT | GB_TOP | GB_RIGHT | GB_BOTTOM;
+constexpr std::uint16_t kHeadingBorder = GB_LEFT | GB_RIGHT | GB_BOTTOM;
+
+} // namespace
+
+void MyGrid::SetupSheetCellDefault(bool themes, std::optional<COLORREF> backColor)
+{
+    const SystemColors& colors = SharedSystemColors();
+    CGridCell cell;
+    GetGridDefault(&cell);
+    cell.SetAlignment(kCenteredAlignment);
+    if (backColor)
+        cell.SetBackColor(*backColor);
+    cell.SetHBackColor(colors.inactiveHighlight);
+    cell.SetHTextColor(colors.windowText);
+    cell.SetUseThemes(themes ? 1 : 0);
+    if (themes) {
+        cell.SetBorder(0);
+    } else {
+        cell.SetBorder(kCellBorder);
+        cell.SetBorderColor(GetDarkPen());
+    }
+    SetGridDefault(&cell);
+}
+
+void MyGrid::SetupSheetHeadingDefault(bool themes)
+{
+    CGridCell heading;
+    GetHeadingDefault(&heading);
+    heading.SetUseThemes(themes ? 1 : 0);
+    if (themes) {
+        heading.SetBorder(0);
+    } else {
+        heading.SetBorder(kHeadingBorder);
+        heading.SetBorderColor(GetLightPen());
+        heading.SetBackColor(kHeadingBackColor);
+        heading.SetTextColor(kHeadingTextColor);
+    }
+    SetHeadingDefault(&heading);
+}
+
+void MyGrid::SetupSheetModes(int headingHeight, int rowHeight, bool multiSelect, bool joins)
+{
+    SetTopHdgHeight(headingHeight);
+    SetDefRowHeight(rowHeight);
+    SetUniformRowHeight(1);
+    SetMultiSelectMode(multiSelect ? 1 : 0);
+    SetVScrollMode(1);
+    SetHScrollMode(1);
+    SetDoubleBufferMode(1);
+    EnableJoins(joins ? 1 : 0);
+    EnableMenu(1);
+    UseHints(1);
+    SetCurrentCellMode(3);
+}
 
 } // namespace lumo

@@ -3,6 +3,8 @@
 // headings, a tint on the current and the selected cells, tips taken from the cell text, the
 // program's sort order and focus mark, and accepting dropped text once a grid switches its drop
 // target on (EnableDragDrop).
+#include <optional>
+
 #include <QPen>
 
 #include "grid/gridctrl.h"
@@ -46,15 +48,26 @@ public:
     static COLORREF Darken(COLORREF color, COLORREF tint);
 
     void OnSetup() override;
+    // Dropped text is welcome; the drop target is off until a grid switches it on.
+    int OnDragEnter(const QMimeData*) override { return 1; }
+    int OnDragOver(const QMimeData*, int, long) override { return 1; }
+    int OnDragDrop(const QMimeData*, int, long) override { return 1; }
     void OnGetCell(int col, long row, CGridCell* cell) override;
     bool OnHint(int col, long row, int section, QString* text) override;
-    int OnDragEnter(const QMimeData* data) override;
-    int OnDragOver(const QMimeData* data, int col, long row) override;
-    int OnDragDrop(const QMimeData* data, int col, long row) override;
     int OnSortEvaluate(CGridCell* a, CGridCell* b, int flags) override;
     COLORREF OnGetDefBackColor(int section) override;
     void OnDrawFocusRect(QPainter* dc, GridRect* rect) override;
     void OnKillFocusEx(int section, QWidget* newWindow) override;
+
+protected:
+    // The look the program's check and edit grids share. The default cell: centred, marked in
+    // the inactive selection colour, with the program's border unless visual styles draw it.
+    void SetupSheetCellDefault(bool themes, std::optional<COLORREF> backColor);
+    // The heading cells' border and colours unless visual styles draw them.
+    void SetupSheetHeadingDefault(bool themes);
+    // Uniform rows of the given height under a heading of the given height, both scroll bars,
+    // menu and tips, and the current cell marked.
+    void SetupSheetModes(int headingHeight, int rowHeight, bool multiSelect, bool joins);
 
 private:
     QPen m_darkPen;

@@ -82,12 +82,6 @@ void CGridArea::Refresh()
     repaint();
 }
 
-int CGridArea::SetDoubleBufferMode(int mode)
-{
-    m_doubleBuffer = mode ? 1 : 0;
-    return 0;
-}
-
 void CGridArea::SetTrackingLine(const GridRect& rect)
 {
     if (m_trackingLine == rect)

@@ -36,9 +36,6 @@ public:
     // moves the pixels that stay, and repaints the uncovered part and the old and new current
     // cells.
     void UpdateAfterMove();
-    // Qt already paints through a back buffer; the mode is kept for callers that read it.
-    int SetDoubleBufferMode(int mode);
-    int GetDoubleBufferMode() const { return m_doubleBuffer; }
     // The walk of a paint pass without the drawing: the first column and row crossing the
     // area's edge (rightCol, bottomRow), and the owner's chance to add rows once the last row
     // shows.
@@ -88,7 +85,6 @@ private:
 
     int m_buttonPressed = 0;
     CGridDrawHintList m_drawHints;
-    int m_doubleBuffer = 0;
     CGridCell m_cell;
     int m_hasFocus = 0;
     int m_capturedByCellType = 0;

@@ -183,17 +183,17 @@ void CGridArea::DragPass()
     }
     bool scrolling = false;
     if (m_dragPoint.x() < 0) {
-        m_ctrl->MoveCurrentCol(0);
+        m_ctrl->MoveCurrentCol(GRID_MOVE_PREV);
         scrolling = true;
     } else if (m_dragPoint.x() > gi->gridWidth || m_atRight) {
-        m_ctrl->MoveCurrentCol(1);
+        m_ctrl->MoveCurrentCol(GRID_MOVE_NEXT);
         scrolling = true;
     }
     if (m_dragPoint.y() < 0) {
-        m_ctrl->MoveCurrentRow(0);
+        m_ctrl->MoveCurrentRow(GRID_MOVE_PREV);
         scrolling = true;
     } else if (m_dragPoint.y() > gi->gridHeight || m_atBottom) {
-        m_ctrl->MoveCurrentRow(1);
+        m_ctrl->MoveCurrentRow(GRID_MOVE_NEXT);
         scrolling = true;
     }
     gi->selectKeyState = 0;
@@ -287,7 +287,7 @@ void CGridArea::keyPressEvent(QKeyEvent* event)
             m_GI->selectKeyState = 0;
             m_GI->selectParam = savedParam;
         } else if ((k == VK_HOME || k == VK_END) && ctrl) {
-            m_ctrl->MoveCurrentRow(k == VK_HOME ? 4 : 5);
+            m_ctrl->MoveCurrentRow(k == VK_HOME ? GRID_MOVE_FIRST : GRID_MOVE_LAST);
         } else {
             KeyDown(k == VK_TAB ? VK_RIGHT : k);
         }
@@ -359,16 +359,16 @@ void CGridArea::KeyDown(unsigned key)
         break;
     }
     case VK_PRIOR:
-        m_ctrl->MoveCurrentRow(2);
+        m_ctrl->MoveCurrentRow(GRID_MOVE_PAGE_PREV);
         break;
     case VK_NEXT:
-        m_ctrl->MoveCurrentRow(3);
+        m_ctrl->MoveCurrentRow(GRID_MOVE_PAGE_NEXT);
         break;
     case VK_HOME:
-        m_ctrl->MoveCurrentCol(4);
+        m_ctrl->MoveCurrentCol(GRID_MOVE_FIRST);
         break;
     case VK_END:
-        m_ctrl->MoveCurrentCol(5);
+        m_ctrl->MoveCurrentCol(GRID_MOVE_LAST);
         break;
     default:
         break;

@@ -391,6 +391,11 @@ private:
     bool CtrlDown() const;
     void MoveCompleted();
     void KeepInView();
+    // GotoCol/GotoRow, SetLeftCol/SetTopRow and the Move* steps along either axis.
+    int GotoLine(GridAxis axis, long line);
+    int SetFirstLine(GridAxis axis, long line);
+    int MoveCurrentLine(GridAxis axis, int direction);
+    int MoveFirstLine(GridAxis axis, int direction);
     bool MovePermitted(int oldCol, long oldRow, int newCol, long newRow);
     friend class CGridCtrlEditHost;
     CGridCtrlEditHost* m_editHost = nullptr; // a child object of the control

@@ -186,10 +186,10 @@ int CGridCtrl::RedrawRange(int startCol, long startRow, int endCol, long endRow)
     return 0;
 }
 
-int CGridCtrl::SetDoubleBufferMode(int flag)
+int CGridCtrl::SetDoubleBufferMode(int)
 {
-    m_CUGGrid->SetDoubleBufferMode(flag);
-    return 0;
+    // Every widget already paints through the toolkit's back buffer, so no mode can fail.
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetGridLayout(int rightToLeft)

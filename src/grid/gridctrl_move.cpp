@@ -220,159 +220,216 @@ int CGridCtrl::GotoCell(int col, long row)
     CGridInfo* gi = m_GI;
     if (col == gi->dragCol && row == gi->dragRow) {
         if (!ShiftDown() || !gi->multiSelectMode)
-            return 0;
+            return GRID_SUCCESS;
         // From the keyboard the keys held now count, not the flags of an earlier click.
         const unsigned flags =
             gi->selectKeyState == 0 ? (MK_SHIFT | (CtrlDown() ? MK_CONTROL : 0u)) : gi->selectParam;
         gi->multiSelect->OnLClick(col, row, flags);
         UpdateParts();
-        return 0;
+        return GRID_SUCCESS;
     }
     if (col < 0 || col >= gi->numberCols || row < 0 || row >= gi->numberRows)
-        return 1;
+        return GRID_RANGE;
     if (gi->joinsEnabled)
         GetJoinStartCell(&col, &row);
     if (!MovePermitted(gi->currentCol, gi->currentRow, col, row))
-        return 2;
+        return GRID_REFUSED;
     WalkView(gi);
     const bool outside =
         col < gi->leftCol || col >= gi->rightCol || row < gi->topRow || row >= gi->bottomRow;
     if (outside && !OnCanViewMove(gi->leftCol, gi->topRow, col, row))
-        return 2;
+        return GRID_REFUSED;
     gi->dragCol = col;
     gi->dragRow = row;
     KeepInView();
     MoveCompleted();
-    return 0;
+    return GRID_SUCCESS;
+}
+
+namespace {
+
+// One axis of the view and of the drag position: the column moves and the row moves are one
+// piece of code over it.
+struct MoveAxis
+{
+    CGridInfo* gi;
+    GridAxis axis;
+
+    bool Cols() const { return axis == GridAxis::Cols; }
+    long Count() const { return Cols() ? gi->numberCols : gi->numberRows; }
+    long Drag() const { return Cols() ? gi->dragCol : gi->dragRow; }
+    long OtherDrag() const { return Cols() ? gi->dragRow : gi->dragCol; }
+    void SetDrag(long line) const
+    {
+        if (Cols())
+            gi->dragCol = static_cast<int>(line);
+        else
+            gi->dragRow = line;
+    }
+    long First() const { return Cols() ? gi->leftCol : gi->topRow; }
+    void SetFirst(long line) const
+    {
+        if (Cols())
+            gi->leftCol = static_cast<int>(line);
+        else
+            gi->topRow = line;
+    }
+    long MaxFirst() const { return Cols() ? gi->maxLeftCol : gi->maxTopRow; }
+    long LockCount() const { return Cols() ? gi->numLockCols : gi->numLockRows; }
+    // The first line past the view, as WalkView left it.
+    long End() const { return Cols() ? gi->rightCol : gi->bottomRow; }
+    int Size(long line) const
+    {
+        return Cols() ? gi->ColWidth(static_cast<int>(line)) : gi->RowHeight(line);
+    }
+    // Sizes outside the grid count as the default size (at least one pixel, so that a page count
+    // always ends).
+    long long CountedSize(long line) const
+    {
+        if (line < 0 || line >= Count())
+            return std::max(Cols() ? gi->defColWidth : gi->defRowHeight, 1);
+        return Size(line);
+    }
+    // The cell area less its locked part.
+    long long Page() const
+    {
+        return Cols() ? static_cast<long long>(gi->gridWidth) - gi->lockColWidth
+                      : static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
+    }
+    // The cell at this line and the other axis' position.
+    void Cell(long line, long other, int* col, long* row) const
+    {
+        *col = static_cast<int>(Cols() ? line : other);
+        *row = Cols() ? other : line;
+    }
+};
+
+// The target of a page step from start: sizes counted one by one against the cell area less
+// its locked part. Rows stop before one that would not fit; columns take it.
+long PageTarget(const MoveAxis& a, long start, int direction)
+{
+    const bool stopBeforeTooLarge = !a.Cols();
+    long long remaining = a.Page();
+    long pos = start;
+    while (remaining >= 0) {
+        const long next = direction < 0 ? pos - 1 : pos + 1;
+        const long long s = a.CountedSize(next);
+        if (stopBeforeTooLarge && s > remaining)
+            break;
+        remaining -= s;
+        pos = next;
+    }
+    return pos;
+}
+
+} // namespace
+
+int CGridCtrl::GotoLine(GridAxis axis, long line)
+{
+    CGridInfo* gi = m_GI;
+    const MoveAxis a{gi, axis};
+    if (gi->selectKeyState == 0 && !ShiftDown() && !CtrlDown()) {
+        gi->dragCol = gi->currentCol;
+        gi->dragRow = gi->currentRow;
+    }
+    if (line == a.Drag())
+        return GRID_SUCCESS;
+    if (a.Cols() && gi->numberCols <= 0)
+        return GRID_RANGE;
+    if (line >= a.Count()) {
+        if (!a.Cols()) {
+            // Past the last row the data source and the owner may add rows.
+            const long rowsPast = line - gi->numberRows + 1;
+            long rowsFound = 0;
+            if (CGridDataSource* source = gi->defDataSource)
+                source->OnHitBottom(gi->numberRows, rowsPast, &rowsFound);
+            OnHitBottom(gi->numberRows, rowsPast, rowsFound);
+            if (gi->numberRows <= 0)
+                return GRID_RANGE;
+        }
+        if (a.Drag() == a.Count() - 1)
+            return GRID_RANGE;
+        line = a.Count() - 1;
+    }
+    if (line < 0)
+        line = 0;
+    if (gi->joinsEnabled && a.OtherDrag() >= 0) {
+        int startCol;
+        long startRow;
+        a.Cell(line, a.OtherDrag(), &startCol, &startRow);
+        int endCol = startCol;
+        long endRow = startRow;
+        if (GetJoinRange(&startCol, &startRow, &endCol, &endRow) == 0) {
+            const long start = a.Cols() ? startCol : startRow;
+            const long end = a.Cols() ? endCol : endRow;
+            // A join is stepped over whole.
+            if (line > a.Drag()) {
+                if (a.Drag() < start)
+                    line = start;
+                else if (end + 1 < a.Count())
+                    line = end + 1;
+            } else if (a.Drag() <= end && start - 1 > 0) {
+                line = start - 1;
+            }
+        }
+    }
+    if (line == a.Drag())
+        return GRID_SUCCESS;
+    int col;
+    long row;
+    a.Cell(line, a.OtherDrag(), &col, &row);
+    if (!MovePermitted(gi->dragCol, gi->dragRow, col, row))
+        return GRID_REFUSED;
+    WalkView(gi);
+    int viewCol;
+    long viewRow;
+    a.Cell(line, a.Cols() ? gi->topRow : gi->leftCol, &viewCol, &viewRow);
+    if ((line < a.First() || line >= a.End()) &&
+        !OnCanViewMove(gi->leftCol, gi->topRow, viewCol, viewRow))
+        return GRID_REFUSED;
+    a.SetDrag(line);
+    KeepInView();
+    MoveCompleted();
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GotoCol(int col)
 {
-    CGridInfo* gi = m_GI;
-    if (gi->selectKeyState == 0 && !ShiftDown() && !CtrlDown()) {
-        gi->dragCol = gi->currentCol;
-        gi->dragRow = gi->currentRow;
-    }
-    if (col == gi->dragCol)
-        return 0;
-    if (gi->numberCols <= 0)
-        return 1;
-    if (col >= gi->numberCols) {
-        if (gi->dragCol == gi->numberCols - 1)
-            return 1;
-        col = gi->numberCols - 1;
-    }
-    if (col < 0)
-        col = 0;
-    if (gi->joinsEnabled && gi->dragRow >= 0) {
-        int startCol = col;
-        long startRow = gi->dragRow;
-        int endCol = col;
-        long endRow = gi->dragRow;
-        if (GetJoinRange(&startCol, &startRow, &endCol, &endRow) == 0) {
-            if (col > gi->dragCol) {
-                if (gi->dragCol < startCol)
-                    col = startCol;
-                else if (endCol + 1 < gi->numberCols)
-                    col = endCol + 1;
-            } else if (gi->dragCol <= endCol && startCol - 1 > 0) {
-                col = startCol - 1;
-            }
-        }
-    }
-    if (col == gi->dragCol)
-        return 0;
-    if (!MovePermitted(gi->dragCol, gi->dragRow, col, gi->dragRow))
-        return 2;
-    WalkView(gi);
-    if ((col < gi->leftCol || col >= gi->rightCol) &&
-        !OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
-        return 2;
-    gi->dragCol = col;
-    KeepInView();
-    MoveCompleted();
-    return 0;
+    return GotoLine(GridAxis::Cols, col);
 }
 
 int CGridCtrl::GotoRow(long row)
 {
+    return GotoLine(GridAxis::Rows, row);
+}
+
+int CGridCtrl::SetFirstLine(GridAxis axis, long line)
+{
     CGridInfo* gi = m_GI;
-    if (gi->selectKeyState == 0 && !ShiftDown() && !CtrlDown()) {
-        gi->dragCol = gi->currentCol;
-        gi->dragRow = gi->currentRow;
-    }
-    if (row == gi->dragRow)
-        return 0;
-    if (row >= gi->numberRows) {
-        const long rowsPast = row - gi->numberRows + 1;
-        long rowsFound = 0;
-        if (CGridDataSource* source = gi->defDataSource)
-            source->OnHitBottom(gi->numberRows, rowsPast, &rowsFound);
-        OnHitBottom(gi->numberRows, rowsPast, rowsFound);
-        if (gi->numberRows <= 0 || gi->dragRow == gi->numberRows - 1)
-            return 1;
-        row = gi->numberRows - 1;
-    }
-    if (row < 0)
-        row = 0;
-    if (gi->joinsEnabled && gi->dragCol >= 0) {
-        int startCol = gi->dragCol;
-        long startRow = row;
-        int endCol = gi->dragCol;
-        long endRow = row;
-        if (GetJoinRange(&startCol, &startRow, &endCol, &endRow) == 0) {
-            if (row > gi->dragRow) {
-                if (gi->dragRow < startRow)
-                    row = startRow;
-                else if (endRow + 1 < gi->numberRows)
-                    row = endRow + 1;
-            } else if (gi->dragRow <= endRow && startRow - 1 > 0) {
-                row = startRow - 1;
-            }
-        }
-    }
-    if (row == gi->dragRow)
-        return 0;
-    if (!MovePermitted(gi->dragCol, gi->dragRow, gi->dragCol, row))
-        return 2;
-    WalkView(gi);
-    if ((row < gi->topRow || row >= gi->bottomRow) &&
-        !OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
-        return 2;
-    gi->dragRow = row;
-    KeepInView();
+    const MoveAxis a{gi, axis};
+    if (line == a.First())
+        return GRID_SUCCESS;
+    line = std::max(a.LockCount(), std::min(line, a.MaxFirst()));
+    if (line == a.First())
+        return GRID_SUCCESS;
+    int col;
+    long row;
+    a.Cell(line, a.Cols() ? gi->topRow : gi->leftCol, &col, &row);
+    if (!OnCanViewMove(gi->leftCol, gi->topRow, col, row))
+        return GRID_REFUSED;
+    a.SetFirst(line);
     MoveCompleted();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetLeftCol(int col)
 {
-    CGridInfo* gi = m_GI;
-    if (col == gi->leftCol)
-        return 0;
-    col = std::max(gi->numLockCols, std::min(col, gi->maxLeftCol));
-    if (col == gi->leftCol)
-        return 0;
-    if (!OnCanViewMove(gi->leftCol, gi->topRow, col, gi->topRow))
-        return 2;
-    gi->leftCol = col;
-    MoveCompleted();
-    return 0;
+    return SetFirstLine(GridAxis::Cols, col);
 }
 
 int CGridCtrl::SetTopRow(long row)
 {
-    CGridInfo* gi = m_GI;
-    if (row == gi->topRow)
-        return 0;
-    row = std::max(gi->numLockRows, std::min(row, gi->maxTopRow));
-    if (row == gi->topRow)
-        return 0;
-    if (!OnCanViewMove(gi->leftCol, gi->topRow, gi->leftCol, row))
-        return 2;
-    gi->topRow = row;
-    MoveCompleted();
-    return 0;
+    return SetFirstLine(GridAxis::Rows, row);
 }
 
 int CGridCtrl::SelectRange(int startCol, long startRow, int endCol, long endRow)
@@ -385,7 +442,7 @@ int CGridCtrl::SelectRange(int startCol, long startRow, int endCol, long endRow)
         gi->dragRow = endRow;
         RedrawRange(startCol, startRow, endCol, endRow);
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::ClearSelections()
@@ -395,7 +452,7 @@ int CGridCtrl::ClearSelections()
     m_GI->dragRow = m_GI->currentRow;
     if (m_created)
         m_CUGGrid->update();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::IsSelected(int col, long row, int* block)
@@ -403,149 +460,81 @@ int CGridCtrl::IsSelected(int col, long row, int* block)
     return m_GI->multiSelect->IsSelected(col, row, block);
 }
 
-namespace {
-
-// The target of a page step from start: sizes counted one by one against the cell area less
-// its locked part; sizes outside the grid count as the default size (at least one pixel, so
-// the count always ends).
-template <typename SizeOf>
-long PageTarget(long start, int direction, long long remaining, SizeOf size,
-                bool stopBeforeTooLarge)
+int CGridCtrl::MoveCurrentLine(GridAxis axis, int direction)
 {
-    long pos = start;
-    while (remaining >= 0) {
-        const long next = direction < 0 ? pos - 1 : pos + 1;
-        const long long s = size(next);
-        if (stopBeforeTooLarge && s > remaining)
-            break;
-        remaining -= s;
-        pos = next;
-    }
-    return pos;
-}
-
-} // namespace
-
-int CGridCtrl::MoveCurrentCol(int direction)
-{
-    CGridInfo* gi = m_GI;
-    const auto width = [gi](long col) -> long long {
-        if (col < 0 || col >= gi->numberCols)
-            return std::max(gi->defColWidth, 1);
-        return gi->ColWidth(static_cast<int>(col));
-    };
-    const long long page = static_cast<long long>(gi->gridWidth) - gi->lockColWidth;
+    const MoveAxis a{m_GI, axis};
     switch (direction) {
-    case 0:
-        return GotoCol(gi->dragCol - 1);
-    case 1:
-        return GotoCol(gi->dragCol + 1);
-    case 2:
-        return GotoCol(static_cast<int>(PageTarget(gi->dragCol, -1, page, width, false)));
-    case 3:
-        return GotoCol(static_cast<int>(PageTarget(gi->dragCol, 1, page, width, false)));
-    case 4:
-        return GotoCol(0);
-    case 5:
-        return GotoCol(gi->numberCols - 1);
+    case GRID_MOVE_PREV:
+        return GotoLine(axis, a.Drag() - 1);
+    case GRID_MOVE_NEXT:
+        return GotoLine(axis, a.Drag() + 1);
+    case GRID_MOVE_PAGE_PREV:
+        return GotoLine(axis, PageTarget(a, a.Drag(), -1));
+    case GRID_MOVE_PAGE_NEXT:
+        return GotoLine(axis, PageTarget(a, a.Drag(), 1));
+    case GRID_MOVE_FIRST:
+        return GotoLine(axis, 0);
+    case GRID_MOVE_LAST:
+        return GotoLine(axis, a.Count() - 1);
     default:
-        return 1;
+        return GRID_RANGE;
     }
 }
 
-int CGridCtrl::MoveCurrentRow(int direction)
+int CGridCtrl::MoveFirstLine(GridAxis axis, int direction)
 {
     CGridInfo* gi = m_GI;
-    const auto height = [gi](long row) -> long long {
-        if (row < 0 || row >= gi->numberRows)
-            return std::max(gi->defRowHeight, 1);
-        return gi->RowHeight(row);
-    };
-    const long long page = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
+    const MoveAxis a{gi, axis};
+    if (a.Count() <= 0)
+        return GRID_RANGE;
     switch (direction) {
-    case 0:
-        return GotoRow(gi->dragRow - 1);
-    case 1:
-        return GotoRow(gi->dragRow + 1);
-    case 2:
-        return GotoRow(PageTarget(gi->dragRow, -1, page, height, true));
-    case 3:
-        return GotoRow(PageTarget(gi->dragRow, 1, page, height, true));
-    case 4:
-        return GotoRow(0);
-    case 5:
-        return GotoRow(gi->numberRows - 1);
-    default:
-        return 1;
-    }
-}
-
-int CGridCtrl::MoveLeftCol(int direction)
-{
-    CGridInfo* gi = m_GI;
-    if (gi->numberCols <= 0)
-        return 1;
-    const auto width = [gi](long col) -> long long {
-        if (col < 0 || col >= gi->numberCols)
-            return std::max(gi->defColWidth, 1);
-        return gi->ColWidth(static_cast<int>(col));
-    };
-    const long long page = static_cast<long long>(gi->gridWidth) - gi->lockColWidth;
-    switch (direction) {
-    case 0:
-        return SetLeftCol(gi->leftCol - 1);
-    case 1:
-        return SetLeftCol(gi->leftCol + 1);
-    case 2:
-        return SetLeftCol(static_cast<int>(PageTarget(gi->leftCol, -1, page, width, false)));
-    case 3:
-        return SetLeftCol(static_cast<int>(PageTarget(gi->leftCol, 1, page, width, false)));
-    case 4:
-        return SetLeftCol(0);
-    case 5:
-        return SetLeftCol(gi->maxLeftCol);
-    default:
-        return 1;
-    }
-}
-
-int CGridCtrl::MoveTopRow(int direction)
-{
-    CGridInfo* gi = m_GI;
-    if (gi->numberRows <= 0)
-        return 1;
-    const auto height = [gi](long row) -> long long {
-        if (row < 0 || row >= gi->numberRows)
-            return std::max(gi->defRowHeight, 1);
-        return gi->RowHeight(row);
-    };
-    const long long page = static_cast<long long>(gi->gridHeight) - gi->lockRowHeight;
-    switch (direction) {
-    case 0:
-    case 1: {
+    case GRID_MOVE_PREV:
+    case GRID_MOVE_NEXT: {
+        const long step = direction == GRID_MOVE_PREV ? -1 : 1;
+        if (a.Cols())
+            return SetFirstLine(axis, a.First() + step);
         // Hidden rows are stepped over; with nothing shown beyond, the view stays.
-        const long step = direction == 0 ? -1 : 1;
         long row = gi->topRow + step;
         // Under one height for all rows, one hidden row means all are.
         while (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0 && !gi->uniformRowHeight)
             row += step;
         if (row >= 0 && row < gi->numberRows && gi->RowHeight(row) == 0)
-            return 0;
+            return GRID_SUCCESS;
         if (row < 0 || row >= gi->numberRows)
-            return 0;
-        return SetTopRow(row);
+            return GRID_SUCCESS;
+        return SetFirstLine(axis, row);
     }
-    case 2:
-        return SetTopRow(PageTarget(gi->topRow, -1, page, height, true));
-    case 3:
-        return SetTopRow(PageTarget(gi->topRow, 1, page, height, true));
-    case 4:
-        return SetTopRow(0);
-    case 5:
-        return SetTopRow(gi->maxTopRow);
+    case GRID_MOVE_PAGE_PREV:
+        return SetFirstLine(axis, PageTarget(a, a.First(), -1));
+    case GRID_MOVE_PAGE_NEXT:
+        return SetFirstLine(axis, PageTarget(a, a.First(), 1));
+    case GRID_MOVE_FIRST:
+        return SetFirstLine(axis, 0);
+    case GRID_MOVE_LAST:
+        return SetFirstLine(axis, a.MaxFirst());
     default:
-        return 1;
+        return GRID_RANGE;
     }
+}
+
+int CGridCtrl::MoveCurrentCol(int direction)
+{
+    return MoveCurrentLine(GridAxis::Cols, direction);
+}
+
+int CGridCtrl::MoveCurrentRow(int direction)
+{
+    return MoveCurrentLine(GridAxis::Rows, direction);
+}
+
+int CGridCtrl::MoveLeftCol(int direction)
+{
+    return MoveFirstLine(GridAxis::Cols, direction);
+}
+
+int CGridCtrl::MoveTopRow(int direction)
+{
+    return MoveFirstLine(GridAxis::Rows, direction);
 }
 
 } // namespace lumo

@@ -3,11 +3,13 @@
 // row or column numbers, drawn through their cell types. Dragging an edge sizes a column, a
 // row, a heading row or a heading column; clicks, tips and help go to the cell type of the
 // heading cell and then to the owner. A derived grid may replace either heading with one of
-// its own (CGridCtrl::SetNewTopHdg, SetNewSideHdg).
+// its own (CGridCtrl::SetNewTopHdg, SetNewSideHdg). Both are one heading that follows an axis
+// of the grid: the top heading the columns, the side heading the rows.
 #include <QWidget>
 
 #include "grid/gridcell.h"
 #include "grid/griddrawhintlist.h"
+#include "grid/gridheadinggeometry.h"
 #include "grid/gridpart.h"
 #include "grid/gridtypes.h"
 
@@ -31,22 +33,24 @@ struct GridHeadingSizing
     long rowsAbove = 0;
 };
 
-class CGridTopHdg : public QWidget, public CGridPartLink
+class CGridHeading : public QWidget, public CGridPartLink
 {
     Q_OBJECT
 
 public:
-    explicit CGridTopHdg(QWidget* parent = nullptr);
+    CGridHeading(GridAxis axis, QWidget* parent);
     // Places the heading in the control as its child with the heading's identifier.
     void CreatePart(CGridCtrl* ctrl);
-    // The rectangle of a heading cell (row -1 to minus the number of heading rows).
+    // The rectangle of a heading cell (heading rows or columns -1 to minus their count).
     int GetCellRect(int col, long row, GridRect* rect) const;
-    // 0 and the cell under the point (a join's first cell and whole rectangle); else 1 and -1.
+    // 0 and the cell under the point; else 1 and -1. The top heading gives a join's first cell
+    // and whole rectangle; the side heading does not resolve joins.
     int GetCellFromPoint(QPoint point, int* col, long* row, GridRect* rect);
-    // Row -n shows what the other heading rows leave of the heading height.
+    // The outermost heading line shows what the others leave of the heading's extent.
     void Update();
     void UpdateAfterMove();
     const GridHeadingSizing& Sizing() const { return m_size; }
+    GridAxis Axis() const { return m_axis; }
 
 protected:
     bool event(QEvent* event) override;
@@ -56,49 +60,55 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
-    bool FindEdge(QPoint point);
-    void ColWidthSet(int col);
+    // Drags a heading line's edge to the point; with `evenWhenRefused` the heading takes the
+    // extent the owner leaves even when it answers no.
+    void SizeHeadingLine(QPoint point, bool evenWhenRefused);
+    // The size kind (GridHeadingSizing::kind) of the heading's own lines.
+    int HeadingLineKind() const { return m_axis == GridAxis::Cols ? 1 : 0; }
 
+private:
+    int Section() const;
+    // Positions along the heading (x for the top heading) and across it.
+    int Along(QPoint p) const { return m_axis == GridAxis::Cols ? p.x() : p.y(); }
+    int Across(QPoint p) const { return m_axis == GridAxis::Cols ? p.y() : p.x(); }
+    long Along(int col, long row) const { return m_axis == GridAxis::Cols ? col : row; }
+    long Across(int col, long row) const { return m_axis == GridAxis::Cols ? row : col; }
+    void ToColRow(long line, long headingLine, int* col, long* row) const;
+    GridRect Oriented(int alongStart, int alongEnd, int acrossStart, int acrossEnd) const;
+    int GridLineKind() const { return 1 - HeadingLineKind(); }
+
+    bool MayPaint() const;
+    void DrawCell(QPainter& p, int col, long row, GridRect rect, const QRect& clip);
+    bool FindEdge(QPoint point);
+    bool FindGridEdge(QPoint point);
+    bool FindHeadingEdge(QPoint point);
+    void SizeGridLine(QPoint point);
+    // The sizing of a grid line has ended: its cell types and the owner may still change it.
+    void GridLineSized(long line);
+    void ScrollSideAfterMove();
+    void Notify(Qt::MouseButton button, int col, long row, int updn, GridRect* rect, QPoint* point,
+                int processed);
+
+    GridAxis m_axis;
     CGridCell m_cell;
     GridHeadingSizing m_size;
     CGridDrawHintList m_drawHints;
-    int m_pressCol = -1;
-    int m_secondCol = -1;
 };
 
-class CGridSideHdg : public QWidget, public CGridPartLink
+class CGridTopHdg : public CGridHeading
 {
     Q_OBJECT
 
 public:
-    explicit CGridSideHdg(QWidget* parent = nullptr);
-    void CreatePart(CGridCtrl* ctrl);
-    // The rectangle of a heading cell (column -1 to minus the number of heading columns).
-    int GetCellRect(int col, long row, GridRect* rect) const;
-    int GetCellFromPoint(QPoint point, int* col, long* row, GridRect* rect);
-    // Column -n shows what the other heading columns leave of the heading width.
-    void Update();
-    void UpdateAfterMove();
-    const GridHeadingSizing& Sizing() const { return m_size; }
-
-protected:
-    bool event(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    bool FindEdge(QPoint point);
-
-    CGridCell m_cell;
-    GridHeadingSizing m_size;
-    CGridDrawHintList m_drawHints;
+    explicit CGridTopHdg(QWidget* parent = nullptr) : CGridHeading(GridAxis::Cols, parent) {}
 };
 
-// Draws one heading cell through its cell type.
-void DrawHeadingCell(CGridCtrl* ctrl, QPainter& p, int col, long row, const GridRect& rect);
+class CGridSideHdg : public CGridHeading
+{
+    Q_OBJECT
+
+public:
+    explicit CGridSideHdg(QWidget* parent = nullptr) : CGridHeading(GridAxis::Rows, parent) {}
+};
 
 } // namespace lumo

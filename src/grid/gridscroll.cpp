@@ -133,10 +133,10 @@ void CGridVScroll::HandleScroll(int code, int thumbPos)
         m_ctrl->MoveTopRow(code);
         break;
     case GSB_TOP:
-        m_ctrl->MoveTopRow(4);
+        m_ctrl->MoveTopRow(GRID_MOVE_FIRST);
         break;
     case GSB_BOTTOM:
-        m_ctrl->MoveTopRow(5);
+        m_ctrl->MoveTopRow(GRID_MOVE_LAST);
         break;
     case GSB_THUMBPOSITION:
         m_ctrl->SetTopRow(row);
@@ -258,10 +258,10 @@ void CGridHScroll::HandleScroll(int code, int thumbPos)
         m_ctrl->MoveLeftCol(code);
         break;
     case GSB_TOP:
-        m_ctrl->MoveLeftCol(4);
+        m_ctrl->MoveLeftCol(GRID_MOVE_FIRST);
         break;
     case GSB_BOTTOM:
-        m_ctrl->MoveLeftCol(5);
+        m_ctrl->MoveLeftCol(GRID_MOVE_LAST);
         break;
     case GSB_THUMBPOSITION:
         m_ctrl->SetLeftCol(thumbPos + gi->numLockCols);

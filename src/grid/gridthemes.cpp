@@ -15,27 +15,12 @@
 
 namespace lumo {
 
-class GridThemeData
-{
-public:
-    GridThemeData(const QString& className, QStyle* style) : m_className(className), m_style(style)
-    {
-    }
-    const QString& ClassName() const { return m_className; }
-    QStyle* Style() const { return m_style; }
-
-private:
-    QString m_className;
-    QPointer<QStyle> m_style;
-};
-
 namespace {
 
 bool s_enabled = false;
 int s_style = 0;
-bool s_libraryLoaded = false;
 std::map<std::uint32_t, std::unique_ptr<GridThemeEntry>> s_entries;
-std::map<QString, GridTheme> s_themes;
+std::map<QString, std::unique_ptr<GridTheme>> s_themes;
 
 struct Row
 {
@@ -96,15 +81,12 @@ bool PlatformHasVisualStyles()
     return s_platformHasStyles;
 }
 
-// The style library is the application's widget style: there is one once a widget
-// application exists.
-bool LoadLibrary()
+// The styles are the application's widget style: there is one once a widget application
+// exists.
+bool HaveWidgetStyle()
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
-        QApplication::style() == nullptr)
-        return false;
-    s_libraryLoaded = true;
-    return true;
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
+           QApplication::style() != nullptr;
 }
 
 enum class Kind
@@ -189,6 +171,18 @@ void InitOption(QStyleOption& option, QWidget* window, const QRect& rect)
     option.state = QStyle::State_Enabled;
 }
 
+// A raised button face with an arrow on it: the drop-list button and the spin buttons.
+template <class Option>
+void DrawBevelArrow(QStyle* style, QWidget* window, QPainter* dc, const QRect& rect, int state,
+                    QStyle::PrimitiveElement arrow)
+{
+    Option option;
+    InitOption(option, window, rect);
+    option.state = ButtonState(state) | QStyle::State_Raised;
+    style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, dc, window);
+    style->drawPrimitive(arrow, &option, dc, window);
+}
+
 void DrawKind(Kind kind, QStyle* style, QWidget* window, QPainter* dc, const QString& cls, int part,
               int state, const QRect& rect)
 {
@@ -223,14 +217,10 @@ void DrawKind(Kind kind, QStyle* style, QWidget* window, QPainter* dc, const QSt
         dc->fillRect(rect, window != nullptr ? window->palette().window()
                                              : QApplication::palette().window());
         break;
-    case Kind::DropButton: {
-        QStyleOptionButton option;
-        InitOption(option, window, rect);
-        option.state = ButtonState(state) | QStyle::State_Raised;
-        style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, dc, window);
-        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, dc, window);
+    case Kind::DropButton:
+        DrawBevelArrow<QStyleOptionButton>(style, window, dc, rect, state,
+                                           QStyle::PE_IndicatorArrowDown);
         break;
-    }
     case Kind::CheckBox:
     case Kind::Radio: {
         QStyleOptionButton option;
@@ -254,25 +244,19 @@ void DrawKind(Kind kind, QStyle* style, QWidget* window, QPainter* dc, const QSt
         break;
     }
     case Kind::SpinUp:
-    case Kind::SpinDown: {
-        QStyleOption option;
-        InitOption(option, window, rect);
-        option.state = ButtonState(state) | QStyle::State_Raised;
-        style->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, dc, window);
-        style->drawPrimitive(kind == Kind::SpinUp ? QStyle::PE_IndicatorSpinUp
-                                                  : QStyle::PE_IndicatorSpinDown,
-                             &option, dc, window);
+    case Kind::SpinDown:
+        DrawBevelArrow<QStyleOption>(style, window, dc, rect, state,
+                                     kind == Kind::SpinUp ? QStyle::PE_IndicatorSpinUp
+                                                          : QStyle::PE_IndicatorSpinDown);
         break;
-    }
-    case Kind::ProgressChunk: {
-        QStyleOptionProgressBar option;
-        InitOption(option, window, rect);
-        style->drawPrimitive(QStyle::PE_IndicatorProgressChunk, &option, dc, window);
-        break;
-    }
+    case Kind::ProgressChunk:
     case Kind::ProgressBar: {
         QStyleOptionProgressBar option;
         InitOption(option, window, rect);
+        if (kind == Kind::ProgressChunk) {
+            style->drawPrimitive(QStyle::PE_IndicatorProgressChunk, &option, dc, window);
+            break;
+        }
         option.minimum = 0;
         option.maximum = 100;
         option.progress = 0;
@@ -301,16 +285,97 @@ void DrawEdgeLines(QPainter* dc, const QRect& r, const QColor& topLeft, const QC
 
 } // namespace
 
+GridTheme::GridTheme(const QString& className, QStyle* style)
+    : m_className(className), m_style(style)
+{
+}
+
+bool GridTheme::CanDraw(const QPainter* dc) const
+{
+    return m_style != nullptr && dc != nullptr && dc->isActive() && HaveWidgetStyle();
+}
+
+bool GridTheme::DrawBackground(QPainter* dc, int part, int state, const QRect& rect,
+                               const QRect* clip) const
+{
+    if (!CanDraw(dc))
+        return false;
+    const Kind kind = KindOf(m_className, part, state);
+    if (kind == Kind::Unknown)
+        return false;
+    // A painter on a widget gives the style that widget's palette.
+    QPaintDevice* device = dc->device();
+    QWidget* window = device != nullptr && device->devType() == QInternal::Widget
+                          ? static_cast<QWidget*>(device)
+                          : nullptr;
+    dc->save();
+    if (clip != nullptr)
+        dc->setClipRect(*clip, Qt::IntersectClip);
+    DrawKind(kind, m_style, window, dc, m_className, part, state, rect);
+    dc->restore();
+    return true;
+}
+
+bool GridTheme::DrawEdge(QPainter* dc, int, int, const QRect& rect, unsigned edge, unsigned flags,
+                         QRect* contentRect) const
+{
+    if (!CanDraw(dc))
+        return false;
+    const QPalette palette = QApplication::palette();
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    if (edge & 1)
+        DrawEdgeLines(dc, rect, light, dark, flags);
+    else if (edge & 2)
+        DrawEdgeLines(dc, rect, dark, light, flags);
+    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    if (edge & 4)
+        DrawEdgeLines(dc, inner, light, dark, flags);
+    else if (edge & 8)
+        DrawEdgeLines(dc, inner, dark, light, flags);
+    if (contentRect != nullptr)
+        *contentRect = rect;
+    return true;
+}
+
+bool GridTheme::DrawText(QPainter* dc, int, int state, const QString& text, int length,
+                         unsigned textFlags, const QRect& rect) const
+{
+    if (!CanDraw(dc))
+        return false;
+    QString shown = length < 0 || length >= text.size() ? text : text.left(length);
+    int align = (textFlags & GTDT_CENTER)
+                    ? Qt::AlignHCenter
+                    : ((textFlags & GTDT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+    align |= (textFlags & GTDT_VCENTER)
+                 ? Qt::AlignVCenter
+                 : ((textFlags & GTDT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
+    if ((textFlags & GTDT_WORDBREAK) && !(textFlags & GTDT_SINGLELINE))
+        align |= Qt::TextWordWrap;
+    if (textFlags & GTDT_END_ELLIPSIS)
+        shown = QFontMetrics(dc->font()).elidedText(shown, Qt::ElideRight, rect.width());
+    const QPalette palette = QApplication::palette();
+    const bool enabled = (state <= 0 ? 0 : (state - 1) % 4) != 3;
+    m_style->drawItemText(dc, rect, align, palette, enabled, shown, QPalette::Text);
+    return true;
+}
+
+bool GridTheme::IsBackgroundPartiallyTransparent(int part, int state) const
+{
+    switch (KindOf(m_className, part, state)) {
+    case Kind::CheckBox:
+    case Kind::Radio:
+    case Kind::PushButton:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool GridThemes::UseThemes()
 {
-    if (!s_enabled)
-        return false;
-    if (!PlatformHasVisualStyles())
-        return false;
-    if (!LoadLibrary())
-        return false;
     // The style is always applied and active once it exists.
-    return true;
+    return s_enabled && PlatformHasVisualStyles() && HaveWidgetStyle();
 }
 
 void GridThemes::SetPlatformHasStylesForTesting(bool flag)
@@ -378,15 +443,7 @@ const GridThemeEntry* GridThemes::Lookup(int element, int state)
 void GridThemes::Cleanup()
 {
     s_entries.clear();
-    for (auto& [name, theme] : s_themes)
-        delete theme;
     s_themes.clear();
-    s_libraryLoaded = false;
-}
-
-bool GridThemes::IsLibraryLoaded()
-{
-    return s_libraryLoaded;
 }
 
 int GridThemes::GetEntryCount()
@@ -399,155 +456,69 @@ int GridThemes::GetCachedThemeCount()
     return static_cast<int>(s_themes.size());
 }
 
-GridTheme GridThemes::OpenThemeData(QWidget* window, const QString& className, bool cache)
+std::unique_ptr<GridTheme> GridThemes::OpenTheme(QWidget* window, const QString& className)
 {
-    const auto it = s_themes.find(className);
-    if (it != s_themes.end())
-        return it->second;
-    if (!LoadLibrary())
+    if (!HaveWidgetStyle())
         return nullptr;
     QStyle* style = window != nullptr ? window->style() : QApplication::style();
     if (style == nullptr)
         return nullptr;
-    GridTheme theme = new GridThemeData(className, style);
-    if (cache)
-        s_themes[className] = theme;
-    return theme;
+    return std::make_unique<GridTheme>(className, style);
 }
 
-std::int32_t GridThemes::CloseThemeData(GridTheme theme)
+const GridTheme* GridThemes::CachedTheme(QWidget* window, const QString& className)
 {
-    if (theme == nullptr || !LoadLibrary())
-        return GRID_E_FAIL;
-    for (auto it = s_themes.begin(); it != s_themes.end(); ++it) {
-        if (it->second == theme) {
-            s_themes.erase(it);
-            break;
-        }
-    }
-    delete theme;
-    return GRID_S_OK;
+    const auto it = s_themes.find(className);
+    if (it != s_themes.end())
+        return it->second.get();
+    std::unique_ptr<GridTheme> theme = OpenTheme(window, className);
+    const GridTheme* opened = theme.get();
+    if (theme)
+        s_themes[className] = std::move(theme);
+    return opened;
 }
 
-std::int32_t GridThemes::DrawThemeBackground(GridTheme theme, QPainter* dc, int part, int state,
-                                             const QRect& rect, const QRect* clip)
+namespace {
+
+// The theme and entry for element | state, when the layer is on and the style knows the key.
+const GridTheme* ThemeFor(QWidget* window, int element, int state, const GridThemeEntry** entry)
 {
-    if (theme == nullptr || theme->Style() == nullptr || dc == nullptr || !dc->isActive() ||
-        !LoadLibrary())
-        return GRID_E_FAIL;
-    const Kind kind = KindOf(theme->ClassName(), part, state);
-    if (kind == Kind::Unknown)
-        return GRID_E_FAIL;
-    // A painter on a widget gives the style that widget's palette.
-    QPaintDevice* device = dc->device();
-    QWidget* window = device != nullptr && device->devType() == QInternal::Widget
-                          ? static_cast<QWidget*>(device)
-                          : nullptr;
-    dc->save();
-    if (clip != nullptr)
-        dc->setClipRect(*clip, Qt::IntersectClip);
-    DrawKind(kind, theme->Style(), window, dc, theme->ClassName(), part, state, rect);
-    dc->restore();
-    return GRID_S_OK;
+    if (!s_enabled)
+        return nullptr;
+    *entry = GridThemes::Lookup(element, state);
+    if (*entry == nullptr)
+        return nullptr;
+    return GridThemes::CachedTheme(window, (*entry)->GetClassName());
 }
 
-std::int32_t GridThemes::DrawThemeEdge(GridTheme theme, QPainter* dc, int, int, const QRect& rect,
-                                       unsigned edge, unsigned flags, QRect* contentRect)
-{
-    if (theme == nullptr || theme->Style() == nullptr || dc == nullptr || !dc->isActive() ||
-        !LoadLibrary())
-        return GRID_E_FAIL;
-    const QPalette palette = QApplication::palette();
-    const QColor light = palette.color(QPalette::Light);
-    const QColor dark = palette.color(QPalette::Dark);
-    // Outer ring: 1 raised, 2 sunken; inner ring: 4 raised, 8 sunken.
-    if (edge & 1)
-        DrawEdgeLines(dc, rect, light, dark, flags);
-    else if (edge & 2)
-        DrawEdgeLines(dc, rect, dark, light, flags);
-    const QRect inner = rect.adjusted(1, 1, -1, -1);
-    if (edge & 4)
-        DrawEdgeLines(dc, inner, light, dark, flags);
-    else if (edge & 8)
-        DrawEdgeLines(dc, inner, dark, light, flags);
-    if (contentRect != nullptr)
-        *contentRect = rect;
-    return GRID_S_OK;
-}
-
-std::int32_t GridThemes::DrawThemeText(GridTheme theme, QPainter* dc, int, int state,
-                                       const QString& text, int length, unsigned textFlags,
-                                       const QRect& rect)
-{
-    if (theme == nullptr || theme->Style() == nullptr || dc == nullptr || !dc->isActive() ||
-        !LoadLibrary())
-        return GRID_E_FAIL;
-    QString shown = length < 0 || length >= text.size() ? text : text.left(length);
-    int align = (textFlags & GTDT_CENTER)
-                    ? Qt::AlignHCenter
-                    : ((textFlags & GTDT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
-    align |= (textFlags & GTDT_VCENTER)
-                 ? Qt::AlignVCenter
-                 : ((textFlags & GTDT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop);
-    if ((textFlags & GTDT_WORDBREAK) && !(textFlags & GTDT_SINGLELINE))
-        align |= Qt::TextWordWrap;
-    if (textFlags & GTDT_END_ELLIPSIS)
-        shown = QFontMetrics(dc->font()).elidedText(shown, Qt::ElideRight, rect.width());
-    const QPalette palette = QApplication::palette();
-    const bool enabled = (state <= 0 ? 0 : (state - 1) % 4) != 3;
-    theme->Style()->drawItemText(dc, rect, align, palette, enabled, shown, QPalette::Text);
-    return GRID_S_OK;
-}
-
-bool GridThemes::IsThemeBackgroundPartiallyTransparent(GridTheme theme, int part, int state)
-{
-    if (theme == nullptr || !LoadLibrary())
-        return false;
-    switch (KindOf(theme->ClassName(), part, state)) {
-    case Kind::CheckBox:
-    case Kind::Radio:
-    case Kind::PushButton:
-        return true;
-    default:
-        return false;
-    }
-}
+} // namespace
 
 bool GridThemes::DrawBackground(QWidget* window, QPainter* dc, int element, int state,
                                 const QRect& rect, const QRect* clip)
 {
-    if (!s_enabled)
-        return false;
-    const GridThemeEntry* entry = Lookup(element, state);
-    if (entry == nullptr)
-        return false;
-    GridTheme theme = OpenThemeData(window, entry->GetClassName(), true);
+    const GridThemeEntry* entry = nullptr;
+    const GridTheme* theme = ThemeFor(window, element, state, &entry);
     if (theme == nullptr)
         return false;
-    if (IsThemeBackgroundPartiallyTransparent(theme, entry->GetPart(), entry->GetState())) {
+    if (theme->IsBackgroundPartiallyTransparent(entry->GetPart(), entry->GetState())) {
         if (element == GTE_CELL)
             return false;
         DrawBackground(window, dc, GTE_CELL, state, rect, clip);
     }
-    return DrawThemeBackground(theme, dc, entry->GetPart(), entry->GetState(), rect, clip) ==
-           GRID_S_OK;
+    return theme->DrawBackground(dc, entry->GetPart(), entry->GetState(), rect, clip);
 }
 
 bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state, const QRect& rect,
                           unsigned borderStyle, unsigned edgeFlags, QRect* contentRect)
 {
-    if (!s_enabled)
-        return false;
-    const GridThemeEntry* entry = Lookup(element, state);
-    if (entry == nullptr)
-        return false;
-    GridTheme theme = OpenThemeData(window, entry->GetClassName(), true);
+    const GridThemeEntry* entry = nullptr;
+    const GridTheme* theme = ThemeFor(window, element, state, &entry);
     if (theme == nullptr)
         return false;
     const unsigned edge = (borderStyle & 0x2000) != 0 ? GTEDGE_ETCHED : GTEDGE_BUMP;
     QRect drawn = rect;
-    const bool ok = DrawThemeEdge(theme, dc, entry->GetPart(), entry->GetState(), rect, edge,
-                                  edgeFlags, &drawn) == GRID_S_OK;
+    const bool ok =
+        theme->DrawEdge(dc, entry->GetPart(), entry->GetState(), rect, edge, edgeFlags, &drawn);
     if (ok && contentRect != nullptr)
         *contentRect = drawn;
     return ok;
@@ -556,15 +527,12 @@ bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state,
 bool GridThemes::DrawText(QWidget* window, QPainter* dc, int element, int state,
                           const QString& text, int length, unsigned textFlags, const QRect& rect)
 {
-    if (!s_enabled)
-        return false;
-    const GridThemeEntry* entry = Lookup(element, state);
-    if (entry == nullptr)
-        return false;
-    GridTheme theme = OpenThemeData(window, entry->GetClassName(), true);
+    const GridThemeEntry* entry = nullptr;
+    const GridTheme* theme = ThemeFor(window, element, state, &entry);
     if (theme == nullptr)
         return false;
-    DrawThemeText(theme, dc, entry->GetPart(), entry->GetState(), text, length, textFlags, rect);
+    // Attempted counts as drawn: the classic text must not be drawn over it.
+    theme->DrawText(dc, entry->GetPart(), entry->GetState(), text, length, textFlags, rect);
     return true;
 }
 

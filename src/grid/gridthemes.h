@@ -3,9 +3,12 @@
 // headings, over the toolkit's style. Every drawing call reports whether it drew; the caller
 // draws the classic look when it did not.
 #include <cstdint>
+#include <memory>
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStyle>
 
 class QPainter;
 class QWidget;
@@ -38,10 +41,6 @@ constexpr int GTS_SELECTEDCURRENT = 6;
 constexpr int GTS_THIRDSTATE = 8;
 constexpr int GTS_PRESSED = 16;
 
-// Results of the style wrappers.
-constexpr std::int32_t GRID_S_OK = 0;
-constexpr std::int32_t GRID_E_FAIL = static_cast<std::int32_t>(0x80004005u);
-
 // Edge kinds and flags of DrawEdge (flags: sides 1 left, 2 top, 4 right, 8 bottom).
 constexpr unsigned GTEDGE_ETCHED = 6;
 constexpr unsigned GTEDGE_BUMP = 9;
@@ -73,9 +72,30 @@ private:
     int m_state;
 };
 
-// An open visual-style class.
-class GridThemeData;
-using GridTheme = GridThemeData*;
+// One visual-style class ("TAB", "BUTTON", ...) drawn with the toolkit's style. Every drawing
+// call reports whether it drew.
+class GridTheme
+{
+public:
+    GridTheme(const QString& className, QStyle* style);
+    const QString& ClassName() const { return m_className; }
+
+    bool DrawBackground(QPainter* dc, int part, int state, const QRect& rect,
+                        const QRect* clip) const;
+    // edge: outer ring 1 raised, 2 sunken; inner ring 4 raised, 8 sunken.
+    bool DrawEdge(QPainter* dc, int part, int state, const QRect& rect, unsigned edge,
+                  unsigned flags, QRect* contentRect) const;
+    bool DrawText(QPainter* dc, int part, int state, const QString& text, int length,
+                  unsigned textFlags, const QRect& rect) const;
+    // Check boxes, radio buttons and push buttons leave the cell background showing.
+    bool IsBackgroundPartiallyTransparent(int part, int state) const;
+
+private:
+    bool CanDraw(const QPainter* dc) const;
+
+    QString m_className;
+    QPointer<QStyle> m_style;
+};
 
 class GridThemes
 {
@@ -98,25 +118,17 @@ public:
     static bool DrawText(QWidget* window, QPainter* dc, int element, int state, const QString& text,
                          int length, unsigned textFlags, const QRect& rect);
 
+    // Drops the element table and the cached themes.
     static void Cleanup();
     // The entry for element | state; a missing key builds the style's table (again) first.
     static const GridThemeEntry* Lookup(int element, int state);
 
-    // The style layer. Failures give GRID_E_FAIL (null for OpenThemeData).
-    static GridTheme OpenThemeData(QWidget* window, const QString& className, bool cache);
-    static std::int32_t CloseThemeData(GridTheme theme);
-    static std::int32_t DrawThemeBackground(GridTheme theme, QPainter* dc, int part, int state,
-                                            const QRect& rect, const QRect* clip);
-    static std::int32_t DrawThemeEdge(GridTheme theme, QPainter* dc, int part, int state,
-                                      const QRect& rect, unsigned edge, unsigned flags,
-                                      QRect* contentRect);
-    static std::int32_t DrawThemeText(GridTheme theme, QPainter* dc, int part, int state,
-                                      const QString& text, int length, unsigned textFlags,
-                                      const QRect& rect);
-    static bool IsThemeBackgroundPartiallyTransparent(GridTheme theme, int part, int state);
+    // The theme of a class, opened once and kept until Cleanup; null without a widget style.
+    static const GridTheme* CachedTheme(QWidget* window, const QString& className);
+    // A theme of the caller's own, not cached; null without a widget style.
+    static std::unique_ptr<GridTheme> OpenTheme(QWidget* window, const QString& className);
 
     // For inspection.
-    static bool IsLibraryLoaded();
     static int GetEntryCount();
     static int GetCachedThemeCount();
 

@@ -64,6 +64,25 @@ enum GridCellTypeEx : int
     GCTEX_LABEL = 8,
 };
 
+// One of the grid's two directions: code written once for both takes the axis it works along.
+enum class GridAxis
+{
+    Cols,
+    Rows,
+};
+
+// Steps of MoveCurrentCol/Row and MoveLeftCol/TopRow; the scroll bars' line and page codes are
+// the first four.
+enum GridMoveStep : int
+{
+    GRID_MOVE_PREV = 0,
+    GRID_MOVE_NEXT = 1,
+    GRID_MOVE_PAGE_PREV = 2,
+    GRID_MOVE_PAGE_NEXT = 3,
+    GRID_MOVE_FIRST = 4,
+    GRID_MOVE_LAST = 5,
+};
+
 // Return codes of the grid's operations.
 enum GridResult : int
 {

@@ -6,17 +6,15 @@
 
 #include "grid/gridarea.h"
 #include "grid/gridctrl.h"
+#include "grid/gridheadingutil.h"
 #include "grid/gridinfo.h"
 #include "grid/gridmultiselect.h"
 
 namespace lumo {
-namespace {
 
-void FocusCellArea(CGridCtrl* ctrl)
-{
-    if (CGridArea* area = ctrl->GetArea(); area && !area->hasFocus())
-        area->setFocus(Qt::MouseFocusReason);
-}
+using headingutil::FocusCellArea;
+
+namespace {
 
 bool CanSelect(const CGridInfo* gi)
 {
@@ -79,186 +77,99 @@ void SelectLinesFromClick(CGridInfo* gi, bool columns, long line, Qt::KeyboardMo
 
 } // namespace
 
-// ==== top heading ====
+template <class Heading> CSheetHeading<Heading>::CSheetHeading(QWidget* parent) : Heading(parent) {}
 
-CSheetTopHdg::CSheetTopHdg(QWidget* parent) : CGridTopHdg(parent) {}
+template <class Heading> CSheetHeading<Heading>::~CSheetHeading() = default;
 
-CSheetTopHdg::~CSheetTopHdg() = default;
-
-int CSheetTopHdg::ColFromX(int x) const
+template <class Heading> long CSheetHeading<Heading>::LineAt(int pos) const
 {
-    const CGridInfo* gi = m_GI;
+    const CGridInfo* gi = this->m_GI;
     if (!gi)
         return -1;
-    long long right = 0;
-    for (int col = 0; col < gi->numberCols; ++col) {
-        if (col == gi->numLockCols && col < gi->leftCol)
-            col = gi->leftCol;
-        if (col >= gi->numberCols)
+    const GridAxis axis = this->Axis();
+    const long count = headinggeometry::GridLineCount(gi, axis);
+    const long lockCount = axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
+    const long first = axis == GridAxis::Cols ? gi->leftCol : gi->topRow;
+    long long end = 0;
+    for (long line = 0; line < count; ++line) {
+        if (line == lockCount && line < first)
+            line = first;
+        if (line >= count)
             break;
-        right += gi->ColWidth(col);
-        if (right > x)
-            return col;
+        end += headinggeometry::GridLineSize(gi, axis, line);
+        if (end > pos)
+            return line;
     }
     return -1;
 }
 
-void CSheetTopHdg::mousePressEvent(QMouseEvent* event)
+template <class Heading> void CSheetHeading<Heading>::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_ctrl || !m_GI || event->button() != Qt::LeftButton) {
-        CGridTopHdg::mousePressEvent(event);
+    CGridCtrl* ctrl = this->m_ctrl;
+    CGridInfo* gi = this->m_GI;
+    if (!ctrl || !gi || event->button() != Qt::LeftButton) {
+        Heading::mousePressEvent(event);
         return;
     }
-    CGridInfo* gi = m_GI;
-    FocusCellArea(m_ctrl);
-    if (Sizing().onEdge || m_selecting || !CanSelect(gi)) {
-        CGridTopHdg::mousePressEvent(event);
+    FocusCellArea(ctrl);
+    if (this->Sizing().onEdge || m_selecting || !CanSelect(gi)) {
+        Heading::mousePressEvent(event);
         return;
     }
     m_selecting = true;
-    const int col = ColFromX(event->position().toPoint().x());
-    if (col < 0)
+    const bool columns = this->Axis() == GridAxis::Cols;
+    const QPoint point = event->position().toPoint();
+    const long line = LineAt(columns ? point.x() : point.y());
+    if (line < 0)
         return;
-    SelectLinesFromClick(gi, true, col, event->modifiers());
-    m_lastSel = col;
-    m_ctrl->RedrawAll();
+    SelectLinesFromClick(gi, columns, line, event->modifiers());
+    m_lastSel = line;
+    ctrl->RedrawAll();
 }
 
-void CSheetTopHdg::mouseMoveEvent(QMouseEvent* event)
+template <class Heading> void CSheetHeading<Heading>::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_ctrl || !m_GI) {
-        CGridTopHdg::mouseMoveEvent(event);
+    CGridCtrl* ctrl = this->m_ctrl;
+    CGridInfo* gi = this->m_GI;
+    if (!ctrl || !gi) {
+        Heading::mouseMoveEvent(event);
         return;
     }
-    CGridInfo* gi = m_GI;
+    const bool columns = this->Axis() == GridAxis::Cols;
+    const QPoint point = event->position().toPoint();
     if (m_selecting) {
-        // A drag that began beside the columns selects nothing.
+        // A drag that began beside the lines selects nothing.
         if (m_lastSel < 0 || !gi->multiSelect)
             return;
-        const int col = ColFromX(event->position().toPoint().x());
-        if (col >= 0 && col != m_lastSel) {
-            ExtendLines(gi, true, col);
-            m_lastSel = col;
-            m_ctrl->RedrawAll();
+        const long line = LineAt(columns ? point.x() : point.y());
+        if (line >= 0 && line != m_lastSel) {
+            ExtendLines(gi, columns, line);
+            m_lastSel = line;
+            ctrl->RedrawAll();
         }
         return;
     }
-    const GridHeadingSizing& size = Sizing();
-    if (size.sizing && size.kind == 1 && size.index >= 0 &&
-        static_cast<std::size_t>(size.index) < gi->topHdgHeights.size()) {
-        // The height the owner leaves is taken even when it says no.
-        const int delta = event->position().toPoint().y() - size.start;
-        gi->topHdgHeights[static_cast<std::size_t>(size.index)] =
-            std::clamp(delta + size.initialSize, 0, CGridCtrl::kMaxHeadingSize);
-        int height = std::clamp(delta + size.initialHeadingSize, 0, CGridCtrl::kMaxHeadingSize);
-        m_ctrl->OnTopHdgSizing(&height);
-        gi->topHdgHeight = std::clamp(height, 0, CGridCtrl::kMaxHeadingSize);
-        m_ctrl->AdjustComponentSizes();
-        update();
+    const GridHeadingSizing& size = this->Sizing();
+    if (size.sizing && size.kind == this->HeadingLineKind()) {
+        // The extent the owner leaves is taken even when it says no.
+        this->SizeHeadingLine(point, true);
         return;
     }
-    CGridTopHdg::mouseMoveEvent(event);
+    Heading::mouseMoveEvent(event);
 }
 
-void CSheetTopHdg::mouseReleaseEvent(QMouseEvent* event)
+template <class Heading> void CSheetHeading<Heading>::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_ctrl || !m_GI || event->button() != Qt::LeftButton || !m_selecting) {
-        CGridTopHdg::mouseReleaseEvent(event);
+    if (!this->m_ctrl || !this->m_GI || event->button() != Qt::LeftButton || !m_selecting) {
+        Heading::mouseReleaseEvent(event);
         return;
     }
     m_selecting = false;
     m_lastSel = -1;
-    KeepDragAtCurrent(m_GI);
+    KeepDragAtCurrent(this->m_GI);
 }
 
-// ==== side heading ====
-
-CSheetSideHdg::CSheetSideHdg(QWidget* parent) : CGridSideHdg(parent) {}
-
-CSheetSideHdg::~CSheetSideHdg() = default;
-
-long CSheetSideHdg::RowFromY(int y) const
-{
-    const CGridInfo* gi = m_GI;
-    if (!gi)
-        return -1;
-    long long bottom = 0;
-    for (long row = 0; row < gi->numberRows; ++row) {
-        if (row == gi->numLockRows && row < gi->topRow)
-            row = gi->topRow;
-        if (row >= gi->numberRows)
-            break;
-        bottom += gi->RowHeight(row);
-        if (bottom > y)
-            return row;
-    }
-    return -1;
-}
-
-void CSheetSideHdg::mousePressEvent(QMouseEvent* event)
-{
-    if (!m_ctrl || !m_GI || event->button() != Qt::LeftButton) {
-        CGridSideHdg::mousePressEvent(event);
-        return;
-    }
-    CGridInfo* gi = m_GI;
-    FocusCellArea(m_ctrl);
-    if (Sizing().onEdge || m_selecting || !CanSelect(gi)) {
-        CGridSideHdg::mousePressEvent(event);
-        return;
-    }
-    m_selecting = true;
-    const long row = RowFromY(event->position().toPoint().y());
-    if (row < 0)
-        return;
-    SelectLinesFromClick(gi, false, row, event->modifiers());
-    m_lastSel = row;
-    m_ctrl->RedrawAll();
-}
-
-void CSheetSideHdg::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_ctrl || !m_GI) {
-        CGridSideHdg::mouseMoveEvent(event);
-        return;
-    }
-    CGridInfo* gi = m_GI;
-    if (m_selecting) {
-        if (m_lastSel < 0 || !gi->multiSelect)
-            return;
-        const long row = RowFromY(event->position().toPoint().y());
-        if (row >= 0 && row != m_lastSel) {
-            ExtendLines(gi, false, row);
-            m_lastSel = row;
-            m_ctrl->RedrawAll();
-        }
-        return;
-    }
-    const GridHeadingSizing& size = Sizing();
-    if (size.sizing && size.kind == 0 && size.index >= 0 &&
-        static_cast<std::size_t>(size.index) < gi->sideHdgWidths.size()) {
-        const int delta = event->position().toPoint().x() - size.start;
-        gi->sideHdgWidths[static_cast<std::size_t>(size.index)] =
-            std::clamp(delta + size.initialSize, 0, CGridCtrl::kMaxHeadingSize);
-        int width = std::clamp(delta + size.initialHeadingSize, 0, CGridCtrl::kMaxHeadingSize);
-        m_ctrl->OnSideHdgSizing(&width);
-        gi->sideHdgWidth = std::clamp(width, 0, CGridCtrl::kMaxHeadingSize);
-        m_ctrl->AdjustComponentSizes();
-        update();
-        return;
-    }
-    CGridSideHdg::mouseMoveEvent(event);
-}
-
-void CSheetSideHdg::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_ctrl || !m_GI || event->button() != Qt::LeftButton || !m_selecting) {
-        CGridSideHdg::mouseReleaseEvent(event);
-        return;
-    }
-    m_selecting = false;
-    m_lastSel = -1;
-    KeepDragAtCurrent(m_GI);
-}
+template class CSheetHeading<CGridTopHdg>;
+template class CSheetHeading<CGridSideHdg>;
 
 } // namespace lumo

@@ -9,41 +9,18 @@ class QMouseEvent;
 
 namespace lumo {
 
-class CSheetTopHdg : public CGridTopHdg
+// One implementation for both: a line is a column in the top heading and a row in the side
+// heading.
+template <class Heading> class CSheetHeading : public Heading
 {
-    Q_OBJECT
-
 public:
-    explicit CSheetTopHdg(QWidget* parent = nullptr);
-    ~CSheetTopHdg() override;
-
-    bool IsSelecting() const { return m_selecting; }
-    int GetLastSel() const { return m_lastSel; }
-    // The column under x (cell-area columns, locked ones first), or -1.
-    int ColFromX(int x) const;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    bool m_selecting = false;
-    int m_lastSel = -1;
-};
-
-class CSheetSideHdg : public CGridSideHdg
-{
-    Q_OBJECT
-
-public:
-    explicit CSheetSideHdg(QWidget* parent = nullptr);
-    ~CSheetSideHdg() override;
+    explicit CSheetHeading(QWidget* parent = nullptr);
+    ~CSheetHeading() override;
 
     bool IsSelecting() const { return m_selecting; }
     long GetLastSel() const { return m_lastSel; }
-    // The row under y (locked rows first), or -1.
-    long RowFromY(int y) const;
+    // The line under a position along the heading (locked lines first), or -1.
+    long LineAt(int pos) const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,5 +31,22 @@ private:
     bool m_selecting = false;
     long m_lastSel = -1;
 };
+
+class CSheetTopHdg : public CSheetHeading<CGridTopHdg>
+{
+public:
+    using CSheetHeading::CSheetHeading;
+    int ColFromX(int x) const { return static_cast<int>(LineAt(x)); }
+};
+
+class CSheetSideHdg : public CSheetHeading<CGridSideHdg>
+{
+public:
+    using CSheetHeading::CSheetHeading;
+    long RowFromY(int y) const { return LineAt(y); }
+};
+
+extern template class CSheetHeading<CGridTopHdg>;
+extern template class CSheetHeading<CGridSideHdg>;
 
 } // namespace lumo

@@ -294,6 +294,45 @@ TEST(GridNotifyDefaults, AnOwnerThatOverridesNothingGetsAWorkingGrid)
     EXPECT_TRUE(grid.GetCellType(2)->Notify(2, 1, 1, 53, 1));
 }
 
+// Notifications kept for owners that call them themselves: the control raises none of them.
+TEST(GridNotifyDefaults, SpareNotificationsAnswerWithoutEffect)
+{
+    CGridCtrl grid;
+    grid.CreateGrid(nullptr, 1, QRect(0, 0, 200, 100));
+    EXPECT_TRUE(grid.OnSpare2(1, 2, 3, 4));
+    EXPECT_TRUE(grid.OnSpare3(1, 2, 3, 4));
+    GridRect from{1, 2, 3, 4};
+    GridRect to{5, 6, 7, 8};
+    grid.OnSpare1(1, 2, 3);
+    grid.OnTrackingWindowMove(&from, &to);
+    EXPECT_EQ(from, (GridRect{1, 2, 3, 4}));
+    EXPECT_EQ(to, (GridRect{5, 6, 7, 8}));
+    // Painting always goes through the toolkit's back buffer: either mode is accepted.
+    EXPECT_EQ(grid.SetDoubleBufferMode(1), GRID_SUCCESS);
+    EXPECT_EQ(grid.SetDoubleBufferMode(0), GRID_SUCCESS);
+}
+
+class AnsweringType : public CGridCellType
+{
+public:
+    long OnMessage(long value) override
+    {
+        received = value;
+        return value * 2;
+    }
+    long received = -1;
+};
+
+TEST(GridNotifyDefaults, CellTypeMessageReachesTheTypeNamed)
+{
+    CGridCtrl grid;
+    AnsweringType type;
+    const int index = grid.AddCellType(&type);
+    EXPECT_EQ(grid.SendCellTypeMessage(index, 21), 42);
+    EXPECT_EQ(type.received, 21);
+    EXPECT_EQ(grid.SendCellTypeMessage(0, 21), 0) << "the plain text type answers 0";
+}
+
 struct SortCase
 {
     const char* name;

@@ -1,5 +1,7 @@
 #include "grid/gridthemes.h"
 
+#include <memory>
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -45,7 +47,6 @@ TEST_F(GridThemesTest, SwitchedOffNothingDrawsAndNothingLoads)
     EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_NORMAL, QStringLiteral("x"),
                                       -1, 0, rect));
     painter.end();
-    EXPECT_FALSE(GridThemes::IsLibraryLoaded());
     EXPECT_EQ(GridThemes::GetCachedThemeCount(), 0);
     EXPECT_EQ(image.pixel(20, 10), kSentinel);
 }
@@ -59,10 +60,10 @@ TEST_F(GridThemesTest, SwitchedOnThisPlatformStillHasNoStyles)
 
     GridThemes::SetPlatformHasStylesForTesting(true);
     EXPECT_TRUE(GridThemes::UseThemes());
-    EXPECT_TRUE(GridThemes::IsLibraryLoaded());
+    ASSERT_NE(GridThemes::CachedTheme(nullptr, QStringLiteral("TAB")), nullptr);
     GridThemes::Cleanup();
-    EXPECT_FALSE(GridThemes::IsLibraryLoaded());
-    GridThemes::Cleanup(); // safe again with nothing loaded
+    EXPECT_EQ(GridThemes::GetCachedThemeCount(), 0);
+    GridThemes::Cleanup(); // safe again with nothing open
 }
 
 struct LookupCase
@@ -159,20 +160,21 @@ TEST_F(GridThemesTest, DidNotDrawPaths)
     painter.end();
     EXPECT_EQ(image.pixel(20, 10), kSentinel);
 
-    // The wrappers fail for what the style does not know and for no theme at all.
+    // A theme fails for what the style does not know and for a painter not drawing.
     const int cached = GridThemes::GetCachedThemeCount();
-    GridTheme unknown = GridThemes::OpenThemeData(nullptr, QStringLiteral("NOSUCHCLASS"), false);
+    std::unique_ptr<GridTheme> unknown =
+        GridThemes::OpenTheme(nullptr, QStringLiteral("NOSUCHCLASS"));
     ASSERT_NE(unknown, nullptr);
-    EXPECT_EQ(GridThemes::GetCachedThemeCount(), cached); // not asked to cache
+    EXPECT_EQ(GridThemes::GetCachedThemeCount(), cached); // the caller's own, not cached
+    EXPECT_FALSE(unknown->IsBackgroundPartiallyTransparent(1, 1));
     QPainter again(&image);
-    EXPECT_EQ(GridThemes::DrawThemeBackground(unknown, &again, 1, 1, rect, nullptr), GRID_E_FAIL);
-    EXPECT_EQ(GridThemes::DrawThemeBackground(nullptr, &again, 1, 1, rect, nullptr), GRID_E_FAIL);
-    EXPECT_EQ(GridThemes::DrawThemeText(nullptr, &again, 1, 1, QString(), -1, 0, rect),
-              GRID_E_FAIL);
-    EXPECT_FALSE(GridThemes::IsThemeBackgroundPartiallyTransparent(nullptr, 1, 1));
+    EXPECT_FALSE(unknown->DrawBackground(&again, 1, 1, rect, nullptr));
     again.end();
-    EXPECT_EQ(GridThemes::CloseThemeData(unknown), GRID_S_OK);
-    EXPECT_EQ(GridThemes::CloseThemeData(nullptr), GRID_E_FAIL);
+    std::unique_ptr<GridTheme> button = GridThemes::OpenTheme(nullptr, QStringLiteral("BUTTON"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->DrawBackground(&again, 3, 1, rect, nullptr)) << "painter ended";
+    EXPECT_FALSE(button->DrawText(nullptr, 1, 1, QString(), -1, 0, rect));
+    EXPECT_EQ(image.pixel(20, 10), kSentinel);
 }
 
 TEST_F(GridThemesTest, EdgeKindFollowsTheRaisedBorderBit)

@@ -1,0 +1,161 @@
+#pragma once
+// The arithmetic of the two headings, with no widget: the top heading follows the grid's
+// columns and stacks heading rows across them; the side heading follows the rows and stacks
+// heading columns. Each function takes the axis the heading follows, so one piece of code
+// serves both. Grid lines are columns or rows (0 on); heading lines are numbered -1 outwards to
+// minus their count.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "grid/gridinfo.h"
+
+namespace lumo {
+
+namespace headinggeometry {
+
+// How near an edge the pointer must come to take it for sizing.
+constexpr int kEdgeReach = 3;
+
+inline long GridLineCount(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->numberCols : gi->numberRows;
+}
+
+inline int GridLineSize(const CGridInfo* gi, GridAxis axis, long line)
+{
+    return axis == GridAxis::Cols ? gi->ColWidth(static_cast<int>(line)) : gi->RowHeight(line);
+}
+
+inline long HeadingLineCount(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->numberTopHdgRows : gi->numberSideHdgCols;
+}
+
+// The heading's whole size across: the top heading's height, the side heading's width.
+inline int& HeadingExtent(CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->topHdgHeight : gi->sideHdgWidth;
+}
+
+inline int HeadingExtent(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->topHdgHeight : gi->sideHdgWidth;
+}
+
+inline std::vector<int>& HeadingLineSizes(CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->topHdgHeights : gi->sideHdgWidths;
+}
+
+inline const std::vector<int>& HeadingLineSizes(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->topHdgHeights : gi->sideHdgWidths;
+}
+
+// The outermost heading line takes what the others leave of the heading's extent, so that the
+// heading cells always fill it.
+inline int HeadingLineSize(const CGridInfo* gi, GridAxis axis, long line)
+{
+    const std::vector<int>& sizes = HeadingLineSizes(gi, axis);
+    if (line == -HeadingLineCount(gi, axis)) {
+        int rest = HeadingExtent(gi, axis);
+        for (long l = -1; l > line; --l)
+            rest -= sizes[static_cast<std::size_t>(-l - 1)];
+        return std::max(0, rest);
+    }
+    return sizes[static_cast<std::size_t>(-line - 1)];
+}
+
+// Where a heading line starts across the heading: the lines before it, from -n on.
+inline int HeadingLineStart(const CGridInfo* gi, GridAxis axis, long line)
+{
+    int pos = 0;
+    for (long l = -HeadingLineCount(gi, axis); l < line; ++l)
+        pos += HeadingLineSize(gi, axis, l);
+    return pos;
+}
+
+// Where a grid line starts in cell-area coordinates; lines scrolled out lie before the lock.
+inline long long GridLineStart(const CGridInfo* gi, GridAxis axis, long line)
+{
+    const bool cols = axis == GridAxis::Cols;
+    const long lockCount = cols ? gi->numLockCols : gi->numLockRows;
+    const long first = cols ? gi->leftCol : gi->topRow;
+    if (!cols && gi->uniformRowHeight) {
+        const long long h = gi->defRowHeight;
+        if (line < lockCount)
+            return line * h;
+        return gi->lockRowHeight + (line - first) * h;
+    }
+    long long pos = 0;
+    if (line < lockCount) {
+        for (long l = 0; l < line; ++l)
+            pos += GridLineSize(gi, axis, l);
+        return pos;
+    }
+    pos = cols ? gi->lockColWidth : gi->lockRowHeight;
+    if (line >= first) {
+        for (long l = first; l < line; ++l)
+            pos += GridLineSize(gi, axis, l);
+    } else {
+        for (long l = line; l < first; ++l)
+            pos -= GridLineSize(gi, axis, l);
+    }
+    return pos;
+}
+
+inline int ClampInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
+}
+
+// Calls fn(line, pos, size) for the visible grid lines of nonzero size from the start of the
+// cell area (locked lines first), until fn returns false or a line passes `limit`.
+template <typename Fn>
+inline void ForVisibleLines(const CGridInfo* gi, GridAxis axis, int limit, Fn fn)
+{
+    const long count = GridLineCount(gi, axis);
+    const long lockCount = axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
+    const long first = axis == GridAxis::Cols ? gi->leftCol : gi->topRow;
+    int pos = 0;
+    for (long line = 0; line < count; ++line) {
+        if (line == lockCount && line < first)
+            line = first;
+        if (line >= count)
+            break;
+        const int size = GridLineSize(gi, axis, line);
+        if (size <= 0)
+            continue;
+        if (!fn(line, pos, size))
+            return;
+        pos += size;
+        if (pos > limit)
+            return;
+    }
+}
+
+// Sizes set while dragging go straight into the settings: the control's own setters would
+// report a finished sizing on every mouse move.
+inline void StoreGridLineSize(CGridInfo* gi, GridAxis axis, long line, int size)
+{
+    if (line < 0 || line >= GridLineCount(gi, axis))
+        return;
+    const bool cols = axis == GridAxis::Cols;
+    if (cols)
+        gi->colInfo[static_cast<std::size_t>(line)].width = size;
+    else if (gi->uniformRowHeight)
+        gi->defRowHeight = size;
+    else if (static_cast<std::size_t>(line) < gi->rowHeights.size())
+        gi->rowHeights[static_cast<std::size_t>(line)] = size;
+    const long lockCount = cols ? gi->numLockCols : gi->numLockRows;
+    if (line < lockCount) {
+        int sum = 0;
+        for (long l = 0; l < lockCount && l < GridLineCount(gi, axis); ++l)
+            sum += GridLineSize(gi, axis, l);
+        (cols ? gi->lockColWidth : gi->lockRowHeight) = sum;
+    }
+}
+
+} // namespace headinggeometry
+} // namespace lumo
