@@ -136,6 +136,11 @@ void CLumeditApp::CloseRemainingFrames()
         if (Frames().IsRegistered(sink))
             delete window;
     }
+    // A window closed from an event handler waits for a deletion the event loop may never
+    // run again.
+    for (const QPointer<CMainFrame>& frame : madeFrames_)
+        delete frame.data();
+    madeFrames_.clear();
 }
 
 int CLumeditApp::ExitInstance(int exitCode)
@@ -240,6 +245,8 @@ void CLumeditApp::WakePresencePoller()
 CMainFrame* CLumeditApp::CreateMainFrame()
 {
     auto* frame = new CMainFrame(*profile_, Frames());
+    std::erase_if(madeFrames_, [](const QPointer<CMainFrame>& made) { return made.isNull(); });
+    madeFrames_.emplace_back(frame);
     connect(frame, &CMainFrame::AppCommand, this, &CLumeditApp::OnCommand);
     // A splash still waiting for the main window would otherwise wait for ever, and keep the
     // program running, once the last window has closed.

@@ -4,6 +4,7 @@
 // the reverse order, the application's own commands and the filter of help requests.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QString>
@@ -99,6 +100,9 @@ private:
     std::uint32_t locale_ = 0;
     QPointer<CSplash> splash_;
     std::unique_ptr<CPresencePoller> poller_;
+    // Every main window made, to destroy at the end any closed one still waiting for its
+    // deletion: a window holds the profile.
+    std::vector<QPointer<CMainFrame>> madeFrames_;
 };
 
 } // namespace lumo

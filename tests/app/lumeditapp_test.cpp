@@ -1,5 +1,6 @@
 #include "app/lumeditapp.h"
 
+#include <memory>
 #include <vector>
 
 #include <QApplication>
@@ -92,6 +93,22 @@ TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
 
     EXPECT_EQ(app.ExitInstance(7), 7);
     EXPECT_EQ(app.GetPresencePoller(), nullptr) << "stopped and joined first";
+}
+
+// Exit posts the windows' close requests; the last window closed in answer may still wait for
+// its deletion when the program ends. It goes with the end, before the settings it holds.
+TEST_F(LumeditAppTest, AWindowClosedJustBeforeTheEndIsDestroyedAtTheEnd)
+{
+    auto app = std::make_unique<CLumeditApp>(environment);
+    ASSERT_TRUE(app->InitInstance());
+    QPointer<QWidget> window = app->GetMainWindow();
+    app->OnAppExit();
+    QApplication::processEvents();
+    ASSERT_EQ(app->GetFrameCount(), 0u) << "closed";
+    EXPECT_EQ(app->ExitInstance(0), 0);
+    EXPECT_EQ(window, nullptr) << "destroyed by the end";
+    app.reset();
+    SettleApp();
 }
 
 TEST_F(LumeditAppTest, ASecondStartBringsTheMinimisedWindowBack)

@@ -22,20 +22,12 @@
 #include <unistd.h>
 
 #include "model/ipaddress.h"
-#include "model/storedlogin.h"
 #include "sim/simcatalog.h"
-#include "sim/simdevice.h"
-#include "sim/simfirmware.h"
-#include "sim/simtcpsend.h"
+#include "sim/simstation.h"
 #include "support/loopbacklease.h"
 
 namespace {
 
-using lumo::sim::SimDevice;
-using lumo::sim::SimDeviceState;
-
-constexpr std::uint16_t kAdminRights = 0x801F;
-constexpr std::size_t kProgramLoginAccount = 4;
 constexpr std::uint32_t kFirstAbsentAddress = 0x7F000101; // 127.0.1.1
 constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
 constexpr std::string_view kNewPrefix = "new:";
@@ -51,36 +43,13 @@ void OnSignal(int)
 
 struct Started
 {
-    // Every part of a device on one address: its answers, the changes and the firmware.
-    bool Start(std::uint32_t address)
-    {
-        send = std::make_unique<lumo::sim::SimTcpSend>(*device);
-        firmware = std::make_unique<lumo::sim::SimFirmwareServer>(*device);
-        if (device->Start(address) && send->Start(address) && firmware->Start(address))
-            return true;
-        firmware.reset();
-        send.reset();
-        device->Stop();
-        return false;
-    }
+    bool Start(std::uint32_t address) { return station->Start(address); }
 
-    std::unique_ptr<SimDevice> device;
-    std::unique_ptr<lumo::sim::SimTcpSend> send;
-    std::unique_ptr<lumo::sim::SimFirmwareServer> firmware;
+    std::unique_ptr<lumo::sim::SimStation> station;
     lumo::test::LoopbackLease lease;
     std::uint8_t type = 0;
     bool catalogued = true;
 };
-
-SimDeviceState StateOfType(std::uint8_t type)
-{
-    SimDeviceState state = lumo::sim::MakeSampleState(type);
-    auto& account = state.accounts[kProgramLoginAccount];
-    account.user = lumo::kBuiltInLoginUser;
-    account.password = lumo::kBuiltInLoginPassword;
-    account.rights = kAdminRights;
-    return state;
-}
 
 bool ParseType(const std::string& text, std::uint8_t& type)
 {
@@ -127,8 +96,9 @@ int main(int argc, char** argv)
         const std::size_t equals = spec.find('=');
         if (!ParseType(equals == std::string::npos ? spec : spec.substr(equals + 1), started.type))
             return Usage();
-        started.device = std::make_unique<SimDevice>(StateOfType(started.type));
-        started.device->SetBroadcastAddress(kLoopbackBroadcast);
+        started.station =
+            std::make_unique<lumo::sim::SimStation>(lumo::sim::MakeProgramLoginState(started.type));
+        started.station->Device().SetBroadcastAddress(kLoopbackBroadcast);
         if (equals == std::string::npos) {
             started.lease = lumo::test::StartOnLoopback(started);
             if (!started.lease) {
@@ -142,7 +112,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         }
-        std::printf("%s %u%s\n", lumo::FormatIPAddress(started.device->Address()).c_str(),
+        std::printf("%s %u%s\n", lumo::FormatIPAddress(started.station->Address()).c_str(),
                     static_cast<unsigned>(started.type), started.catalogued ? "" : " new");
         devices.push_back(std::move(started));
     }
@@ -151,8 +121,8 @@ int main(int argc, char** argv)
     std::vector<lumo::DeviceIdentity> catalog;
     for (const Started& started : devices)
         if (started.catalogued)
-            catalog.push_back(
-                lumo::sim::SimIdentity(started.device->Address(), started.device->GetState()));
+            catalog.push_back(lumo::sim::SimIdentity(started.station->Address(),
+                                                     started.station->Device().GetState()));
     for (int index = 0; index < absent; ++index)
         catalog.push_back(
             lumo::sim::SimIdentity(kFirstAbsentAddress + static_cast<std::uint32_t>(index),
@@ -169,6 +139,6 @@ int main(int argc, char** argv)
     while (!stopRequested)
         ::pause();
     for (Started& started : devices)
-        started.device->Stop();
+        started.station->Stop();
     return 0;
 }
