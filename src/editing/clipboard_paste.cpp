@@ -26,38 +26,27 @@ public:
     {
     }
 
+// Copies one device value that the selection names, marked changed, and notes its change group;
+// an indexed value (a port's) takes its index as the last argument.
+#define LUMO_PASTE_DEVICE_VALUE(Word, Name, group, ...)                                            \
+    if (sel_.Get##Word(__VA_ARGS__)) {                                                             \
+        dst_.Set##Name(__VA_ARGS__ __VA_OPT__(, ) src_.Get##Name(__VA_ARGS__), true);              \
+        dst_.Set##Name##Changed(__VA_ARGS__ __VA_OPT__(, ) true);                                  \
+        groups_ |= group;                                                                          \
+    }
+
     void DeviceInformation()
     {
-        if (sel_.GetDescription()) {
-            dst_.SetDescription(src_.GetDescription(), true);
-            dst_.SetDescriptionChanged(true);
-            groups_ |= kChangeNetwork;
-        }
+        LUMO_PASTE_DEVICE_VALUE(Description, Description, kChangeNetwork)
         if (!admin_) {
             adminSkipped_ |= sel_.GetIPAddress() || sel_.GetNetmask() || sel_.GetGateway() ||
                              sel_.GetEthernetState();
             return;
         }
-        if (sel_.GetIPAddress()) {
-            dst_.SetConfigIPAddress(src_.GetConfigIPAddress(), true);
-            dst_.SetConfigIPAddressChanged(true);
-            groups_ |= kChangeNetwork;
-        }
-        if (sel_.GetNetmask()) {
-            dst_.SetNetmask(src_.GetNetmask(), true);
-            dst_.SetNetmaskChanged(true);
-            groups_ |= kChangeNetwork;
-        }
-        if (sel_.GetGateway()) {
-            dst_.SetGateway(src_.GetGateway(), true);
-            dst_.SetGatewayChanged(true);
-            groups_ |= kChangeNetwork;
-        }
-        if (sel_.GetEthernetState()) {
-            dst_.SetEthernetState(src_.GetEthernetState(), true);
-            dst_.SetEthernetStateChanged(true);
-            groups_ |= kChangeNetwork;
-        }
+        LUMO_PASTE_DEVICE_VALUE(IPAddress, ConfigIPAddress, kChangeNetwork)
+        LUMO_PASTE_DEVICE_VALUE(Netmask, Netmask, kChangeNetwork)
+        LUMO_PASTE_DEVICE_VALUE(Gateway, Gateway, kChangeNetwork)
+        LUMO_PASTE_DEVICE_VALUE(EthernetState, EthernetState, kChangeNetwork)
     }
 
     void PassThrough()
@@ -68,21 +57,11 @@ public:
         const std::size_t ports = std::min<std::size_t>(
             {src_.GetPortCount(), dst_.GetPortCount(), CLUMDevice::kPortCount});
         for (std::size_t p = 0; p < ports; ++p) {
-            if (sel_.GetPTIPAddress(p)) {
-                dst_.SetPTIPAddress(p, src_.GetPTIPAddress(p), true);
-                dst_.SetPTIPAddressChanged(p, true);
-                groups_ |= kChangePassThrough;
+            LUMO_PASTE_DEVICE_VALUE(PTIPAddress, PTIPAddress, kChangePassThrough, p)
+            if (destPorts) {
+                LUMO_PASTE_DEVICE_VALUE(PTDestPort, PTDestPort, kChangePassThrough, p)
             }
-            if (destPorts && sel_.GetPTDestPort(p)) {
-                dst_.SetPTDestPort(p, src_.GetPTDestPort(p), true);
-                dst_.SetPTDestPortChanged(p, true);
-                groups_ |= kChangePassThrough;
-            }
-            if (sel_.GetPTBaudRate(p)) {
-                dst_.SetPTBaudRate(p, src_.GetPTBaudRate(p), true);
-                dst_.SetPTBaudRateChanged(p, true);
-                groups_ |= kChangePassThrough;
-            }
+            LUMO_PASTE_DEVICE_VALUE(PTBaudRate, PTBaudRate, kChangePassThrough, p)
         }
     }
 
@@ -90,22 +69,11 @@ public:
     {
         if (!src_.HasGPIO() || !dst_.HasGPIO())
             return;
-        if (sel_.GetGPIOMode()) {
-            dst_.SetGPIOMode(src_.GetGPIOMode(), true);
-            dst_.SetGPIOModeChanged(true);
-            groups_ |= kChangeGpio;
-        }
-        if (sel_.GetGPIOIPAddress()) {
-            dst_.SetGPIOIPAddress(src_.GetGPIOIPAddress(), true);
-            dst_.SetGPIOIPAddressChanged(true);
-            groups_ |= kChangeGpio;
-        }
-        if (sel_.GetGPIOKeypanel()) {
-            dst_.SetGPIOKeypanel(src_.GetGPIOKeypanel(), true);
-            dst_.SetGPIOKeypanelChanged(true);
-            groups_ |= kChangeGpio;
-        }
+        LUMO_PASTE_DEVICE_VALUE(GPIOMode, GPIOMode, kChangeGpio)
+        LUMO_PASTE_DEVICE_VALUE(GPIOIPAddress, GPIOIPAddress, kChangeGpio)
+        LUMO_PASTE_DEVICE_VALUE(GPIOKeypanel, GPIOKeypanel, kChangeGpio)
     }
+#undef LUMO_PASTE_DEVICE_VALUE
 
     // The whole block, empty entries too.
     void Snmp()

@@ -93,33 +93,33 @@ void CDlgPT::BuildLayout()
         SetAddressFieldWidth(address);
 
     QGroupBox* serialToEthernet = MakeGroup(IDS_LABEL_SERIAL_TO_ETHERNET);
-    auto* tx = new QGridLayout(serialToEthernet);
-    AddLabeledField(tx, 0, 0, IDS_LABEL_TX_IP_ADDRESS, m_txIPAddress);
-    AddLabeledField(tx, 1, 0, IDS_LABEL_DESTINATION_PORT, m_destPort);
-    AddLabeledField(tx, 2, 0, IDS_LABEL_BAUD_RATE, m_baudRate);
-    AddLabeledField(tx, 3, 0, IDS_LABEL_BYTES_TRANSFERRED, m_txBytesTransferred);
-    AddLabeledField(tx, 4, 0, IDS_LABEL_BYTES_LOST, m_txBytesLost);
-    AddLabeledField(tx, 5, 0, IDS_LABEL_ERRORS, m_txErrors);
-    tx->setRowStretch(6, 1);
+    LayOutLabeledRows(serialToEthernet,
+                      {{IDS_LABEL_TX_IP_ADDRESS, m_txIPAddress},
+                       {IDS_LABEL_DESTINATION_PORT, m_destPort},
+                       {IDS_LABEL_BAUD_RATE, m_baudRate},
+                       {IDS_LABEL_BYTES_TRANSFERRED, m_txBytesTransferred},
+                       {IDS_LABEL_BYTES_LOST, m_txBytesLost},
+                       {IDS_LABEL_ERRORS, m_txErrors}},
+                      true);
 
     QGroupBox* ethernetToSerial = MakeGroup(IDS_LABEL_ETHERNET_TO_SERIAL);
-    auto* rx = new QGridLayout(ethernetToSerial);
-    AddLabeledField(rx, 0, 0, IDS_LABEL_RX_IP_ADDRESS, m_rxIPAddress);
-    AddLabeledField(rx, 1, 0, IDS_LABEL_DESTINATION_PORT, m_rxDestPort);
-    AddLabeledField(rx, 2, 0, IDS_LABEL_UNEXPECTED_BYTES, m_rxUnexpectedBytes);
-    AddLabeledField(rx, 3, 0, IDS_LABEL_BYTES_TRANSFERRED, m_rxBytesTransferred);
-    AddLabeledField(rx, 4, 0, IDS_LABEL_BYTES_LOST, m_rxBytesLost);
-    AddLabeledField(rx, 5, 0, IDS_LABEL_ERRORS, m_rxErrors);
-    rx->setRowStretch(6, 1);
+    LayOutLabeledRows(ethernetToSerial,
+                      {{IDS_LABEL_RX_IP_ADDRESS, m_rxIPAddress},
+                       {IDS_LABEL_DESTINATION_PORT, m_rxDestPort},
+                       {IDS_LABEL_UNEXPECTED_BYTES, m_rxUnexpectedBytes},
+                       {IDS_LABEL_BYTES_TRANSFERRED, m_rxBytesTransferred},
+                       {IDS_LABEL_BYTES_LOST, m_rxBytesLost},
+                       {IDS_LABEL_ERRORS, m_rxErrors}},
+                      true);
 
     m_gpioGroup = MakeGroup(IDS_LABEL_GPIO, IDC_GPIO_GROUP);
-    auto* gpio = new QGridLayout(m_gpioGroup);
-    AddLabeledField(gpio, 0, 0, IDS_LABEL_MODE, m_gpioMode, IDC_GPIO_MODE_LABEL);
-    AddLabeledField(gpio, 1, 0, IDS_LABEL_IP_ADDRESS, m_gpioIPAddress, IDC_GPIO_ADDRESS_LABEL);
-    AddLabeledField(gpio, 2, 0, IDS_LABEL_KEYPANEL, m_gpioKeypanel, IDC_GPIO_KEYPANEL_LABEL);
-    AddLabeledField(gpio, 3, 0, IDS_LABEL_INPUTS, m_inputLamps, IDC_GPIO_INPUTS_LABEL);
-    AddLabeledField(gpio, 4, 0, IDS_LABEL_OUTPUTS, m_outputLamps, IDC_GPIO_OUTPUTS_LABEL);
-    gpio->setRowStretch(5, 1);
+    LayOutLabeledRows(m_gpioGroup,
+                      {{IDS_LABEL_MODE, m_gpioMode, IDC_GPIO_MODE_LABEL},
+                       {IDS_LABEL_IP_ADDRESS, m_gpioIPAddress, IDC_GPIO_ADDRESS_LABEL},
+                       {IDS_LABEL_KEYPANEL, m_gpioKeypanel, IDC_GPIO_KEYPANEL_LABEL},
+                       {IDS_LABEL_INPUTS, m_inputLamps, IDC_GPIO_INPUTS_LABEL},
+                       {IDS_LABEL_OUTPUTS, m_outputLamps, IDC_GPIO_OUTPUTS_LABEL}},
+                      true);
 
     auto* page = new QHBoxLayout(this);
     page->addWidget(serialToEthernet, 1);

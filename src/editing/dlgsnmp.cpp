@@ -98,16 +98,18 @@ void CDlgSNMP::BuildLayout()
         m_texts[i] = MakeControl<CEditEx>(textIds[i]);
 
     QGroupBox* system = MakeGroup(IDS_LABEL_SYSTEM_INFORMATION);
-    auto* systemGrid = new QGridLayout(system);
-    AddLabeledField(systemGrid, 0, 0, IDS_LABEL_NAME, m_texts[0]);
-    AddLabeledField(systemGrid, 1, 0, IDS_LABEL_LOCATION, m_texts[1]);
-    AddLabeledField(systemGrid, 2, 0, IDS_LABEL_CONTACT, m_texts[2]);
+    LayOutLabeledRows(system,
+                      {{IDS_LABEL_NAME, m_texts[0]},
+                       {IDS_LABEL_LOCATION, m_texts[1]},
+                       {IDS_LABEL_CONTACT, m_texts[2]}},
+                      false);
 
     QGroupBox* communities = MakeGroup(IDS_LABEL_COMMUNITY_STRINGS);
-    auto* communityGrid = new QGridLayout(communities);
-    AddLabeledField(communityGrid, 0, 0, IDS_LABEL_READ_ONLY, m_texts[3]);
-    AddLabeledField(communityGrid, 1, 0, IDS_LABEL_READ_WRITE, m_texts[4]);
-    AddLabeledField(communityGrid, 2, 0, IDS_LABEL_TRAPS, m_texts[5]);
+    LayOutLabeledRows(communities,
+                      {{IDS_LABEL_READ_ONLY, m_texts[3]},
+                       {IDS_LABEL_READ_WRITE, m_texts[4]},
+                       {IDS_LABEL_TRAPS, m_texts[5]}},
+                      false);
 
     m_useHostsFrame = MakeControl<CStaticEx>(IDC_USE_HOSTS_FRAME);
     m_useHosts = MakeControl<CCheckBox>(IDC_USE_HOSTS);

@@ -35,6 +35,18 @@ QLabel* AddLabeledField(QGridLayout* grid, int row, int col, std::uint32_t label
     return label;
 }
 
+QGridLayout* LayOutLabeledRows(QWidget* group, std::initializer_list<LabeledRow> rows,
+                               bool stretchBelow)
+{
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const LabeledRow& labeled : rows)
+        AddLabeledField(grid, row++, 0, labeled.labelId, labeled.field, labeled.labelControlId);
+    if (stretchBelow)
+        grid->setRowStretch(row, 1);
+    return grid;
+}
+
 void SetAddressFieldWidth(QWidget* field)
 {
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QLatin1String(kWidestAddress)) +
