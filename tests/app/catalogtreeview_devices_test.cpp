@@ -21,6 +21,19 @@ protected:
         second_->AddDevice(record, added);
     }
 
+    // The tree of one device: under "All Devices" and under its type's group.
+    static std::string OneDevice(const std::string& address, const std::string& typeName)
+    {
+        return "All Devices\n  " + address + "\nBy Device Type\n  " + typeName + "\n    " +
+               address + "\n";
+    }
+
+    void ExpectBothShow(const std::string& outline) const
+    {
+        EXPECT_EQ(Outline(*first_), outline) << "the first window";
+        EXPECT_EQ(Outline(*second_), outline) << "the second window";
+    }
+
     RecordingFrame frame1_;
     RecordingFrame frame2_;
     std::unique_ptr<CLumeditTreeView> first_ = MakeView(&frame1_);
@@ -32,13 +45,7 @@ TEST_F(TreeViewDevices, FreshCatalogShowsNothingUntilTheFirstDeviceArrives)
     EXPECT_EQ(first_->topLevelItemCount(), 0);
     AddToBoth(Identity("10.0.0.5", 2, "Stage"));
     ASSERT_EQ(devices_.GetCount(), 1u);
-    const std::string expected = "All Devices\n"
-                                 "  10.0.0.5\n"
-                                 "By Device Type\n"
-                                 "  LUMO-Finch\n"
-                                 "    10.0.0.5\n";
-    EXPECT_EQ(Outline(*first_), expected);
-    EXPECT_EQ(Outline(*second_), expected);
+    ExpectBothShow(OneDevice("10.0.0.5", "LUMO-Finch"));
     for (const char* branch : {"All Devices", "By Device Type", "LUMO-Finch"})
         EXPECT_TRUE(ItemOf(*first_, branch)->isExpanded()) << branch;
 
@@ -72,13 +79,7 @@ TEST_F(TreeViewDevices, TypeChangeMovesTheDeviceAndHidesTheGroupLeftEmpty)
     first_->OnDeviceRefresh(Ip("10.0.0.5"));
     second_->OnDeviceRefresh(0);
     QCoreApplication::processEvents(); // the moves are queued
-    const std::string expected = "All Devices\n"
-                                 "  10.0.0.5\n"
-                                 "By Device Type\n"
-                                 "  LUMO-Heron\n"
-                                 "    10.0.0.5\n";
-    EXPECT_EQ(Outline(*first_), expected);
-    EXPECT_EQ(Outline(*second_), expected);
+    ExpectBothShow(OneDevice("10.0.0.5", "LUMO-Heron"));
     EXPECT_FALSE(first_->GetCatalog()->FindTypeGroup(2)->IsVisible());
     EXPECT_TRUE(first_->GetCatalog()->FindTypeGroup(3)->IsVisible());
 }
@@ -107,13 +108,8 @@ TEST_F(TreeViewDevices, RemovingDevicesHidesEmptyBranchesAndClearsTheCurrentMark
 
     for (CLumeditTreeView* view : {first_.get(), second_.get()})
         EXPECT_TRUE(view->RemoveDevice(Ip("10.0.0.5")));
-    const std::string expected = "All Devices\n"
-                                 "  10.0.0.6\n"
-                                 "By Device Type\n"
-                                 "  LUMO Keypanel\n"
-                                 "    10.0.0.6\n";
-    EXPECT_EQ(Outline(*first_), expected);
-    EXPECT_EQ(Outline(*second_), expected);
+    const std::string expected = OneDevice("10.0.0.6", "LUMO Keypanel");
+    ExpectBothShow(expected);
     EXPECT_EQ(first_->GetCurrentDeviceItem(), nullptr);
     EXPECT_EQ(first_->currentItem(), nullptr);
     // Losing the selected item selects no other device behind the user's back.

@@ -3,12 +3,9 @@
 // and a view over a catalog file in a directory of its own, with a device list and profile of
 // its own and the catalog settings put back afterwards.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -21,6 +18,8 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
+#include "support/savedsettings.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo::testing_tree {
 
@@ -82,30 +81,12 @@ class TreeViewTest : public testing::Test
 {
 protected:
     TreeViewTest()
-        : directory_(std::filesystem::temp_directory_path() /
-                     ("tree_test_" + std::to_string(::getpid()) + "_" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
-        std::filesystem::create_directories(directory_);
-        path_ = (directory_ / "Catalog.lmc").string();
         CLumSettings& settings = AppSettings();
-        saved_[0] = settings.IsUseDescriptions();
-        saved_[1] = settings.IsShowAllDevices();
-        saved_[2] = settings.IsShowByDeviceType();
-        saved_[3] = settings.IsShowCollections();
         settings.SetUseDescriptions(false);
         settings.SetShowAllDevices(true);
         settings.SetShowByDeviceType(true);
         settings.SetShowCollections(true);
-    }
-    ~TreeViewTest() override
-    {
-        CLumSettings& settings = AppSettings();
-        settings.SetUseDescriptions(saved_[0]);
-        settings.SetShowAllDevices(saved_[1]);
-        settings.SetShowByDeviceType(saved_[2]);
-        settings.SetShowCollections(saved_[3]);
-        std::filesystem::remove_all(directory_);
     }
 
     std::unique_ptr<CLumeditTreeView> MakeView(RecordingFrame* frame)
@@ -144,11 +125,11 @@ protected:
         return outline;
     }
 
-    std::filesystem::path directory_;
-    std::string path_;
+    test::SavedSettings saved_;
+    test::ScratchDirectory directory_{"tree-test"};
+    std::string path_ = (directory_.Path() / "Catalog.lmc").string();
     MemoryProfile profile_;
     CLUMDeviceList devices_;
-    bool saved_[4] = {};
 };
 
 } // namespace lumo::testing_tree

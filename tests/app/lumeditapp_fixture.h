@@ -9,16 +9,9 @@
 
 #include "app/lumeditapp.h"
 #include "model/lumsettings.h"
+#include "support/eventwait.h"
 
 namespace lumo {
-
-inline void SettleApp()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 class LumeditAppTest : public ::testing::Test
 {
@@ -36,7 +29,7 @@ protected:
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
-        SettleApp();
+        test::Settle();
         AppSettings().SetPopupHelpID(false);
     }
 

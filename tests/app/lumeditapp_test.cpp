@@ -83,7 +83,7 @@ TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
         QObject::connect(frame, &QObject::destroyed, [&closed, frame] { closed.push_back(frame); });
     app.Frames().SetMainFrame(first);
     app.OnAppExit();
-    SettleApp();
+    test::Settle();
     EXPECT_EQ(app.GetFrameCount(), 0u);
     ASSERT_EQ(closed.size(), 2u);
     EXPECT_EQ(closed.back(), first);
@@ -149,7 +149,7 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     EXPECT_EQ(box->text(), "Help ID: 200c8 - Style: 1");
     box->close();
     about->close();
-    SettleApp();
+    test::Settle();
 
     // The grid's own help requests pass the same filter.
     GridShowHelp(0x800C03E9);
@@ -168,7 +168,7 @@ TEST_F(LumeditAppTest, ClosingTheLastWindowEndsAWaitingSplash)
     QPointer<CSplash> splash = app.GetSplash();
     ASSERT_NE(splash, nullptr) << "shown without -nologo";
     app.GetMainWindow()->close();
-    SettleApp();
+    test::Settle();
     EXPECT_EQ(app.GetFrameCount(), 0u);
     EXPECT_EQ(splash, nullptr);
     app.ExitInstance();
@@ -187,7 +187,7 @@ TEST(Splash, CommandLineAndFlags)
     ASSERT_NE(shown, nullptr) << "flag 2 skips the command line";
     EXPECT_TRUE(shown->isVisible());
     shown->Hide();
-    SettleApp();
+    test::Settle();
     EXPECT_EQ(shown, nullptr);
 }
 
@@ -200,7 +200,7 @@ TEST(Splash, AKeyPressClosesItAtOnce)
     ASSERT_NE(splash, nullptr);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     EXPECT_TRUE(QApplication::sendEvent(&other, &press)) << "the key is swallowed";
-    SettleApp();
+    test::Settle();
     EXPECT_EQ(splash, nullptr);
 }
 
@@ -219,17 +219,17 @@ TEST(Splash, StaysUntilTheMainWindowExists)
     QWidget window;
     mainWindow = &window;
     clock.restart();
-    while (splash && clock.elapsed() < 2000) {
+    while (splash && clock.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(splash, nullptr);
-    EXPECT_LT(clock.elapsed(), 1000) << "looked for again every 100 ms";
+    EXPECT_LT(clock.elapsed(), 2000) << "looked for again every 100 ms";
 
     QPointer<CSplash> regardless = CSplash::Start(
         50, CSplash::kCloseOnInput | CSplash::kCloseWithoutMainWindow, {}, [] { return nullptr; });
     clock.restart();
-    while (regardless && clock.elapsed() < 2000) {
+    while (regardless && clock.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

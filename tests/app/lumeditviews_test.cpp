@@ -20,6 +20,7 @@
 #include "model/lumsettings.h"
 #include "support/fakeframecontext.h"
 #include "support/listeddevice.h"
+#include "support/savedsettings.h"
 
 namespace lumo {
 namespace {
@@ -34,15 +35,8 @@ constexpr std::uint32_t kSnmp = 8;
 class ViewsTest : public ::testing::Test
 {
 protected:
-    ViewsTest()
-    {
-        savedHideSnmp_ = AppSettings().IsHideSNMPConfig();
-        savedHideAuth_ = AppSettings().IsHideAuthTable();
-    }
     ~ViewsTest() override
     {
-        AppSettings().SetHideSNMPConfig(savedHideSnmp_);
-        AppSettings().SetHideAuthTable(savedHideAuth_);
         SetFormPagesFactory({});
         GlobalDeviceList().DeleteAll();
     }
@@ -55,8 +49,7 @@ protected:
     test::FakeFrameContext frame;
 
 private:
-    bool savedHideSnmp_ = true;
-    bool savedHideAuth_ = true;
+    test::SavedSettings saved_;
 };
 
 TEST_F(ViewsTest, TheFormViewShowsTheSectionsTheDeviceHasWithTheirTitles)

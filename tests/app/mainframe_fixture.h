@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,32 +29,18 @@
 #include "platform/profile.h"
 #include "sim/simcatalog.h"
 #include "sim/simdevice.h"
+#include "support/eventwait.h"
 #include "support/loopbacklease.h"
+#include "support/savedsettings.h"
+#include "support/scratchdirectory.h"
+#include "support/storedlogins.h"
 
 namespace lumo::testing_frame {
 
 inline constexpr int kWaitMs = 10000;
 
-// Runs the event loop until done() holds; false after timeoutMs.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-inline void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
+using test::Settle;
+using test::WaitUntil;
 
 // Device pages that record their refreshes: one counter per page.
 struct PageRecord
@@ -92,17 +75,9 @@ class MainFrameTest : public ::testing::Test
 {
 protected:
     MainFrameTest()
-        : directory_(std::filesystem::temp_directory_path() /
-                     ("frame_test_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
-        std::filesystem::create_directories(directory_);
         CLumSettings& settings = AppSettings();
-        savedDirectory_ = settings.GetDeviceCatalogDirectory();
-        savedAutoConnect_ = settings.IsAutoConnect();
-        savedHideSnmp_ = settings.IsHideSNMPConfig();
-        savedHideAuth_ = settings.IsHideAuthTable();
-        settings.SetDeviceCatalogDirectory(directory_.string());
+        settings.SetDeviceCatalogDirectory(directory_.String());
         settings.SetAutoConnect(true);
         SetFormPagesFactory(
             [record = pages](IFrameContext*) { return std::make_unique<RecordingPages>(record); });
@@ -117,12 +92,6 @@ protected:
         GlobalDeviceList().DeleteAll();
         SetFormPagesFactory({});
         ResetFrameDialogs();
-        CLumSettings& settings = AppSettings();
-        settings.SetDeviceCatalogDirectory(savedDirectory_);
-        settings.SetAutoConnect(savedAutoConnect_);
-        settings.SetHideSNMPConfig(savedHideSnmp_);
-        settings.SetHideAuthTable(savedHideAuth_);
-        std::filesystem::remove_all(directory_);
     }
 
     // A fake device of the type on a free address, whose "admin" login is stored for it.
@@ -141,12 +110,7 @@ protected:
 
     void StoreLogin(std::uint32_t address, const char* user, const char* password)
     {
-        CLoginEntry login;
-        login.SetUser(user, false);
-        login.SetPassword(password, false);
-        login.SetStoredUser(true);
-        login.SetStoredPassword(true);
-        login.SaveToRegistry(profile, address, kStoredLoginValueName);
+        test::StoreLogin(profile, address, user, password);
     }
 
     // The catalog file names the fake devices started so far, plus identities of its own.
@@ -157,7 +121,7 @@ protected:
             identities.push_back(
                 sim::SimIdentity(started.device->Address(), started.device->GetState()));
         identities.insert(identities.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(sim::WriteSimCatalog(CatalogFilePath(directory_.string()), identities));
+        ASSERT_TRUE(sim::WriteSimCatalog(CatalogFilePath(directory_.String()), identities));
     }
 
     CMainFrame* NewFrame()
@@ -194,12 +158,9 @@ private:
         test::LoopbackLease lease;
     };
 
-    std::filesystem::path directory_;
+    test::SavedSettings saved_;
+    test::ScratchDirectory directory_{"frame-test"};
     std::vector<Started> devices_;
-    std::string savedDirectory_;
-    bool savedAutoConnect_ = true;
-    bool savedHideSnmp_ = true;
-    bool savedHideAuth_ = true;
 };
 
 } // namespace lumo::testing_frame

@@ -28,21 +28,8 @@ constexpr int kQuietMs = 1500;
 class FrameSetupFilesTest : public MainFrameTest
 {
 protected:
-    FrameSetupFilesTest()
-        : root_(fs::temp_directory_path() /
-                ("setups_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    {
-        fs::create_directories(root_);
-        savedRoot_ = AppSettings().GetDeviceFilesDirectory();
-        AppSettings().SetDeviceFilesDirectory(root_.string());
-    }
-    ~FrameSetupFilesTest() override
-    {
-        AppSettings().SetDeviceFilesDirectory(savedRoot_);
-        std::error_code error;
-        fs::remove_all(root_, error);
-    }
+    // The settings come back with the main window fixture's.
+    FrameSetupFilesTest() { AppSettings().SetDeviceFilesDirectory(root_.String()); }
 
     // The first window, showing the first fake device connected.
     CMainFrame* ConnectedFrame(std::size_t devices = 1)
@@ -57,7 +44,7 @@ protected:
         return frame;
     }
 
-    fs::path Folder(std::uint32_t address) const { return root_ / FormatAddressKey(address); }
+    fs::path Folder(std::uint32_t address) const { return Root() / FormatAddressKey(address); }
     QString Path(const fs::path& path) const { return QString::fromStdString(path.string()); }
 
     static CLUMDevice Copy(std::uint32_t address)
@@ -79,7 +66,7 @@ protected:
         device.SetConfigIPAddress(address, false);
         device.SetDescription(description, false);
         device.GetChannel(0)->SetDescription(description + " channel", false);
-        const fs::path path = root_ / name;
+        const fs::path path = Root() / name;
         EXPECT_TRUE(
             SaveSetupFile(device, path.string(), SetupFileOptionsFrom(AppSettings()), {"1", "2"}));
         return path;
@@ -101,11 +88,10 @@ protected:
     std::vector<std::uint32_t> addresses;
 
 private:
-    fs::path root_;
-    std::string savedRoot_;
+    test::ScratchDirectory root_{"setups"};
 
 protected:
-    const fs::path& Root() const { return root_; }
+    const fs::path& Root() const { return root_.Path(); }
 };
 
 TEST_F(FrameSetupFilesTest, SaveMakesReusesAndRemovesTheDeviceFolder)

@@ -16,6 +16,7 @@
 #include "modalscript.h"
 #include "model/ipaddress.h"
 #include "res/stringids.h"
+#include "support/shots.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -24,34 +25,15 @@ namespace fs = std::filesystem;
 
 constexpr int kLargePointSize = 16;
 
-void Shoot(QWidget& window, const QString& name)
-{
-    QCoreApplication::processEvents();
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    if (const QByteArray dir = qgetenv("LUMO_SHOTS_DIR"); !dir.isEmpty())
-        picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
+using test::Shoot;
 
 class PrefsShots : public ::testing::TestWithParam<int>
 {
 protected:
-    PrefsShots() : saved_(QApplication::font())
-    {
-        if (GetParam() > 0) {
-            QFont large = saved_;
-            large.setPointSize(GetParam());
-            QApplication::setFont(large);
-        }
-    }
-    ~PrefsShots() override
-    {
-        QApplication::setFont(saved_);
-        CPSPreferences::SetLastPage(0);
-    }
+    ~PrefsShots() override { CPSPreferences::SetLastPage(0); }
 
 private:
-    QFont saved_;
+    test::ApplicationFontSize font_{GetParam()};
 };
 
 TEST_P(PrefsShots, EveryPage)
@@ -69,29 +51,20 @@ TEST_P(PrefsShots, EveryPage)
     sheet.reject();
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, PrefsShots, ::testing::Values(0, kLargePointSize));
+INSTANTIATE_TEST_SUITE_P(Fonts, PrefsShots, ::testing::Values(0, kLargePointSize),
+                         test::FontCaseName);
 
 class SetupFileShots : public MainFrameTest
 {
 protected:
-    SetupFileShots()
-        : root_(fs::temp_directory_path() / ("shots_setups_" + std::to_string(::getpid())))
-    {
-        fs::create_directories(root_);
-        savedRoot_ = AppSettings().GetDeviceFilesDirectory();
-        AppSettings().SetDeviceFilesDirectory(root_.string());
-    }
-    ~SetupFileShots() override
-    {
-        AppSettings().SetDeviceFilesDirectory(savedRoot_);
-        std::error_code error;
-        fs::remove_all(root_, error);
-    }
-
-    fs::path root_;
+    // The settings come back with the main window fixture's.
+    SetupFileShots() { AppSettings().SetDeviceFilesDirectory(scratch_.String()); }
 
 private:
-    std::string savedRoot_;
+    test::ScratchDirectory scratch_{"shots-setups"};
+
+protected:
+    const fs::path& root_ = scratch_.Path();
 };
 
 TEST_F(SetupFileShots, SaveLoadOpenAndAFailure)

@@ -163,7 +163,7 @@ TEST_F(AddDevicesAppTest, TwoFoundAndOneTypedJoinEveryWindowAndArePolledAtOnce)
     EXPECT_EQ(CPSAddDevices::GetLastPage(), CPPAddDevice::kPageIndex);
 
     app.OnAppExit();
-    SettleApp();
+    test::Settle();
     EXPECT_EQ(app.ExitInstance(0), 0);
 }
 

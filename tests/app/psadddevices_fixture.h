@@ -61,9 +61,7 @@ protected:
         SetDiscoveryBroadcastAddress(kLoopbackBroadcast);
         // As at the start of the program.
         CPSAddDevices::SetLastPage(CPPFindDevices::kPageIndex);
-        savedUseDescriptions_ = AppSettings().IsUseDescriptions();
-        savedShowByType_ = AppSettings().IsShowByDeviceType();
-        // A device added shows twice: under "All Devices" and under its type group.
+        // The settings come back with the main window fixture's. A device added shows twice: under "All Devices" and under its type group.
         AppSettings().SetShowByDeviceType(true);
     }
     ~AddDevicesTest() override
@@ -71,8 +69,6 @@ protected:
         sheets_.clear();
         Settle();
         SetDiscoveryBroadcastAddress(kBroadcastAddress);
-        AppSettings().SetUseDescriptions(savedUseDescriptions_);
-        AppSettings().SetShowByDeviceType(savedShowByType_);
     }
 
     // A fake device answering the loopback broadcast; its state's name is its description.
@@ -149,8 +145,6 @@ private:
     };
     std::vector<Answering> answering_;
     std::vector<std::unique_ptr<CPSAddDevices>> sheets_;
-    bool savedUseDescriptions_ = false;
-    bool savedShowByType_ = false;
 };
 
 } // namespace lumo::testing_frame

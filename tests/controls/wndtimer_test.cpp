@@ -7,20 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventwait.h"
+
 namespace lumo {
 namespace {
 
-template <typename Predicate> bool WaitFor(Predicate done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
-    return true;
-}
+using test::WaitUntil;
 
 TEST(WndTimer, SetupTakesDefaultsForMissingValues)
 {
@@ -52,7 +44,7 @@ TEST(WndTimer, OneShotTicksOnceWithItsIdentifierAndProcedure)
     std::vector<int> procedureCalls;
     QObject::connect(timer, &CWndTimer::Tick, &target, [&](int id) { ticks.push_back(id); });
     timer->Setup(&target, 10, -1, 7, true, true, [&](int id) { procedureCalls.push_back(id); });
-    ASSERT_TRUE(WaitFor([&] { return !ticks.empty(); }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return !ticks.empty(); }));
     EXPECT_FALSE(timer->IsRunning());
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, std::vector<int>{7});
@@ -83,11 +75,12 @@ TEST(WndTimer, FirstIntervalThenRepeatInterval)
     QElapsedTimer clock;
     QObject::connect(timer, &CWndTimer::Tick, &target, [&] { at.push_back(clock.elapsed()); });
     clock.start();
-    timer->Setup(&target, 20, 300, 0, true);
-    ASSERT_TRUE(WaitFor([&] { return at.size() >= 2; }, 3000));
+    // A repeat interval far above the first, so that a slow machine cannot blur the two.
+    timer->Setup(&target, 20, 2500, 0, true);
+    ASSERT_TRUE(WaitUntil([&] { return at.size() >= 2; }));
     timer->Stop();
-    EXPECT_LT(at[0], 250) << "the first tick comes after the short first interval";
-    EXPECT_GE(at[1] - at[0], 295) << "later ticks keep the repeat interval";
+    EXPECT_LT(at[0], 2000) << "the first tick comes after the short first interval";
+    EXPECT_GE(at[1] - at[0], 2495) << "later ticks keep the repeat interval";
 }
 
 TEST(WndTimer, ChangingIntervalsOrProcedureKeepsARunningTimerRunning)

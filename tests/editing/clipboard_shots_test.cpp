@@ -23,18 +23,14 @@
 #include "model/lumsettings.h"
 #include "model/storedlogin.h"
 #include "platform/profile.h"
+#include "support/shots.h"
 
 namespace lumo::test {
 namespace {
 
 void Save(QWidget& window, const char* name)
 {
-    QApplication::processEvents();
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    ASSERT_GT(picture.width(), 100);
-    if (const QByteArray dir = qgetenv("LUMO_SHOTS_DIR"); !dir.isEmpty())
-        picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    ASSERT_GT(Shoot(window, name).width(), 100);
 }
 
 class ClipboardShotsTest : public ::testing::Test

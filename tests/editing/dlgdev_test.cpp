@@ -32,6 +32,18 @@ protected:
     CStaticEx* EthernetFrame() { return Find<CStaticEx>(page, Dev::IDC_ETHERNET_FRAME); }
     const LampRow& Lamps(int id) { return Find<CLampStrip>(page, id)->GetLamps(); }
 
+    // The page of an Admin login over a device described "Studio", the description focused.
+    CEditEx* FocusedDescription(CLUMDevice*& device)
+    {
+        device = UseDevice(0, kAdmin);
+        device->SetDescription("Studio", false);
+        page = MakePage<Dev>();
+        ShowView();
+        CEditEx* description = Edit(Dev::IDC_DESCRIPTION);
+        description->setFocus();
+        return description;
+    }
+
     Dev* page = nullptr;
 };
 
@@ -285,12 +297,8 @@ TEST_F(DlgDevTest, EthernetClicksWriteTheThreeBitsAndEnableTheRadios)
 
 TEST_F(DlgDevTest, ARefreshLeavesAFieldBeingTypedInAlone)
 {
-    CLUMDevice* device = UseDevice(0, kAdmin);
-    device->SetDescription("Studio", false);
-    page = MakePage<Dev>();
-    ShowView();
-    CEditEx* description = Edit(Dev::IDC_DESCRIPTION);
-    description->setFocus();
+    CLUMDevice* device = nullptr;
+    CEditEx* description = FocusedDescription(device);
     description->end(false);
     Type(description, QStringLiteral(" B"));
 
@@ -308,12 +316,8 @@ TEST_F(DlgDevTest, ARefreshLeavesAFieldBeingTypedInAlone)
 
 TEST_F(DlgDevTest, EscapeRevertsTheTypingAndWritesNothing)
 {
-    CLUMDevice* device = UseDevice(0, kAdmin);
-    device->SetDescription("Studio", false);
-    page = MakePage<Dev>();
-    ShowView();
-    CEditEx* description = Edit(Dev::IDC_DESCRIPTION);
-    description->setFocus();
+    CLUMDevice* device = nullptr;
+    CEditEx* description = FocusedDescription(device);
     Type(description, QStringLiteral("xyz"));
     Key(description, Qt::Key_Escape);
     EXPECT_EQ(description->text(), QStringLiteral("Studio"));

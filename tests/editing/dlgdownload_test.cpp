@@ -31,6 +31,7 @@
 #include "sim/simfirmware.h"
 #include "sim/simfirmwareimage.h"
 #include "support/loopbacklease.h"
+#include "support/savedsettings.h"
 
 namespace lumo::test {
 namespace {
@@ -56,14 +57,12 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(scratch_.Path().empty());
-        savedDirectory_ = AppSettings().GetFirmwareFilesDirectory();
         AppSettings().SetFirmwareFilesDirectory(scratch_.Path().string());
         imagePath_ = WriteFile("lumo.bib", sim::MakeFirmwareImage(kImageSize));
     }
     void TearDown() override
     {
         GlobalDeviceList().DeleteAll();
-        AppSettings().SetFirmwareFilesDirectory(savedDirectory_);
     }
 
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
@@ -118,8 +117,8 @@ protected:
         return !dialog.IsRunning() && dialog.GetCancelButton()->isEnabled();
     }
 
-    ScratchDirectory scratch_;
-    std::string savedDirectory_;
+    SavedSettings saved_;
+    ScratchDirectory scratch_{"lumo-download"};
     std::string imagePath_;
     MemoryProfile profile_;
     std::vector<std::unique_ptr<FirmwareSim>> sims_;

@@ -16,6 +16,7 @@
 #include "model/storedlogin.h"
 #include "platform/autolock.h"
 #include "platform/profile.h"
+#include "support/storedlogins.h"
 
 namespace lumo::test {
 namespace {
@@ -50,12 +51,7 @@ protected:
 
     void Store(std::uint32_t address, const char* user, const char* password)
     {
-        CLoginEntry login;
-        login.SetUser(user, false);
-        login.SetPassword(password, false);
-        login.SetStoredUser(true);
-        login.SetStoredPassword(true);
-        login.SaveToRegistry(profile, address, kStoredLoginValueName);
+        StoreLogin(profile, address, user, password);
     }
 
     CLoginEntry Stored(std::uint32_t address) const

@@ -22,6 +22,8 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "support/fakeframecontext.h"
+#include "support/listeddevice.h"
+#include "support/savedsettings.h"
 
 namespace lumo::test {
 
@@ -53,7 +55,6 @@ protected:
 
     void SetUp() override
     {
-        hideAux_ = AppSettings().GetHideLUMOWrenAuxChannel();
         SetSkipNextFieldCheck(false);
         host.resize(1200, 800);
         new QVBoxLayout(&host);
@@ -65,23 +66,16 @@ protected:
         DeliverPosted();
         frame.device = nullptr;
         GlobalDeviceList().DeleteAll();
-        AppSettings().SetHideLUMOWrenAuxChannel(hideAux_);
         SetSkipNextFieldCheck(false);
     }
 
     // A listed device of that type with its default channels, ports, GPIO and capabilities.
     static CLUMDevice* AddDevice(unsigned type, std::uint32_t address = kDeviceAddress)
     {
-        auto device = std::make_unique<CLUMDevice>();
-        device->SetIPAddress(address);
-        device->SetType(type);
-        device->SetChannelCount(GetDefaultChannelCount(type));
+        std::unique_ptr<CLUMDevice> device = MakeTypedDevice(type, address);
         device->SetGPIOCount(GetDefaultGPIOCount(type));
         device->SetPortCount(GetDefaultPortCount(type));
-        device->SetCapabilities(GetDefaultCapabilities(type));
-        CLUMDevice* raw = device.get();
-        GlobalDeviceList().Add(std::move(device));
-        return raw;
+        return ListDevice(std::move(device));
     }
 
     // Deletes a page and forgets every device, for the next case of a table.
@@ -172,7 +166,7 @@ protected:
     NoticeRecorder<QWidget> host;
 
 private:
-    bool hideAux_ = false;
+    SavedSettings saved_;
 };
 
 } // namespace lumo::test

@@ -3,42 +3,21 @@
 // posted messages and the form view's rule (a page refreshes for its groups, under the
 // device-list lock); the pages fill, follow the device, and their edits stay pending and
 // undoable while the polls go on.
-#include <chrono>
-#include <functional>
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include "comm/enginecommand.h"
-#include "comm/framelist.h"
-#include "comm/lumsession.h"
-#include "comm/sessiondriver.h"
 #include "dlgpage_fixture.h"
 #include "editing/dlgauth.h"
 #include "editing/dlgdev.h"
 #include "editing/dlgpt.h"
 #include "editing/dlgsnmp.h"
 #include "editing/lampstrip.h"
-#include "qtplatform/qtmessagesink.h"
-#include "sim/simdevice.h"
-#include "support/loopbacklease.h"
+#include "roaddevice_fixture.h"
+#include "support/eventwait.h"
 
 namespace lumo::test {
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class DlgRoadTest : public PageTest, public ListEditing
 {
@@ -46,38 +25,25 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        settings.SetAutoConnect(true);
-        lease = StartOnLoopback(simDevice);
-        ASSERT_TRUE(lease);
-        frame.device = AddDevice(2, lease.Address());
+        frame.device = AddDevice(2, road.Address());
         LogIn(kAdmin);
-        frame.onPostToAll = [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-            window.Sink().PostMessage(message, wParam, lParam);
-        };
-        frames.RegisterFrame(&window.Sink());
-        session.SetNotifySink(&own);
-        session.SetFrameList(&frames);
+        ASSERT_TRUE(road.Connect(frame));
         pages = {MakePage<CDlgDev>(), MakePage<CDlgPT>(), MakePage<CDlgSNMP>(),
                  MakePage<CDlgAuth>()};
         ShowView();
-        ASSERT_TRUE(thread.Start());
-        CDeviceLogin login;
-        login.SetUser("admin", false);
-        login.SetPassword("secret", false);
-        thread.QueueCommand({kSessionChangeDevice, lease.Address(), 0, login});
+        ASSERT_TRUE(road.Start());
     }
 
     void TearDown() override
     {
-        thread.Stop();
-        frames.UnregisterFrame(&window.Sink());
+        road.Stop();
         PageTest::TearDown();
     }
 
     // The form view's part: the pages whose groups changed refresh, under the lock.
     void OnFrameMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
     {
-        if (message != UWM_DEVICE_CHANGED || wParam != lease.Address())
+        if (message != UWM_DEVICE_CHANGED || wParam != road.Address())
             return;
         const auto groups = static_cast<std::uint16_t>(static_cast<std::uint32_t>(lParam));
         CAutoLock lock(GlobalDeviceList().GetLock());
@@ -88,15 +54,8 @@ protected:
 
     QString TextOf(int page, int id) { return Find<QLineEdit>(pages[page], id)->text(); }
 
-    CLumSettings settings;
-    sim::SimDevice simDevice{sim::MakeSampleState(2)};
-    LoopbackLease lease;
-    CFrameList frames;
-    MessageReceiver window{
-        [this](std::uint32_t m, WPARAM w, LPARAM l) { OnFrameMessage(m, w, l); }};
-    RecordingSink own;
-    CLUMSession session{nullptr, &settings};
-    CSessionThread thread{session};
+    RoadDevice road{2, [this](std::uint32_t m, WPARAM w, LPARAM l) { OnFrameMessage(m, w, l); }};
+    sim::SimDevice& simDevice = road.simDevice;
     std::vector<CDlgBase*> pages;
 };
 

@@ -238,6 +238,7 @@ TEST_F(SendDialogTest, ReviewListsEveryChangedDeviceAndSendsOnce)
         dialog->GetSendButton()->click();
         // The marks are final: Space on a row changes nothing.
         dialog->GetDeviceGrid()->GotoRow(0);
+        QCoreApplication::sendPostedEvents(); // the row change, so that Space goes to row 0
         TypeInto(dialog->GetDeviceGrid()->GetArea(), Qt::Key_Space, QStringLiteral(" "));
         EXPECT_FALSE(dialog->GetEntries()[0]->HasContent());
         ASSERT_TRUE(WaitUntil([&] { return Done(*dialog); }));

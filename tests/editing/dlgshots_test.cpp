@@ -10,6 +10,7 @@
 #include "editing/dlgdev.h"
 #include "editing/dlgpt.h"
 #include "editing/dlgsnmp.h"
+#include "support/shots.h"
 
 namespace lumo::test {
 namespace {
@@ -67,7 +68,26 @@ void Populate(CLUMDevice& device, bool changes)
     device.SetGPIOMode(1, true);
 }
 
-class DlgShotsTest : public PageTest
+struct ShotCase
+{
+    const char* name; // of the picture, and of the case
+    unsigned type;
+    std::uint16_t rights;
+    bool changes;
+    int fontPoints; // 0: the normal font
+};
+
+const ShotCase kShots[] = {
+    {"pages_8ch_admin_changed", 0, kAdmin, true, 0},
+    {"pages_8ch_read_only", 0, kRead, true, 0},
+    {"pages_16ch_admin_changed", 4, kAdmin, true, 0},
+    {"pages_gpio_write_changed", 2, kWrite, true, 0},
+    {"pages_gpio_read_only", 2, kRead, false, 0},
+    {"pages_keypanel_admin_changed", 1, kAdmin, true, 0},
+    {"pages_16ch_large_font", 4, kAdmin, true, 16},
+};
+
+class DlgShotsTest : public PageTest, public ::testing::WithParamInterface<ShotCase>
 {
 protected:
     void Shoot(unsigned type, std::uint16_t rights, bool changes, const char* name,
@@ -87,47 +107,22 @@ protected:
         MakePage<CDlgSNMP>();
         MakePage<CDlgAuth>();
         host.resize(host.sizeHint().expandedTo(QSize(900, 0)));
-        const QPixmap picture = host.grab();
-        ASSERT_FALSE(picture.isNull());
-        if (const QByteArray dir = qgetenv("LUMO_SHOTS_DIR"); !dir.isEmpty())
-            picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        SaveShot(host.grab(), name);
     }
 };
 
-TEST_F(DlgShotsTest, EightChannelUnit)
+TEST_P(DlgShotsTest, DrawsThePages)
 {
-    Shoot(0, kAdmin, true, "pages_8ch_admin_changed");
+    const ShotCase& shot = GetParam();
+    Shoot(shot.type, shot.rights, shot.changes, shot.name, shot.fontPoints);
 }
 
-TEST_F(DlgShotsTest, EightChannelUnitReadOnly)
+std::string ShotName(const ::testing::TestParamInfo<ShotCase>& shot)
 {
-    Shoot(0, kRead, true, "pages_8ch_read_only");
+    return shot.param.name;
 }
 
-TEST_F(DlgShotsTest, SixteenChannelUnit)
-{
-    Shoot(4, kAdmin, true, "pages_16ch_admin_changed");
-}
-
-TEST_F(DlgShotsTest, GpioUnit)
-{
-    Shoot(2, kWrite, true, "pages_gpio_write_changed");
-}
-
-TEST_F(DlgShotsTest, GpioUnitReadOnly)
-{
-    Shoot(2, kRead, false, "pages_gpio_read_only");
-}
-
-TEST_F(DlgShotsTest, Keypanel)
-{
-    Shoot(1, kAdmin, true, "pages_keypanel_admin_changed");
-}
-
-TEST_F(DlgShotsTest, SixteenChannelUnitAtALargeFont)
-{
-    Shoot(4, kAdmin, true, "pages_16ch_large_font", 16);
-}
+INSTANTIATE_TEST_SUITE_P(Devices, DlgShotsTest, ::testing::ValuesIn(kShots), ShotName);
 
 } // namespace
 } // namespace lumo::test

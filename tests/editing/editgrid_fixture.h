@@ -15,6 +15,8 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "support/fakeframecontext.h"
+#include "support/listeddevice.h"
+#include "support/savedsettings.h"
 
 namespace lumo::test {
 
@@ -27,8 +29,6 @@ protected:
     void SetUp() override
     {
         themes_ = GridThemes::GetThemesEnabled();
-        hideAux_ = AppSettings().GetHideLUMOWrenAuxChannel();
-        colAdjust_ = AppSettings().GetAllowColWidthAdjust();
         frame.LogIn(FakeFrameContext::kWriteRight);
     }
 
@@ -38,21 +38,12 @@ protected:
         frame.device = nullptr;
         GlobalDeviceList().DeleteAll();
         GridThemes::EnableThemes(themes_);
-        AppSettings().SetHideLUMOWrenAuxChannel(hideAux_);
-        AppSettings().SetAllowColWidthAdjust(colAdjust_);
     }
 
     // A listed device of that type with its default channels and capabilities, made current.
     CLUMDevice* AddDevice(unsigned type, std::uint32_t address = kDeviceAddress)
     {
-        auto device = std::make_unique<CLUMDevice>();
-        device->SetIPAddress(address);
-        device->SetType(type);
-        device->SetChannelCount(GetDefaultChannelCount(type));
-        device->SetCapabilities(GetDefaultCapabilities(type));
-        CLUMDevice* raw = device.get();
-        GlobalDeviceList().Add(std::move(device));
-        return raw;
+        return AddListedDevice(type, address);
     }
 
     CLUMDevice* UseDevice(unsigned type)
@@ -111,8 +102,7 @@ protected:
 
 private:
     bool themes_ = false;
-    bool hideAux_ = false;
-    bool colAdjust_ = true;
+    SavedSettings saved_;
 };
 
 } // namespace lumo::test

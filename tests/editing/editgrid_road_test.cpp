@@ -2,49 +2,18 @@
 // each reply reaches the listed device and UWM_DEVICE_CHANGED reaches the grid through a main
 // window's posted messages; the grid fills, follows the device, and its edits stay pending
 // while the polls go on.
-#include <chrono>
-#include <functional>
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include "comm/enginecommand.h"
-#include "comm/framelist.h"
-#include "comm/lumsession.h"
-#include "comm/sessiondriver.h"
 #include "controls/sharedcolors.h"
 #include "editgrid_fixture.h"
-#include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
-#include "sim/simdevice.h"
-#include "support/loopbacklease.h"
-#include "support/recordingsink.h"
+#include "roaddevice_fixture.h"
+#include "support/eventwait.h"
 
 namespace lumo::test {
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-// Runs the event loop until done() or the time-out; true when done.
-bool WaitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kWaitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-CDeviceLogin Login(const char* user, const char* password)
-{
-    CDeviceLogin login;
-    login.SetUser(user, false);
-    login.SetPassword(password, false);
-    return login;
-}
 
 class EditGridRoadTest : public EditGridTest
 {
@@ -52,48 +21,30 @@ protected:
     void SetUp() override
     {
         EditGridTest::SetUp();
-        settings.SetAutoConnect(true);
-        lease = StartOnLoopback(simDevice);
-        ASSERT_TRUE(lease);
-        frame.device = AddDevice(0, lease.Address());
+        frame.device = AddDevice(0, road.Address());
         frame.LogIn(FakeFrameContext::kAdminRight);
-        // What the main window does with the messages of the session and of the grid.
-        frame.onPostToAll = [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
-            window.Sink().PostMessage(message, wParam, lParam);
-        };
-        frames.RegisterFrame(&window.Sink());
-        session.SetNotifySink(&own);
-        session.SetFrameList(&frames);
+        ASSERT_TRUE(road.Connect(frame));
         MakeGrid();
-        ASSERT_TRUE(thread.Start());
-        thread.QueueCommand({kSessionChangeDevice, lease.Address(), 0, Login("admin", "secret")});
+        ASSERT_TRUE(road.Start());
     }
 
     void TearDown() override
     {
-        thread.Stop();
-        frames.UnregisterFrame(&window.Sink());
+        road.Stop();
         EditGridTest::TearDown();
     }
 
     void OnFrameMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == UWM_DEVICE_CHANGED && wParam == lease.Address() && grid) {
+        if (message == UWM_DEVICE_CHANGED && wParam == road.Address() && grid) {
             const auto mask = static_cast<std::uint32_t>(lParam);
             grid->RefreshFromDevice(static_cast<std::uint16_t>(mask & 0xFFFF),
                                     static_cast<std::uint16_t>(mask >> 16));
         }
     }
 
-    CLumSettings settings;
-    sim::SimDevice simDevice{sim::MakeSampleState(0)};
-    LoopbackLease lease;
-    CFrameList frames;
-    MessageReceiver window{
-        [this](std::uint32_t m, WPARAM w, LPARAM l) { OnFrameMessage(m, w, l); }};
-    RecordingSink own;
-    CLUMSession session{nullptr, &settings};
-    CSessionThread thread{session};
+    RoadDevice road{0, [this](std::uint32_t m, WPARAM w, LPARAM l) { OnFrameMessage(m, w, l); }};
+    sim::SimDevice& simDevice = road.simDevice;
 };
 
 TEST_F(EditGridRoadTest, FillsFollowsTheDeviceAndKeepsPendingEdits)

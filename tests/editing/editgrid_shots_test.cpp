@@ -10,6 +10,7 @@
 #include "editing/editgridsizes.h"
 #include "grid/gridkeys.h"
 #include "res/stringids.h"
+#include "support/shots.h"
 
 namespace lumo::test {
 namespace {
@@ -50,10 +51,7 @@ protected:
     void Shoot(const char* name)
     {
         grid->resize(1400, 1000);
-        const QPixmap picture = grid->grab();
-        ASSERT_FALSE(picture.isNull());
-        if (const QByteArray dir = qgetenv("LUMO_SHOTS_DIR"); !dir.isEmpty())
-            picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+        SaveShot(grid->grab(), name);
     }
 };
 

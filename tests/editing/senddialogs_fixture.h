@@ -2,15 +2,12 @@
 // Shared by the send-changes and download dialog tests: waiting on the event loop, answering a
 // modal window that a handler opens, listed devices on fake devices, and a scratch directory.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -20,23 +17,13 @@
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
+#include "support/eventwait.h"
+#include "support/listeddevice.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo::test {
 
-inline constexpr int kWaitMs = 20000;
-
-// Runs the event loop until done() or the time-out; true when done.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+inline constexpr int kWaitMs = kEventWaitMs;
 
 // Calls answer with the next modal window that opens (looked for from the event loop).
 inline void WhenModal(std::function<void(QWidget*)> answer)
@@ -75,30 +62,7 @@ inline CLUMDevice* AddListedDevice(std::uint32_t address, std::uint8_t type, con
     CLoginEntry* login = device->GetLogin();
     login->SetUser(user, false);
     login->SetPassword(password, false);
-    CLUMDevice* raw = device.get();
-    GlobalDeviceList().Add(std::move(device));
-    return raw;
+    return ListDevice(std::move(device));
 }
-
-class ScratchDirectory
-{
-public:
-    ScratchDirectory()
-    {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lumo-senddlg-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(path_, error);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace lumo::test

@@ -16,41 +16,23 @@
 #include "platform/profile.h"
 #include "sim/simfirmware.h"
 #include "sim/simfirmwareimage.h"
+#include "support/shots.h"
 
 namespace lumo::test {
 namespace {
-
-void Shoot(QWidget& window, const char* name)
-{
-    QCoreApplication::processEvents();
-    const QPixmap picture = window.grab();
-    ASSERT_FALSE(picture.isNull());
-    if (const QByteArray dir = qgetenv("LUMO_SHOTS_DIR"); !dir.isEmpty())
-        picture.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 class SendDialogShots : public ::testing::TestWithParam<int>
 {
 protected:
     void SetUp() override
     {
-        savedFont_ = QApplication::font();
-        if (GetParam() > 0) {
-            QFont large = savedFont_;
-            large.setPointSize(GetParam());
-            QApplication::setFont(large);
-        }
         suffix_ = GetParam() > 0 ? "_large" : "";
     }
-    void TearDown() override
-    {
-        QApplication::setFont(savedFont_);
-        GlobalDeviceList().DeleteAll();
-    }
+    void TearDown() override { GlobalDeviceList().DeleteAll(); }
 
     std::string Name(const char* base) const { return base + suffix_; }
 
-    QFont savedFont_;
+    ApplicationFontSize font_{GetParam()};
     std::string suffix_;
     MemoryProfile profile_;
 };
@@ -140,7 +122,7 @@ TEST_P(SendDialogShots, Download)
     Shoot(dialog, Name("download_end_one_failed").c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, SendDialogShots, ::testing::Values(0, 16));
+INSTANTIATE_TEST_SUITE_P(Fonts, SendDialogShots, ::testing::Values(0, 16), FontCaseName);
 
 } // namespace
 } // namespace lumo::test

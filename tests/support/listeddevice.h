@@ -1,6 +1,5 @@
 #pragma once
-// A device of a type, with its default channels and capabilities, added to the global device
-// list (which owns it); tests empty the list afterwards.
+// Devices added to the global device list (which owns them); tests empty the list afterwards.
 #include <cstdint>
 #include <memory>
 
@@ -10,16 +9,28 @@
 
 namespace lumo::test {
 
-inline CLUMDevice* AddListedDevice(unsigned type, std::uint32_t address)
+// A device of a type at an address with its default channels and capabilities, not listed yet.
+inline std::unique_ptr<CLUMDevice> MakeTypedDevice(unsigned type, std::uint32_t address)
 {
     auto device = std::make_unique<CLUMDevice>();
     device->SetIPAddress(address);
     device->SetType(type);
     device->SetChannelCount(GetDefaultChannelCount(type));
     device->SetCapabilities(GetDefaultCapabilities(type));
+    return device;
+}
+
+// Hands the device to the global device list; the pointer stays valid until the list empties.
+inline CLUMDevice* ListDevice(std::unique_ptr<CLUMDevice> device)
+{
     CLUMDevice* raw = device.get();
     GlobalDeviceList().Add(std::move(device));
     return raw;
+}
+
+inline CLUMDevice* AddListedDevice(unsigned type, std::uint32_t address)
+{
+    return ListDevice(MakeTypedDevice(type, address));
 }
 
 } // namespace lumo::test

@@ -1,0 +1,35 @@
+#pragma once
+// Waiting on the event loop of a widget test for what threads, timers and posted events bring.
+#include <functional>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace lumo::test {
+
+// Generous, so that a loaded machine still gets there; only a fault waits this long.
+inline constexpr int kEventWaitMs = 20000;
+
+// Runs the event loop until done() holds; false after timeoutMs.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kEventWaitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Delivers what is posted, deferred deletions included, a few rounds deep (a handler may post).
+inline void Settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace lumo::test
