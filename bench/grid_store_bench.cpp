@@ -176,11 +176,12 @@ void BM_Read_QStringVector(benchmark::State& state)
     }
 }
 
-void BM_Sort_QStringVector(benchmark::State& state)
+// What a plain table of cells does to sort by the key column: copy the keys with their rows,
+// then sort those stably.
+template <typename Text> void SortByKeyColumn(benchmark::State& state, const std::vector<Text>& cells)
 {
-    const std::vector<QString>& cells = TheTexts().grid;
     for (auto _ : state) {
-        std::vector<std::pair<QString, std::size_t>> keys;
+        std::vector<std::pair<Text, std::size_t>> keys;
         keys.reserve(static_cast<std::size_t>(kRows));
         for (long r = 0; r < kRows; ++r)
             keys.emplace_back(cells[static_cast<std::size_t>(r * kCols + kKeyCol)],
@@ -189,6 +190,11 @@ void BM_Sort_QStringVector(benchmark::State& state)
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         benchmark::DoNotOptimize(keys.data());
     }
+}
+
+void BM_Sort_QStringVector(benchmark::State& state)
+{
+    SortByKeyColumn(state, TheTexts().grid);
 }
 
 void BM_Sort_Store(benchmark::State& state)
@@ -209,16 +215,7 @@ void BM_Sort_Vector(benchmark::State& state)
 {
     std::vector<std::string> cells;
     FillVector(cells);
-    for (auto _ : state) {
-        std::vector<std::pair<std::string, std::size_t>> keys;
-        keys.reserve(static_cast<std::size_t>(kRows));
-        for (long r = 0; r < kRows; ++r)
-            keys.emplace_back(cells[static_cast<std::size_t>(r * kCols + kKeyCol)],
-                              static_cast<std::size_t>(r));
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        benchmark::DoNotOptimize(keys.data());
-    }
+    SortByKeyColumn(state, cells);
 }
 
 void BM_Find_Store(benchmark::State& state)

@@ -175,8 +175,10 @@ Bytes Datagram(std::uint16_t command, const Bytes& partB)
     return out;
 }
 
-template <typename Record, typename Make>
-void RunReply(benchmark::State& state, std::uint16_t command, Make make)
+// Parses the reply of the command and applies it to a device, alternating two replies with
+// different values so that every apply changes the device.
+template <typename Record, std::uint16_t command, Bytes (*make)(std::uint32_t)>
+void BM_Reply(benchmark::State& state)
 {
     const std::array<Bytes, 2> replies = {Datagram(command, make(1)), Datagram(command, make(2))};
     Record record;
@@ -207,42 +209,13 @@ void RunReply(benchmark::State& state, std::uint16_t command, Make make)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * replies[0].size()));
 }
 
-void BM_Identify(benchmark::State& s)
-{
-    RunReply<CLUMDiscoveryInfo>(s, kCmdIdentify, Identify);
-}
-void BM_DeviceConfig(benchmark::State& s)
-{
-    RunReply<CLUMDeviceConfigInfo>(s, kCmdDeviceConfig, DeviceConfig);
-}
-void BM_ChannelConfig16(benchmark::State& s)
-{
-    RunReply<CLUMChannelConfigInfo>(s, kCmdChannelConfig, ChannelConfig);
-}
-void BM_AuthTable(benchmark::State& s)
-{
-    RunReply<CLUMAuthTableInfo>(s, kCmdAuthTable, AuthTable);
-}
-void BM_DeviceStatus(benchmark::State& s)
-{
-    RunReply<CLUMDeviceStatusInfo>(s, kCmdDeviceStatus, DeviceStatus);
-}
-void BM_ChannelStatus16(benchmark::State& s)
-{
-    RunReply<CLUMChannelStatusInfo>(s, kCmdChannelStatus, ChannelStatus);
-}
-void BM_SnmpConfig(benchmark::State& s)
-{
-    RunReply<CLUMSNMPConfigInfo>(s, kCmdSnmpConfig, Snmp);
-}
-
-BENCHMARK(BM_Identify);
-BENCHMARK(BM_DeviceConfig);
-BENCHMARK(BM_ChannelConfig16);
-BENCHMARK(BM_AuthTable);
-BENCHMARK(BM_DeviceStatus);
-BENCHMARK(BM_ChannelStatus16);
-BENCHMARK(BM_SnmpConfig);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMDiscoveryInfo, kCmdIdentify, Identify);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMDeviceConfigInfo, kCmdDeviceConfig, DeviceConfig);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMChannelConfigInfo, kCmdChannelConfig, ChannelConfig);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMAuthTableInfo, kCmdAuthTable, AuthTable);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMDeviceStatusInfo, kCmdDeviceStatus, DeviceStatus);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMChannelStatusInfo, kCmdChannelStatus, ChannelStatus);
+BENCHMARK_TEMPLATE(BM_Reply, CLUMSNMPConfigInfo, kCmdSnmpConfig, Snmp);
 
 } // namespace
 
