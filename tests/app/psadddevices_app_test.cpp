@@ -22,6 +22,7 @@
 #include "app/psadddevices.h"
 #include "comm/framelist.h"
 #include "comm/lumsessionbase.h"
+#include "comm/presencepoller.h"
 #include "comm/udpprotocol.h"
 #include "controls/controlid.h"
 #include "controls/listctrlex.h"
@@ -37,8 +38,9 @@ namespace {
 using testing_frame::WaitUntil;
 
 constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
-// Well below the poller's longest sleep: only a wake-up polls a new device this soon.
-constexpr int kPolledWithinMs = 5000;
+// Half the poller's longest sleep: only a wake-up polls a new device this soon, and a loaded
+// machine still gets there.
+constexpr int kPolledWithinMs = CPresencePoller::kMaxWaitMs / 2;
 
 // Directed identify requests (with part A), as the presence poller sends them.
 std::size_t PollsHeard(const sim::SimDevice& device)

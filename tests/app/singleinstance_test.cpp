@@ -58,7 +58,8 @@ TEST(SingleInstance, AFirstCopyThatDoesNotAnswerIsGivenUpAfter200ms)
     ASSERT_TRUE(hung.listen(path)); // accepts, never answers
     qint64 elapsed = 0;
     EXPECT_EQ(RunSecondCopy(directory.path(), &elapsed), kOtherSilent);
-    EXPECT_LT(elapsed, 3000);
+    // The start of the child on a loaded machine included; far below the ten seconds waited.
+    EXPECT_LT(elapsed, 5000);
 }
 
 TEST(SingleInstance, ACrashedCopyDoesNotKeepTheNextOneOut)

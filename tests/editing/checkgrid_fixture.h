@@ -19,6 +19,7 @@
 #include "model/devicetypes.h"
 #include "model/lumdevice.h"
 #include "qtplatform/qtmessagesink.h"
+#include "support/listeddevice.h"
 #include "support/recordingsink.h"
 
 namespace lumo::test {
@@ -64,13 +65,7 @@ private:
 inline std::unique_ptr<CLUMDevice> MakeDevice(unsigned type, std::uint32_t address,
                                               const std::string& description = {})
 {
-    auto device = std::make_unique<CLUMDevice>();
-    device->SetIPAddress(address);
-    device->SetType(type);
-    device->SetChannelCount(GetDefaultChannelCount(type));
-    device->SetPortCount(GetDefaultPortCount(type));
-    device->SetGPIOCount(GetDefaultGPIOCount(type));
-    device->SetCapabilities(GetDefaultCapabilities(type));
+    std::unique_ptr<CLUMDevice> device = MakeEquippedDevice(type, address);
     device->SetDescription(description, false);
     return device;
 }

@@ -72,10 +72,7 @@ protected:
     // A listed device of that type with its default channels, ports, GPIO and capabilities.
     static CLUMDevice* AddDevice(unsigned type, std::uint32_t address = kDeviceAddress)
     {
-        std::unique_ptr<CLUMDevice> device = MakeTypedDevice(type, address);
-        device->SetGPIOCount(GetDefaultGPIOCount(type));
-        device->SetPortCount(GetDefaultPortCount(type));
-        return ListDevice(std::move(device));
+        return ListDevice(MakeEquippedDevice(type, address));
     }
 
     // Deletes a page and forgets every device, for the next case of a table.

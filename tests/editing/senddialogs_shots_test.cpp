@@ -62,6 +62,8 @@ TEST_P(SendDialogShots, SendChanges)
     dialog.show();
     QCoreApplication::processEvents();
     dialog.GetDeviceGrid()->GotoRow(1);
+    // The row change is posted; deliver it, or the attributes shown are the old row's.
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(WaitUntil([&] { return dialog.GetDeviceGrid()->GetCurrentRow() == 1; }));
     Shoot(dialog, Name("send_review_channels").c_str());
     dialog.GetFlagGrid()->SetTabSelected(CFlagGrid::kDeviceTab);

@@ -20,6 +20,15 @@ inline std::unique_ptr<CLUMDevice> MakeTypedDevice(unsigned type, std::uint32_t 
     return device;
 }
 
+// The same with the type's default pass-through ports and GPIO lines as well.
+inline std::unique_ptr<CLUMDevice> MakeEquippedDevice(unsigned type, std::uint32_t address)
+{
+    std::unique_ptr<CLUMDevice> device = MakeTypedDevice(type, address);
+    device->SetPortCount(GetDefaultPortCount(type));
+    device->SetGPIOCount(GetDefaultGPIOCount(type));
+    return device;
+}
+
 // Hands the device to the global device list; the pointer stays valid until the list empties.
 inline CLUMDevice* ListDevice(std::unique_ptr<CLUMDevice> device)
 {
