@@ -108,7 +108,7 @@ TEST_F(LumeditAppTest, AWindowClosedJustBeforeTheEndIsDestroyedAtTheEnd)
     EXPECT_EQ(app->ExitInstance(0), 0);
     EXPECT_EQ(window, nullptr) << "destroyed by the end";
     app.reset();
-    SettleApp();
+    test::Settle();
 }
 
 TEST_F(LumeditAppTest, ASecondStartBringsTheMinimisedWindowBack)
