@@ -1,8 +1,10 @@
 // The whole program as a person uses it, in one run: started with settings and directories of
-// its own, three fake devices of three types added by address, one connected, a value edited
-// on a page and two channels in the attribute grid. Each step looks at what the person sees
-// (titles, status texts, colours of changed values, pending marks) and at what the fake
-// devices received.
+// its own; three fake devices of three types added by address; one connected; a value edited
+// on a page and two channels in the attribute grid; Undo and Redo; Send All to two devices of
+// which one refuses; firmware to a third; a setup file saved from one device and loaded into
+// another; a second window; Exit, first kept and then confirmed. Each step looks at what the
+// person sees (titles, status texts, colours of changed values, pending marks) and at what the
+// fake devices received.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +62,7 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/autolock.h"
+#include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 #include "sim/simfirmwareimage.h"
 #include "sim/simstation.h"
@@ -466,7 +469,8 @@ protected:
 
     // File > New Window, then File > Exit: the question about the changes still pending, No
     // keeps the program, Yes ends it; every window logs out and the catalog stays on disk.
-    void SecondWindowAndShutDown(std::size_t shownInSecond)
+    void SecondWindowAndShutDown(std::size_t shownInFirst, std::size_t shownInSecond,
+                                 const QString& pendingText)
     {
         CMainFrame* first = First();
         ASSERT_TRUE(TriggerCommand(first, ID_FILE_NEW_FRAME));
@@ -483,6 +487,14 @@ protected:
             EXPECT_NE(ItemOf(second, Address(index)), nullptr) << "the same catalog " << index;
         ASSERT_NO_FATAL_FAILURE(ClickInTree(second, Address(shownInSecond)));
         ASSERT_TRUE(WaitFor([second] { return second->IsLoggedIn(); }));
+        // The change the device refused is still pending, and this window shows it so.
+        CDlgDev* page = DevicePage(second);
+        EXPECT_TRUE(WaitFor([&] {
+            return PageText(page, CDlgDev::IDC_DESCRIPTION) == pendingText;
+        })) << PageText(page, CDlgDev::IDC_DESCRIPTION).toStdString();
+        EXPECT_EQ(PageField(page, CDlgDev::IDC_DESCRIPTION)->palette().color(QPalette::Base),
+                  ToQColor(kChangedColor));
+        EXPECT_TRUE(second->GetStatusBar()->GetDevicePaneState().pending);
 
         std::vector<std::uint32_t> logoutsBefore;
         for (std::size_t index = 0; index < std::size(kTypes); ++index)
@@ -508,14 +520,19 @@ protected:
             EXPECT_TRUE(script.AllAnswered());
         }
         EXPECT_EQ(App().ExitInstance(0), 0);
-        EXPECT_GT(Station(shownInSecond).Device().Actions().logouts, logoutsBefore[shownInSecond])
-            << "logged out at the end";
+        for (const std::size_t shown : {shownInFirst, shownInSecond})
+            EXPECT_GT(Station(shown).Device().Actions().logouts, logoutsBefore[shown])
+                << "each window logged out of its device " << shown;
         // What the next start finds.
         const std::string catalog =
             ReadFile(CatalogFilePath(AppSettings().GetDeviceCatalogDirectory()));
         for (std::size_t index = 0; index < std::size(kTypes); ++index)
             EXPECT_NE(catalog.find(FormatIPAddress(Address(index))), std::string::npos) << index;
-        EXPECT_TRUE(QFileInfo::exists(environment.profilePath));
+        const SettingsProfile settings(environment.profilePath);
+        EXPECT_EQ(
+            static_cast<std::uint32_t>(settings.GetInt(kSettingsDevicesSection, "LastDevice", 0)),
+            Address(shownInFirst))
+            << "the first window's device is shown first next time";
     }
 
     // --- what the person looks at ----------------------------------------------------------
@@ -635,7 +652,7 @@ TEST_F(JourneyTest, FromStartToShutDown)
     ASSERT_NO_FATAL_FAILURE(ConnectTo(2));
     ASSERT_NO_FATAL_FAILURE(DownloadFirmware(2));
     ASSERT_NO_FATAL_FAILURE(SaveAndLoadIntoAnother(0, 2, pageText, gridText));
-    ASSERT_NO_FATAL_FAILURE(SecondWindowAndShutDown(0));
+    ASSERT_NO_FATAL_FAILURE(SecondWindowAndShutDown(2, 1, otherText));
 }
 
 } // namespace
