@@ -209,6 +209,22 @@ bool CMainFrame::OpenSetupFile(const std::string& path, const std::string& conte
         return false;
     }
 
+    // The question before Open was about the shown device: the file's device, when another,
+    // may hold pending changes of its own, and they go only when the user says so.
+    bool otherPending = false;
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        const CLUMDevice* target = GlobalDeviceList().FindByKey(address);
+        otherPending = target && target != currentDevice_ && target->IsAnyChanged();
+    }
+    if (otherPending) {
+        if (!AskYesNo(IDS_CHANGES_PENDING_ABORT_ALL))
+            return false;
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        if (CLUMDevice* target = GlobalDeviceList().FindByKey(address))
+            target->DiscardChanges();
+    }
+
     if (IsLoggedIn()) {
         formView_->Disconnect();
         login_.SetLoggedIn(false);

@@ -315,6 +315,51 @@ TEST_F(FrameSetupFilesTest, OpenOfTheShownDeviceDisconnectsAndShowsTheFile)
     EXPECT_EQ(frame->windowTitle(), TitleOf(file));
 }
 
+// The file's device is not the one shown and holds pending changes: the question before Open
+// was about the shown device, so Open asks again, and only Yes lets the file replace them.
+TEST_F(FrameSetupFilesTest, OpenAsksBeforeReplacingTheFilesDevicesPendingChanges)
+{
+    for (const bool abandon : {false, true}) {
+        SCOPED_TRACE(abandon ? "Yes" : "No");
+        CMainFrame* frame = ConnectedFrame(2);
+        const std::uint32_t other = addresses[1];
+        const fs::path file = WriteFileOf(other, "from the file");
+        {
+            CAutoLock lock(GlobalDeviceList().GetLock());
+            CLUMDevice* device = GlobalDeviceList().FindByKey(other);
+            const CLUMDevice before(*device);
+            device->PushUndo(&before);
+            device->GetChannel(1)->SetDescription("pending", true);
+        }
+
+        ModalScript script;
+        script.Choose(Path(file)).Answer(abandon ? QMessageBox::Yes : QMessageBox::No);
+        ASSERT_TRUE(frame->RunCommand(ID_FILE_OPEN));
+        EXPECT_TRUE(script.AllAnswered());
+        ASSERT_EQ(script.Boxes(), 1u);
+        EXPECT_EQ(script.Seen()[1].text, LoadQString(IDS_CHANGES_PENDING_ABORT_ALL));
+
+        const CLUMDevice after = Copy(other);
+        if (abandon) {
+            EXPECT_TRUE(ShowsDevice(frame, other));
+            EXPECT_EQ(after.GetChannel(0)->GetDescription(), "from the file channel");
+            EXPECT_FALSE(after.IsAnyChanged());
+            EXPECT_FALSE(after.CanUndo()) << "the abandoned edit does not come back by Undo";
+        } else {
+            EXPECT_TRUE(ShowsDevice(frame, addresses[0])) << "nothing was opened";
+            EXPECT_TRUE(frame->IsLoggedIn());
+            EXPECT_EQ(after.GetChannel(1)->GetDescription(), "pending");
+            EXPECT_TRUE(after.GetChannel(1)->IsDescriptionChanged());
+            EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
+        }
+        for (MessageSink* sink : frames.GetFrames())
+            delete dynamic_cast<CMainFrame*>(sink);
+        Settle();
+        GlobalDeviceList().DeleteAll();
+        addresses.clear();
+    }
+}
+
 // A listed device the window's catalog cannot select: the file is refused and the device the
 // window shows keeps its values.
 TEST_F(FrameSetupFilesTest, OpenWhoseDeviceCannotBeSelectedOverwritesNothing)
