@@ -465,6 +465,19 @@ protected:
         EXPECT_TRUE(WaitFor([&] { return ChannelCellsChanged(grid, row).starts_with("1"); }))
             << ChannelCellsChanged(grid, row);
         EXPECT_EQ(Station(into).Send().Frames().size(), framesBefore) << "loaded, not sent";
+
+        // Ctrl+Z in the grid takes the whole load back as one step.
+        ASSERT_TRUE(GiveFocus(grid->GetArea()));
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(WaitFor([&] {
+            const std::optional<CLUMDevice> device = Listed(Address(into));
+            return device && !device->IsAnyChanged();
+        }));
+        EXPECT_EQ(Listed(Address(into))->GetDescription(),
+                  Station(into).Device().GetState().description);
+        EXPECT_TRUE(WaitFor([&] { return !frame->GetStatusBar()->GetDevicePaneState().pending; }));
+        EXPECT_FALSE(PageField(page, CDlgDev::IDC_DESCRIPTION)->GetStateA());
+        EXPECT_TRUE(WaitFor([&] { return ChannelCellsChanged(grid, row).starts_with("0"); }));
     }
 
     // File > New Window, then File > Exit: the question about the changes still pending, No
