@@ -30,7 +30,7 @@
 #include "sim/simcatalog.h"
 #include "sim/simdevice.h"
 #include "support/eventwait.h"
-#include "support/loopbacklease.h"
+#include "support/leasedsims.h"
 #include "support/savedsettings.h"
 #include "support/scratchdirectory.h"
 #include "support/storedlogins.h"
@@ -88,7 +88,7 @@ protected:
         for (MessageSink* sink : frames.GetFrames())
             delete dynamic_cast<CMainFrame*>(sink);
         Settle();
-        devices_.clear();
+        devices_.Clear();
         GlobalDeviceList().DeleteAll();
         SetFormPagesFactory({});
         ResetFrameDialogs();
@@ -97,16 +97,12 @@ protected:
     // A fake device of the type on a free address, whose "admin" login is stored for it.
     std::uint32_t StartDevice(std::uint8_t type = 0)
     {
-        auto device = std::make_unique<sim::SimDevice>(sim::MakeSampleState(type));
-        test::LoopbackLease lease = test::StartOnLoopback(*device);
-        EXPECT_TRUE(lease);
-        const std::uint32_t address = lease.Address();
+        const std::uint32_t address = devices_.Start(sim::MakeSampleState(type)).Address();
         StoreLogin(address, "admin", "secret");
-        devices_.push_back({std::move(device), std::move(lease)});
         return address;
     }
-    sim::SimDevice& Device(std::size_t index) { return *devices_.at(index).device; }
-    std::size_t DeviceCount() const { return devices_.size(); }
+    sim::SimDevice& Device(std::size_t index) { return devices_.At(index); }
+    std::size_t DeviceCount() const { return devices_.Count(); }
 
     void StoreLogin(std::uint32_t address, const char* user, const char* password)
     {
@@ -117,9 +113,9 @@ protected:
     void WriteCatalog(std::vector<DeviceIdentity> extra = {})
     {
         std::vector<DeviceIdentity> identities;
-        for (const auto& started : devices_)
+        for (std::size_t i = 0; i < devices_.Count(); ++i)
             identities.push_back(
-                sim::SimIdentity(started.device->Address(), started.device->GetState()));
+                sim::SimIdentity(devices_.At(i).Address(), devices_.At(i).GetState()));
         identities.insert(identities.end(), extra.begin(), extra.end());
         ASSERT_TRUE(sim::WriteSimCatalog(CatalogFilePath(directory_.String()), identities));
     }
@@ -152,15 +148,9 @@ protected:
     std::shared_ptr<PageRecord> pages = std::make_shared<PageRecord>();
 
 private:
-    struct Started
-    {
-        std::unique_ptr<sim::SimDevice> device;
-        test::LoopbackLease lease;
-    };
-
     test::SavedSettings saved_;
     test::ScratchDirectory directory_{"frame-test"};
-    std::vector<Started> devices_;
+    test::LeasedSims devices_;
 };
 
 } // namespace lumo::testing_frame

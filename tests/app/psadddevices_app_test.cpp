@@ -30,7 +30,7 @@
 #include "model/ipaddress.h"
 #include "model/lumdevicelist.h"
 #include "sim/simdevice.h"
-#include "support/loopbacklease.h"
+#include "support/leasedsims.h"
 
 namespace lumo {
 namespace {
@@ -80,12 +80,7 @@ protected:
 
     sim::SimDevice& StartAnswering(std::uint8_t type)
     {
-        auto device = std::make_unique<sim::SimDevice>(sim::MakeSampleState(type));
-        device->SetBroadcastAddress(kLoopbackBroadcast);
-        leases_.push_back(test::StartOnLoopback(*device));
-        EXPECT_TRUE(leases_.back());
-        devices_.push_back(std::move(device));
-        return *devices_.back();
+        return answering_.Start(sim::MakeSampleState(type), kLoopbackBroadcast);
     }
 
     // Runs the Add command of frame; while its sheet is open, work(sheet) is the user.
@@ -107,8 +102,7 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<sim::SimDevice>> devices_;
-    std::vector<test::LoopbackLease> leases_;
+    test::LeasedSims answering_;
 };
 
 TEST_F(AddDevicesAppTest, TwoFoundAndOneTypedJoinEveryWindowAndArePolledAtOnce)

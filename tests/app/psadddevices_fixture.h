@@ -20,6 +20,7 @@
 #include "sim/simcatalog.h"
 #include "sim/simreplies.h"
 #include "sim/simwire.h"
+#include "support/leasedsims.h"
 
 namespace lumo::testing_frame {
 
@@ -76,12 +77,7 @@ protected:
     {
         sim::SimDeviceState state = sim::MakeSampleState(type);
         state.name = name;
-        auto device = std::make_unique<sim::SimDevice>(state);
-        device->SetBroadcastAddress(kLoopbackBroadcast);
-        test::LoopbackLease lease = test::StartOnLoopback(*device);
-        EXPECT_TRUE(lease);
-        answering_.push_back({std::move(device), std::move(lease)});
-        return *answering_.back().device;
+        return answering_.Start(state, kLoopbackBroadcast);
     }
     static DeviceIdentity IdentityOf(const sim::SimDevice& device)
     {
@@ -138,12 +134,7 @@ protected:
     }
 
 private:
-    struct Answering
-    {
-        std::unique_ptr<sim::SimDevice> device;
-        test::LoopbackLease lease;
-    };
-    std::vector<Answering> answering_;
+    test::LeasedSims answering_;
     std::vector<std::unique_ptr<CPSAddDevices>> sheets_;
 };
 

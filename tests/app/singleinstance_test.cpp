@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventwait.h"
+
 namespace lumo {
 namespace {
 
@@ -42,8 +44,7 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstToTheFrontAndEnds)
     QObject::connect(&first, &CSingleInstance::ActivationRequested, [&] { ++activations; });
 
     EXPECT_EQ(RunSecondCopy(directory.path()), kOtherAnswered);
-    for (int i = 0; i < 50 && activations == 0; ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    test::WaitUntil([&] { return activations != 0; });
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(RunSecondCopy(directory.path()), kOtherAnswered) << "and again";
 }
