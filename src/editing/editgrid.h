@@ -130,6 +130,7 @@ public:
     bool OnEditContinue(int oldCol, long oldRow, int* newCol, long* newRow) override;
     bool OnMenuStart(int col, long row, int section) override;
     void OnMenuCommand(int col, long row, int section, int item) override;
+    void OnPassOnCommand(int id) override;
     std::uint32_t OnGetContextHelpID(int col, long row, int section) override;
     int OnDragEnter(const QMimeData* data) override;
     int OnDragOver(const QMimeData* data, int col, long row) override;

@@ -419,6 +419,13 @@ void CEditGrid::OnMenuCommand(int col, long row, int section, int item)
     }
 }
 
+void CEditGrid::OnPassOnCommand(int id)
+{
+    // The main window's router decides, as for the same command from its own menus.
+    if (m_owner && id > 0)
+        m_owner->PostCommand(static_cast<std::uint32_t>(id));
+}
+
 void CEditGrid::OnSH_DClicked(int, long row, GridRect*, QPoint*, int)
 {
     const EditGridRowInfo* info = GetRowInfo(row);

@@ -260,9 +260,9 @@ public:
     bool IsEditing() const { return m_editInProgress != 0; }
     QWidget* GetEditCtrl() const { return m_editCtrl; }
 
-    // The popup menu shared by the parts. Items 1000 and above reach OnMenuCommand. An item
-    // of a sub-menu (GetPopupMenu()->addMenu(...)) carries its id in QAction::data(), as
-    // AddMenuItem's items do. EmptyMenu removes the sub-menus too.
+    // The popup menu shared by the parts. Items 1000 and above reach OnMenuCommand, lower ones
+    // OnPassOnCommand. An item of a sub-menu (GetPopupMenu()->addMenu(...)) carries its id in
+    // QAction::data(), as AddMenuItem's items do. EmptyMenu removes the sub-menus too.
     int AddMenuItem(int id, const QString& text);
     int EmptyMenu();
     int StartMenu(int col, long row, const QPoint* screenPoint, int section);
@@ -332,6 +332,9 @@ public:
     virtual bool OnSpare2(long a, long b, long c, long d);
     virtual bool OnSpare3(long a, long b, long c, long d);
     virtual void OnMenuCommand(int col, long row, int section, int item);
+    // A menu item below 1000: one of the program's ordinary commands, which the owner hands on
+    // to whatever runs its window's commands.
+    virtual void OnPassOnCommand(int id);
     virtual bool OnMenuStart(int col, long row, int section);
     virtual std::uint32_t OnGetContextHelpID(int col, long row, int section);
     virtual bool OnHint(int col, long row, int section, QString* text);

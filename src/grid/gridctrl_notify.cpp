@@ -115,6 +115,7 @@ bool CGridCtrl::OnSpare3(long, long, long, long)
     return true;
 }
 void CGridCtrl::OnMenuCommand(int, long, int, int) {}
+void CGridCtrl::OnPassOnCommand(int) {}
 bool CGridCtrl::OnMenuStart(int, long, int)
 {
     return true;

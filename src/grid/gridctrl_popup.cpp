@@ -66,6 +66,8 @@ void CGridCtrl::OnCommand(int id)
 {
     if (id >= kFirstOwnerItem)
         OnMenuCommand(m_menuCol, m_menuRow, m_menuSection, id);
+    else
+        OnPassOnCommand(id);
 }
 
 } // namespace lumo

@@ -79,7 +79,7 @@ void CGridHint::MoveHintWindow(int x, int y, int minWidth)
     const QRect r = HintRect(x, y, minWidth);
     const QWidget* owner = m_ctrl ? static_cast<const QWidget*>(m_ctrl) : parentWidget();
     const QPoint global = owner ? owner->mapToGlobal(r.topLeft()) : r.topLeft();
-    hide();
+    // Moved while shown, so that a hint following the mouse does not flicker.
     setGeometry(QRect(global, r.size()));
     Show();
     update();

@@ -1,6 +1,7 @@
 #pragma once
 // The hint window: a small borderless tip showing one line of text near a point of the grid
-// control. The control keeps one, hidden; nothing in the program shows it today.
+// control. The control keeps one, hidden; the vertical scroll bar shows it while its thumb is
+// dragged.
 #include <QString>
 #include <QWidget>
 

@@ -6,10 +6,13 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "grid/gridarea.h"
 #include "grid/gridctrl.h"
 #include "grid/gridheadings.h"
+#include "grid/gridhint.h"
 #include "grid/gridinfo.h"
 #include "grid/gridpartops.h"
 
@@ -151,6 +154,10 @@ void CGridVScroll::HandleScroll(int code, int thumbPos)
         break;
     }
     gi->selectKeyState = 0;
+    if (code == GSB_THUMBTRACK)
+        ShowTrackHint();
+    else
+        HideTrackHint();
     if (CGridSideHdg* side = m_ctrl->GetSideHdg())
         side->update();
     // The thumb shows the view, also when the move was refused or changed nothing.
@@ -162,6 +169,33 @@ void CGridVScroll::HandleScroll(int code, int thumbPos)
         else
             setValue(pos);
     }
+}
+
+void CGridVScroll::ShowTrackHint()
+{
+    CGridHint* hint = m_ctrl->GetHint();
+    if (!hint)
+        return;
+    QString text = QStringLiteral("Row:%1").arg(m_trackRow);
+    if (!m_ctrl->OnVScrollHint(m_trackRow, &text) || text.isEmpty()) {
+        hint->Hide();
+        return;
+    }
+    // Left of the bar, level with the middle of the thumb.
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect thumb =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const QPoint at = mapTo(m_ctrl, QPoint(0, thumb.center().y()));
+    hint->SetText(text);
+    hint->SetPlacement(CGridHint::kRightAlign | CGridHint::kCentreVert);
+    hint->MoveHintWindow(at.x() - 2, at.y(), 0);
+}
+
+void CGridVScroll::HideTrackHint()
+{
+    if (CGridHint* hint = m_ctrl->GetHint())
+        hint->Hide();
 }
 
 void CGridVScroll::OnAction(int action)

@@ -47,6 +47,9 @@ protected:
 private:
     void OnAction(int action);
     void ResetRecorded();
+    // While the thumb is dragged: the row the view will show, beside the thumb.
+    void ShowTrackHint();
+    void HideTrackHint();
 
     double m_posScale = 1.0;
     double m_rowScale = 1.0;

@@ -133,6 +133,15 @@ TEST_F(EditGridMenuTest, CopyAndPasteItems)
     grid->OnMenuCommand(1, description, GRID_SECTION_AREA, static_cast<int>(ID_EDIT_COPY));
     grid->OnMenuCommand(1, description, GRID_SECTION_AREA, static_cast<int>(ID_EDIT_PASTE));
     EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{ID_EDIT_COPY, ID_EDIT_PASTE}));
+
+    // An item below the grid's own range is one of the window's commands: the user's pick
+    // reaches the window as that command.
+    frame.commands.clear();
+    ASSERT_EQ(grid->StartMenu(1, description, nullptr, GRID_SECTION_AREA), 0);
+    grid->GetPopupMenu()->addAction(QStringLiteral("Ordinary"))->setData(601);
+    grid->GetPopupMenu()->actions().constLast()->trigger();
+    grid->GetPopupMenu()->hide();
+    EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{601}));
 }
 
 TEST_F(EditGridMenuTest, SelectionFlagsNameTheCopyableCells)

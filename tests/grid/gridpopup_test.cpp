@@ -50,6 +50,7 @@ public:
         log.push_back("command " + std::to_string(col) + "," + std::to_string(row) + "," +
                       std::to_string(section) + "," + std::to_string(item));
     }
+    void OnPassOnCommand(int id) override { log.push_back("pass on " + std::to_string(id)); }
     void OnCB_LClicked(int updn, GridRect*, QPoint*, int processed) override
     {
         log.push_back("cb left " + std::to_string(updn) + "," + std::to_string(processed));
@@ -128,10 +129,12 @@ TEST_F(GridPopup, MenuNeedsEnablingAndTheOwnersConsent)
     EXPECT_EQ(grid.StartMenu(2, 3, &at, 1), 0);
     Pick(1001);
     EXPECT_EQ(grid.log.back(), "command 2,3,1,1001");
-    // Lower ids are ordinary commands, not the owner's menu items.
+    // Lower ids are ordinary commands, not the owner's menu items: they are handed on.
     grid.log.clear();
-    grid.OnCommand(999);
-    EXPECT_TRUE(grid.log.empty());
+    EXPECT_EQ(grid.StartMenu(2, 3, &at, 1), 0);
+    grid.GetPopupMenu()->addAction(QStringLiteral("Ordinary"))->setData(999);
+    Pick(999);
+    EXPECT_EQ(grid.log, (std::vector<std::string>{"start 2,3,1", "pass on 999"}));
 }
 
 // The owner's sub-menus (the attribute grid's "Show Channel" and the like): their items reach

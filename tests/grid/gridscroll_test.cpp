@@ -1,6 +1,10 @@
 // The scroll bars: range and page from the view, the 0 to 1000 scale above 1000 top rows,
 // the actions as row and column moves, live and deferred thumb tracking, and one view-moved
 // report per change.
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+#include "grid/gridhint.h"
 #include "grid/gridscroll.h"
 #include "gridparts_fixture.h"
 
@@ -118,6 +122,44 @@ TEST_F(GridScroll, ThumbTrackingIsLiveOnlyInScrollModeOne)
     grid.SetHScrollMode(1);
     h->HandleScroll(GSB_THUMBTRACK, 2);
     EXPECT_EQ(gi->leftCol, 2);
+}
+
+// Where the bar's thumb is, in the bar's coordinates.
+QRect ThumbRect(const QScrollBar* bar)
+{
+    struct Exposed : QScrollBar
+    {
+        using QScrollBar::initStyleOption;
+    };
+    QStyleOptionSlider option;
+    (bar->*&Exposed::initStyleOption)(&option);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                        QStyle::SC_ScrollBarSlider, bar);
+}
+
+TEST_F(GridScroll, DraggingTheThumbShowsTheRowItWillShowBesideIt)
+{
+    CGridHint* hint = grid.GetHint();
+    const QPoint grip = ThumbRect(v).center();
+    Press(v, grip);
+    MoveTo(v, grip + QPoint(0, v->height() / 3), Qt::LeftButton);
+    ASSERT_GT(v->GetTrackedRow(), 0);
+    EXPECT_EQ(gi->topRow, 0) << "the view waits for the release";
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->GetText(), QStringLiteral("Row:%1").arg(v->GetTrackedRow()));
+    const QRect shown = hint->geometry();
+    const QRect thumb(v->mapToGlobal(ThumbRect(v).topLeft()), ThumbRect(v).size());
+    EXPECT_LT(shown.right(), thumb.left());
+    EXPECT_TRUE(shown.top() <= thumb.center().y() && thumb.center().y() <= shown.bottom())
+        << "level with the thumb";
+
+    const int tracked = v->GetTrackedRow();
+    Release(v, grip + QPoint(0, v->height() / 3));
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(gi->topRow, tracked);
+    // The arrows move the view without a hint.
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(GridScroll, HorizontalActionsMoveTheLeftColumn)
