@@ -23,6 +23,7 @@
 #include "app/lumeditsplitterwnd.h"
 #include "app/wpsaver.h"
 #include "controls/appimages.h"
+#include "controls/commandprompt.h"
 #include "controls/loadqstring.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
@@ -175,12 +176,10 @@ void CMainFrame::CreateActions()
         if (spec.icon)
             action->setIcon(CommandIcon(QString::fromLatin1(spec.icon)));
         action->setCheckable(spec.checkable);
-        // A command's prompt: the status bar text, a line break, the tool tip.
-        const QString prompt = LoadQString(spec.id);
-        const qsizetype lineBreak = prompt.indexOf(u'\n');
-        action->setStatusTip(prompt.left(lineBreak));
-        if (lineBreak >= 0)
-            action->setToolTip(prompt.mid(lineBreak + 1));
+        const CommandPrompt prompt = LoadCommandPrompt(spec.id);
+        action->setStatusTip(prompt.statusTip);
+        if (!prompt.toolTip.isEmpty())
+            action->setToolTip(prompt.toolTip);
         QList<QKeySequence> keys;
         for (const QString& key :
              QString::fromLatin1(spec.accelerators).split(QStringLiteral("; "), Qt::SkipEmptyParts))

@@ -10,7 +10,7 @@
 #include <QToolBar>
 
 #include "controls/dlgfilepicker.h"
-#include "controls/loadqstring.h"
+#include "controls/commandprompt.h"
 #include "platform/profile.h"
 
 namespace lumo {
@@ -134,11 +134,11 @@ void CHistoryCombo::RefreshToolbar()
             continue;
         }
         const std::uint32_t command = kResourceCommands[index];
-        const QStringList texts = LoadQString(command).split(QLatin1Char('\n'));
-        QAction* action = m_toolbar->addAction(ButtonIcon(command), texts.value(1));
+        const CommandPrompt prompt = LoadCommandPrompt(command);
+        QAction* action = m_toolbar->addAction(ButtonIcon(command), prompt.toolTip);
         action->setData(command);
-        action->setToolTip(texts.value(1));
-        action->setStatusTip(texts.value(0));
+        action->setToolTip(prompt.toolTip);
+        action->setStatusTip(prompt.statusTip);
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
     }
     OnToolbarNotify(0);
