@@ -1,8 +1,9 @@
 // Start-up to the first painted main window: LUMOedit's start-up with -nologo (the same steps
-// as the program's main) against a bare Qt program showing a QMainWindow with a tool bar and a
-// status bar. Each iteration starts a new process (this program in a child mode) on the
-// offscreen platform and stops the clock when the child reports its first paint, so process
-// start, library loading and the QApplication count for both.
+// as the program's main) and a catalog of 1,000 devices against a bare Qt program showing a
+// QMainWindow with a tool bar, a status bar and a QTreeWidget of the same 1,000 labels. Each
+// iteration starts a new process (this program in a child mode) on the offscreen platform and
+// stops the clock when the child reports its first paint, so process start, library loading
+// and the QApplication count for both. The ratio is LUMOedit's time over the bare program's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,11 +13,15 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QProcess>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include "app/lumeditapp.h"
+#include "catalogfile.h"
+#include "model/ipaddress.h"
 #include "benchmain.h"
 
 namespace {
@@ -54,6 +59,13 @@ int RunBareWindow()
     tools->addAction(QStringLiteral("New"));
     tools->addAction(QStringLiteral("About"));
     window.setStatusBar(new QStatusBar);
+    auto* tree = new QTreeWidget;
+    tree->setHeaderHidden(true);
+    for (int i = 0; i < lumo::bench::kDevices; ++i) {
+        const std::string label = lumo::FormatIPAddress(lumo::bench::DeviceAddress(i));
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromStdString(label)}));
+    }
+    window.setCentralWidget(tree);
     window.showMaximized();
     return QApplication::exec();
 }
@@ -95,6 +107,11 @@ public:
         environment_.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
         environment_.insert(QString::fromLatin1(kProgramDirVariable), Path("program"));
+        // The program's catalog: the 1,000 devices, shown under "All Devices".
+        QSettings settings(QDir(Path("config")).filePath(QStringLiteral("Rzmyzg/LUMOedit.ini")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Settings/Directories/DeviceCatalogDirectory"),
+                          QString::fromStdString(catalog_.Directory()));
     }
 
     // Seconds from the start of the child to its first paint; negative on failure.
@@ -121,6 +138,7 @@ private:
     }
 
     QTemporaryDir root_;
+    lumo::bench::CatalogFile catalog_;
     QProcessEnvironment environment_;
 };
 
