@@ -8,9 +8,11 @@
 #             with "new:" before it the device is left out of the catalog, for Add Devices
 #             to find (the program broadcasts to 127.255.255.255, where the devices listen)
 #
-# Environment: LUMO_BUILD (build directory, default build/), LUMO_SIM_KEEP=1 keeps the
-# temporary directory, LUMO_SIM_ABSENT=N adds N catalog devices that never answer,
-# LUMO_SIM_SETTINGS adds lines to the [Settings] section (e.g. "Devices\HideAuthTable=0").
+# Environment: LUMO_BUILD (build directory, default build/), LUMO_SIM_NOBUILD=1 runs the programs
+# found there without building them first, LUMO_SIM_KEEP=1 keeps the temporary directory,
+# LUMO_SIM_ABSENT=N adds N catalog devices that never answer, LUMO_SIM_SETTINGS adds lines to
+# the [Settings] section (e.g. "Devices\HideAuthTable=0"; lines after a "[Section]" line of
+# its own go into that section).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${LUMO_BUILD:-$top/build}"
@@ -20,7 +22,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do devices+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
 [ ${#devices[@]} -gt 0 ] || devices=(0 4 1)
 
-cmake --build "$build" --target lumoedit lumo_simdevices >/dev/null
+[ "${LUMO_SIM_NOBUILD:-0}" = 1 ] || cmake --build "$build" --target lumoedit lumo_simdevices >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-sim.XXXXXX")"
 sim_pid=""

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Takes screenshots of LUMOedit running against fake devices on a virtual X display (Xvfb with
+# openbox): the main window connected to a device, the send dialog with one pending change, the
+# firmware download dialog and Add Devices with the devices it found.
+#
+#   scripts/screenshots.sh [FOLDER]     (default: docs/)
+#
+# Writes main-window.png, send-changes.png, download-firmware.png and add-devices.png into
+# FOLDER. Needs Xvfb, openbox, xdotool and ImageMagick's import. Environment:
+# LUMO_SHOTS_DISPLAY (display number, default 99), LUMO_SHOTS_SIZE (screen, default 1280x800),
+# LUMO_BUILD as for run-with-sim.sh.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$top/docs}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+display=":${LUMO_SHOTS_DISPLAY:-99}"
+size="${LUMO_SHOTS_SIZE:-1280x800}"
+for tool in Xvfb openbox xdotool import; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-shots.XXXXXX")"
+xvfb_pid="" wm_pid="" runner_pid=""
+cleanup() {
+    local program
+    if [ -n "$runner_pid" ]; then
+        program="$(pgrep -P "$runner_pid" -x lumoedit || true)"
+        [ -n "$program" ] && kill "$program" 2>/dev/null
+        wait "$runner_pid" 2>/dev/null || true
+    fi
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+
+# A firmware file the download dialog has used before, so that its file box holds one.
+firmware="$work/FIRMWARE/LUMO-Rook/lumorook.bib"
+mkdir -p "$(dirname "$firmware")"
+: >"$firmware"
+export LUMO_SIM_SETTINGS="Application\\AutoCloseDownloadDialog=0
+[HistoryCombo]
+LUMO-Rook=$firmware"
+
+# Devices of types 0, 4 and 1 in the catalog; two more for Add Devices to find.
+"$top/scripts/run-with-sim.sh" 0 4 1 new:2 new:3 >"$work/run.log" 2>&1 &
+runner_pid=$!
+
+# The visible top-level window whose title starts with TITLE (waits up to 30 s).
+window() {
+    local id
+    for _ in $(seq 300); do
+        id="$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | tail -1 || true)"
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window \"$1\"" >&2
+    cat "$work/run.log" >&2
+    return 1
+}
+shot() { import -window "$1" -strip "$out/$2"; echo "wrote $out/$2"; }
+
+main="$(window LUMOedit)"
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+# Time to log in and read the device's pages and channels.
+sleep 5
+shot "$main" main-window.png
+
+# One pending change: a new description on the device page (its field is the page's first).
+xdotool mousemove --window "$main" 420 140 click --repeat 3 1
+xdotool type --delay 20 "Studio A"
+xdotool key Tab
+sleep 0.5
+xdotool key F10
+send="$(window "Send Changes")"
+sleep 1
+shot "$send" send-changes.png
+xdotool key Escape
+sleep 1
+
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key ctrl+shift+d
+download="$(window "Download Firmware")"
+sleep 1
+# The file box takes the file used before.
+xdotool mousemove --window "$download" 300 269 click 1
+xdotool key Down
+sleep 0.5
+shot "$download" download-firmware.png
+xdotool key Escape
+sleep 1
+
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key ctrl+a
+add="$(window "Add Devices")"
+# Time for the broadcast to be answered; then the first device found shows its information.
+sleep 3
+xdotool mousemove --window "$add" 95 84 click 1
+sleep 0.5
+shot "$add" add-devices.png
+xdotool key Escape
