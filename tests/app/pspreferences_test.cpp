@@ -278,12 +278,9 @@ protected:
 class PreferencesFrameTest : public MainFrameTest
 {
 protected:
-    PreferencesFrameTest() : saved_(AppSettings()) { CPSPreferences::SetLastPage(0); }
-    ~PreferencesFrameTest() override
-    {
-        AppSettings() = saved_;
-        CPSPreferences::SetLastPage(0);
-    }
+    // The settings come back with the main window fixture's.
+    PreferencesFrameTest() { CPSPreferences::SetLastPage(0); }
+    ~PreferencesFrameTest() override { CPSPreferences::SetLastPage(0); }
 
     NotedFrame* NewNotedFrame()
     {
@@ -293,9 +290,6 @@ protected:
         Settle();
         return frame;
     }
-
-private:
-    CLumSettings saved_;
 };
 
 TEST_F(PreferencesFrameTest, OkSavesTheSettingsAndPostsTheRebuildBitsToEveryWindow)
