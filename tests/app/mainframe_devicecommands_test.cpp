@@ -95,6 +95,21 @@ protected:
         for (auto& [frame, record] : records_)
             record->Reset();
     }
+    // Resets the counts once no window has refreshed a page for a quiet spell: what showing
+    // another device posts may still be on its way after Settle on a loaded machine.
+    void ResetPagesWhenQuiet()
+    {
+        for (int round = 0; round < 20; ++round) {
+            ResetPages();
+            WaitUntil([] { return false; }, kQuietMs);
+            bool quiet = true;
+            for (CMainFrame* frame : windows)
+                quiet = quiet && Pages(frame).Count(FormPage::kDevice) == 0;
+            if (quiet)
+                break;
+        }
+        ResetPages();
+    }
     // Every window's device page was refreshed since the last reset.
     bool EveryWindowRefreshed()
     {
@@ -189,7 +204,7 @@ TEST_F(FrameDeviceCommandsTest, UndoAndRedoStepAndRefreshEveryWindowShowingTheDe
     // A window showing another device hears of it but does not refresh its pages.
     Pick(windows[1], kFirstAddress + 1);
     Settle();
-    ResetPages();
+    ResetPagesWhenQuiet();
     ASSERT_TRUE(windows[0]->RunCommand(ID_EDIT_REDO));
     EXPECT_EQ(Description(kFirstAddress), "B");
     EXPECT_TRUE(WaitUntil([&] { return Pages(windows[0]).Count(FormPage::kDevice) > 0; }));
