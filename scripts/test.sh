@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests: once normally; then the core tests (platform, res,
-# model, comm, catalog) and the widget tests of the Qt adapters, the grid control and the
-# program's grids again under the address and undefined-behaviour sanitizers; the core tests
-# once more under the thread sanitizer; and finally every fuzz target for 30 seconds
-# (scripts/fuzz.sh).
+# Builds everything and runs all tests: once normally; then every test folder again under the
+# address and undefined-behaviour sanitizers; the core tests (platform, res, model, comm,
+# catalog) once more under the thread sanitizer; then the seeded random run of the whole program
+# (scripts/robustness.sh, when present) for a minute under the first sanitizers; and finally
+# every fuzz target for 30 seconds (scripts/fuzz.sh).
+#
+# LUMO_JOBS sets the number of parallel build and test jobs (default: the cores this process may
+# use), e.g. LUMO_JOBS=2 to see how long the run takes on a small machine.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+jobs="${LUMO_JOBS:-$(nproc)}"
 "$top/scripts/install-deps.sh"
 # Each stage's heading shows the minutes and seconds since the run began.
 stage() { printf '== [%dm%02ds] %s\n' $((SECONDS / 60)) $((SECONDS % 60)) "$*"; }
@@ -21,22 +24,29 @@ cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUM
 cmake --build "$top/build" -j "$jobs"
 (cd "$top/build" && ctest -j "$jobs" --output-on-failure --timeout 300)
 
-# The test folders run under the address and undefined-behaviour sanitizers. Widget folders
-# run offscreen like the plain tests; controls and app join once they are clean under them.
-asan_folders=(platform res model comm catalog qtplatform grid editing)
-stage "${asan_folders[*]} tests under address and undefined-behaviour sanitizers"
+# Every test folder (each tests/<folder> that declares a test program) runs again under the
+# address and undefined-behaviour sanitizers; widget folders run offscreen like the plain tests.
+folders=()
+for list in "$top"/tests/*/CMakeLists.txt; do
+  folder="$(basename "$(dirname "$list")")"
+  if grep -Eq "lumo_add_test_folder\\($folder([[:space:]]|\\))" "$list"; then
+    folders+=("$folder")
+  fi
+done
+stage "${folders[*]} tests under address and undefined-behaviour sanitizers"
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DLUMO_SANITIZE=address,undefined "${launcher[@]}" >/dev/null
-asan_targets=()
-for folder in "${asan_folders[@]}"; do
-  asan_targets+=("test_$folder")
+cmake --build "$top/build-asan" -j "$jobs"
+for folder in "${folders[@]}"; do
+  if [ ! -d "$top/build-asan/tests/$folder" ]; then
+    echo "tests/$folder declares a test program but the build has none" >&2
+    exit 1
+  fi
 done
-cmake --build "$top/build-asan" -j "$jobs" --target "${asan_targets[@]}"
-for folder in "${asan_folders[@]}"; do
-  (cd "$top/build-asan/tests/$folder" &&
-     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest -j "$jobs" --output-on-failure --timeout 300)
-done
+# One ctest over the whole tree, so a test registered anywhere runs, the folders side by side.
+(cd "$top/build-asan" &&
+   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest -j "$jobs" --output-on-failure --timeout 300 --no-tests=error)
 
 stage "core tests under the thread sanitizer"
 cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMO_CORE_ONLY=ON \
@@ -44,6 +54,11 @@ cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMO_CO
 cmake --build "$top/build-tsan" -j "$jobs"
 (cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure --timeout 300)
 
+if [ -x "$top/scripts/robustness.sh" ]; then
+  stage "random use of the whole program under address and undefined-behaviour sanitizers"
+  "$top/scripts/robustness.sh" --seed 1 --seconds 60 --build "$top/build-asan"
+fi
+
 stage "fuzz targets"
-"$top/scripts/fuzz.sh" 30
+FUZZ_JOBS="${FUZZ_JOBS:-$(((jobs + 1) / 2))}" "$top/scripts/fuzz.sh" 30
 stage "done"

@@ -133,7 +133,11 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     auto* about = FindTopLevel<CAboutDlg>();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->GetFieldText(CAboutDlg::kLanguageId), "<internal>");
+#ifdef NDEBUG
     EXPECT_EQ(about->GetFieldText(CAboutDlg::kBuildTypeId), "Unicode Release");
+#else
+    EXPECT_EQ(about->GetFieldText(CAboutDlg::kBuildTypeId), "Unicode Debug");
+#endif
     EXPECT_FALSE(about->GetFieldText(CAboutDlg::kCopyrightId).startsWith("Copyright "));
     EXPECT_FALSE(about->GetFieldText(CAboutDlg::kVersionId).isEmpty());
     EXPECT_TRUE(about->GetFieldText(CAboutDlg::kSystemLocaleId)

@@ -18,20 +18,28 @@ namespace {
 constexpr int kPrimary = 0;
 constexpr int kOtherAnswered = 1;
 constexpr int kOtherSilent = 2;
+// How long a child copy may take to start or end: a sanitizer build on a loaded machine takes
+// seconds. Only a fault waits this long.
+constexpr int kChildWaitMs = 60000;
 
 // Starts the second copy and keeps this one's event loop turning, so that it can answer.
-int RunSecondCopy(const QString& directory, qint64* elapsedMs = nullptr)
+// claimMs receives how long the second copy's claim took, its start-up left out.
+int RunSecondCopy(const QString& directory, qint64* claimMs = nullptr)
 {
     QProcess child;
     QElapsedTimer clock;
     clock.start();
     child.start(QStringLiteral(LUMO_SINGLE_INSTANCE_CHILD), {directory, QStringLiteral("claim")});
-    if (!child.waitForStarted(5000))
+    if (!child.waitForStarted(kChildWaitMs))
         return -1;
-    while (child.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+    while (child.state() != QProcess::NotRunning && clock.elapsed() < kChildWaitMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    if (elapsedMs)
-        *elapsedMs = clock.elapsed();
+    if (claimMs) {
+        bool read = false;
+        *claimMs = child.readAllStandardOutput().trimmed().toLongLong(&read);
+        if (!read)
+            *claimMs = -1;
+    }
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
@@ -57,10 +65,12 @@ TEST(SingleInstance, AFirstCopyThatDoesNotAnswerIsGivenUpAfter200ms)
     ASSERT_TRUE(lock.tryLock(0));
     QLocalServer hung;
     ASSERT_TRUE(hung.listen(path)); // accepts, never answers
-    qint64 elapsed = 0;
-    EXPECT_EQ(RunSecondCopy(directory.path(), &elapsed), kOtherSilent);
-    // The start of the child on a loaded machine included; far below the ten seconds waited.
-    EXPECT_LT(elapsed, 5000);
+    qint64 claimMs = -1;
+    EXPECT_EQ(RunSecondCopy(directory.path(), &claimMs), kOtherSilent);
+    // The claim waits 200 ms for the answer; the margin is for a loaded machine, while a copy
+    // that waited for a socket timeout of its own would take many seconds.
+    EXPECT_GE(claimMs, 0);
+    EXPECT_LT(claimMs, 3000);
 }
 
 TEST(SingleInstance, ACrashedCopyDoesNotKeepTheNextOneOut)
@@ -69,14 +79,14 @@ TEST(SingleInstance, ACrashedCopyDoesNotKeepTheNextOneOut)
     QProcess holder;
     holder.start(QStringLiteral(LUMO_SINGLE_INSTANCE_CHILD),
                  {directory.path(), QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    ASSERT_TRUE(holder.waitForReadyRead(kChildWaitMs));
     ASSERT_EQ(holder.readAll().trimmed(), "held");
     {
         CSingleInstance second(directory.path());
         EXPECT_FALSE(second.Claim()) << "the holder still runs";
     }
     holder.kill();
-    ASSERT_TRUE(holder.waitForFinished(5000));
+    ASSERT_TRUE(holder.waitForFinished(kChildWaitMs));
     EXPECT_EQ(RunSecondCopy(directory.path()), kPrimary) << "the lock of a dead copy is stale";
 }
 

@@ -1,5 +1,7 @@
 // In-place editing of quick list cells: what starts an edit, what ends it, and what the owner
 // hears.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -87,7 +89,9 @@ TEST_F(QuickEditTest, KeysStartEditingTheFocusCellWhenTheirFlagIsOn)
     for (const TriggerCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool on : {false, true}) {
-            (list->*c.flag)(on);
+            // Through std::invoke: GCC's vptr check of "(list->*c.flag)" reads an unset
+            // register for a non-virtual member and reports a fault that is not there.
+            std::invoke(c.flag, list, on);
             Key(list, c.key, QString::fromLatin1(c.text));
             if (!on) {
                 EXPECT_EQ(list->GetEditor(), nullptr);
