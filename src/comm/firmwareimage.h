@@ -7,21 +7,23 @@
 #include <memory>
 #include <string>
 
+#include "res/stringids.h"
+
 namespace lumo {
 
 // Refusals, as string ids.
 enum FirmwareImageError : std::uint32_t
 {
-    kImageOutOfMemory = 2098,
-    kImageCannotOpen = 2099,
-    kImageTooSmall = 2100,
-    kImageTooBig = 2101,
-    kImageCannotLoad = 2102,
-    kImageCannotAddCrc = 2103,
-    kImageWrongType = 2104,
-    kImageUnknownType = 2105,
-    kImageInvalidFormat = 2106,
-    kImageBadChecksum = 2107,
+    kImageOutOfMemory = IDS_OUT_OF_MEMORY,
+    kImageCannotOpen = IDS_COULD_NOT_OPEN_FILE,
+    kImageTooSmall = IDS_FILE_TOO_SMALL,
+    kImageTooBig = IDS_FILE_TOO_BIG,
+    kImageCannotLoad = IDS_COULD_NOT_LOAD_FILE,
+    kImageCannotAddCrc = IDS_COULD_NOT_ADD_CRC,
+    kImageWrongType = IDS_WRONG_FILE_TYPE,
+    kImageUnknownType = IDS_UNKNOWN_FILE_TYPE,
+    kImageInvalidFormat = IDS_INVALID_FILE_FORMAT,
+    kImageBadChecksum = IDS_BAD_FILE_CHECKSUM,
 };
 
 inline constexpr std::uint32_t kFirmwareMagic = 0xDEADBE42;

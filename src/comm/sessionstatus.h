@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "res/stringids.h"
+
 namespace lumo {
 
 enum SessionStatus : std::uint8_t
@@ -25,11 +27,11 @@ enum SessionStatus : std::uint8_t
 };
 
 // String-table identifiers: status 1 to 12 are kIdsStatusFirst + status - 1.
-constexpr std::uint32_t kIdsStatusFirst = 2053;
-constexpr std::uint32_t kIdsChangingDevice = 2065;
-constexpr std::uint32_t kIdsUserChoice = 2066;
-constexpr std::uint32_t kIdsDeviceNotPresent = 2067;
-constexpr std::uint32_t kIdsUnknown = 2004;
+constexpr std::uint32_t kIdsStatusFirst = IDS_SESSION_INVALID_OR_EXPIRED;
+constexpr std::uint32_t kIdsChangingDevice = IDS_CHANGING_DEVICE;
+constexpr std::uint32_t kIdsUserChoice = IDS_USER_CHOICE;
+constexpr std::uint32_t kIdsDeviceNotPresent = IDS_DEVICE_NOT_PRESENT;
+constexpr std::uint32_t kIdsUnknown = IDS_UNKNOWN;
 
 // The identifier of a status's text: 1 to 12 their own, any other value "Unknown".
 std::uint32_t SessionStatusTextId(std::uint32_t status);

@@ -6,13 +6,14 @@
 #include <tinyxml2.h>
 
 #include "platform/numtext.h"
+#include "res/stringids.h"
 #include "res/stringtable.h"
 
 namespace lumo {
 namespace {
 
-constexpr std::uint32_t kChannelNId = 2149;
-constexpr std::uint32_t kDefaultItemId = 2248;
+constexpr std::uint32_t kChannelNId = IDS_CHANNEL;
+constexpr std::uint32_t kDefaultItemId = IDS_DEFAULT;
 
 constexpr std::uint32_t kG711Times[] = {kPacketTime10ms, kPacketTime20ms, kPacketTime30ms};
 constexpr std::uint32_t kG729Times[] = {kPacketTime10ms, kPacketTime20ms, kPacketTime40ms,
@@ -311,18 +312,9 @@ std::string BuildLevelList()
 std::string BuildNumberList(unsigned type)
 {
     const std::string_view pattern = LoadStr(kChannelNId);
-    const std::size_t hole = pattern.find("%u");
     std::string list;
-    for (unsigned channel = 1; channel <= GetDefaultChannelCount(type); ++channel) {
-        if (hole == std::string_view::npos) {
-            AddItem(list, pattern);
-            continue;
-        }
-        std::string item(pattern.substr(0, hole));
-        item += FormatUInt(channel);
-        item += pattern.substr(hole + 2);
-        AddItem(list, item);
-    }
+    for (unsigned channel = 1; channel <= GetDefaultChannelCount(type); ++channel)
+        AddItem(list, FillIn(pattern, "%u", FormatUInt(channel)));
     AddItem(list, LoadStr(kDefaultItemId));
     return list;
 }

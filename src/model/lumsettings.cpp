@@ -6,15 +6,16 @@
 
 #include "model/devicetypes.h"
 #include "platform/profile.h"
+#include "res/stringids.h"
 #include "res/stringtable.h"
 
 namespace lumo {
 
 namespace {
 
-constexpr std::uint32_t kCatalogDirectoryNameId = 2083;
-constexpr std::uint32_t kSetupsDirectoryNameId = 2084;
-constexpr std::uint32_t kFirmwareDirectoryNameId = 2085;
+constexpr std::uint32_t kCatalogDirectoryNameId = IDS_CATALOG;
+constexpr std::uint32_t kSetupsDirectoryNameId = IDS_SETUPS;
+constexpr std::uint32_t kFirmwareDirectoryNameId = IDS_FIRMWARE;
 
 bool ReadBool(const Profile& profile, const char* section, const char* name, bool defaultValue)
 {

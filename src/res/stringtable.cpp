@@ -85,4 +85,13 @@ void OverrideStrings(const std::map<std::uint32_t, std::string>& texts)
         TheTable().overrides[id] = text;
 }
 
+std::string FillIn(std::string_view text, std::string_view marker, std::string_view value)
+{
+    std::string out(text);
+    const std::size_t at = out.find(marker);
+    if (at != std::string::npos)
+        out.replace(at, marker.size(), value);
+    return out;
+}
+
 } // namespace lumo

@@ -13,6 +13,10 @@ namespace lumo {
 std::string_view LoadStr(std::uint32_t id);
 bool HasStr(std::uint32_t id);
 
+// text with its first marker ("%s", "%u", "%x") replaced by value; text unchanged when the
+// marker is missing (a translated text may leave it out).
+std::string FillIn(std::string_view text, std::string_view marker, std::string_view value);
+
 // Identifiers that the compiled-in tables define more than once (a build mistake).
 std::vector<std::uint32_t> DuplicateStringIds();
 

@@ -21,5 +21,14 @@ TEST(StringTable, KnownAndUnknownIdentifiers)
     EXPECT_FALSE(HasStr(0xFFFFFFF0u));
 }
 
+TEST(StringTable, FillInReplacesTheFirstMarkerOnly)
+{
+    EXPECT_EQ(FillIn(LoadStr(IDS_FAILED), "%s", "no route"), "Failed: no route");
+    EXPECT_EQ(FillIn("%u of %u", "%u", "3"), "3 of %u");
+    // A translation that drops the marker keeps its own text rather than losing it.
+    EXPECT_EQ(FillIn("Failed", "%s", "no route"), "Failed");
+    EXPECT_EQ(FillIn("", "%s", "x"), "");
+}
+
 } // namespace
 } // namespace lumo
