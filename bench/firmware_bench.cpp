@@ -132,7 +132,8 @@ void Download(benchmark::State& state, bool reload)
     login.SetPassword("secret", false);
     CLUMProgressInfo progress;
     OutcomeSink sink;
-    CFirmwareDownloader engine(&login, &progress);
+    CFirmwareDownloader engine(&progress);
+    engine.SetLogin(login);
     CEngineWorker worker(engine, progress, sink, kDownloadEngineMessages, nullptr);
     worker.Start();
     auto once = [&] {

@@ -5,76 +5,44 @@
 
 #include "comm/lumprogressinfo.h"
 #include "model/byteorder.h"
-#include "model/loginentry.h"
 #include "platform/textcodec.h"
 #include "res/stringtable.h"
 
 namespace lumo {
 namespace {
 
-// Texts both TCP engines show.
-enum : std::uint32_t
-{
-    kTextFailed = 2086, // "Failed: %s"
-    kTextConnecting = 2087,
-    kTextAuthenticating = 2088,
-    kTextFinishing = 2089,
-    kTextComplete = 2090,
-};
-
 // Texts of the download alone.
 enum : std::uint32_t
 {
-    kTextLoading = 61001,
-    kTextSending = 61004,
-    kTextReasonBase = 61010, // + the low half of a refusal word, up to 0xF
-    kTextUnexpectedReason = 61012,
-    kTextReasonUnknown = 61026,
+    kTextLoading = IDS_LOADING,
+    kTextSending = IDS_SENDING,
+    kTextReasonBase =
+        IDS_HEADER_NOT_RECEIVED_CORRECTLY, // + the low half of a refusal word, up to 0xF
+    kTextUnexpectedReason = IDS_UNEXPECTED_REASON,
+    kTextReasonUnknown = IDS_REASON_UNKNOWN,
 };
 
-// Internal inconsistencies, shown as "invalid state: %u".
+// Internal inconsistencies, shown as "invalid state: %u"; the shared steps' codes are given to
+// the base.
 enum : std::uint32_t
 {
-    kCodeNoSocket = 264,
-    kCodeNoEventMask = 273,
     kCodeNoFile = 527,
     kCodeNoBuffer = 535,
     kCodeReceiveOutOfState = 606,
-    kCodeConnectOutOfState = 298,
     kCodeAnswerOutOfState = 655,
     kCodeFieldTooLong = 856,
     kCodeUnknownType = 888,
 };
 
-constexpr std::uint32_t kIdleTickMs = 10000;
-constexpr std::uint32_t kConnectTimeoutMs = 10000;
 constexpr std::uint32_t kAuthenticationTimeoutMs = 10000;
 constexpr std::uint32_t kCompletionTimeoutMs = 30000;
-constexpr std::uint32_t kStepMs = 100;
 
 constexpr std::uint16_t kModelCodes[] = {0x0112, 0x3501, 0x4525, 0x5013, 0x2354};
-
-// The text with its first occurrence of marker replaced by value.
-std::string Substitute(std::string_view text, std::string_view marker, std::string_view value)
-{
-    std::string out(text);
-    const auto at = out.find(marker);
-    if (at != std::string::npos)
-        out.replace(at, marker.size(), value);
-    return out;
-}
 
 std::string Hex(std::uint32_t value)
 {
     char digits[8];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
-    return std::string(digits, end);
-}
-
-std::string Decimal(std::uint32_t value)
-{
-    char digits[10];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return std::string(digits, end);
 }
 
@@ -91,9 +59,9 @@ std::string GetFirmwareReasonText(std::uint32_t word)
         const std::uint32_t reason = word & 0xFFFF;
         if (reason != 2 && reason != 3 && reason != 0xA)
             return std::string(LoadStr(kTextReasonBase + reason));
-        return Substitute(LoadStr(kTextUnexpectedReason), "%x", Hex(word));
+        return FillIn(LoadStr(kTextUnexpectedReason), "%x", Hex(word));
     }
-    return Substitute(LoadStr(kTextReasonUnknown), "%x", Hex(word));
+    return FillIn(LoadStr(kTextReasonUnknown), "%x", Hex(word));
 }
 
 std::size_t BuildFirmwareHeader(std::uint8_t* header, std::uint32_t deviceType,
@@ -127,8 +95,9 @@ std::string GetFirmwareTargetPath(const std::string& path)
     return "/bin/" + Utf8ToCp1252(name);
 }
 
-CFirmwareDownloader::CFirmwareDownloader(const CLoginEntry* login, CLUMProgressInfo* progress)
-    : progress_(progress), login_(login), nextTick_(GetTickCount64())
+CFirmwareDownloader::CFirmwareDownloader(CLUMProgressInfo* progress)
+    : CTcpEngine(progress, kFirmwarePort,
+                 {.noSocket = 264, .noEventMask = 273, .connectOutOfState = 298})
 {
 }
 
@@ -137,10 +106,10 @@ CFirmwareDownloader::~CFirmwareDownloader()
     Close();
 }
 
-void CFirmwareDownloader::SetSocketEvent(std::uint32_t eventMask)
+void CFirmwareDownloader::SetLogin(const CLoginEntry& login)
 {
     CAutoLock hold(lock_);
-    eventMask_ = eventMask;
+    login_ = login;
 }
 
 void CFirmwareDownloader::SetFile(const std::string& path)
@@ -154,41 +123,21 @@ void CFirmwareDownloader::SetTarget(std::uint32_t deviceType, std::uint32_t addr
 {
     CAutoLock hold(lock_);
     deviceType_ = deviceType;
-    address_ = address;
-    row_ = row;
-    if (progress_) {
-        CAutoLock record(progress_->GetLock());
-        progress_->SetDeviceId(address);
-        ProgressData data = progress_->GetData();
-        data.deviceIndex = row;
-        progress_->SetData(data);
-    }
+    SetTargetDevice(address, row);
 }
 
-void CFirmwareDownloader::PostCommand(const EngineCommand& command)
+bool CFirmwareDownloader::MayAbort() const
 {
-    CAutoLock hold(lock_);
-    commands_.push_back(command);
+    // Once the device holds the whole image it finishes on its own; interrupting it then
+    // could leave it without a usable firmware.
+    return state_ != kDownloadAwaitingCompletion && state_ != kDownloadComplete &&
+           state_ != kDownloadFailed;
 }
 
 bool CFirmwareDownloader::RequestAbort()
 {
     CAutoLock hold(lock_);
-    return state_ != kDownloadAwaitingCompletion && state_ != kDownloadComplete &&
-           state_ != kDownloadFailed;
-}
-
-void CFirmwareDownloader::Resume()
-{
-    CAutoLock hold(lock_);
-    nextTick_ = GetTickCount64();
-}
-
-std::uint32_t CFirmwareDownloader::GetTimeToNextTick()
-{
-    CAutoLock hold(lock_);
-    const TickMs now = GetTickCount64();
-    return nextTick_ > now ? static_cast<std::uint32_t>(nextTick_ - now) : 0;
+    return MayAbort();
 }
 
 DownloadEngineState CFirmwareDownloader::GetState()
@@ -197,9 +146,8 @@ DownloadEngineState CFirmwareDownloader::GetState()
     return state_;
 }
 
-EnginePhase CFirmwareDownloader::GetPhase()
+EnginePhase CFirmwareDownloader::Phase() const
 {
-    CAutoLock hold(lock_);
     switch (state_) {
     case kDownloadAwaitingCompletion:
         return EnginePhase::Finishing;
@@ -212,31 +160,16 @@ EnginePhase CFirmwareDownloader::GetPhase()
     }
 }
 
-EngineTarget CFirmwareDownloader::GetTarget()
-{
-    CAutoLock hold(lock_);
-    return EngineTarget{row_, address_};
-}
-
 bool CFirmwareDownloader::IsImageLoaded()
 {
     CAutoLock hold(lock_);
     return image_.IsLoaded();
 }
 
-void CFirmwareDownloader::Reset()
+void CFirmwareDownloader::ResetState()
 {
-    CAutoLock hold(lock_);
-    if (progress_)
-        progress_->TakeUpdate(nullptr);
     deviceType_ = 0;
-    address_ = 0;
-    commands_.clear();
     state_ = kDownloadIdle;
-    nextTick_ = GetTickCount64();
-    waitCounter_ = 0;
-    writable_ = 0;
-    CloseSocket();
     headerLength_ = 0;
     headerBytesSent_ = 0;
     imageBytesSent_ = 0;
@@ -250,24 +183,11 @@ void CFirmwareDownloader::Close()
     CloseSocket();
 }
 
-void CFirmwareDownloader::SetNextTick(std::uint32_t delayMs)
+void CFirmwareDownloader::Step()
 {
-    nextTick_ = GetTickCount64() + delayMs;
-}
-
-void CFirmwareDownloader::OnTick()
-{
-    CAutoLock hold(lock_);
-    if (!commands_.empty()) {
-        const EngineCommand command = commands_.front();
-        commands_.pop_front();
-        SetNextTick(0);
-        RunCommand(command);
-        return;
-    }
     switch (state_) {
     case kDownloadStarting:
-        SetNextTick(0);
+        DueIn(0);
         if (image_.IsLoaded()) {
             state_ = kDownloadConnecting;
         } else {
@@ -276,7 +196,7 @@ void CFirmwareDownloader::OnTick()
         }
         break;
     case kDownloadLoading:
-        SetNextTick(1);
+        DueIn(1);
         LoadStep();
         break;
     case kDownloadConnecting:
@@ -286,27 +206,22 @@ void CFirmwareDownloader::OnTick()
         if (writable_)
             HeaderStep();
         else
-            SetNextTick(kIdleTickMs);
+            DueIn(kIdleTickMs);
         break;
     case kDownloadAwaitingAuthentication:
-    case kDownloadAwaitingCompletion: {
-        const bool authenticating = state_ == kDownloadAwaitingAuthentication;
-        SetNextTick(kStepMs);
-        waitCounter_ += kStepMs;
-        if (waitCounter_ > (authenticating ? kAuthenticationTimeoutMs : kCompletionTimeoutMs))
-            Fail(authenticating ? kDownloadAuthenticationTimeout : kDownloadAcknowledgeTimeout);
-        else
-            ReportProgress(waitCounter_);
+        WaitStep(kAuthenticationTimeoutMs, kDownloadAuthenticationTimeout);
         break;
-    }
+    case kDownloadAwaitingCompletion:
+        WaitStep(kCompletionTimeoutMs, kDownloadAcknowledgeTimeout);
+        break;
     case kDownloadSendingImage:
         if (writable_)
             ImageStep();
         else
-            SetNextTick(kIdleTickMs);
+            DueIn(kIdleTickMs);
         break;
     default:
-        SetNextTick(kIdleTickMs);
+        DueIn(kIdleTickMs);
         break;
     }
 }
@@ -319,10 +234,7 @@ void CFirmwareDownloader::RunCommand(const EngineCommand& command)
             state_ = kDownloadStarting;
         break;
     case kEngineAbort:
-        // Once the device holds the whole image it finishes on its own; interrupting it then
-        // could leave it without a usable firmware.
-        if (state_ != kDownloadAwaitingCompletion && state_ != kDownloadComplete &&
-            state_ != kDownloadFailed)
+        if (MayAbort())
             Fail(kDownloadAborted);
         break;
     default:
@@ -352,7 +264,7 @@ void CFirmwareDownloader::LoadStep()
         return;
     }
     if (!image_.IsFullyRead())
-        ReportProgress(image_.GetBytesLoaded());
+        ReportPosition(image_.GetBytesLoaded());
     else
         PrepareImage();
 }
@@ -364,41 +276,16 @@ void CFirmwareDownloader::PrepareImage()
         return;
     }
     state_ = kDownloadConnecting;
-    SetNextTick(0);
-}
-
-void CFirmwareDownloader::ConnectStep()
-{
-    if (!socket_.IsOpen()) {
-        if (!socket_.Create(Socket::Type::Tcp)) {
-            Fail(kDownloadCannotConnect);
-            return;
-        }
-        socket_.SelectEvents(eventMask_);
-        if (!socket_.Connect(address_, kFirmwarePort)) {
-            Fail(kDownloadCannotConnect);
-            return;
-        }
-        waitCounter_ = 0;
-        ReportPhase(kTextConnecting, kConnectTimeoutMs);
-    } else {
-        waitCounter_ += kStepMs;
-        if (waitCounter_ > kConnectTimeoutMs) {
-            Fail(kDownloadCannotConnect);
-            return;
-        }
-    }
-    SetNextTick(kStepMs);
-    ReportProgress(waitCounter_);
+    DueIn(0);
 }
 
 void CFirmwareDownloader::HeaderStep()
 {
     if (headerBytesSent_ == 0) {
-        ReportPhase(kTextAuthenticating, kAuthenticationTimeoutMs);
-        const std::string user = login_ ? Utf8ToCp1252(login_->GetUser()) : std::string();
+        ReportPhase(IDS_AUTHENTICATING, kAuthenticationTimeoutMs);
+        const std::string user = Utf8ToCp1252(login_.GetUser());
         // An encoded password reads as empty: the device then sees no password.
-        const std::string password = login_ ? Utf8ToCp1252(login_->GetPassword()) : std::string();
+        const std::string password = Utf8ToCp1252(login_.GetPassword());
         const std::string target = GetFirmwareTargetPath(image_.GetPath());
         bool tooLong = false;
         const std::size_t length = BuildFirmwareHeader(
@@ -413,27 +300,20 @@ void CFirmwareDownloader::HeaderStep()
         }
         headerLength_ = static_cast<std::uint32_t>(length);
     }
-    const auto sent =
-        socket_.Send(header_.data() + headerBytesSent_, headerLength_ - headerBytesSent_);
-    if (sent < 0) {
-        if (socket_.WouldBlock()) {
-            writable_ = 0;
-            SetNextTick(kIdleTickMs);
-        } else {
-            Fail(kDownloadAuthenticationSendFailed);
-        }
+    const auto sent = SendSome(header_.data() + headerBytesSent_, headerLength_ - headerBytesSent_,
+                               kDownloadAuthenticationSendFailed);
+    if (sent < 0)
         return;
-    }
     headerBytesSent_ += static_cast<std::uint32_t>(sent);
     if (headerBytesSent_ < headerLength_) {
-        SetNextTick(0);
+        DueIn(0);
         return;
     }
-    SetNextTick(kStepMs);
+    DueIn(kTickMs);
     replyBytes_ = 0;
     waitCounter_ = 0;
     state_ = kDownloadAwaitingAuthentication;
-    ReportProgress(0);
+    ReportPosition(0);
 }
 
 void CFirmwareDownloader::ImageStep()
@@ -441,80 +321,30 @@ void CFirmwareDownloader::ImageStep()
     const std::uint32_t total = image_.GetSize();
     const std::uint32_t piece = FirmwarePieceSize(total, imageBytesSent_);
     if (piece > 0) {
-        const auto sent = socket_.Send(image_.GetData() + imageBytesSent_, piece);
-        if (sent < 0) {
-            if (socket_.WouldBlock()) {
-                writable_ = 0;
-                SetNextTick(kIdleTickMs);
-            } else {
-                Fail(kDownloadImageSendFailed);
-            }
+        const auto sent =
+            SendSome(image_.GetData() + imageBytesSent_, piece, kDownloadImageSendFailed);
+        if (sent < 0)
             return;
-        }
         imageBytesSent_ += static_cast<std::uint32_t>(sent);
     }
     if (imageBytesSent_ >= total) {
         replyBytes_ = 0;
         waitCounter_ = 0;
         state_ = kDownloadAwaitingCompletion;
-        SetNextTick(kStepMs);
-        ReportPhase(kTextFinishing, kCompletionTimeoutMs);
+        DueIn(kTickMs);
+        ReportPhase(IDS_FINISHING, kCompletionTimeoutMs);
     } else {
-        SetNextTick(1);
-        ReportProgress(imageBytesSent_);
+        DueIn(1);
+        ReportPosition(imageBytesSent_);
     }
 }
 
-void CFirmwareDownloader::OnNetworkEvents()
+void CFirmwareDownloader::OnConnected()
 {
-    CAutoLock hold(lock_);
-    if (state_ == kDownloadComplete || state_ == kDownloadFailed)
-        return;
-    if (!socket_.IsOpen()) {
-        Fail(kDownloadInvalidState, kCodeNoSocket);
-        return;
-    }
-    if (eventMask_ == 0) {
-        Fail(kDownloadInvalidState, kCodeNoEventMask);
-        return;
-    }
-    const NetworkEvents events = socket_.EnumNetworkEvents();
-    if (events.Has(FD_CONNECT)) {
-        if (state_ != kDownloadConnecting) {
-            Fail(kDownloadInvalidState, kCodeConnectOutOfState);
-            return;
-        }
-        if (events.Error(FD_CONNECT) != 0) {
-            Fail(kDownloadCannotConnect);
-            return;
-        }
-        SetNextTick(0);
-        state_ = kDownloadSendingHeader;
-    }
-    if (events.Has(FD_READ)) {
-        if (events.Error(FD_READ) != 0) {
-            Fail(kDownloadReceiveError);
-            return;
-        }
-        if (!ReadReply())
-            return;
-    }
-    if (events.Has(FD_CLOSE)) {
-        if (state_ != kDownloadComplete || events.Error(FD_CLOSE) != 0)
-            Fail(kDownloadConnectionTerminated);
-        return;
-    }
-    if (events.Has(FD_WRITE)) {
-        if (events.Error(FD_WRITE) != 0) {
-            Fail(kDownloadSendError);
-            return;
-        }
-        writable_ = 1;
-        SetNextTick(0);
-    }
+    state_ = kDownloadSendingHeader;
 }
 
-bool CFirmwareDownloader::ReadReply()
+bool CFirmwareDownloader::OnReadable()
 {
     if (state_ == kDownloadComplete || state_ == kDownloadFailed)
         return false;
@@ -542,7 +372,7 @@ bool CFirmwareDownloader::ReadReply()
             FailAnswer(word);
             return false;
         }
-        SetNextTick(0);
+        DueIn(0);
         state_ = kDownloadSendingImage;
         ReportPhase(kTextSending, image_.GetSize());
         return true;
@@ -552,64 +382,18 @@ bool CFirmwareDownloader::ReadReply()
             FailAnswer(word);
             return false;
         }
-        SetNextTick(0);
+        DueIn(0);
         state_ = kDownloadComplete;
-        ReportEnd(std::string(LoadStr(kTextComplete)), 0);
+        ReportEnd(std::string(LoadStr(IDS_COMPLETE)), 0);
         return true;
     }
     Fail(kDownloadInvalidState, kCodeAnswerOutOfState);
     return false;
 }
 
-void CFirmwareDownloader::CloseSocket()
-{
-    imageBytesSent_ = 0;
-    waitCounter_ = 0;
-    if (socket_.IsOpen()) {
-        socket_.EnumNetworkEvents();
-        socket_.SelectEvents(0);
-        socket_.Close();
-    }
-}
-
-void CFirmwareDownloader::Fail(std::uint32_t stringId, std::uint32_t value)
-{
-    state_ = kDownloadFailed;
-    CloseSocket();
-    std::string inner;
-    if (stringId == kDownloadInvalidState)
-        inner = Substitute(LoadStr(kDownloadInvalidState), "%u", Decimal(value));
-    else
-        inner = std::string(LoadStr(stringId));
-    ReportEnd(Substitute(LoadStr(kTextFailed), "%s", inner), stringId);
-}
-
 void CFirmwareDownloader::FailAnswer(std::uint32_t word)
 {
-    state_ = kDownloadFailed;
-    CloseSocket();
-    ReportEnd(Substitute(LoadStr(kTextFailed), "%s", GetFirmwareReasonText(word)), word);
-}
-
-void CFirmwareDownloader::ReportPhase(std::uint32_t textId, std::uint32_t range)
-{
-    if (progress_)
-        progress_->Report(1, std::string(LoadStr(textId)), 0, range, row_, 0);
-}
-
-void CFirmwareDownloader::ReportProgress(std::uint32_t position)
-{
-    if (!progress_)
-        return;
-    CAutoLock record(progress_->GetLock());
-    ProgressData data = progress_->GetData();
-    progress_->Report(1, data.text, position, data.value2, data.deviceIndex, data.value3);
-}
-
-void CFirmwareDownloader::ReportEnd(const std::string& text, std::uint32_t result)
-{
-    if (progress_)
-        progress_->Report(0, text, 0, 0xFFFFFFFF, row_, result);
+    FailWith(GetFirmwareReasonText(word), word);
 }
 
 } // namespace lumo

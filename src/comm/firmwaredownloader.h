@@ -8,16 +8,13 @@
 #include <deque>
 #include <string>
 
-#include "comm/enginecommand.h"
-#include "comm/engineworker.h"
 #include "comm/firmwareimage.h"
-#include "platform/autolock.h"
-#include "platform/clock.h"
-#include "platform/socket.h"
+#include "comm/tcpengine.h"
+#include "model/loginentry.h"
+#include "res/stringids.h"
 
 namespace lumo {
 
-class CLoginEntry;
 class CLUMProgressInfo;
 
 enum DownloadEngineState : std::uint16_t
@@ -37,16 +34,16 @@ enum DownloadEngineState : std::uint16_t
 // Failures of the download itself, as string ids (the image refusals are in firmwareimage.h).
 enum DownloadError : std::uint32_t
 {
-    kDownloadCannotConnect = 2096,
-    kDownloadConnectionTerminated = 2097,
-    kDownloadAuthenticationSendFailed = 2109,
-    kDownloadAuthenticationTimeout = 2110,
-    kDownloadImageSendFailed = 2111,
-    kDownloadAcknowledgeTimeout = 2112,
-    kDownloadAborted = 2113,
-    kDownloadInvalidState = 2114,
-    kDownloadReceiveError = 2129,
-    kDownloadSendError = 2130,
+    kDownloadCannotConnect = IDS_COULD_NOT_CONNECT_TO_DEVICE,
+    kDownloadConnectionTerminated = IDS_CONNECTION_TERMINATED,
+    kDownloadAuthenticationSendFailed = IDS_FAILED_DURING_AUTHENTICATION,
+    kDownloadAuthenticationTimeout = IDS_FAILED_WAITING_FOR_AUTHENTICATION,
+    kDownloadImageSendFailed = IDS_FAILED_DURING_FILE_SEND,
+    kDownloadAcknowledgeTimeout = IDS_FAILED_WAITING_FOR_ACKNOWLEDGEMENT,
+    kDownloadAborted = IDS_ABORTED_BY_USER,
+    kDownloadInvalidState = IDS_INVALID_STATE,
+    kDownloadReceiveError = IDS_ERROR_RECEIVING_FROM_DEVICE,
+    kDownloadSendError = IDS_ERROR_SENDING_TO_DEVICE,
 };
 
 // The device's answers.
@@ -71,79 +68,62 @@ std::size_t BuildFirmwareHeader(std::uint8_t* header, std::uint32_t deviceType,
 // "/bin/" and the file name of path (directories stripped), as 8-bit text.
 std::string GetFirmwareTargetPath(const std::string& path);
 
-class CFirmwareDownloader final : public IEngine
+class CFirmwareDownloader final : public CTcpEngine
 {
 public:
-    // Neither is owned; both must outlive the engine. The login is read on the worker thread
-    // when a header is built.
-    CFirmwareDownloader(const CLoginEntry* login, CLUMProgressInfo* progress);
+    // progress: not owned; every report of the engine goes there.
+    explicit CFirmwareDownloader(CLUMProgressInfo* progress);
     ~CFirmwareDownloader() override;
-    CFirmwareDownloader(const CFirmwareDownloader&) = delete;
-    CFirmwareDownloader& operator=(const CFirmwareDownloader&) = delete;
+
+    // The login the next header carries. The worker reads it while it builds a header; the
+    // engine keeps its own copy under its lock, so the UI thread may change it at any time.
+    void SetLogin(const CLoginEntry& login);
 
     // Further parameters of the dialog's call (boot image, alternate type, option) are not
     // used by this engine.
     void SetFile(const std::string& path);
     void SetTarget(std::uint32_t deviceType, std::uint32_t address, std::uint32_t row);
-    void PostCommand(const EngineCommand& command);
     // False once the whole image is sent: the device then finishes on its own and must not be
     // interrupted. The caller queues the abort command only on true.
     bool RequestAbort();
 
     DownloadEngineState GetState();
 
-    // IEngine. Reset keeps the loaded image for the next device; Close releases it.
-    void SetSocketEvent(std::uint32_t eventMask) override;
-    Socket* GetSocket() override { return &socket_; }
-    void Resume() override;
-    std::uint32_t GetTimeToNextTick() override;
-    void OnNetworkEvents() override;
-    void OnTick() override;
-    EnginePhase GetPhase() override;
-    EngineTarget GetTarget() override;
-    void Reset() override;
+    // Reset keeps the loaded image for the next device; Close releases it.
     void Close() override;
 
     // For tests: whether the image for the current path is in memory.
     bool IsImageLoaded();
 
 private:
-    void SetNextTick(std::uint32_t delayMs);
-    void RunCommand(const EngineCommand& command);
+    // CTcpEngine.
+    EnginePhase Phase() const override;
+    bool IsConnecting() const override { return state_ == kDownloadConnecting; }
+    void RunCommand(const EngineCommand& command) override;
+    void Step() override;
+    void OnConnected() override;
+    bool OnReadable() override;
+    void EnterFailed() override { state_ = kDownloadFailed; }
+    void ResetState() override;
+    void OnSocketClosed() override { imageBytesSent_ = 0; }
+
+    bool MayAbort() const;
     void LoadStep();
     void PrepareImage();
-    void ConnectStep();
     void HeaderStep();
     void ImageStep();
-    bool ReadReply();
-    void CloseSocket();
-
-    void Fail(std::uint32_t stringId, std::uint32_t value = 0);
     void FailAnswer(std::uint32_t word);
-    void ReportPhase(std::uint32_t textId, std::uint32_t range);
-    void ReportProgress(std::uint32_t position);
-    void ReportEnd(const std::string& text, std::uint32_t result);
 
-    CLUMProgressInfo* progress_;
-    const CLoginEntry* login_;
+    CLoginEntry login_;
     std::uint32_t deviceType_ = 0;
-    std::uint32_t address_ = 0;
-    std::uint32_t row_ = 0xFFFFFFFF;
     CFirmwareImage image_;
-    std::deque<EngineCommand> commands_;
     DownloadEngineState state_ = kDownloadIdle;
-    TickMs nextTick_ = 0;
-    std::uint32_t waitCounter_ = 0;
-    std::uint32_t writable_ = 0;
-    Socket socket_;
-    std::uint32_t eventMask_ = 0;
     std::uint32_t headerLength_ = 0;
     std::uint32_t headerBytesSent_ = 0;
     std::uint32_t imageBytesSent_ = 0;
     std::uint32_t replyBytes_ = 0;
     std::array<std::uint8_t, kFirmwareHeaderSize> header_{};
     std::array<std::uint8_t, 4> reply_{};
-    CCriticalSection lock_;
 };
 
 } // namespace lumo

@@ -13,39 +13,21 @@
 namespace lumo {
 namespace {
 
-// Replaces the first occurrence of `marker` in the string-table text `id`.
-std::string FillIn(std::uint32_t id, std::string_view marker, std::string_view value)
+// Internal inconsistencies, shown as "invalid state: %u"; the shared steps' codes are given to
+// the base.
+enum : std::uint32_t
 {
-    std::string text(LoadStr(id));
-    const std::size_t at = text.find(marker);
-    if (at == std::string::npos)
-        return text;
-    text.replace(at, marker.size(), value);
-    return text;
-}
+    kCodeReplyOutOfOrder = 904,
+    kCodeNothingToBuild = 1127,
+    kCodeFrameTooLarge = 1135,
+};
 
 } // namespace
 
-std::string FormatEngineFailure(std::string_view inner)
-{
-    return FillIn(kIdsEngineFailed, "%s", inner);
-}
-
-std::string FormatInvalidState(std::uint32_t code)
-{
-    return FillIn(kIdsInvalidState, "%u", std::to_string(code));
-}
-
 CSendEngine::CSendEngine(CLUMProgressInfo* progress)
-    : progress_(progress), nextTick_(GetTickCount64())
+    : CTcpEngine(progress, kDevicePort,
+                 {.noSocket = 632, .noEventMask = 640, .connectOutOfState = 663})
 {
-}
-
-CSendEngine::~CSendEngine()
-{
-    CAutoLock hold(lock_);
-    CloseSocket();
-    commands_.clear();
 }
 
 bool CSendEngine::SetDevice(CLUMDevice* device, std::uint32_t row)
@@ -54,22 +36,8 @@ bool CSendEngine::SetDevice(CLUMDevice* device, std::uint32_t row)
     if (state_ != kSendIdle)
         return false;
     device_ = device;
-    row_ = row;
-    address_ = device != nullptr ? device->GetIPAddress() : 0;
-    if (progress_ != nullptr) {
-        CAutoLock record(progress_->GetLock());
-        progress_->SetDeviceId(address_);
-        ProgressData data = progress_->Values();
-        data.deviceIndex = row;
-        progress_->SetData(data);
-    }
+    SetTargetDevice(device != nullptr ? device->GetIPAddress() : 0, row);
     return true;
-}
-
-void CSendEngine::PostCommand(const EngineCommand& command)
-{
-    CAutoLock hold(lock_);
-    commands_.push_back(command);
 }
 
 bool CSendEngine::RequestAbort()
@@ -87,30 +55,8 @@ SendEngineState CSendEngine::GetState()
     return state_;
 }
 
-void CSendEngine::SetSocketEvent(std::uint32_t mask)
+EnginePhase CSendEngine::Phase() const
 {
-    CAutoLock hold(lock_);
-    eventMask_ = mask;
-}
-
-void CSendEngine::Resume()
-{
-    CAutoLock hold(lock_);
-    nextTick_ = GetTickCount64();
-}
-
-std::uint32_t CSendEngine::GetTimeToNextTick()
-{
-    CAutoLock hold(lock_);
-    const TickMs now = GetTickCount64();
-    if (nextTick_ <= now)
-        return 0;
-    return static_cast<std::uint32_t>(std::min<TickMs>(nextTick_ - now, 0xFFFFFFFFu));
-}
-
-EnginePhase CSendEngine::GetPhase()
-{
-    CAutoLock hold(lock_);
     switch (state_) {
     case kSendActivating:
         return EnginePhase::Finishing;
@@ -123,51 +69,26 @@ EnginePhase CSendEngine::GetPhase()
     }
 }
 
-EngineTarget CSendEngine::GetTarget()
+void CSendEngine::ResetState()
 {
-    CAutoLock hold(lock_);
-    return {row_, address_};
-}
-
-void CSendEngine::Reset()
-{
-    CAutoLock hold(lock_);
-    if (progress_ != nullptr)
-        progress_->TakeUpdate(nullptr);
     device_ = nullptr;
-    row_ = 0xFFFFFFFF;
-    address_ = 0;
-    commands_.clear();
     state_ = kSendIdle;
     messageType_ = 0;
     sequence_ = 0;
-    nextTick_ = GetTickCount64();
-    waitCounter_ = 0;
-    writable_ = false;
-    CloseSocket();
     replyBytes_ = 0;
     finishBusy_ = false;
 }
 
-void CSendEngine::Close()
+void CSendEngine::StartMessages()
 {
-    CAutoLock hold(lock_);
-    CloseSocket();
+    messageType_ = 0;
+    sequence_ = 0;
+    frameLength_ = 0;
+    bytesSent_ = 0;
 }
 
-void CSendEngine::DueIn(std::uint32_t ms)
+void CSendEngine::Step()
 {
-    nextTick_ = GetTickCount64() + ms;
-}
-
-void CSendEngine::OnTick()
-{
-    CAutoLock hold(lock_);
-    if (!commands_.empty()) {
-        DueIn(0);
-        TakeCommand();
-        return;
-    }
     switch (state_) {
     case kSendIdle:
     case kSendComplete:
@@ -176,10 +97,7 @@ void CSendEngine::OnTick()
         break;
     case kSendStarting:
         state_ = kSendConnecting;
-        messageType_ = 0;
-        sequence_ = 0;
-        frameLength_ = 0;
-        bytesSent_ = 0;
+        StartMessages();
         DueIn(0);
         break;
     case kSendConnecting:
@@ -192,12 +110,7 @@ void CSendEngine::OnTick()
             DueIn(kIdleTickMs);
         break;
     case kSendAwaitingReply:
-        DueIn(kTickMs);
-        waitCounter_ += kTickMs;
-        if (waitCounter_ > kReplyLimitMs)
-            Fail(kIdsFailedWaitingForAck, 0);
-        else
-            ReportPosition(waitCounter_);
+        WaitStep(kReplyLimitMs, kIdsFailedWaitingForAck);
         break;
     case kSendActivating:
         if (writable_)
@@ -207,20 +120,15 @@ void CSendEngine::OnTick()
     }
 }
 
-void CSendEngine::TakeCommand()
+void CSendEngine::RunCommand(const EngineCommand& command)
 {
-    const EngineCommand command = commands_.front();
-    commands_.pop_front();
     switch (command.kind) {
     case kEngineStart:
         // Without a device there is nothing to send and no row to report to.
         if (state_ != kSendIdle || device_ == nullptr)
             return;
         state_ = kSendStarting;
-        messageType_ = 0;
-        sequence_ = 0;
-        frameLength_ = 0;
-        bytesSent_ = 0;
+        StartMessages();
         replyBytes_ = 0;
         abortRequested_ = false;
         commitBegun_ = false;
@@ -231,88 +139,23 @@ void CSendEngine::TakeCommand()
         // nothing to abort while idle.
         if (commitBegun_ || state_ == kSendIdle || state_ == kSendComplete || state_ == kSendFailed)
             return;
-        Fail(kIdsAbortedByUser, 0);
+        Fail(kIdsAbortedByUser);
         return;
     default:
         return;
     }
 }
 
-void CSendEngine::ConnectStep()
+void CSendEngine::OnConnected()
 {
-    if (!socket_.IsOpen()) {
-        if (eventMask_ == 0 || !socket_.Create(Socket::Type::Tcp)) {
-            Fail(kIdsCouldNotConnect, 0);
-            return;
-        }
-        socket_.SelectEvents(eventMask_);
-        if (!socket_.Connect(address_, kDevicePort)) {
-            Fail(kIdsCouldNotConnect, 0);
-            return;
-        }
-        waitCounter_ = 0;
-        ReportPhase(kIdsEngineConnecting, kConnectLimitMs);
-    } else {
-        waitCounter_ += kTickMs;
-        if (waitCounter_ > kConnectLimitMs) {
-            Fail(kIdsCouldNotConnect, 0);
-            return;
-        }
-    }
-    DueIn(kTickMs);
-    ReportPosition(waitCounter_);
+    // The wait counter runs on: the greeting must come within the reply limit of the start of
+    // the connect.
+    state_ = kSendAwaitingReply;
+    StartMessages();
+    replyBytes_ = 0;
 }
 
-void CSendEngine::OnNetworkEvents()
-{
-    CAutoLock hold(lock_);
-    if (state_ == kSendComplete || state_ == kSendFailed) {
-        if (socket_.IsOpen())
-            (void)socket_.EnumNetworkEvents();
-        return;
-    }
-    if (!socket_.IsOpen()) {
-        Fail(kIdsInvalidState, 632);
-        return;
-    }
-    if (eventMask_ == 0) {
-        Fail(kIdsInvalidState, 640);
-        return;
-    }
-    const NetworkEvents events = socket_.EnumNetworkEvents();
-    if (events.Has(FD_CONNECT)) {
-        if (state_ != kSendConnecting) {
-            Fail(kIdsInvalidState, 663);
-            return;
-        }
-        if (events.Error(FD_CONNECT) != 0) {
-            Fail(kIdsCouldNotConnect, 0);
-            return;
-        }
-        // The wait counter runs on: the greeting must come within the reply limit of the
-        // start of the connect.
-        DueIn(0);
-        state_ = kSendAwaitingReply;
-        messageType_ = 0;
-        sequence_ = 0;
-        frameLength_ = 0;
-        bytesSent_ = 0;
-        replyBytes_ = 0;
-    }
-    if (events.Has(FD_READ) && !ReadReply())
-        return;
-    if (events.Has(FD_CLOSE)) {
-        if (state_ != kSendComplete)
-            Fail(kIdsConnectionTerminated, 0);
-        return;
-    }
-    if (events.Has(FD_WRITE)) {
-        writable_ = true;
-        DueIn(0);
-    }
-}
-
-bool CSendEngine::ReadReply()
+bool CSendEngine::OnReadable()
 {
     if (state_ != kSendAwaitingReply)
         return DiscardStray();
@@ -322,7 +165,7 @@ bool CSendEngine::ReadReply()
     if (n < 0) {
         if (socket_.WouldBlock())
             return true;
-        Fail(kIdsFailedWaitingForAck, 0);
+        Fail(kIdsFailedWaitingForAck);
         return false;
     }
     if (n == 0)
@@ -342,7 +185,7 @@ bool CSendEngine::DiscardStray()
     const std::ptrdiff_t n = socket_.Receive(scratch.data(), scratch.size());
     if (n == 0 || (n < 0 && socket_.WouldBlock()))
         return true;
-    Fail(kIdsFailedWaitingForAck, 0);
+    Fail(kIdsFailedWaitingForAck);
     return false;
 }
 
@@ -353,7 +196,7 @@ void CSendEngine::JudgeReply()
     const bool known = std::memcmp(r, "ACK", 3) == 0 || std::memcmp(r, "NAK", 3) == 0;
     if (!known || GetU16BE(r + 3) != 6 || GetU16BE(r + 5) != sequence_ ||
         GetU16BE(r + 7) != messageType_) {
-        Fail(kIdsFailedWaitingForAck, 0);
+        Fail(kIdsFailedWaitingForAck);
         return;
     }
     const std::uint16_t status = GetU16BE(r + 9);
@@ -377,7 +220,7 @@ void CSendEngine::JudgeReply()
                 finishBusy_ = true;
                 finishBusySince_ = now;
             } else if (now - finishBusySince_ >= kFinishBusyLimitMs) {
-                Fail(kIdsFailedWaitingForAck, 0);
+                Fail(kIdsFailedWaitingForAck);
                 return;
             }
             state_ = kSendActivating;
@@ -391,7 +234,7 @@ void CSendEngine::JudgeReply()
         ReportEnd(std::string(LoadStr(kIdsEngineComplete)), 0);
         return;
     }
-    Fail(kIdsInvalidState, 904);
+    Fail(kIdsInvalidState, kCodeReplyOutOfOrder);
 }
 
 void CSendEngine::SendStep()
@@ -401,16 +244,10 @@ void CSendEngine::SendStep()
         if (!BuildFrame())
             return;
     }
-    const std::ptrdiff_t n = socket_.Send(frame_.data() + bytesSent_, frameLength_ - bytesSent_);
-    if (n < 0) {
-        if (socket_.WouldBlock()) {
-            writable_ = false;
-            DueIn(kIdleTickMs);
-            return;
-        }
-        Fail(kIdsFailedDuringSend, 0);
+    const std::ptrdiff_t n =
+        SendSome(frame_.data() + bytesSent_, frameLength_ - bytesSent_, kIdsFailedDuringSend);
+    if (n < 0)
         return;
-    }
     bytesSent_ += static_cast<std::size_t>(n);
     if (bytesSent_ < frameLength_) {
         DueIn(0);
@@ -428,12 +265,12 @@ bool CSendEngine::BuildFrame()
     std::vector<std::uint8_t> payload;
     for (;;) {
         if (messageType_ > kSendFinish || device_ == nullptr) {
-            Fail(kIdsInvalidState, 1127);
+            Fail(kIdsInvalidState, kCodeNothingToBuild);
             return false;
         }
         if (messageType_ == kSendCommit) {
             if (abortRequested_) {
-                Fail(kIdsAbortedByUser, 0);
+                Fail(kIdsAbortedByUser);
                 return false;
             }
             commitBegun_ = true;
@@ -447,7 +284,7 @@ bool CSendEngine::BuildFrame()
         ++messageType_;
     }
     if (payload.size() + kHeaderSize > frame_.size()) {
-        Fail(kIdsInvalidState, 1127);
+        Fail(kIdsInvalidState, kCodeFrameTooLarge);
         return false;
     }
     std::uint8_t* p = frame_.data();
@@ -461,55 +298,25 @@ bool CSendEngine::BuildFrame()
     return true;
 }
 
-void CSendEngine::Fail(std::uint32_t id, std::uint32_t value)
+void CSendEngine::EnterFailed()
 {
     state_ = kSendFailed;
     messageType_ = 0;
     sequence_ = 0;
-    CloseSocket();
-    std::string inner;
-    if (id == kIdsInvalidState)
-        inner = FormatInvalidState(value);
-    else if (id == kIdsDeviceStatus)
-        inner = std::string(SessionStatusText(value));
-    else
-        inner = std::string(LoadStr(id));
-    ReportEnd(FormatEngineFailure(inner), id);
 }
 
-void CSendEngine::CloseSocket()
+std::string CSendEngine::FailureText(std::uint32_t id, std::uint32_t value)
+{
+    if (id == kIdsDeviceStatus)
+        return std::string(SessionStatusText(value));
+    return CTcpEngine::FailureText(id, value);
+}
+
+void CSendEngine::OnSocketClosed()
 {
     frameLength_ = 0;
     bytesSent_ = 0;
-    waitCounter_ = 0;
     replyBytes_ = 0;
-    writable_ = false;
-    if (socket_.IsOpen()) {
-        (void)socket_.EnumNetworkEvents();
-        socket_.SelectEvents(0);
-        socket_.Close();
-    }
-}
-
-void CSendEngine::ReportPhase(std::uint32_t textId, std::uint32_t range)
-{
-    if (progress_ != nullptr)
-        progress_->Report(1, std::string(LoadStr(textId)), 0, range, row_, 0);
-}
-
-void CSendEngine::ReportPosition(std::uint32_t position)
-{
-    if (progress_ == nullptr)
-        return;
-    CAutoLock record(progress_->GetLock());
-    const ProgressData& data = progress_->Values();
-    progress_->Report(1, data.text, position, data.value2, row_, data.value3);
-}
-
-void CSendEngine::ReportEnd(const std::string& text, std::uint32_t result)
-{
-    if (progress_ != nullptr)
-        progress_->Report(0, text, 0, 0xFFFFFFFF, row_, result);
 }
 
 } // namespace lumo

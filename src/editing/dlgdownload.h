@@ -131,7 +131,7 @@ private:
     CLUMDeviceList m_workingList;
     CLoginEntry m_login;
     CLUMProgressInfo m_progress;
-    CFirmwareDownloader m_engine{&m_login, &m_progress};
+    CFirmwareDownloader m_engine{&m_progress};
     std::deque<int> m_queue;
     std::unique_ptr<QtMessageSink> m_sink;
     std::unique_ptr<CEngineWorker> m_worker;

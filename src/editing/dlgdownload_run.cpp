@@ -91,6 +91,7 @@ void CDlgDownload::StartNextDevice(bool takeOwnLogin)
             if (takeOwnLogin)
                 m_login = *device->GetLogin();
         }
+        m_engine.SetLogin(m_login);
         m_engine.SetFile(FilePath().toStdString());
         m_engine.SetTarget(static_cast<std::uint32_t>(m_deviceType), address,
                            static_cast<std::uint32_t>(index));

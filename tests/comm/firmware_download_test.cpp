@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include "sim/simimage.h"
 #include "support/loopbacklease.h"
 #include "support/recordingsink.h"
+#include "support/tempdir.h"
 
 namespace lumo {
 namespace {
@@ -65,17 +68,11 @@ class FirmwareDownload : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "lumo-fwdl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         login_.SetUser("admin", false);
         login_.SetPassword("secret", false);
     }
-    void TearDown() override
-    {
-        devices_.clear();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { devices_.clear(); }
 
     // A fake device of `type` on a leased address.
     FakeDevice& StartDevice(std::uint8_t type = 0, const SimFirmwareFaults& faults = {})
@@ -119,6 +116,7 @@ protected:
     {
         texts_.clear();
         engine.SetSocketEvent(kEngineSocketEvents);
+        engine.SetLogin(login_);
         engine.SetFile(path);
         engine.SetTarget(type, address, row);
         engine.PostCommand(Command(kEngineStart));
@@ -170,7 +168,32 @@ protected:
         return engine.GetState();
     }
 
-    fs::path dir_;
+    // The download dialog's arrangement: the engine driven by its own worker thread, whose
+    // outcomes arrive as posts.
+    struct DialogWorker
+    {
+        explicit DialogWorker(FirmwareDownload& test)
+            : engine(&test.progress_),
+              worker(engine, test.progress_, sink, kDownloadEngineMessages, nullptr)
+        {
+            engine.SetLogin(test.login_);
+        }
+        void Download(const std::string& path, std::uint32_t type, std::uint32_t address,
+                      std::uint32_t row)
+        {
+            engine.SetFile(path);
+            engine.SetTarget(type, address, row);
+            engine.PostCommand(Command(kEngineStart));
+            worker.Signal();
+        }
+
+        test::RecordingSink sink;
+        CFirmwareDownloader engine;
+        CEngineWorker worker;
+    };
+
+    test::TempDir temp_{"lumo-fwdl"};
+    fs::path dir_ = temp_.Path();
     CLoginEntry login_;
     CLUMProgressInfo progress_;
     Event command_{false};
@@ -194,7 +217,7 @@ TEST_F(FirmwareDownload, ReachesCompleteAndTheDeviceHoldsTheImageWithItsCrc)
     FakeDevice& fake = StartDevice(3);
     const Bytes file = ImageFile(8000);
     const std::string path = WriteFile("lumoheron.bib", file);
-    CFirmwareDownloader engine(&login_, &progress_);
+    CFirmwareDownloader engine(&progress_);
     Begin(engine, path, 3, fake.address, 4);
 
     ASSERT_EQ(Run(engine), kDownloadComplete);
@@ -224,7 +247,7 @@ TEST_F(FirmwareDownload, ReachesCompleteAndTheDeviceHoldsTheImageWithItsCrc)
 TEST_F(FirmwareDownload, ImagesOfAnyValidSizeArrive)
 {
     FakeDevice& fake = StartDevice(0);
-    CFirmwareDownloader engine(&login_, &progress_);
+    CFirmwareDownloader engine(&progress_);
     std::size_t count = 0;
     for (std::size_t size : {16u, 57u, 99u, 100u, 101u, 199u, 70001u}) {
         SCOPED_TRACE(size);
@@ -245,7 +268,7 @@ TEST_F(FirmwareDownload, ASecondDeviceWithTheSamePathReusesTheLoadedImage)
     FakeDevice& second = StartDevice(2);
     const Bytes file = ImageFile(5000);
     const std::string path = WriteFile("fw.bib", file);
-    CFirmwareDownloader engine(&login_, &progress_);
+    CFirmwareDownloader engine(&progress_);
 
     Begin(engine, path, 2, first.address, 0);
     ASSERT_EQ(Run(engine), kDownloadComplete);
@@ -339,12 +362,22 @@ TEST_F(FirmwareDownload, EachFailureEndsWithItsText)
         {"unknown final answer", faults([](auto& f) { f.imageAnswer = 0x12345678; }), 0, 0, "admin",
          "secret", false, "Failed: reason unknown:12345678", 0x12345678},
         {"hang-up after header", faults([](auto& f) { f.closeAfterHeader = true; }), 0, 0, "admin",
-         "secret", false, "Failed: connection terminated", 2097},
-        {"unknown type", {}, 0, 5, "admin", "secret", false, "Failed: invalid state: 888", 2114},
+         "secret", false, "Failed: connection terminated", IDS_CONNECTION_TERMINATED},
+        {"unknown type",
+         {},
+         0,
+         5,
+         "admin",
+         "secret",
+         false,
+         "Failed: invalid state: 888",
+         IDS_INVALID_STATE},
         {"no authentication answer", faults([](auto& f) { f.silentAfterHeader = true; }), 0, 0,
-         "admin", "secret", true, "Failed: failed waiting for authentication", 2110},
+         "admin", "secret", true, "Failed: failed waiting for authentication",
+         IDS_FAILED_WAITING_FOR_AUTHENTICATION},
         {"no final answer", faults([](auto& f) { f.silentAfterImage = true; }), 0, 0, "admin",
-         "secret", true, "Failed: failed waiting for acknowledgement", 2112},
+         "secret", true, "Failed: failed waiting for acknowledgement",
+         IDS_FAILED_WAITING_FOR_ACKNOWLEDGEMENT},
     };
     const std::string path = WriteFile("fw.bib", ImageFile(1500));
     for (const FailureCase& c : cases) {
@@ -356,7 +389,7 @@ TEST_F(FirmwareDownload, EachFailureEndsWithItsText)
             useClock = std::make_unique<ScopedClock>(clock);
         login_.SetUser(c.user, false);
         login_.SetPassword(c.password, false);
-        CFirmwareDownloader engine(&login_, &progress_);
+        CFirmwareDownloader engine(&progress_);
         Begin(engine, path, c.engineType, fake.address);
         EXPECT_EQ(Run(engine, c.fakeTime ? &clock : nullptr), kDownloadFailed);
         EXPECT_EQ(last_.text, c.text);
@@ -369,7 +402,7 @@ TEST_F(FirmwareDownload, EachFailureEndsWithItsText)
 TEST_F(FirmwareDownload, FailuresBeforeTheDeviceAnswers)
 {
     FakeDevice& fake = StartDevice(0);
-    CFirmwareDownloader engine(&login_, &progress_);
+    CFirmwareDownloader engine(&progress_);
     struct Case
     {
         std::string path;
@@ -380,17 +413,19 @@ TEST_F(FirmwareDownload, FailuresBeforeTheDeviceAnswers)
     Bytes badMagic = ImageFile(100);
     badMagic[0] = 0x43;
     const std::vector<Case> cases = {
-        {(dir_ / "missing.bib").string(), fake.address, "Failed: could not open file", 2099},
-        {WriteFile("magic.bib", badMagic), fake.address, "Failed: unknown file type", 2105},
+        {(dir_ / "missing.bib").string(), fake.address, "Failed: could not open file",
+         IDS_COULD_NOT_OPEN_FILE},
+        {WriteFile("magic.bib", badMagic), fake.address, "Failed: unknown file type",
+         IDS_UNKNOWN_FILE_TYPE},
         {WriteFile("tiny.bib", Bytes(15, 0)), fake.address, "Failed: file too small", 2100},
         // Nothing to read: the load still ends, without reopening the file on every tick.
         {WriteFile("empty.bib", {}), fake.address, "Failed: file too small", 2100},
         // A name this long does not fit the header's length byte.
         {WriteFile(std::string(251, 'n'), ImageFile(64)), fake.address,
-         "Failed: invalid state: 856", 2114},
+         "Failed: invalid state: 856", IDS_INVALID_STATE},
         // A port held without listening refuses every connection.
         {WriteFile("ok.bib", ImageFile(64)), HoldPortWithoutListening(),
-         "Failed: could not connect to device", 2096},
+         "Failed: could not connect to device", IDS_COULD_NOT_CONNECT_TO_DEVICE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -412,7 +447,7 @@ TEST_F(FirmwareDownload, AbortStopsTheImageButNotTheDeviceThatHasItAll)
 {
     FakeDevice& fake = StartDevice(0);
     const std::string path = WriteFile("fw.bib", ImageFile(200000));
-    CFirmwareDownloader engine(&login_, &progress_);
+    CFirmwareDownloader engine(&progress_);
 
     Begin(engine, path, 0, fake.address);
     ASSERT_EQ(Run(engine, nullptr, [&] { return engine.GetState() == kDownloadSendingImage; }),
@@ -422,7 +457,7 @@ TEST_F(FirmwareDownload, AbortStopsTheImageButNotTheDeviceThatHasItAll)
     command_.Set();
     EXPECT_EQ(Run(engine), kDownloadFailed);
     EXPECT_EQ(last_.text, "Failed: aborted by user");
-    EXPECT_EQ(last_.value3, 2113u);
+    EXPECT_EQ(last_.value3, IDS_ABORTED_BY_USER);
     engine.Reset();
 
     // Everything sent: the abort is refused, and a queued one is dropped.
@@ -446,22 +481,15 @@ TEST_F(FirmwareDownload, TheSharedWorkerDrivesDeviceAfterDevice)
         return f;
     }());
     const std::string path = WriteFile("fw.bib", ImageFile(20000));
-    test::RecordingSink sink;
-    CFirmwareDownloader engine(&login_, &progress_);
-    CEngineWorker worker(engine, progress_, sink, kDownloadEngineMessages, nullptr);
-    ASSERT_TRUE(worker.Start());
+    DialogWorker dialog(*this);
+    ASSERT_TRUE(dialog.worker.Start());
+    const test::RecordingSink& sink = dialog.sink;
 
-    auto startDevice = [&](std::uint32_t address, std::uint32_t row) {
-        engine.SetFile(path);
-        engine.SetTarget(4, address, row);
-        engine.PostCommand(Command(kEngineStart));
-        worker.Signal();
-    };
-    startDevice(first.address, 0);
+    dialog.Download(path, 4, first.address, 0);
     ASSERT_TRUE(sink.WaitFor(UWM_DOWNLOAD_DONE, 0, static_cast<LPARAM>(first.address)));
-    startDevice(refusing.address, 1);
+    dialog.Download(path, 4, refusing.address, 1);
     ASSERT_TRUE(sink.WaitFor(UWM_DOWNLOAD_FAILED, 1, static_cast<LPARAM>(refusing.address)));
-    worker.Stop();
+    dialog.worker.Stop();
 
     EXPECT_GT(sink.Count(UWM_DOWNLOAD_FINISHING), 0u);
     EXPECT_GT(sink.Count(UWM_ENGINE_PROGRESS), 0u);
@@ -469,6 +497,44 @@ TEST_F(FirmwareDownload, TheSharedWorkerDrivesDeviceAfterDevice)
     EXPECT_EQ(progress_.GetData().text, "Failed: invalid username or password");
     ASSERT_TRUE(first.server->WaitForFinished(1, 5000));
     EXPECT_TRUE(first.server->Uploads().at(0).crcOk);
+}
+
+// The download dialog may give the engine a login while the worker builds a header from it;
+// under the thread sanitizer an unguarded login is a reported race.
+TEST_F(FirmwareDownload, TakesANewLoginWhileTheWorkerBuildsHeaders)
+{
+    FakeDevice& fake = StartDevice(0);
+    const std::string path = WriteFile("fw.bib", ImageFile(2000));
+    DialogWorker dialog(*this);
+    ASSERT_TRUE(dialog.worker.Start());
+
+    std::atomic<bool> stop{false};
+    std::thread changer([&] {
+        // The same account from two entries, so every header still logs in.
+        const CLoginEntry copy = login_;
+        for (bool flip = false; !stop.load(); flip = !flip)
+            dialog.engine.SetLogin(flip ? copy : login_);
+    });
+    constexpr std::uint32_t kRounds = 3;
+    std::uint32_t ended = 0;
+    for (; ended < kRounds; ++ended) {
+        dialog.Download(path, 0, fake.address, ended);
+        const bool done = dialog.sink.WaitFor(
+            [ended](const test::PostedMessage& m) {
+                return (m.message == UWM_DOWNLOAD_DONE || m.message == UWM_DOWNLOAD_FAILED) &&
+                       m.wParam == ended;
+            },
+            std::chrono::seconds(20));
+        if (!done)
+            break;
+    }
+    stop = true;
+    changer.join();
+    dialog.worker.Stop();
+
+    EXPECT_EQ(ended, kRounds);
+    EXPECT_EQ(dialog.sink.Count(UWM_DOWNLOAD_DONE), kRounds);
+    EXPECT_TRUE(fake.server->WaitForFinished(kRounds, 5000));
 }
 
 } // namespace
