@@ -57,8 +57,8 @@ void CEngineWorker::Run()
             engine_.OnTick();
             break;
         case WaitStatus::Failed:
-            // poll() itself failed; ticking keeps the engine's time-outs running.
-            engine_.OnTick();
+            if (TimeoutAfterFailedWait(timeout))
+                engine_.OnTick();
             break;
         }
         AfterWake();

@@ -53,9 +53,9 @@ void CSessionThread::Run()
 {
     session_.OpenSessionSocket(FD_READ);
     while (!thread_.StopRequested()) {
+        const int timeout = session_.GetTimeToNextTick();
         const WaitResult woke =
-            WaitForObjects({&thread_.WakeEvent(), &command_}, {session_.GetSocket()},
-                           session_.GetTimeToNextTick());
+            WaitForObjects({&thread_.WakeEvent(), &command_}, {session_.GetSocket()}, timeout);
         if (thread_.StopRequested())
             break;
         switch (woke.status) {
@@ -70,6 +70,8 @@ void CSessionThread::Run()
             session_.OnTimeout();
             break;
         case WaitStatus::Failed:
+            if (TimeoutAfterFailedWait(timeout))
+                session_.OnTimeout();
             break;
         }
         {

@@ -1,8 +1,10 @@
 #include "platform/wait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <thread>
 #include <vector>
 
 #include <poll.h>
@@ -79,6 +81,17 @@ WaitResult WaitForObjects(std::initializer_list<Event*> events,
 {
     return WaitForObjects(std::span<Event* const>(events.begin(), events.size()),
                           std::span<Socket* const>(sockets.begin(), sockets.size()), timeoutMs);
+}
+
+bool TimeoutAfterFailedWait(int timeoutMs)
+{
+    constexpr int kPauseMs = 10;
+    if (timeoutMs == 0) {
+        return true;
+    }
+    const int pause = timeoutMs < 0 ? kPauseMs : std::min(timeoutMs, kPauseMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    return false;
 }
 
 int TimeoutUntil(TickMs deadline)

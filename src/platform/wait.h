@@ -38,6 +38,13 @@ WaitResult WaitForObjects(std::span<Event* const> events, std::span<Socket* cons
 WaitResult WaitForObjects(std::initializer_list<Event*> events,
                           std::initializer_list<Socket*> sockets, int timeoutMs);
 
+// What a worker loop does when WaitForObjects failed (poll() itself failed, not a time-out):
+// it passes the time-out it waited with. True when that time was up, so the loop runs its
+// time-out step as for WaitStatus::Timeout; otherwise the call pauses a little (never past
+// the time-out) and the loop waits again, so a wait that keeps failing neither spins nor
+// runs time-outs early.
+bool TimeoutAfterFailedWait(int timeoutMs);
+
 // The time-out that ends a wait at deadline on the program's clock (0 when it has passed).
 int TimeoutUntil(TickMs deadline);
 

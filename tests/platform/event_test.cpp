@@ -103,6 +103,18 @@ TEST(Event, TimeoutUntilFollowsTheProgramClock)
     EXPECT_EQ(TimeoutUntil(~0ULL), INT_MAX);
 }
 
+// A loop whose wait failed runs its time-out step only when the time-out was up, and never
+// sits out a long or endless time-out in the pause.
+TEST(Event, AFailedWaitTimesOutOnlyWhenTheTimeWasUp)
+{
+    EXPECT_TRUE(TimeoutAfterFailedWait(0));
+    for (const int timeoutMs : {1, 50, 60000, kInfinite}) {
+        const auto start = Steady::now();
+        EXPECT_FALSE(TimeoutAfterFailedWait(timeoutMs)) << timeoutMs;
+        EXPECT_LT(Steady::now() - start, std::chrono::seconds(2)) << timeoutMs;
+    }
+}
+
 TEST(WorkerThread, StopEndsALongWaitPromptly)
 {
     WorkerThread worker;
