@@ -63,7 +63,7 @@ void SessionThread(benchmark::State& state, std::uint32_t device)
     CFrameList frames;
     NullSink sink;
     frames.RegisterFrame(&sink);
-    CLUMSession session(&devices, &settings);
+    CLUMSession session(devices, settings);
     session.SetNotifySink(&sink);
     session.SetFrameList(&frames);
     CSessionThread thread(session);

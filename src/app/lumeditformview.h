@@ -10,6 +10,8 @@
 
 #include "comm/lumsession.h"
 #include "comm/sessiondriver.h"
+#include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/uwm.h"
 
 namespace lumo {
@@ -91,7 +93,7 @@ private:
     bool pagesCreated_ = false;
     std::unique_ptr<IFormPages> pages_;
     std::unique_ptr<CSubDlgManager> manager_;
-    CLUMSession session_;
+    CLUMSession session_{GlobalDeviceList(), AppSettings()};
     CSessionThread thread_{session_};
 };
 

@@ -4,6 +4,8 @@
 
 #include "comm/devicechangemask.h"
 #include "comm/sessionstatus.h"
+#include "comm/udpprotocol.h"
+#include "model/devicetypes.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "res/stringtable.h"
@@ -11,12 +13,11 @@
 namespace lumo {
 namespace {
 
-// Capability bits of the identify reply.
-constexpr std::uint32_t kHasPassThrough = 1;
-constexpr std::uint32_t kCanAdjustGains = 2;
-constexpr std::uint32_t kHasGpio = 4;
-constexpr std::uint32_t kSupportsSnmp = 8;
-constexpr std::uint32_t kSupportsMultiplePT = 16;
+// The sections every configuration poll asks for; the capabilities add the rest, and type 2
+// alone polls keypanels on its channels.
+constexpr std::uint16_t kDevCfgPolled = kDevCfgNetwork | kDevCfgEthernet;
+constexpr std::uint16_t kChCfgPolled =
+    kChCfgDestination | kChCfgCodingProfile | kChCfgDescription | kChCfgVad;
 
 constexpr TickMs kPollPeriod[CLUMSession::kPollSlotCount] = {
     CLUMSession::kFastPoll,   CLUMSession::kFastPoll,   CLUMSession::kFastPoll,
@@ -26,9 +27,8 @@ constexpr TickMs kPollPeriod[CLUMSession::kPollSlotCount] = {
 
 } // namespace
 
-CLUMSession::CLUMSession(CLUMDeviceList* devices, const CLumSettings* settings)
-    : devices_(devices != nullptr ? devices : &GlobalDeviceList()),
-      settings_(settings != nullptr ? settings : &AppSettings()), deadline_(GetTickCount64())
+CLUMSession::CLUMSession(CLUMDeviceList& devices, const CLumSettings& settings)
+    : devices_(&devices), settings_(&settings), deadline_(GetTickCount64())
 {
     ResetPollTimers();
 }
@@ -257,37 +257,34 @@ CLUMSession::Applied CLUMSession::HandleReply()
 CLUMSession::Applied CLUMSession::ParseDataReply(std::uint16_t command)
 {
     const auto partB = GetReplyData();
+    // Each data reply has its record, which parses it.
+    const auto parse = [&](auto& record) -> CLUMInfo* {
+        return record.ParseFrom(partB, replySender_) ? &record : nullptr;
+    };
     CLUMInfo* record = nullptr;
-    bool parsed = false;
     switch (command) {
     case kCmdDeviceConfig:
-        parsed = deviceConfig_.ParseFrom(partB, replySender_);
-        record = &deviceConfig_;
+        record = parse(deviceConfig_);
         break;
     case kCmdChannelConfig:
-        parsed = channelConfig_.ParseFrom(partB, replySender_);
-        record = &channelConfig_;
+        record = parse(channelConfig_);
         break;
     case kCmdAuthTable:
-        parsed = authTable_.ParseFrom(partB, replySender_);
-        record = &authTable_;
+        record = parse(authTable_);
         break;
     case kCmdDeviceStatus:
-        parsed = deviceStatus_.ParseFrom(partB, replySender_);
-        record = &deviceStatus_;
+        record = parse(deviceStatus_);
         break;
     case kCmdChannelStatus:
-        parsed = channelStatus_.ParseFrom(partB, replySender_);
-        record = &channelStatus_;
+        record = parse(channelStatus_);
         break;
     case kCmdSnmpConfig:
-        parsed = snmpConfig_.ParseFrom(partB, replySender_);
-        record = &snmpConfig_;
+        record = parse(snmpConfig_);
         break;
     default:
         break;
     }
-    if (!parsed) {
+    if (record == nullptr) {
         PostActivity(kActivityBadReply);
         FailedAttempt();
         return {};
@@ -480,23 +477,29 @@ void CLUMSession::ExecuteCommand()
 void CLUMSession::RunPollScheduler()
 {
     const TickMs now = GetTickCount64();
-    const bool multiPT = (capabilities_ & kSupportsMultiplePT) != 0;
-    const bool passThrough = (capabilities_ & kHasPassThrough) != 0;
-    const bool gpio = (capabilities_ & kHasGpio) != 0;
+    const bool multiPT = lumo::SupportsMultiplePT(capabilities_);
+    const bool passThrough = lumo::HasPassThrough(capabilities_);
+    const bool gpio = lumo::HasGPIO(capabilities_);
     switch (nextPoll_) {
     case kPollIdentify:
         SendIdentifyPoll();
         break;
     case kPollDeviceConfig: {
-        std::uint16_t sections = multiPT ? 0x31 : passThrough ? 0x13 : 0x11;
+        std::uint16_t sections = kDevCfgPolled;
+        if (multiPT)
+            sections |= kDevCfgPorts;
+        else if (passThrough)
+            sections |= kDevCfgPassThrough;
         if (gpio)
             sections |= kDevCfgGpio;
         RequestDeviceConfig(sections);
         break;
     }
     case kPollChannelConfig: {
-        std::uint16_t sections = deviceType_ == 2 ? 0x3B : 0x2B;
-        if ((capabilities_ & kCanAdjustGains) != 0)
+        std::uint16_t sections = kChCfgPolled;
+        if (deviceType_ == 2)
+            sections |= kChCfgPolling;
+        if (lumo::CanAdjustGains(capabilities_))
             sections |= kChCfgGains;
         // A device without channels has nothing to answer with: asking would only get a
         // rejected reply and, after the resends, lose the device.
@@ -527,7 +530,7 @@ void CLUMSession::RunPollScheduler()
             deadline_ = now;
         break;
     case kPollSnmpConfig:
-        if ((capabilities_ & kSupportsSnmp) != 0)
+        if (lumo::SupportsSNMP(capabilities_))
             RequestSNMPConfig();
         else
             deadline_ = now;

@@ -63,9 +63,9 @@ public:
         kPollSlotCount,
     };
 
-    // devices: where replies are applied (the global list unless a test gives its own);
-    // settings: where "AutoConnect" is read.
-    explicit CLUMSession(CLUMDeviceList* devices = nullptr, const CLumSettings* settings = nullptr);
+    // devices: where replies are applied; settings: where "AutoConnect" is read. Both must
+    // outlive the session.
+    CLUMSession(CLUMDeviceList& devices, const CLumSettings& settings);
 
     // Any thread: appends a copy of the command under the session lock. The caller then
     // signals the session thread's command event.

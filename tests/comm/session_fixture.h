@@ -218,7 +218,7 @@ protected:
     OwnWindow own;       // the session's own main window
     RecordingSink frame; // every main window (one here)
     sim::SimDevice device;
-    CLUMSession session{&devices, &settings};
+    CLUMSession session{devices, settings};
 
 private:
     sim::SimDevice* other_ = nullptr;

@@ -217,7 +217,7 @@ protected:
     CFrameList frames;
     RecordingSink own;
     RecordingSink frame;
-    CLUMSession session{&devices, &settings};
+    CLUMSession session{devices, settings};
     CSessionThread thread{session};
     MemoryProfile profile;
     CDeviceLogin login;

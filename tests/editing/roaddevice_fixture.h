@@ -13,6 +13,7 @@
 #include "comm/lumsession.h"
 #include "comm/sessiondriver.h"
 #include "model/devicelogin.h"
+#include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "qtplatform/qtmessagesink.h"
 #include "sim/simdevice.h"
@@ -80,7 +81,7 @@ public:
     CFrameList frames;
     MessageReceiver window;
     RecordingSink own;
-    CLUMSession session{nullptr, &settings};
+    CLUMSession session{GlobalDeviceList(), settings};
     CSessionThread thread{session};
 
 private:
