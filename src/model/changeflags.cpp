@@ -25,7 +25,7 @@ void CChangeFlags::SetAll(std::uint32_t value)
 bool CChangeFlags::IsAnyChanged() const
 {
     for (const std::uint32_t* flag : flags_) {
-        if (*flag == 1)
+        if (*flag != 0)
             return true;
     }
     for (const CChangeFlags* child : children_) {
