@@ -1,7 +1,4 @@
-# The reader and writer are compiled into the target itself so that libFuzzer sees their
-# coverage; the libraries are built without the fuzzer's instrumentation.
-lumo_add_fuzzer(setupfile ${CMAKE_CURRENT_LIST_DIR}/setupfile_fuzz.cpp
-                ${PROJECT_SOURCE_DIR}/src/model/setupfilereader.cpp
-                ${PROJECT_SOURCE_DIR}/src/model/setupfilewriter.cpp
-                DEPS lumo_model)
+# The reader and writer come from lumo_model, which a fuzz build instruments for coverage like
+# every library.
+lumo_add_fuzzer(setupfile ${CMAKE_CURRENT_LIST_DIR}/setupfile_fuzz.cpp DEPS lumo_model)
 lumo_add_fuzz_seeds(setupfile ${CMAKE_CURRENT_LIST_DIR}/setupfile_seeds.cpp DEPS lumo_model)

@@ -18,6 +18,7 @@
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/storedlogin.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo {
 namespace {
@@ -414,14 +415,12 @@ class CatalogFileOnDisk : public testing::Test
 protected:
     void SetUp() override
     {
-        directory_ =
-            std::filesystem::temp_directory_path() / ("catalog_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory_);
+        ASSERT_FALSE(directory_.empty());
         path_ = CatalogFilePath(directory_.string());
     }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
 
-    std::filesystem::path directory_;
+    test::ScratchDirectory temp_{"catalog_test"};
+    std::filesystem::path directory_ = temp_.Path();
     std::string path_;
     CatalogFixture fixture_;
 };

@@ -28,7 +28,7 @@
 #include "sim/simimage.h"
 #include "support/loopbacklease.h"
 #include "support/recordingsink.h"
-#include "support/tempdir.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo {
 namespace {
@@ -192,7 +192,7 @@ protected:
         CEngineWorker worker;
     };
 
-    test::TempDir temp_{"lumo-fwdl"};
+    test::ScratchDirectory temp_{"lumo-fwdl"};
     fs::path dir_ = temp_.Path();
     CLoginEntry login_;
     CLUMProgressInfo progress_;

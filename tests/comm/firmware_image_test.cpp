@@ -12,6 +12,7 @@
 #include "model/byteorder.h"
 #include "model/crc16.h"
 #include "sim/simimage.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo {
 namespace {
@@ -47,13 +48,7 @@ Bytes ValidImageOfSize(std::size_t size)
 class FirmwareImageFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "lumo-fw-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     std::string Write(const std::string& name, const Bytes& bytes)
     {
@@ -81,7 +76,8 @@ protected:
         return image.Prepare();
     }
 
-    fs::path dir_;
+    test::ScratchDirectory temp_{"lumo-fw"};
+    fs::path dir_ = temp_.Path();
 };
 
 struct ImageCase

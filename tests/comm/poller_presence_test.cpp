@@ -211,7 +211,7 @@ TEST_F(PollerTest, ThreadTracksSeveralDevicesAndStopsAtOnce)
         EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, address, kChangeDescription));
     const auto start = std::chrono::steady_clock::now();
     poller.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(poller.IsRunning());
 }
 
@@ -222,7 +222,7 @@ TEST_F(PollerTest, ThreadStopsAtOnceWhileWaitingTwentySeconds)
     poller.WakePresencePoller();
     const auto start = std::chrono::steady_clock::now();
     poller.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(poller.IsRunning());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "send_testutil.h"
+#include "support/casename.h"
 
 namespace lumo {
 namespace {
@@ -197,7 +198,9 @@ TEST_P(SendFailures, EndStateTextAndResult)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, SendFailures,
-                         ::testing::Range(0, static_cast<int>(Cases().size())));
+                         ::testing::Range(0, static_cast<int>(Cases().size())), [](const auto& p) {
+                             return test::CaseName(Cases()[static_cast<std::size_t>(p.param)].name);
+                         });
 
 TEST(SendFailureTexts, InvalidStateCarriesItsCode)
 {

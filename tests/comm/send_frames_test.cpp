@@ -9,6 +9,7 @@
 #include "model/lumsettings.h"
 #include "model/scramble.h"
 #include "send_testutil.h"
+#include "support/casename.h"
 
 namespace lumo {
 namespace {
@@ -203,7 +204,9 @@ TEST_P(SendFrames, ExactFramesAndTheDeviceAdoptsThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGroup, SendFrames,
-                         ::testing::Range(0, static_cast<int>(Cases().size())));
+                         ::testing::Range(0, static_cast<int>(Cases().size())), [](const auto& p) {
+                             return test::CaseName(Cases()[static_cast<std::size_t>(p.param)].name);
+                         });
 
 class SendFramesRun : public ::testing::Test
 {

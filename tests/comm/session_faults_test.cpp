@@ -159,7 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
     Session, RetriedAtOnce,
     ::testing::Values(RetryCase{SimFault::Status, 2}, RetryCase{SimFault::Status, 6},
                       RetryCase{SimFault::Status, 13}, RetryCase{SimFault::Status, 200},
-                      RetryCase{SimFault::Truncate, 1}, RetryCase{SimFault::WrongEcho, 1}));
+                      RetryCase{SimFault::Truncate, 1}, RetryCase{SimFault::WrongEcho, 1}),
+    [](const auto& p) {
+        const char* fault = p.param.fault == SimFault::Status     ? "Status"
+                            : p.param.fault == SimFault::Truncate ? "Truncate"
+                                                                  : "WrongEcho";
+        return fault + std::to_string(p.param.value);
+    });
 
 TEST_F(Faults, SessionInvalidLogsInAgainAtOnce)
 {

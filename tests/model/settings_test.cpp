@@ -9,6 +9,7 @@
 #include "model/devicetypes.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo {
 namespace {
@@ -18,19 +19,10 @@ namespace fs = std::filesystem;
 struct SettingsTest : ::testing::Test
 {
     MemoryProfile profile;
-    std::string program;
+    test::ScratchDirectory temp{"lumo-settings"};
+    std::string program = temp.Path().string();
 
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "lumo-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        program = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(program, error);
-    }
+    void SetUp() override { ASSERT_FALSE(program.empty()); }
 };
 
 struct BoolValue

@@ -13,6 +13,7 @@
 #include "model/devicetypes.h"
 #include "model/lumdevice.h"
 #include "model/setupfileoptions.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo::setupfiletest {
 
@@ -171,35 +172,14 @@ inline void ExpectSameConfiguration(const CLUMDevice& expected, const CLUMDevice
     }
 }
 
-// A fresh directory under the system temp directory, removed with the object.
+// A test's own directory for setup files.
 class TempDir
 {
 public:
-    TempDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "lumo_setupfile_" + std::string(info->test_suite_name()) + "_" +
-                           info->name() + "_" + std::to_string(::getpid());
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string File(const std::string& name) const { return (dir_.Path() / name).string(); }
 
 private:
-    std::filesystem::path path_;
+    test::ScratchDirectory dir_{"lumo_setupfile"};
 };
 
 } // namespace lumo::setupfiletest

@@ -1,4 +1,5 @@
 #include "platform/atomicfile.h"
+#include "support/scratchdirectory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,13 +18,7 @@ namespace fs = std::filesystem;
 class AtomicFile : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        std::string templ = (fs::temp_directory_path() / "lumo_atomic_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     static std::string Read(const fs::path& path)
     {
@@ -37,7 +32,8 @@ protected:
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
 
-    fs::path dir_;
+    test::ScratchDirectory temp_{"lumo_atomic"};
+    fs::path dir_ = temp_.Path();
 };
 
 TEST_F(AtomicFile, WritesAndReplaces)
@@ -87,15 +83,25 @@ TEST_F(AtomicFile, FailuresAreReportedAndTheOldFileSurvives)
     EXPECT_EQ(EntryCount(), 1u); // only "sub": the temporary was removed
 }
 
-TEST_F(AtomicFile, AReadOnlyDirectoryIsAFailure)
+TEST_F(AtomicFile, ADirectoryThatTakesNoFileIsAFailure)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root ignores directory permissions";
-    }
+    // A regular file where the directory should be takes no temporary from anyone, root
+    // included.
+    const fs::path plain = dir_ / "plain";
+    ASSERT_TRUE(WriteFileAtomically(plain.string(), "old"));
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically((plain / "a").string(), "new", &error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(Read(plain), "old");
+    EXPECT_EQ(EntryCount(), 1u);
+
+    // A read-only directory holding the old file; root ignores directory permissions.
+    if (::geteuid() == 0)
+        return;
     const std::string path = (dir_ / "a").string();
     ASSERT_TRUE(WriteFileAtomically(path, "old"));
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
+    error.clear();
     EXPECT_FALSE(WriteFileAtomically(path, "new", &error));
     EXPECT_NE(error, "");
     fs::permissions(dir_, fs::perms::owner_all);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/messagesink_suite.h"
+
 namespace lumo {
 namespace {
 
@@ -130,6 +132,39 @@ TEST(QtMessageSink, DispatchIgnoresOtherEvents)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(mine.Message(), static_cast<std::uint32_t>(UWM_PREFS_CHANGED));
 }
+
+// The program's sink: a message is taken when the receiver's event loop runs.
+class PostedEventHarness final : public testing::MessageSinkHarness
+{
+public:
+    PostedEventHarness()
+        : receiver_([this](std::uint32_t m, WPARAM w, LPARAM l) {
+              got_.push_back({m, w, l, std::this_thread::get_id()});
+          })
+    {
+    }
+    MessageSink& Sink() override { return receiver_.Sink(); }
+    std::vector<testing::DeliveredMessage> Deliver(std::size_t count) override
+    {
+        (void)PumpUntil([&] { return got_.size() >= count; });
+        return got_;
+    }
+
+private:
+    std::vector<testing::DeliveredMessage> got_;
+    MessageReceiver receiver_;
+};
+
+using testing::MessageSinkSuite;
+
+INSTANTIATE_TEST_SUITE_P(PostedEvent, MessageSinkSuite,
+                         ::testing::Values(testing::MessageSinkImpl{
+                             "PostedEvent",
+                             [] {
+                                 return std::unique_ptr<testing::MessageSinkHarness>(
+                                     std::make_unique<PostedEventHarness>());
+                             }}),
+                         testing::MessageSinkImplName);
 
 } // namespace
 } // namespace lumo

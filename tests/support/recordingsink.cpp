@@ -60,6 +60,12 @@ bool RecordingSink::WaitFor(std::uint32_t message, WPARAM wParam, LPARAM lParam,
     return WaitFor([&](const PostedMessage& m) { return m == wanted; }, timeout);
 }
 
+bool RecordingSink::WaitForTotal(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock hold(mutex_);
+    return posted_.wait_for(hold, timeout, [&] { return messages_.size() >= count; });
+}
+
 bool RecordingSink::WaitForCount(std::uint32_t message, std::size_t count,
                                  std::chrono::milliseconds timeout) const
 {

@@ -40,6 +40,9 @@ public:
                  std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     bool WaitFor(std::uint32_t message, WPARAM wParam, LPARAM lParam,
                  std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    // Waits until `count` posts of any message were recorded.
+    bool WaitForTotal(std::size_t count,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
     // Waits until `count` posts of the message were recorded.
     bool WaitForCount(std::uint32_t message, std::size_t count,
                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
