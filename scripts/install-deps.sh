@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libtinyxml2-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core locales)
+          libbenchmark-dev fonts-dejavu-core locales desktop-file-utils)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-dev)
 fi

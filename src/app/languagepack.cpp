@@ -90,6 +90,12 @@ QStringList ProgramDataDirectories(const QString& programDirectory)
 {
     QStringList directories{programDirectory};
     directories += QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+#ifdef LUMO_DATA_FROM_PROGRAM
+    // An installed program also finds the data installed with it under a prefix that is not
+    // among the XDG data directories.
+    directories += QDir::cleanPath(QDir(programDirectory).filePath(
+        QStringLiteral(LUMO_DATA_FROM_PROGRAM)));
+#endif
     directories.removeDuplicates();
     return directories;
 }

@@ -20,8 +20,9 @@ std::uint32_t ChooseLocale(std::uint32_t current, const QString& languageOption)
 // Traditional Chinese of Hong Kong and Macao share Taiwan's pack, Singapore's the PRC's.
 std::uint32_t ResourceLocale(std::uint32_t locale);
 QString LanguagePackFileName(std::uint32_t locale);
-// Where the program's data files (language packs, help) are looked for: the program's
-// directory, then the program's XDG data directories.
+// Where the program's data files (language packs, help, release notes) are looked for: the
+// program's directory, then the program's XDG data directories, then the data directory the
+// program was installed with.
 QStringList ProgramDataDirectories(const QString& programDirectory);
 // The path of fileName in the first directory that holds it; empty when none does.
 QString FindProgramFile(const QString& fileName, const QStringList& directories);

@@ -14,6 +14,7 @@
 #include "app/activitystatusbar.h"
 #include "app/catalogtreeview.h"
 #include "app/commandtable.h"
+#include "app/languagepack.h"
 #include "app/lumeditapp.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
@@ -304,9 +305,15 @@ bool CMainFrame::HasPendingChanges() const
 void CMainFrame::OnReleaseNotes()
 {
     const CLumeditApp* app = CLumeditApp::Instance();
-    const QDir directory(app ? app->GetProgramDirectory() : QCoreApplication::applicationDirPath());
+    const QString programDirectory =
+        app ? app->GetProgramDirectory() : QCoreApplication::applicationDirPath();
+    // Beside the program in the build tree, in the data directory once installed.
+    QString notes = FindProgramFile(QString::fromLatin1(kReleaseNotesFile),
+                                    ProgramDataDirectories(programDirectory));
+    if (notes.isEmpty())
+        notes = QDir(programDirectory).filePath(QString::fromLatin1(kReleaseNotesFile));
     // Nothing is reported when the notes cannot be opened.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(directory.filePath(kReleaseNotesFile)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(notes));
 }
 
 void CMainFrame::OnHelp()
