@@ -88,14 +88,10 @@ bool MyGrid::OnHint(int col, long row, int, QString* text)
 
 int MyGrid::OnSortEvaluate(CGridCell* a, CGridCell* b, int flags)
 {
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
-    if (flags & 2)
-        std::swap(a, b);
+    if (int order = 0; OrderNullCells(a, b, flags, &order))
+        return order;
+    if (IsNumericDataType(a->GetDataType()))
+        return CompareNumbers(a, b);
     switch (a->GetDataType()) {
     case GCDT_TEXT: {
         const bool textA = HasText(a);
@@ -107,15 +103,6 @@ int MyGrid::OnSortEvaluate(CGridCell* a, CGridCell* b, int flags)
         if (!textB)
             return -1;
         return Ordinal(a, b);
-    }
-    case GCDT_NUMBER:
-    case 3:
-    case GCDT_CURRENCY: {
-        const double x = a->GetNumber();
-        const double y = b->GetNumber();
-        if (x < y)
-            return -1;
-        return x > y ? 1 : 0;
     }
     default:
         if (!HasText(a))

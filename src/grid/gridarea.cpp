@@ -10,12 +10,16 @@
 #include "grid/gridcelltype.h"
 #include "grid/gridctrl.h"
 #include "grid/griddatasource.h"
+#include "grid/gridgeometry.h"
 #include "grid/gridinfo.h"
 #include "grid/gridmultiselect.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridtipdelay.h"
 
 namespace lumo {
+
+using gridgeometry::FirstVisibleLine;
+using gridgeometry::NextVisibleLine;
 namespace {
 
 // Pixels between two first visible columns (positive when the view moved right); stops
@@ -101,27 +105,21 @@ void CGridArea::WalkView()
     CGridInfo* gi = m_GI;
     gi->rightCol = gi->numberCols;
     long long x = 0;
-    for (int col = 0; col < gi->numberCols; ++col) {
-        if (col == gi->numLockCols && col < gi->leftCol)
-            col = gi->leftCol;
-        if (col >= gi->numberCols)
-            break;
-        const int width = gi->ColWidth(col);
+    for (long col = FirstVisibleLine(gi, GridAxis::Cols); col < gi->numberCols;
+         col = NextVisibleLine(gi, GridAxis::Cols, col)) {
+        const int width = gi->ColWidth(static_cast<int>(col));
         if (width <= 0)
             continue;
         if (x + width > gi->gridWidth) {
-            gi->rightCol = col;
+            gi->rightCol = static_cast<int>(col);
             break;
         }
         x += width;
     }
     gi->bottomRow = gi->numberRows;
     long long y = 0;
-    for (long row = 0; row < gi->numberRows; ++row) {
-        if (row == gi->numLockRows && row < gi->topRow)
-            row = gi->topRow;
-        if (row >= gi->numberRows)
-            break;
+    for (long row = FirstVisibleLine(gi, GridAxis::Rows); row < gi->numberRows;
+         row = NextVisibleLine(gi, GridAxis::Rows, row)) {
         const int height = gi->RowHeight(row);
         if (height > 0 && y + height > gi->gridHeight) {
             gi->bottomRow = row;
@@ -287,21 +285,15 @@ void CGridArea::PaintCells(QPainter& p)
     int bottomGap = -1;
     int y = 0;
     bool rowCut = false;
-    for (long row = 0; row < gi->numberRows; ++row) {
-        if (row == gi->numLockRows && row < gi->topRow)
-            row = gi->topRow;
-        if (row >= gi->numberRows)
-            break;
+    for (long row = FirstVisibleLine(gi, GridAxis::Rows); row < gi->numberRows;
+         row = NextVisibleLine(gi, GridAxis::Rows, row)) {
         const int height = gi->RowHeight(row);
         if (height <= 0)
             continue;
         int x = 0;
         bool colCut = false;
-        for (int col = 0; col < gi->numberCols; ++col) {
-            if (col == gi->numLockCols && col < gi->leftCol)
-                col = gi->leftCol;
-            if (col >= gi->numberCols)
-                break;
+        for (int col = static_cast<int>(FirstVisibleLine(gi, GridAxis::Cols)); col < gi->numberCols;
+             col = static_cast<int>(NextVisibleLine(gi, GridAxis::Cols, col))) {
             const int width = gi->ColWidth(col);
             if (width <= 0)
                 continue;

@@ -5,12 +5,10 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <string_view>
-
-#include <QDateTime>
-#include <QLocale>
 
 #include "controls/sharedcolors.h"
+#include "grid/gridlocaletext.h"
+#include "grid/gridtypes.h"
 #include "platform/numtext.h"
 
 namespace lumo {
@@ -23,206 +21,6 @@ constexpr int kMaxDecimals = 64;
 QString EmptyText()
 {
     return QStringLiteral("");
-}
-
-bool StartsWithAt(const QString& s, qsizetype pos, const QString& what)
-{
-    return !what.isEmpty() && QStringView(s).mid(pos).startsWith(what);
-}
-
-bool IsDigitAt(const QString& s, qsizetype pos)
-{
-    return pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9';
-}
-
-qsizetype DigitRun(const QString& s, qsizetype pos)
-{
-    qsizetype n = 0;
-    while (IsDigitAt(s, pos + n))
-        ++n;
-    return n;
-}
-
-// Matches a group separator at pos; a space-like separator also accepts the other spaces users
-// type for it. Returns the matched length, 0 for none.
-qsizetype GroupSeparatorAt(const QString& s, qsizetype pos, const QString& group)
-{
-    if (group.isEmpty())
-        return 0;
-    if (StartsWithAt(s, pos, group))
-        return group.size();
-    if (group.size() == 1 && group[0].isSpace() && pos < s.size() &&
-        (s[pos] == u' ' || s[pos] == QChar(0x00A0) || s[pos] == QChar(0x202F)))
-        return 1;
-    return 0;
-}
-
-// Reads the leading number of s written with the given decimal point and group separator (an
-// empty separator: no grouping). Groups after the first must have exactly three digits and the
-// first at most three; a separator that breaks this ends the number before it. Gives the
-// locale-free text of what was read and how many characters it took (0: no number).
-qsizetype ScanNumber(const QString& s, const QString& decimal, const QString& group,
-                     const QString& minus, std::string& cText)
-{
-    cText.clear();
-    qsizetype pos = 0;
-    while (pos < s.size() && s[pos].isSpace())
-        ++pos;
-    if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+')) {
-        if (s[pos] == u'-')
-            cText += '-';
-        ++pos;
-    } else if (StartsWithAt(s, pos, minus)) {
-        cText += '-';
-        pos += minus.size();
-    }
-    bool anyDigit = false;
-    qsizetype run = DigitRun(s, pos);
-    if (run > 0) {
-        anyDigit = true;
-        for (qsizetype i = 0; i < run; ++i)
-            cText += static_cast<char>(s[pos + i].unicode());
-        pos += run;
-        bool grouping = run <= 3;
-        while (grouping) {
-            const qsizetype sep = GroupSeparatorAt(s, pos, group);
-            if (sep == 0 || DigitRun(s, pos + sep) != 3)
-                break;
-            for (qsizetype i = 0; i < 3; ++i)
-                cText += static_cast<char>(s[pos + sep + i].unicode());
-            pos += sep + 3;
-        }
-    }
-    if (StartsWithAt(s, pos, decimal)) {
-        const qsizetype frac = DigitRun(s, pos + decimal.size());
-        if (frac > 0 || anyDigit) {
-            cText += '.';
-            for (qsizetype i = 0; i < frac; ++i)
-                cText += static_cast<char>(s[pos + decimal.size() + i].unicode());
-            pos += decimal.size() + frac;
-            anyDigit = anyDigit || frac > 0;
-        }
-    }
-    if (!anyDigit) {
-        cText.clear();
-        return 0;
-    }
-    if (pos < s.size() && (s[pos] == u'e' || s[pos] == u'E')) {
-        qsizetype expPos = pos + 1;
-        std::string exp = "e";
-        if (expPos < s.size() && (s[expPos] == u'-' || s[expPos] == u'+')) {
-            exp += static_cast<char>(s[expPos].unicode());
-            ++expPos;
-        }
-        const qsizetype expRun = DigitRun(s, expPos);
-        if (expRun > 0) {
-            for (qsizetype i = 0; i < expRun; ++i)
-                exp += static_cast<char>(s[expPos + i].unicode());
-            cText += exp;
-            pos = expPos + expRun;
-        }
-    }
-    return pos;
-}
-
-bool IsPlainNumberText(const std::string& t)
-{
-    if (t.empty())
-        return false;
-    for (char c : t) {
-        if ((c < '0' || c > '9') && c != '.' && c != '-')
-            return false;
-    }
-    return true;
-}
-
-// The locale form of a locale-free number text ("-1234.50") with the given digits after the
-// point: grouping by three, the locale's separators and minus sign.
-QString LocaliseNumberText(const std::string& t, int digits)
-{
-    const QLocale loc;
-    if (!IsPlainNumberText(t)) {
-        QString out = QString::fromStdString(t);
-        out.replace(u'.', loc.decimalPoint());
-        return out;
-    }
-    bool negative = false;
-    std::string_view body(t);
-    if (!body.empty() && body[0] == '-') {
-        negative = true;
-        body.remove_prefix(1);
-    }
-    const std::size_t point = body.find('.');
-    const std::string_view wholePart = body.substr(0, point);
-    const std::string whole(wholePart.empty() ? std::string_view("0") : wholePart);
-    std::string frac(point == std::string_view::npos ? std::string_view() : body.substr(point + 1));
-    frac.resize(static_cast<std::size_t>(digits), '0');
-
-    QString grouped;
-    const bool group = !(loc.numberOptions() & QLocale::OmitGroupSeparator);
-    const QString sep = loc.groupSeparator();
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (group && i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += sep;
-        grouped += QLatin1Char(whole[i]);
-    }
-    QString out = negative ? loc.negativeSign() + grouped : grouped;
-    if (digits > 0)
-        out += loc.decimalPoint() + QString::fromStdString(frac);
-    return out;
-}
-
-// A minus sign on a value that prints as zero only confuses.
-void DropNegativeZero(std::string& t)
-{
-    if (t.empty() || t[0] != '-')
-        return;
-    for (std::size_t i = 1; i < t.size(); ++i) {
-        if (t[i] != '0' && t[i] != '.')
-            return;
-    }
-    t.erase(0, 1);
-}
-
-double ToOleDate(const QDateTime& when)
-{
-    static const QDate epoch(1899, 12, 30);
-    const qint64 days = epoch.daysTo(when.date());
-    const double frac = when.time().msecsSinceStartOfDay() / 86400000.0;
-    return days >= 0 ? static_cast<double>(days) + frac : static_cast<double>(days) - frac;
-}
-
-bool ParseLocaleDateTime(const QString& text, double* value)
-{
-    const QLocale loc;
-    const QString t = text.trimmed();
-    for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime dt = loc.toDateTime(t, f);
-        if (dt.isValid()) {
-            *value = ToOleDate(dt);
-            return true;
-        }
-    }
-    for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDate d = loc.toDate(t, f);
-        if (d.isValid()) {
-            *value = ToOleDate(QDateTime(d, QTime(0, 0)));
-            return true;
-        }
-    }
-    for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QTime tm = loc.toTime(t, f);
-        if (tm.isValid()) {
-            *value = tm.msecsSinceStartOfDay() / 86400000.0;
-            return true;
-        }
-    }
-    const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
-    if (iso.isValid()) {
-        *value = ToOleDate(iso);
-        return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -276,7 +74,7 @@ void CGridCellFormat::ApplyFormat(CGridCell*) {}
 
 int CGridCellFormat::UnapplyFormat(CGridCell*)
 {
-    return 0;
+    return GRID_SUCCESS;
 }
 
 CGridCell::CGridCell()
@@ -359,7 +157,7 @@ int CGridCell::ClearAll()
     m_joinRowOffset = -1;
     m_joinColOffset = -1;
     m_themeElement = GCELL_THEME_DEFAULT;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::SetText(const QString& text)
@@ -370,7 +168,7 @@ int CGridCell::SetText(const QString& text)
         m_propSet &= ~GCP_VALUE;
     else
         m_propSet |= GCP_VALUE | GCP_DATATYPE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 const QString& CGridCell::GetText()
@@ -388,10 +186,10 @@ const QString& CGridCell::GetText()
 int CGridCell::GetTextCopy(QString* text)
 {
     if ((m_propSet & GCP_VALUE) == 0)
-        return 1;
+        return GRID_ERROR;
     if (text != nullptr)
         *text = GetText();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetTextLength() const
@@ -407,7 +205,7 @@ int CGridCell::SetNumber(double number)
     m_text = EmptyText();
     m_dataType = GCDT_NUMBER;
     m_propSet |= GCP_VALUE | GCP_DATATYPE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 double CGridCell::GetNumber()
@@ -434,7 +232,7 @@ int CGridCell::SetLabelText(const QString& text)
 {
     m_label = text;
     m_propSet |= GCP_LABEL;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 QString CGridCell::GetLabelText() const
@@ -447,17 +245,17 @@ QString CGridCell::GetLabelText() const
 int CGridCell::GetLabelTextCopy(QString* text) const
 {
     if ((m_propSet & GCP_LABEL) == 0)
-        return 1;
+        return GRID_ERROR;
     if (text != nullptr)
         *text = GetLabelText();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::SetMask(const QString& mask)
 {
     m_mask = mask;
     m_propSet |= GCP_MASK;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 QString CGridCell::GetMask() const
@@ -470,7 +268,7 @@ QString CGridCell::GetMask() const
 int CGridCell::SetDataType(short type)
 {
     if (type == m_dataType && (m_propSet & GCP_DATATYPE) != 0)
-        return 0;
+        return GRID_SUCCESS;
     if ((m_propSet & GCP_VALUE) != 0) {
         if (type == GCDT_NUMBER) {
             double value = 0.0;
@@ -503,7 +301,7 @@ int CGridCell::SetDataType(short type)
     }
     m_dataType = type;
     m_propSet |= GCP_DATATYPE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 short CGridCell::GetDataType() const
@@ -515,7 +313,7 @@ int CGridCell::SetParam(int param)
 {
     m_param = param;
     m_propSet |= GCP_PARAM;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetParam() const
@@ -527,7 +325,7 @@ int CGridCell::SetCellType(int index)
 {
     m_cellType = index;
     m_propSet |= GCP_CELLTYPE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetCellType() const
@@ -539,7 +337,7 @@ int CGridCell::SetCellTypeEx(int style)
 {
     m_cellTypeEx = style;
     m_propSet |= GCP_CELLTYPEEX;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetCellTypeEx() const
@@ -551,7 +349,7 @@ int CGridCell::SetTextColor(COLORREF color)
 {
     m_textColor = color;
     m_propSet |= GCP_TEXTCOLOR;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 COLORREF CGridCell::GetTextColor() const
@@ -563,7 +361,7 @@ int CGridCell::SetBackColor(COLORREF color)
 {
     m_backColor = color;
     m_propSet |= GCP_BACKCOLOR;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 COLORREF CGridCell::GetBackColor() const
@@ -575,7 +373,7 @@ int CGridCell::SetHTextColor(COLORREF color)
 {
     m_hTextColor = color;
     m_propSet |= GCP_HTEXTCOLOR;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 COLORREF CGridCell::GetHTextColor() const
@@ -587,7 +385,7 @@ int CGridCell::SetHBackColor(COLORREF color)
 {
     m_hBackColor = color;
     m_propSet |= GCP_HBACKCOLOR;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 COLORREF CGridCell::GetHBackColor() const
@@ -599,7 +397,7 @@ int CGridCell::SetAlignment(std::uint16_t alignment)
 {
     m_alignment = alignment;
     m_propSet |= GCP_ALIGNMENT;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 std::uint16_t CGridCell::GetAlignment() const
@@ -611,7 +409,7 @@ int CGridCell::SetBorder(std::uint16_t border)
 {
     m_border = border;
     m_propSet |= GCP_BORDERSTYLE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 std::uint16_t CGridCell::GetBorder() const
@@ -623,7 +421,7 @@ int CGridCell::SetBorderColor(const QPen* pen)
 {
     m_borderPen = pen;
     m_propSet |= GCP_BORDERPEN;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 const QPen* CGridCell::GetBorderColor() const
@@ -635,7 +433,7 @@ int CGridCell::SetFont(const QFont* font)
 {
     m_font = font;
     m_propSet |= GCP_FONT;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 const QFont* CGridCell::GetFont() const
@@ -650,7 +448,7 @@ int CGridCell::SetBitmap(const QPixmap* bitmap)
         m_propSet |= GCP_BITMAP;
     else
         m_propSet &= ~GCP_BITMAP;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 const QPixmap* CGridCell::GetBitmap() const
@@ -662,7 +460,7 @@ int CGridCell::SetReadOnly(int flag)
 {
     m_readOnly = flag != 0 ? 1 : 0;
     m_propSet |= GCP_READONLY;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetReadOnly() const
@@ -674,7 +472,7 @@ int CGridCell::SetDecimals(int places)
 {
     m_decimals = places;
     m_propSet |= GCP_DECIMALS;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetDecimals() const
@@ -688,7 +486,7 @@ int CGridCell::SetNoLocaleFormat(int flag)
         m_propSet |= GCP_NOLOCALE;
     else
         m_propSet &= ~GCP_NOLOCALE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetNoLocaleFormat() const
@@ -700,7 +498,7 @@ int CGridCell::SetFormat(CGridCellFormat* format)
 {
     m_format = format;
     m_propSet |= GCP_FORMAT;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 CGridCellFormat* CGridCell::GetFormat() const
@@ -712,7 +510,7 @@ int CGridCell::SetCellStyle(CGridCell* style)
 {
     m_cellStyle = style;
     m_propSet |= GCP_STYLE;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 CGridCell* CGridCell::GetCellStyle() const
@@ -726,27 +524,27 @@ int CGridCell::SetJoinInfo(int origin, int colOffset, int rowOffset)
     m_joinColOffset = colOffset;
     m_joinRowOffset = rowOffset;
     m_propSet |= GCP_JOIN;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::GetJoinInfo(int* origin, int* colOffset, int* rowOffset) const
 {
     if ((m_propSet & GCP_JOIN) == 0)
-        return 1;
+        return GRID_ERROR;
     if (origin != nullptr)
         *origin = m_joinOrigin;
     if (colOffset != nullptr)
         *colOffset = m_joinColOffset;
     if (rowOffset != nullptr)
         *rowOffset = m_joinRowOffset;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::SetThemeElement(std::uint32_t element)
 {
     m_themeElement = element;
     m_propSet |= GCP_THEMEELEMENT;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::SetExtraMem(const void* data, std::size_t size)
@@ -755,13 +553,13 @@ int CGridCell::SetExtraMem(const void* data, std::size_t size)
     m_extraMemSize = 0;
     m_propSet |= GCP_EXTRAMEM;
     if (data == nullptr || size == 0 || size > UINT32_MAX)
-        return 0;
+        return GRID_SUCCESS;
     m_extraMem.reset(new (std::nothrow) std::uint8_t[size]);
     if (!m_extraMem)
-        return 1;
+        return GRID_ERROR;
     std::memcpy(m_extraMem.get(), data, size);
     m_extraMemSize = static_cast<std::uint32_t>(size);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 const std::uint8_t* CGridCell::GetExtraMem() const
@@ -779,35 +577,35 @@ int CGridCell::ClearExtraMem()
     m_extraMem.reset();
     m_extraMemSize = 0;
     m_propSet &= ~GCP_EXTRAMEM;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::AddInfoFrom(const CGridCell* source)
 {
     if (source != nullptr)
         CopyCellInfo(*source, *this, false);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::AddInfoTo(CGridCell* dest) const
 {
     if (dest != nullptr)
         CopyCellInfo(*this, *dest, false);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::CopyInfoFrom(const CGridCell* source)
 {
     if (source != nullptr)
         CopyCellInfo(*source, *this, true);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCell::CopyInfoTo(CGridCell* dest) const
 {
     if (dest != nullptr)
         CopyCellInfo(*this, *dest, true);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 void CGridCell::CopyCellInfo(const CGridCell& src, CGridCell& dest, bool replace)
@@ -904,32 +702,8 @@ QString CGridCell::FormatNumber() const
 
 int CGridCell::StringToNumber(const QString& text, double* number) const
 {
-    if (number == nullptr)
-        return 0;
-    const QString point = QStringLiteral(".");
-    std::string cForm;
-    if (m_propSet & GCP_NOLOCALE) {
-        *number =
-            ScanNumber(text, point, QString(), QString(), cForm) > 0 ? TextToDouble(cForm) : 0.0;
-        return 0;
-    }
-    const QLocale loc;
-    QString t = text;
-    const QString currency = loc.currencySymbol(QLocale::CurrencySymbol);
-    if (!currency.isEmpty())
-        t.remove(currency);
-    const qsizetype cLength = ScanNumber(t, point, QString(), QString(), cForm);
-    std::string localForm;
-    const qsizetype localLength =
-        ScanNumber(t, loc.decimalPoint(), loc.groupSeparator(), loc.negativeSign(), localForm);
-    // Locale-free text ("12.5") must keep its value under a locale whose group separator is
-    // the point: the reading that takes more of the text wins, the locale's on a tie.
-    if (localLength > 0 && localLength >= cLength)
-        *number = TextToDouble(localForm);
-    else if (cLength > 0)
-        *number = TextToDouble(cForm);
-    else
-        *number = 0.0;
+    if (number != nullptr)
+        *number = ParseCellNumber(text, (m_propSet & GCP_NOLOCALE) == 0);
     return 0;
 }
 

@@ -180,18 +180,32 @@ int CGridCellType::GetOverflowOffset(QPainter* dc, int col, long row, int* sourc
     return -sum;
 }
 
+QFont CGridCellType::MeasureFont(QPainter* dc, CGridCell* cell) const
+{
+    if (cell->GetFont())
+        return *cell->GetFont();
+    if (m_ctrl && m_ctrl->GetGridInfo()->defFont)
+        return *m_ctrl->GetGridInfo()->defFont;
+    if (m_ctrl)
+        return m_ctrl->font();
+    if (dc)
+        return dc->font();
+    return QFont();
+}
+
+QSize CGridCellType::TextExtent(const QFontMetrics& fm, const QString& text, bool wrap,
+                                int wrapWidth)
+{
+    if (!wrap)
+        return QSize(fm.horizontalAdvance(text), fm.height());
+    const QRect r = fm.boundingRect(QRect(0, 0, std::max(1, wrapWidth), 1 << 20),
+                                    Qt::TextWordWrap | Qt::AlignLeft, text);
+    return r.size();
+}
+
 void CGridCellType::GetBestSize(QPainter* dc, QSize* size, CGridCell* cell)
 {
-    QFont font;
-    if (cell->GetFont())
-        font = *cell->GetFont();
-    else if (m_ctrl && m_ctrl->GetGridInfo()->defFont)
-        font = *m_ctrl->GetGridInfo()->defFont;
-    else if (m_ctrl)
-        font = m_ctrl->font();
-    else if (dc)
-        font = dc->font();
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(MeasureFont(dc, cell));
 
     int bitmapWidth = 0;
     const QPixmap* bitmap = cell->GetBitmap();
@@ -200,21 +214,11 @@ void CGridCellType::GetBestSize(QPainter* dc, QSize* size, CGridCell* cell)
         bitmapWidth = static_cast<int>(static_cast<long long>(bitmap->width()) * size->height() /
                                        bitmap->height());
 
-    int textWidth = 0;
-    int textHeight = fm.height();
-    if (cell->IsPropertySet(GCP_VALUE)) {
-        const QString text = CellText(cell);
-        if (cell->GetCellTypeEx() == GCTEX_WORDWRAP) {
-            const int wrapWidth = std::max(1, size->width());
-            const QRect r = fm.boundingRect(QRect(0, 0, wrapWidth, 1 << 20),
-                                            Qt::TextWordWrap | Qt::AlignLeft, text);
-            textWidth = r.width();
-            textHeight = r.height();
-        } else {
-            textWidth = fm.horizontalAdvance(text);
-        }
-    }
-    *size = QSize(textWidth + bitmapWidth + 6, textHeight + 2);
+    QSize text(0, fm.height());
+    if (cell->IsPropertySet(GCP_VALUE))
+        text =
+            TextExtent(fm, CellText(cell), cell->GetCellTypeEx() == GCTEX_WORDWRAP, size->width());
+    *size = QSize(text.width() + bitmapWidth + 6, text.height() + 2);
 }
 
 } // namespace lumo

@@ -4,6 +4,7 @@
 // borders, bitmap and text. Derived types reuse the drawing pieces.
 #include <cstdint>
 
+#include <QFont>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -11,6 +12,7 @@
 #include "grid/gridtypes.h"
 #include "platform/colorref.h"
 
+class QFontMetrics;
 class QPainter;
 class QPixmap;
 
@@ -77,6 +79,11 @@ protected:
     // else its value.
     QString CellText(CGridCell* cell) const;
     bool ThemesInUse() const;
+    // The font a cell is measured in: its own, else the grid's default, the grid's, the
+    // painter's.
+    QFont MeasureFont(QPainter* dc, CGridCell* cell) const;
+    // The size text takes in those metrics; wrapped, at most wrapWidth wide.
+    static QSize TextExtent(const QFontMetrics& fm, const QString& text, bool wrap, int wrapWidth);
 
     std::uint8_t m_fixedTheme = 0;
     std::uint8_t m_useThemes = 1;

@@ -311,28 +311,10 @@ void CGridCheckBoxType::GetBestSize(QPainter* dc, QSize* size, CGridCell* cell)
         *size = QSize(kBestBoxWidth, 2);
         return;
     }
-    QFont font;
-    if (cell->GetFont())
-        font = *cell->GetFont();
-    else if (m_ctrl && m_ctrl->GetGridInfo()->defFont)
-        font = *m_ctrl->GetGridInfo()->defFont;
-    else if (m_ctrl)
-        font = m_ctrl->font();
-    else if (dc)
-        font = dc->font();
-    const QFontMetrics fm(font);
+    const QFontMetrics fm(MeasureFont(dc, cell));
     const QString label = cell->IsPropertySet(GCP_LABEL) ? cell->GetLabelText() : QString();
-    int width = 0;
-    int height = fm.height();
-    if (style & GCTEX_WORDWRAP) {
-        const QRect br = fm.boundingRect(QRect(0, 0, std::max(1, size->width()), 1 << 20),
-                                         Qt::TextWordWrap | Qt::AlignLeft, label);
-        width = br.width();
-        height = br.height();
-    } else {
-        width = fm.horizontalAdvance(label);
-    }
-    *size = QSize(width + kLabelGap + kBestBoxWidth, height + 2);
+    const QSize text = TextExtent(fm, label, (style & GCTEX_WORDWRAP) != 0, size->width());
+    *size = QSize(text.width() + kLabelGap + kBestBoxWidth, text.height() + 2);
 }
 
 } // namespace lumo

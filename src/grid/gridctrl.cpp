@@ -334,17 +334,17 @@ int CGridCtrl::SetDefFont(int index)
 {
     QFont* font = GetFont(index);
     if (!font)
-        return 1;
+        return GRID_ERROR;
     m_GI->defFont = font;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetDefFont(const QFont* font)
 {
     if (!font)
-        return 1;
+        return GRID_ERROR;
     m_GI->defFont = font;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::AddBitmap(int resourceId, const QString& resourceName)
@@ -390,7 +390,7 @@ void CGridCtrl::PointPartsAt(CGridInfo* info)
 int CGridCtrl::SetNumberSheets(int number)
 {
     if (number < 1 || number > kMaxSheets)
-        return 1;
+        return GRID_ERROR;
     const int old = static_cast<int>(m_sheets.size());
     // The current settings must not be among those dropped: switch first, free afterwards.
     if (m_currentSheet >= number && old > 0)
@@ -406,13 +406,13 @@ int CGridCtrl::SetNumberSheets(int number)
         info->layoutEnabled = 1;
     }
     PointPartsAt(previous ? previous : m_sheets.front().get());
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetSheetNumber(int number, int redraw)
 {
     if (number < 0 || number >= GetNumberSheets())
-        return 1;
+        return GRID_ERROR;
     const int oldPaintMode = m_paintMode;
     if (!redraw)
         m_paintMode = 0;
@@ -427,7 +427,7 @@ int CGridCtrl::SetSheetNumber(int number, int redraw)
     m_GI->lastLeftCol = -1;
     AdjustComponentSizes();
     m_paintMode = oldPaintMode;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::AddTab(const QString& label, long id)
@@ -438,15 +438,15 @@ int CGridCtrl::AddTab(const QString& label, long id)
 int CGridCtrl::SetTabSelected(long id)
 {
     if (m_CUGTab->SetCurrentTab(id) != 0)
-        return 1;
+        return GRID_ERROR;
     OnTabSelected(id);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetTabWidth(int width)
 {
     m_GI->tabWidth = width;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 void CGridCtrl::TakeOverHeading(QWidget* heading, QWidget* old)
@@ -470,27 +470,27 @@ void CGridCtrl::TakeOverHeading(QWidget* heading, QWidget* old)
 int CGridCtrl::SetNewTopHdg(CGridTopHdg* heading)
 {
     if (!heading)
-        return 1;
+        return GRID_ERROR;
     if (heading == m_CUGTopHdg)
-        return 0;
+        return GRID_SUCCESS;
     CGridTopHdg* old = m_CUGTopHdg;
     m_CUGTopHdg = heading;
     heading->SetGridInfo(this, m_GI);
     TakeOverHeading(heading, old);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetNewSideHdg(CGridSideHdg* heading)
 {
     if (!heading)
-        return 1;
+        return GRID_ERROR;
     if (heading == m_CUGSideHdg)
-        return 0;
+        return GRID_SUCCESS;
     CGridSideHdg* old = m_CUGSideHdg;
     m_CUGSideHdg = heading;
     heading->SetGridInfo(this, m_GI);
     TakeOverHeading(heading, old);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 long CGridCtrl::SendCellTypeMessage(int typeIndex, long param)

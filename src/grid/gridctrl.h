@@ -365,6 +365,12 @@ public:
     void SetKeyStateForTest(bool shift, bool ctrl);
 
 protected:
+    // What every sort comparison starts with: null cells go last and a descending sort (flags
+    // bit 2) swaps the pair. True, with the order in *order, when a null cell settles it.
+    static bool OrderNullCells(CGridCell*& a, CGridCell*& b, int flags, int* order);
+    // Number, date-number (3) and currency cells compare by value: -1, 0 or 1.
+    static bool IsNumericDataType(short type);
+    static int CompareNumbers(CGridCell* a, CGridCell* b);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -400,6 +406,8 @@ private:
     int MoveCurrentLine(GridAxis axis, int direction);
     int MoveFirstLine(GridAxis axis, int direction);
     bool MovePermitted(int oldCol, long oldRow, int newCol, long newRow);
+    // Reads the cell, lets apply change it and writes it back: every QuickSet* call.
+    template <typename Apply> int QuickSet(int col, long row, Apply apply);
     friend class CGridCtrlEditHost;
     CGridCtrlEditHost* m_editHost = nullptr; // a child object of the control
     CGridDataSource* ColSource(int col) const;

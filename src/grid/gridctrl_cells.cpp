@@ -6,6 +6,7 @@
 
 #include "grid/gridcell.h"
 #include "grid/griddatasource.h"
+#include "grid/gridgeometry.h"
 #include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
 
@@ -29,11 +30,11 @@ CGridDataSource* CGridCtrl::ColSource(int col) const
 int CGridCtrl::GetCell(int col, long row, CGridCell* cell)
 {
     if (!cell || col >= m_GI->numberCols)
-        return 1;
+        return GRID_ERROR;
     cell->SetPropertyFlags(0);
     CGridDataSource* source = ColSource(col);
     if (!source)
-        return 1;
+        return GRID_ERROR;
     return source->GetCell(GetColTranslation(col), row, cell);
 }
 
@@ -53,7 +54,7 @@ int CGridCtrl::GetCellIndirect(int col, long row, CGridCell* cell)
             cell->SetThemeElement(kThemeSideHeading);
     }
     if (row >= gi->numberRows)
-        return 0;
+        return GRID_SUCCESS;
     if (CGridDataSource* source = ColSource(col)) {
         if (normalCol) {
             const int translated = GetColTranslation(col);
@@ -68,7 +69,7 @@ int CGridCtrl::GetCellIndirect(int col, long row, CGridCell* cell)
         format->ApplyFormat(cell);
     if (const CGridCell* style = cell->GetCellStyle())
         cell->AddInfoFrom(style);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetCell(int col, long row, CGridCell* cell)
@@ -76,83 +77,66 @@ int CGridCtrl::SetCell(int col, long row, CGridCell* cell)
     CGridInfo* gi = m_GI;
     if (!cell || col < -gi->numberSideHdgCols || col >= gi->numberCols ||
         row < -static_cast<long>(gi->numberTopHdgRows) || row > gi->numberRows)
-        return 1;
+        return GRID_ERROR;
     OnSetCell(col, row, cell);
     if (CGridDataSource* source = ColSource(col))
         source->SetCell(col >= 0 ? GetColTranslation(col) : col, row, cell);
-    return 0;
+    return GRID_SUCCESS;
+}
+
+template <typename Apply> int CGridCtrl::QuickSet(int col, long row, Apply apply)
+{
+    m_cell.ClearAll();
+    GetCell(col, row, &m_cell);
+    apply(m_cell);
+    return SetCell(col, row, &m_cell) == 0 ? GRID_SUCCESS : GRID_ERROR;
 }
 
 int CGridCtrl::QuickSetText(int col, long row, const QString& text)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetText(text);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetText(text); });
 }
 
 int CGridCtrl::QuickSetNumber(int col, long row, double number)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetNumber(number);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetNumber(number); });
 }
 
 int CGridCtrl::QuickSetCellType(int col, long row, long typeIndex)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetCellType(static_cast<int>(typeIndex));
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row,
+                    [&](CGridCell& cell) { cell.SetCellType(static_cast<int>(typeIndex)); });
 }
 
 int CGridCtrl::QuickSetCellTypeEx(int col, long row, long style)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetCellTypeEx(static_cast<int>(style));
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row,
+                    [&](CGridCell& cell) { cell.SetCellTypeEx(static_cast<int>(style)); });
 }
 
 int CGridCtrl::QuickSetAlignment(int col, long row, std::uint16_t alignment)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetAlignment(alignment);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetAlignment(alignment); });
 }
 
 int CGridCtrl::QuickSetBitmap(int col, long row, const QPixmap* bitmap)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetBitmap(bitmap);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetBitmap(bitmap); });
 }
 
 int CGridCtrl::QuickSetBackColor(int col, long row, COLORREF color)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetBackColor(color);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetBackColor(color); });
 }
 
 int CGridCtrl::QuickSetTextColor(int col, long row, COLORREF color)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetTextColor(color);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetTextColor(color); });
 }
 
 int CGridCtrl::QuickSetBorder(int col, long row, std::uint16_t border)
 {
-    m_cell.ClearAll();
-    GetCell(col, row, &m_cell);
-    m_cell.SetBorder(border);
-    return SetCell(col, row, &m_cell) == 0 ? 0 : 1;
+    return QuickSet(col, row, [&](CGridCell& cell) { cell.SetBorder(border); });
 }
 
 QString CGridCtrl::QuickGetText(int col, long row)
@@ -180,7 +164,7 @@ int CGridCtrl::JoinCells(int startCol, long startRow, int endCol, long endRow)
     if (startRow > endRow)
         std::swap(startRow, endRow);
     if (startCol < 0 || endCol >= gi->numberCols || startRow < 0 || endRow >= gi->numberRows)
-        return 1;
+        return GRID_ERROR;
     for (long row = startRow; row <= endRow; ++row) {
         for (int col = startCol; col <= endCol; ++col) {
             CGridCell cell;
@@ -192,7 +176,7 @@ int CGridCtrl::JoinCells(int startCol, long startRow, int endCol, long endRow)
             SetCell(col, row, &cell);
         }
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::UnJoinCells(int col, long row)
@@ -202,7 +186,7 @@ int CGridCtrl::UnJoinCells(int col, long row)
     int endCol = col;
     long endRow = row;
     if (GetJoinRange(&startCol, &startRow, &endCol, &endRow) != 0)
-        return 1;
+        return GRID_ERROR;
     for (long r = startRow; r <= endRow; ++r) {
         for (int c = startCol; c <= endCol; ++c) {
             CGridCell cell;
@@ -212,25 +196,25 @@ int CGridCtrl::UnJoinCells(int col, long row)
             SetCell(c, r, &cell);
         }
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetJoinStartCell(int* col, long* row, CGridCell* cell)
 {
     if (!m_GI->joinsEnabled)
-        return 1;
+        return GRID_ERROR;
     GetCellIndirect(*col, *row, cell);
     int origin = 0;
     int colOffset = 0;
     int rowOffset = 0;
     if (cell->GetJoinInfo(&origin, &colOffset, &rowOffset) != 0)
-        return 2;
+        return GRID_ERROR_SECOND;
     if (!origin) {
         *col += colOffset;
         *row += rowOffset;
         GetCellIndirect(*col, *row, cell);
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetJoinStartCell(int* col, long* row)
@@ -242,7 +226,7 @@ int CGridCtrl::GetJoinStartCell(int* col, long* row)
 int CGridCtrl::GetJoinRange(int* col, long* row, int* endCol, long* endRow)
 {
     if (!m_GI->joinsEnabled)
-        return 1;
+        return GRID_ERROR;
     CGridCell cell;
     const int rc = GetJoinStartCell(col, row, &cell);
     if (rc != 0)
@@ -251,10 +235,10 @@ int CGridCtrl::GetJoinRange(int* col, long* row, int* endCol, long* endRow)
     int colOffset = 0;
     int rowOffset = 0;
     if (cell.GetJoinInfo(&origin, &colOffset, &rowOffset) != 0 || !origin)
-        return 2;
+        return GRID_ERROR_SECOND;
     *endCol = *col + colOffset;
     *endRow = *row + rowOffset;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 // ---- rectangles and hit test ----
@@ -282,54 +266,23 @@ int CGridCtrl::GetCellRect(int* col, long* row, GridRect* rect)
     if (*col < 0)
         return m_CUGSideHdg->GetCellRect(*col, *row, rect);
 
-    // Column edges: columns scrolled out to the left sit on the locked width.
-    auto colLeft = [gi](int c) {
-        long long x = 0;
-        for (int i = 0; i < c && i < gi->numberCols; ++i) {
-            if (i == gi->numLockCols && i < gi->leftCol) {
-                if (c <= gi->leftCol)
-                    return static_cast<long long>(gi->lockColWidth);
-                i = gi->leftCol;
-                if (i >= c)
-                    break;
-            }
-            x += gi->ColWidth(i);
-        }
-        return x;
-    };
-    auto rowTop = [gi](long r) {
-        long long y = 0;
-        for (long i = 0; i < r && i < gi->numberRows; ++i) {
-            if (i == gi->numLockRows && i < gi->topRow) {
-                if (r <= gi->topRow)
-                    return static_cast<long long>(gi->lockRowHeight);
-                i = gi->topRow;
-                if (i >= r)
-                    break;
-            }
-            y += gi->RowHeight(i);
-        }
-        return y;
-    };
     const bool colHidden = *col >= gi->numLockCols && *col < gi->leftCol;
     const bool rowHidden = *row >= gi->numLockRows && *row < gi->topRow;
-    const long long left = colLeft(*col);
+    const long long left = gridgeometry::VisibleLineStart(gi, GridAxis::Cols, *col);
     long long right = left;
     if (!colHidden) {
         for (int c = *col; c <= endCol && c < gi->numberCols; ++c)
             right += gi->ColWidth(c);
     }
-    const long long top = rowTop(*row);
+    const long long top = gridgeometry::VisibleLineStart(gi, GridAxis::Rows, *row);
     long long bottom = top;
     if (!rowHidden) {
         for (long r = *row; r <= endRow && r < gi->numberRows; ++r)
             bottom += gi->RowHeight(r);
     }
-    auto clampInt = [](long long v) {
-        return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
-    };
-    *rect = {clampInt(left), clampInt(top), clampInt(right), clampInt(bottom)};
-    return 0;
+    using gridgeometry::ClampInt;
+    *rect = {ClampInt(left), ClampInt(top), ClampInt(right), ClampInt(bottom)};
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetRangeRect(int startCol, long startRow, int endCol, long endRow, GridRect* rect)
@@ -355,55 +308,26 @@ int CGridCtrl::GetRangeRect(int startCol, long startRow, int endCol, long endRow
     if (rowVisible(endRow))
         r.bottom = b.bottom;
     *rect = r;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetCellFromPoint(int x, int y, int* col, long* row, GridRect* rect)
 {
     CGridInfo* gi = m_GI;
     if (x < 0 || x > gi->gridWidth || y < 0 || y > gi->gridHeight)
-        return 1;
-    int foundCol = -1;
-    int left = 0;
-    for (int c = 0; c < gi->numberCols; ++c) {
-        if (c == gi->numLockCols && c < gi->leftCol)
-            c = gi->leftCol;
-        if (c >= gi->numberCols)
-            break;
-        const int w = gi->ColWidth(c);
-        if (x >= left && x < left + w) {
-            foundCol = c;
-            break;
-        }
-        left += w;
-        if (left > gi->gridWidth)
-            break;
-    }
-    long foundRow = -1;
-    long long top = 0;
-    for (long r = 0; r < gi->numberRows; ++r) {
-        if (r == gi->numLockRows && r < gi->topRow)
-            r = gi->topRow;
-        if (r >= gi->numberRows)
-            break;
-        const int h = gi->RowHeight(r);
-        if (y >= top && y < top + h) {
-            foundRow = r;
-            break;
-        }
-        top += h;
-        if (top > gi->gridHeight)
-            break;
-    }
+        return GRID_ERROR;
+    const int foundCol =
+        static_cast<int>(gridgeometry::VisibleLineAt(gi, GridAxis::Cols, x, gi->gridWidth));
+    const long foundRow = gridgeometry::VisibleLineAt(gi, GridAxis::Rows, y, gi->gridHeight);
     if (foundCol < 0 || foundRow < 0)
-        return 1;
+        return GRID_ERROR;
     *col = foundCol;
     *row = foundRow;
     GridRect r;
     GetCellRect(col, row, &r);
     if (rect)
         *rect = r;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetCellFromPoint(int x, int y, int* col, long* row)

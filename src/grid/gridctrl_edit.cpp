@@ -121,10 +121,10 @@ int CGridCtrl::StartEdit(int col, long row, int key)
 {
     CGridInfo* gi = m_GI;
     if (m_editInProgress)
-        return 1;
+        return GRID_ERROR;
     // The corner cell has no window to edit on.
     if (col < 0 && row < 0)
-        return 1;
+        return GRID_ERROR;
     m_editInProgress = 1;
     m_editCol = col;
     m_editRow = row;
@@ -175,7 +175,7 @@ int CGridCtrl::StartEdit(int col, long row, int key)
     if (!granted || !editor) {
         m_editInProgress = 0;
         RedrawCell(col, row);
-        return 1;
+        return GRID_ERROR;
     }
 
     if (m_editCell.GetDataType() == GCDT_NUMBER)
@@ -204,7 +204,7 @@ int CGridCtrl::StartEdit(int col, long row, int key)
 
     if (key > 0 && gridEditor)
         gridEditor->TypeChar(static_cast<unsigned>(key));
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EditCtrlFinished(const QString& text, bool cancelled, bool continueEditing,
@@ -279,11 +279,11 @@ int CGridCtrl::EditCtrlFinished(const QString& text, bool cancelled, bool contin
             go = OnEditContinue(col, row, &newCol, &newRow);
         if (go) {
             StartEdit(newCol, newRow, 0);
-            return 1;
+            return GRID_ERROR;
         }
     }
     RedrawCell(col, row);
-    return 1;
+    return GRID_ERROR;
 }
 
 } // namespace lumo

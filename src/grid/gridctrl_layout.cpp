@@ -149,7 +149,7 @@ int CGridCtrl::RedrawAll()
         m_CUGTab->update();
     }
     UpdateParts();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EnableUpdate(int flag)
@@ -160,13 +160,13 @@ int CGridCtrl::EnableUpdate(int flag)
     } else {
         m_GI->layoutEnabled = 0;
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetPaintMode(int flag)
 {
     m_paintMode = flag;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::RedrawCell(int col, long row)
@@ -177,13 +177,13 @@ int CGridCtrl::RedrawCell(int col, long row)
         m_CUGTopHdg->update();
     else
         m_CUGGrid->RedrawCell(col, row);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::RedrawRange(int startCol, long startRow, int endCol, long endRow)
 {
     m_CUGGrid->RedrawRange(startCol, startRow, endCol, endRow);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetDoubleBufferMode(int)
@@ -196,7 +196,7 @@ int CGridCtrl::SetGridLayout(int rightToLeft)
 {
     const Qt::LayoutDirection want = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     if (layoutDirection() == want)
-        return 1;
+        return GRID_ERROR;
     setLayoutDirection(want);
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn, m_CUGTab, m_CUGVScroll,
@@ -205,7 +205,7 @@ int CGridCtrl::SetGridLayout(int rightToLeft)
         w->update();
     }
     update();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::UseHints(int flag)
@@ -214,7 +214,7 @@ int CGridCtrl::UseHints(int flag)
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_CUGGrid, m_CUGTopHdg, m_CUGSideHdg, m_CUGCnrBtn})
         w->setAttribute(Qt::WA_AlwaysShowToolTips, flag != 0);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EnableDragDrop(int flag)
@@ -225,7 +225,7 @@ int CGridCtrl::EnableDragDrop(int flag)
         m_dropTarget->Register();
     else
         m_dropTarget->Revoke();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 QScrollBar* CGridCtrl::GetScrollBarCtrl(int bar) const

@@ -229,7 +229,7 @@ int CGridCtrl::GotoCell(int col, long row)
         return GRID_SUCCESS;
     }
     if (col < 0 || col >= gi->numberCols || row < 0 || row >= gi->numberRows)
-        return GRID_RANGE;
+        return GRID_ERROR;
     if (gi->joinsEnabled)
         GetJoinStartCell(&col, &row);
     if (!MovePermitted(gi->currentCol, gi->currentRow, col, row))
@@ -335,7 +335,7 @@ int CGridCtrl::GotoLine(GridAxis axis, long line)
     if (line == a.Drag())
         return GRID_SUCCESS;
     if (a.Cols() && gi->numberCols <= 0)
-        return GRID_RANGE;
+        return GRID_ERROR;
     if (line >= a.Count()) {
         if (!a.Cols()) {
             // Past the last row the data source and the owner may add rows.
@@ -345,10 +345,10 @@ int CGridCtrl::GotoLine(GridAxis axis, long line)
                 source->OnHitBottom(gi->numberRows, rowsPast, &rowsFound);
             OnHitBottom(gi->numberRows, rowsPast, rowsFound);
             if (gi->numberRows <= 0)
-                return GRID_RANGE;
+                return GRID_ERROR;
         }
         if (a.Drag() == a.Count() - 1)
-            return GRID_RANGE;
+            return GRID_ERROR;
         line = a.Count() - 1;
     }
     if (line < 0)
@@ -477,7 +477,7 @@ int CGridCtrl::MoveCurrentLine(GridAxis axis, int direction)
     case GRID_MOVE_LAST:
         return GotoLine(axis, a.Count() - 1);
     default:
-        return GRID_RANGE;
+        return GRID_ERROR;
     }
 }
 
@@ -486,7 +486,7 @@ int CGridCtrl::MoveFirstLine(GridAxis axis, int direction)
     CGridInfo* gi = m_GI;
     const MoveAxis a{gi, axis};
     if (a.Count() <= 0)
-        return GRID_RANGE;
+        return GRID_ERROR;
     switch (direction) {
     case GRID_MOVE_PREV:
     case GRID_MOVE_NEXT: {
@@ -513,7 +513,7 @@ int CGridCtrl::MoveFirstLine(GridAxis axis, int direction)
     case GRID_MOVE_LAST:
         return SetFirstLine(axis, a.MaxFirst());
     default:
-        return GRID_RANGE;
+        return GRID_ERROR;
     }
 }
 

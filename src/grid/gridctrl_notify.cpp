@@ -168,24 +168,37 @@ bool CGridCtrl::OnHint(int col, long row, int, QString* text)
     return true;
 }
 
-int CGridCtrl::OnSortEvaluate(CGridCell* a, CGridCell* b, int flags)
+bool CGridCtrl::OrderNullCells(CGridCell*& a, CGridCell*& b, int flags, int* order)
 {
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
+    if (!a || !b) {
+        *order = !a && !b ? 0 : (!a ? 1 : -1);
+        return true;
+    }
     if (flags & 2)
         std::swap(a, b);
-    const short type = a->GetDataType();
-    if (type == GCDT_NUMBER || type == 3 || type == GCDT_CURRENCY) {
-        const double x = a->GetNumber();
-        const double y = b->GetNumber();
-        if (x < y)
-            return -1;
-        return x > y ? 1 : 0;
-    }
+    return false;
+}
+
+bool CGridCtrl::IsNumericDataType(short type)
+{
+    return type == GCDT_NUMBER || type == 3 || type == GCDT_CURRENCY;
+}
+
+int CGridCtrl::CompareNumbers(CGridCell* a, CGridCell* b)
+{
+    const double x = a->GetNumber();
+    const double y = b->GetNumber();
+    if (x < y)
+        return -1;
+    return x > y ? 1 : 0;
+}
+
+int CGridCtrl::OnSortEvaluate(CGridCell* a, CGridCell* b, int flags)
+{
+    if (int order = 0; OrderNullCells(a, b, flags, &order))
+        return order;
+    if (IsNumericDataType(a->GetDataType()))
+        return CompareNumbers(a, b);
     if (!a->IsPropertySet(GCP_VALUE))
         return 1;
     if (!b->IsPropertySet(GCP_VALUE))

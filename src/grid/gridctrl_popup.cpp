@@ -18,20 +18,20 @@ constexpr int kFirstOwnerItem = 1000;
 int CGridCtrl::AddMenuItem(int id, const QString& text)
 {
     if (!m_menu)
-        return 1;
+        return GRID_ERROR;
     if (id == -1 || text.isEmpty()) {
         m_menu->addSeparator();
-        return 0;
+        return GRID_SUCCESS;
     }
     QAction* action = m_menu->addAction(text);
     action->setData(id);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EmptyMenu()
 {
     if (!m_menu)
-        return 0;
+        return GRID_SUCCESS;
     while (!m_menu->actions().isEmpty()) {
         QAction* action = m_menu->actions().constFirst();
         m_menu->removeAction(action);
@@ -41,25 +41,25 @@ int CGridCtrl::EmptyMenu()
         else
             delete action;
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::StartMenu(int col, long row, const QPoint* screenPoint, int section)
 {
     if (!m_GI->menuEnabled || !m_menu)
-        return 1;
+        return GRID_ERROR;
     if (section != GRID_SECTION_TABS && col >= 0 && row >= 0)
         GetJoinStartCell(&col, &row);
     if (!OnMenuStart(col, row, section))
-        return 2;
+        return GRID_REFUSED;
     m_menuCol = col;
     m_menuRow = row;
     m_menuSection = section;
     if (m_menu->actions().isEmpty())
-        return 3;
+        return GRID_ERROR_THIRD;
     // The chosen item arrives through OnCommand with this context.
     m_menu->popup(screenPoint ? *screenPoint : QCursor::pos());
-    return 0;
+    return GRID_SUCCESS;
 }
 
 void CGridCtrl::OnCommand(int id)

@@ -57,24 +57,24 @@ int CGridCtrl::GetHScrollHeight() const
 int CGridCtrl::SetCurrentCellMode(int mode)
 {
     if (mode < 0 || mode > 3)
-        return 1;
+        return GRID_ERROR;
     m_GI->currentCellMode = mode;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetMultiSelectMode(int mode)
 {
     m_GI->multiSelectMode = mode;
     m_GI->multiSelect->SetMode(mode ? CGridMultiSelect::kModeCells : 0);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetDefRowHeight(int height)
 {
     if (height < 1 || height > kMaxHeadingSize)
-        return 1;
+        return GRID_ERROR;
     m_GI->defRowHeight = height;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetUniformRowHeight(int flag)
@@ -88,39 +88,39 @@ int CGridCtrl::SetUniformRowHeight(int flag)
         if (m_GI->rowHeights.empty() && m_GI->numberRows >= 1)
             m_GI->rowHeights.assign(static_cast<std::size_t>(m_GI->numberRows), m_GI->defRowHeight);
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetVScrollMode(int mode)
 {
     m_GI->vScrollMode = mode;
     m_CUGVScroll->Update();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetHScrollMode(int mode)
 {
     m_GI->hScrollMode = mode;
     m_CUGHScroll->Update();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EnableMenu(int flag)
 {
     m_GI->menuEnabled = flag ? 1 : 0;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EnableJoins(int flag)
 {
     m_GI->joinsEnabled = flag ? 1 : 0;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::EnableTextOverflow(int flag)
 {
     m_GI->textOverflow = flag ? 1 : 0;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetGridDefault(CGridCell* cell) const
@@ -148,7 +148,7 @@ int CGridCtrl::SetHeadingDefault(const CGridCell* cell)
 int CGridCtrl::SetNumberCols(int cols, int redraw)
 {
     if (cols < 0 || cols > kMaxCols)
-        return 1;
+        return GRID_ERROR;
     CGridInfo* gi = m_GI;
     if (cols >= 1 && cols <= gi->numLockCols)
         LockColumns(cols - 1);
@@ -177,13 +177,13 @@ int CGridCtrl::SetNumberCols(int cols, int redraw)
             AdjustComponentSizes();
         RedrawAll();
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetNumberRows(long rows, int redraw)
 {
     if (rows < 0)
-        return 1;
+        return GRID_ERROR;
     CGridInfo* gi = m_GI;
     if (rows >= 1 && rows <= gi->numLockRows)
         LockRows(rows - 1);
@@ -214,7 +214,7 @@ int CGridCtrl::SetNumberRows(long rows, int redraw)
             AdjustComponentSizes();
         RedrawAll();
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 // ---- widths and heights ----
@@ -225,10 +225,10 @@ int CGridCtrl::SetColWidth(int col, int width)
     if (col < 0) {
         if (col >= -gi->numberSideHdgCols)
             return SetSideHdgColWidth(col, width);
-        return 1;
+        return GRID_ERROR;
     }
     if (col >= gi->numberCols)
-        return 1;
+        return GRID_ERROR;
     if (m_created && gi->layoutEnabled) {
         for (long row = gi->topRow; row <= gi->bottomRow && row < gi->numberRows; ++row) {
             GetCellIndirect(col, row, &m_cell);
@@ -239,7 +239,7 @@ int CGridCtrl::SetColWidth(int col, int width)
     gi->colInfo[static_cast<std::size_t>(col)].width = width;
     if (col < gi->numLockCols)
         SumLockColWidth();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetRowHeight(long row, int height)
@@ -248,10 +248,10 @@ int CGridCtrl::SetRowHeight(long row, int height)
     if (row < 0) {
         if (row >= -gi->numberTopHdgRows)
             return SetTopHdgRowHeight(row, height);
-        return 1;
+        return GRID_ERROR;
     }
     if (row >= gi->numberRows)
-        return 1;
+        return GRID_ERROR;
     if (m_created && gi->layoutEnabled) {
         for (int col = gi->leftCol; col <= gi->rightCol && col < gi->numberCols; ++col) {
             GetCellIndirect(col, row, &m_cell);
@@ -265,7 +265,7 @@ int CGridCtrl::SetRowHeight(long row, int height)
         gi->rowHeights[static_cast<std::size_t>(row)] = height;
     if (row < gi->numLockRows)
         SumLockRowHeight();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetColWidth(int col) const
@@ -277,13 +277,13 @@ int CGridCtrl::GetColWidth(int col, int* width) const
 {
     if (col >= 0 && col < m_GI->numberCols) {
         *width = m_GI->ColWidth(col);
-        return 0;
+        return GRID_SUCCESS;
     }
     if (col < 0 && col >= -m_GI->numberSideHdgCols) {
         *width = m_GI->sideHdgWidths[static_cast<std::size_t>(-col - 1)];
-        return 0;
+        return GRID_SUCCESS;
     }
-    return 1;
+    return GRID_ERROR;
 }
 
 int CGridCtrl::GetRowHeight(long row) const
@@ -295,37 +295,37 @@ int CGridCtrl::GetRowHeight(long row, int* height) const
 {
     if (row >= 0 && row < m_GI->numberRows) {
         *height = m_GI->RowHeight(row);
-        return 0;
+        return GRID_SUCCESS;
     }
     if (row < 0 && row >= -m_GI->numberTopHdgRows) {
         *height = m_GI->topHdgHeights[static_cast<std::size_t>(-row - 1)];
-        return 0;
+        return GRID_SUCCESS;
     }
-    return 1;
+    return GRID_ERROR;
 }
 
 int CGridCtrl::SetSideHdgColWidth(int col, int width)
 {
     if (col >= 0 || col < -m_GI->numberSideHdgCols)
-        return 1;
+        return GRID_ERROR;
     if (width < 0 || width > kMaxHeadingSize)
-        return 2;
+        return GRID_ERROR_SECOND;
     m_GI->sideHdgWidths[static_cast<std::size_t>(-col - 1)] = width;
     if (m_GI->numberSideHdgCols == 1)
         m_GI->sideHdgWidth = width;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetTopHdgRowHeight(long row, int height)
 {
     if (row >= 0 || row < -m_GI->numberTopHdgRows)
-        return 1;
+        return GRID_ERROR;
     if (height < 0 || height > kMaxHeadingSize)
-        return 2;
+        return GRID_ERROR_SECOND;
     m_GI->topHdgHeights[static_cast<std::size_t>(-row - 1)] = height;
     if (m_GI->numberTopHdgRows == 1)
         m_GI->topHdgHeight = height;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::ScaleHeadingSizes(std::vector<int>& sizes, int total)
@@ -334,65 +334,65 @@ int CGridCtrl::ScaleHeadingSizes(std::vector<int>& sizes, int total)
     for (int s : sizes)
         sum += s;
     if (sizes.empty())
-        return 0;
+        return GRID_SUCCESS;
     if (sum <= 0) {
         // Nothing to scale by: the whole size goes to the last heading column (row).
         std::fill(sizes.begin(), sizes.end(), 0);
         sizes.back() = total;
-        return 0;
+        return GRID_SUCCESS;
     }
     const double scale = static_cast<double>(total) / static_cast<double>(sum);
     for (int& s : sizes)
         s = static_cast<int>(s * scale + 0.5);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetSideHdgWidth(int width)
 {
     if (width < 0 || width > kMaxHeadingSize)
-        return 1;
+        return GRID_ERROR;
     m_GI->sideHdgWidth = width;
     ScaleHeadingSizes(m_GI->sideHdgWidths, width);
     AdjustComponentSizes();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetTopHdgHeight(int height)
 {
     if (height < 0 || height > kMaxHeadingSize)
-        return 1;
+        return GRID_ERROR;
     m_GI->topHdgHeight = height;
     ScaleHeadingSizes(m_GI->topHdgHeights, height);
     AdjustComponentSizes();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::LockColumns(int count)
 {
     if (count < 0 || count > m_GI->numberCols)
-        return 1;
+        return GRID_ERROR;
     if (count == m_GI->numLockCols)
-        return 0;
+        return GRID_SUCCESS;
     m_GI->numLockCols = count;
     SumLockColWidth();
     m_GI->leftCol = count;
     m_GI->lastLeftCol = count;
     CalcMaxLeftCol();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::LockRows(long count)
 {
     if (count < 0 || count > m_GI->numberRows)
-        return 1;
+        return GRID_ERROR;
     if (count == m_GI->numLockRows)
-        return 0;
+        return GRID_SUCCESS;
     m_GI->numLockRows = count;
     SumLockRowHeight();
     m_GI->topRow = count;
     m_GI->lastTopRow = count;
     CalcMaxTopRow();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetColTranslation(int col) const
@@ -405,53 +405,53 @@ int CGridCtrl::GetColTranslation(int col) const
 int CGridCtrl::SetColTranslation(int col, int dataCol)
 {
     if (col < 0 || col >= m_GI->numberCols)
-        return 1;
+        return GRID_ERROR;
     m_GI->colInfo[static_cast<std::size_t>(col)].translatedCol = dataCol;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetColDataSource(int col, int sourceIndex)
 {
     CGridDataSource* source = sourceIndex == 0 ? m_GI->defDataSource : GetDataSource(sourceIndex);
     if (col < 0 || col >= m_GI->numberCols || !source)
-        return 1;
+        return GRID_ERROR;
     m_GI->colInfo[static_cast<std::size_t>(col)].dataSource = source;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::SetColDefault(int col, const CGridCell* cell)
 {
     if (col < 0 || col >= m_GI->numberCols || !cell)
-        return 1;
+        return GRID_ERROR;
     m_GI->colInfo[static_cast<std::size_t>(col)].defaultCell->CopyInfoFrom(cell);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::GetColDefault(int col, CGridCell* cell) const
 {
     if (col < 0 || col >= m_GI->numberCols || !cell)
-        return 1;
+        return GRID_ERROR;
     m_GI->colInfo[static_cast<std::size_t>(col)].defaultCell->CopyInfoTo(cell);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::MoveColPosition(int col, int toCol, int insertBefore)
 {
     const int n = m_GI->numberCols;
     if (col < 0 || col >= n || toCol < 0 || toCol > n)
-        return 1;
+        return GRID_ERROR;
     int dest = insertBefore ? toCol : toCol + 1;
     if (dest > col)
         --dest;
     dest = std::clamp(dest, 0, n - 1);
     if (dest == col)
-        return 0;
+        return GRID_SUCCESS;
     auto& cols = m_GI->colInfo;
     GridColInfo moving = std::move(cols[static_cast<std::size_t>(col)]);
     cols.erase(cols.begin() + col);
     cols.insert(cols.begin() + dest, std::move(moving));
     SumLockColWidth();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 // ---- view limits ----
@@ -570,7 +570,7 @@ int CGridCtrl::FitToWindow(int startCol, int endCol)
     }
     if (startCol < 0 || startCol > endCol || endCol >= gi->numberCols) {
         gi->layoutEnabled = savedLayout;
-        return 1;
+        return GRID_ERROR;
     }
     const int clientWidth = m_created ? m_CUGGrid->width() : gi->gridWidth;
     long long sum = 0;
@@ -594,18 +594,18 @@ int CGridCtrl::FitToWindow(int startCol, int endCol)
     if (savedLayout)
         AdjustComponentSizes();
     UpdateParts();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridCtrl::BestFit(int startCol, int endCol, int rowsToCheck, int flags)
 {
     CGridInfo* gi = m_GI;
     if (startCol < -gi->numberSideHdgCols)
-        return 1;
+        return GRID_ERROR;
     if (endCol >= gi->numberCols)
-        return 2;
+        return GRID_ERROR_SECOND;
     if (startCol > endCol)
-        return 3;
+        return GRID_ERROR_THIRD;
     std::vector<int> best(static_cast<std::size_t>(endCol - startCol + 1), 3);
 
     long row = (flags & 1) ? -static_cast<long>(gi->numberTopHdgRows) : 0;
@@ -646,7 +646,7 @@ int CGridCtrl::BestFit(int startCol, int endCol, int rowsToCheck, int flags)
     if (sideTotal >= 1)
         SetSideHdgWidth(sideTotal);
     AdjustComponentSizes();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 } // namespace lumo

@@ -22,7 +22,7 @@
 
 namespace lumo {
 
-using namespace headinggeometry;
+using namespace gridgeometry;
 using namespace headingutil;
 
 CGridHeading::CGridHeading(GridAxis axis, QWidget* parent) : QWidget(parent), m_axis(axis)
@@ -61,13 +61,13 @@ GridRect CGridHeading::Oriented(int alongStart, int alongEnd, int acrossStart, i
 int CGridHeading::GetCellRect(int col, long row, GridRect* rect) const
 {
     if (!m_GI)
-        return 1;
+        return GRID_ERROR;
     const CGridInfo* gi = m_GI;
     long line = Along(col, row);
     long headingLine = Across(col, row);
     if (headingLine >= 0 || headingLine < -HeadingLineCount(gi, m_axis) || line < 0 ||
         line >= GridLineCount(gi, m_axis))
-        return 1;
+        return GRID_ERROR;
     long endLine = line;
     long endHeadingLine = headingLine;
     if (gi->joinsEnabled) {
@@ -86,8 +86,8 @@ int CGridHeading::GetCellRect(int col, long row, GridRect* rect) const
     const long last = std::min(endLine, GridLineCount(gi, m_axis) - 1);
     const long long start = GridLineStart(gi, m_axis, line);
     long long end = GridLineStart(gi, m_axis, last) + GridLineSize(gi, m_axis, last);
-    const long lockCount = m_axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
-    const long first = m_axis == GridAxis::Cols ? gi->leftCol : gi->topRow;
+    const long lockCount = LockedLineCount(gi, m_axis);
+    const long first = FirstScrolledLine(gi, m_axis);
     // A join scrolled out whole has no width left.
     if (line >= lockCount && line < first && last < first)
         end = start;
@@ -95,7 +95,7 @@ int CGridHeading::GetCellRect(int col, long row, GridRect* rect) const
     const int acrossEnd =
         HeadingLineStart(gi, m_axis, endHeadingLine) + HeadingLineSize(gi, m_axis, endHeadingLine);
     *rect = Oriented(ClampInt(start), ClampInt(end), acrossStart, acrossEnd);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridHeading::GetCellFromPoint(QPoint point, int* col, long* row, GridRect* rect)
@@ -103,7 +103,7 @@ int CGridHeading::GetCellFromPoint(QPoint point, int* col, long* row, GridRect* 
     *col = -1;
     *row = -1;
     if (!m_GI)
-        return 1;
+        return GRID_ERROR;
     const CGridInfo* gi = m_GI;
     const int gridExtent = m_axis == GridAxis::Cols ? gi->gridWidth : gi->gridHeight;
     long foundLine = -1;
@@ -126,7 +126,7 @@ int CGridHeading::GetCellFromPoint(QPoint point, int* col, long* row, GridRect* 
         pos += size;
     }
     if (foundLine < 0 || foundHeadingLine == 0 || Across(point) < 0)
-        return 1;
+        return GRID_ERROR;
     ToColRow(foundLine, foundHeadingLine, col, row);
     GridRect r;
     if (m_axis == GridAxis::Cols) {
@@ -149,7 +149,7 @@ int CGridHeading::GetCellFromPoint(QPoint point, int* col, long* row, GridRect* 
     }
     if (rect)
         *rect = r;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 void CGridHeading::Update()

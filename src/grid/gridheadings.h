@@ -9,7 +9,7 @@
 
 #include "grid/gridcell.h"
 #include "grid/griddrawhintlist.h"
-#include "grid/gridheadinggeometry.h"
+#include "grid/gridgeometry.h"
 #include "grid/gridpart.h"
 #include "grid/gridtypes.h"
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "grid/gridcell.h"
+#include "grid/gridtypes.h"
 
 namespace lumo {
 
@@ -113,36 +114,36 @@ long CGridMem::GetNumRows()
 
 int CGridMem::AppendRow()
 {
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::AppendCol()
 {
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::InsertRow(long row)
 {
     if (FindRow(row) == nullptr)
-        return 1;
+        return GRID_ERROR;
     m_rows.insert(m_rows.begin() + (row - m_firstRow), Row());
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::DeleteRow(long row)
 {
     if (FindRow(row) == nullptr)
-        return 0;
+        return GRID_SUCCESS;
     m_rows.erase(m_rows.begin() + (row - m_firstRow));
     if (m_rows.empty())
         m_firstRow = 0;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::InsertCol(int col)
 {
     if (m_rows.empty())
-        return 1;
+        return GRID_ERROR;
     const int numberCols = GridNumberCols();
     int pos = col;
     for (int g = 0; g < numberCols; ++g) {
@@ -165,13 +166,13 @@ int CGridMem::InsertCol(int col)
         if (dataCol >= pos)
             GridSetColTranslation(g, dataCol + 1);
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::DeleteCol(int col)
 {
     if (m_rows.empty())
-        return 1;
+        return GRID_ERROR;
     for (Row& r : m_rows) {
         const long k = SlotIndex(r, col);
         if (k < 0 || k >= static_cast<long>(r.cells.size()))
@@ -190,33 +191,33 @@ int CGridMem::DeleteCol(int col)
         if (dataCol >= col)
             GridSetColTranslation(g, dataCol - 1);
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::DeleteCell(int col, long row)
 {
     Slot* s = FindSlot(col, row);
     if (s == nullptr)
-        return 1;
+        return GRID_ERROR;
     *s = Slot();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::Empty()
 {
     m_rows.clear();
     m_firstRow = 0;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::GetCell(int col, long row, CGridCell* cell)
 {
     const Slot* s = FindSlot(col, row);
     if (s == nullptr || !s->present || cell == nullptr)
-        return 1;
+        return GRID_ERROR;
     if (s->full) {
         cell->AddInfoFrom(s->full.get());
-        return 0;
+        return GRID_SUCCESS;
     }
     cell->m_useThemes = s->useThemes;
     cell->m_propSet |= s->propSet;
@@ -226,13 +227,13 @@ int CGridMem::GetCell(int col, long row, CGridCell* cell)
     }
     if (s->propSet & GCP_DATATYPE)
         cell->m_dataType = s->dataType;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::SetCell(int col, long row, CGridCell* cell)
 {
     if (cell == nullptr)
-        return 1;
+        return GRID_ERROR;
     Slot& s = MakeSlot(col, row);
     s.present = true;
     const std::uint32_t w = cell->m_propSet;
@@ -250,13 +251,13 @@ int CGridMem::SetCell(int col, long row, CGridCell* cell)
             s.number = 0.0;
             s.textHash = 0;
         }
-        return 0;
+        return GRID_SUCCESS;
     }
     if (!s.full)
         s.full.reset(new CGridCell(CGridCell::NoClear{}));
     s.text = QString();
     cell->CopyInfoTo(s.full.get());
-    return 0;
+    return GRID_SUCCESS;
 }
 
 QString CGridMem::SlotText(Slot& slot)
@@ -320,7 +321,7 @@ inline bool CGridMem::CellMatches(Slot& slot, const QString& text, std::uint32_t
 int CGridMem::FindFirst(QString* text, int* col, long* row, long flags)
 {
     if (col == nullptr || row == nullptr)
-        return 1;
+        return GRID_ERROR;
     if (flags & GFIND_ALLCOLUMNS) {
         *col = -1;
         *row = 0;
@@ -333,13 +334,13 @@ int CGridMem::FindFirst(QString* text, int* col, long* row, long flags)
 int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
 {
     if (text == nullptr || col == nullptr || row == nullptr)
-        return 1;
+        return GRID_ERROR;
     if (flags & GFIND_IGNORECASE)
         *text = text->toUpper();
     const long numberRows = GridNumberRows();
     const int numberCols = GridNumberCols();
     if (numberRows <= 0 || ((flags & GFIND_ALLCOLUMNS) && numberCols <= 0))
-        return 1;
+        return GRID_ERROR;
     const std::uint32_t textHash = HashText(*text);
     const bool backward = (flags & GFIND_BACKWARD) != 0;
     const bool allColumns = (flags & GFIND_ALLCOLUMNS) != 0;
@@ -374,7 +375,7 @@ int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
                                 flags)) {
                     *col = c;
                     *row = r;
-                    return 0;
+                    return GRID_SUCCESS;
                 }
             }
             c = backward ? numberCols - 1 : 0;
@@ -384,12 +385,12 @@ int CGridMem::FindNext(QString* text, int* col, long* row, long flags)
                 CellMatches(rowNode->cells[static_cast<std::size_t>(k)], *text, textHash, flags)) {
                 *col = c;
                 *row = r;
-                return 0;
+                return GRID_SUCCESS;
             }
         }
         stepRow();
     }
-    return 1;
+    return GRID_ERROR;
 }
 
 int CGridMem::SortByCols(const int* cols, int count, int flags)
@@ -405,13 +406,13 @@ int CGridMem::SortBy(int col, int flags)
 int CGridMem::SortRange(long firstRow, long lastRow, const int* cols, int count, int flags)
 {
     if (m_rows.empty())
-        return 1;
+        return GRID_ERROR;
     const long first = std::max(firstRow, m_firstRow);
     const long last = std::min(lastRow, GetNumRows());
     if (first >= last)
-        return 1;
+        return GRID_ERROR;
     if (cols == nullptr || count <= 0)
-        return 0;
+        return GRID_SUCCESS;
     const std::size_t base = static_cast<std::size_t>(first - m_firstRow);
     const std::size_t n = static_cast<std::size_t>(last - first) + 1;
     const std::size_t keys = static_cast<std::size_t>(count);
@@ -497,23 +498,23 @@ int CGridMem::SortRange(long firstRow, long lastRow, const int* cols, int count,
         sorted.push_back(std::move(m_rows[base + order[i].row]));
     for (std::size_t i = 0; i < n; ++i)
         m_rows[base + i] = std::move(sorted[i]);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMem::GetPrevNonBlankCol(int* col, long row)
 {
     if (col == nullptr)
-        return 1;
+        return GRID_ERROR;
     Row* r = FindRow(row);
     if (r == nullptr || r->cells.empty())
-        return 1;
+        return GRID_ERROR;
     long k = SlotIndex(*r, *col);
     if (k < 0)
-        return 1;
+        return GRID_ERROR;
     if (k >= static_cast<long>(r->cells.size())) {
         k = static_cast<long>(r->cells.size()) - 1;
         if (!r->cells[static_cast<std::size_t>(k)].present)
-            return 1;
+            return GRID_ERROR;
     }
     for (; k >= r->colBase; --k) {
         const int c = static_cast<int>(k - r->colBase);
@@ -526,10 +527,10 @@ int CGridMem::GetPrevNonBlankCol(int* col, long row)
                                   : ((s.propSet & GCP_VALUE) ? static_cast<int>(s.text.size()) : 0);
         if (length > 0) {
             *col = c;
-            return 0;
+            return GRID_SUCCESS;
         }
     }
-    return 1;
+    return GRID_ERROR;
 }
 
 } // namespace lumo

@@ -5,6 +5,7 @@
 #include "grid/gridctrl.h"
 #include "grid/gridinfo.h"
 #include "grid/gridkeys.h"
+#include "grid/gridtypes.h"
 
 namespace lumo {
 
@@ -19,7 +20,7 @@ int CGridMultiSelect::ClearSelections()
     m_blockCount = 0;
     m_lastCol = -1;
     m_lastRow = -1;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::LastGridCol() const
@@ -71,13 +72,13 @@ int CGridMultiSelect::StartBlock(int col, long row)
     ++m_blockCount;
     if (m_ctrl)
         m_ctrl->OnSelectionChanged(b.left, b.top, b.right, b.bottom, m_blockCount);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::EndBlock(int col, long row)
 {
     if (!m_inProgress || m_blocks.empty())
-        return 1;
+        return GRID_ERROR;
     Block& b = m_blocks.back();
     const Block old = b;
     b.currentCol = col;
@@ -100,7 +101,7 @@ int CGridMultiSelect::EndBlock(int col, long row)
         RepaintRange(std::min(old.currentCol, b.currentCol), unionTop,
                      std::max(old.currentCol, b.currentCol), unionBottom);
     }
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::OnLClick(int col, long row, unsigned keyFlags)
@@ -171,7 +172,7 @@ int CGridMultiSelect::ToggleCell(int col, long row)
             b.currentRow == row) {
             b.selected = b.selected ? 0 : 1;
             RepaintRange(b.left, b.top, b.right, b.bottom);
-            return 0;
+            return GRID_SUCCESS;
         }
     }
     const int was = IsSelected(col, row, nullptr);
@@ -179,34 +180,34 @@ int CGridMultiSelect::ToggleCell(int col, long row)
     Block& b = m_blocks.back();
     b.selected = was ? 0 : 1;
     RepaintRange(b.left, b.top, b.right, b.bottom);
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::GetOrigin(int* col, long* row) const
 {
     if (!m_inProgress)
-        return 1;
+        return GRID_ERROR;
     *col = m_originCol;
     *row = m_originRow;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::GetCurrentBlock(int* left, long* top, int* right, long* bottom) const
 {
     if (!m_inProgress || m_blocks.empty())
-        return 1;
+        return GRID_ERROR;
     const Block& b = m_blocks.back();
     *left = b.left;
     *top = b.top;
     *right = b.right;
     *bottom = b.bottom;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::GetTotalRange(int* left, long* top, int* right, long* bottom) const
 {
     if (m_blocks.empty())
-        return 1;
+        return GRID_ERROR;
     int l = m_blocks.front().left;
     int r = m_blocks.front().right;
     long t = m_blocks.front().top;
@@ -221,7 +222,7 @@ int CGridMultiSelect::GetTotalRange(int* left, long* top, int* right, long* bott
     *top = t;
     *right = r;
     *bottom = btm;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 template <typename Pred> int CGridMultiSelect::Decide(Pred contains) const
@@ -267,7 +268,7 @@ int CGridMultiSelect::SetMode(unsigned mode)
 {
     ClearSelections();
     m_mode = mode;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridMultiSelect::EnumFirstSelected(int* col, long* row)
@@ -279,10 +280,10 @@ int CGridMultiSelect::EnumFirstSelected(int* col, long* row)
     if (m_blocks.empty()) {
         // Without blocks the current cell is the selection; an empty grid has none.
         if (!haveCurrent)
-            return 1;
+            return GRID_ERROR;
         *col = curCol;
         *row = curRow;
-        return 0;
+        return GRID_SUCCESS;
     }
     GetTotalRange(&m_enumLeft, &m_enumTop, &m_enumRight, &m_enumBottom);
     if (haveCurrent) {
@@ -300,7 +301,7 @@ int CGridMultiSelect::EnumFirstSelected(int* col, long* row)
 int CGridMultiSelect::EnumNextSelected(int* col, long* row)
 {
     if (!m_enumActive)
-        return 1;
+        return GRID_ERROR;
     const bool byRow = m_mode == kModeRows;
     for (; m_enumRow <= m_enumBottom; ++m_enumRow, m_enumCol = m_enumLeft) {
         if (byRow) {
@@ -308,7 +309,7 @@ int CGridMultiSelect::EnumNextSelected(int* col, long* row)
                 *col = m_enumLeft;
                 *row = m_enumRow;
                 ++m_enumRow;
-                return 0;
+                return GRID_SUCCESS;
             }
             continue;
         }
@@ -317,12 +318,12 @@ int CGridMultiSelect::EnumNextSelected(int* col, long* row)
                 *col = m_enumCol;
                 *row = m_enumRow;
                 ++m_enumCol;
-                return 0;
+                return GRID_SUCCESS;
             }
         }
     }
     m_enumActive = false;
-    return 1;
+    return GRID_ERROR;
 }
 
 int CGridMultiSelect::EnumFirstBlock(int* left, long* top, int* right, long* bottom)
@@ -336,14 +337,14 @@ int CGridMultiSelect::EnumNextBlock(int* left, long* top, int* right, long* bott
 {
     if (!m_blockEnumActive || m_blockEnumIndex >= m_blocks.size()) {
         m_blockEnumActive = false;
-        return 1;
+        return GRID_ERROR;
     }
     const Block& b = m_blocks[m_blockEnumIndex++];
     *left = b.left;
     *top = b.top;
     *right = b.right;
     *bottom = b.bottom;
-    return 0;
+    return GRID_SUCCESS;
 }
 
 } // namespace lumo

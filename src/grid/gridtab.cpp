@@ -16,6 +16,7 @@
 #include "grid/gridinfo.h"
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridtypes.h"
 
 namespace lumo {
 
@@ -102,7 +103,7 @@ int CGridTab::CalcMaxScrollOffset()
 int CGridTab::AddTab(const QString& label, long id)
 {
     if (GetTabCount() >= kMaxTabs)
-        return 1;
+        return GRID_ERROR;
     Tab tab;
     tab.label = label;
     tab.id = id;
@@ -111,7 +112,7 @@ int CGridTab::AddTab(const QString& label, long id)
     tab.backColor = GridSysBtnFace();
     m_tabs.push_back(tab);
     CalcMaxScrollOffset();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridTab::SetCurrentTab(long id)
@@ -119,12 +120,12 @@ int CGridTab::SetCurrentTab(long id)
     const auto it =
         std::find_if(m_tabs.begin(), m_tabs.end(), [id](const Tab& t) { return t.id == id; });
     if (it == m_tabs.end())
-        return 1;
+        return GRID_ERROR;
     m_current = static_cast<int>(it - m_tabs.begin());
     update();
     // Before the layout has given the strip its width there is no view to scroll.
     if (width() <= GetArrowBarWidth())
-        return 0;
+        return GRID_SUCCESS;
     const int tabWidth = it->width;
     int position = -5;
     for (int i = 0; i < m_current; ++i)
@@ -136,7 +137,7 @@ int CGridTab::SetCurrentTab(long id)
         m_scrollOffset = position + 2 * tabWidth - width() + 10;
     m_scrollOffset = std::clamp(m_scrollOffset, 0, std::max(0, m_maxScrollOffset));
     update();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 int CGridTab::SetTabBackColor(long id, COLORREF color)
@@ -144,10 +145,10 @@ int CGridTab::SetTabBackColor(long id, COLORREF color)
     for (Tab& t : m_tabs) {
         if (t.id == id) {
             t.currentBackColor = color;
-            return 0;
+            return GRID_SUCCESS;
         }
     }
-    return 1;
+    return GRID_ERROR;
 }
 
 int CGridTab::Update(const QFont* font)
@@ -159,7 +160,7 @@ int CGridTab::Update(const QFont* font)
         t.width = GetTabWidth(t.label);
     CalcMaxScrollOffset();
     update();
-    return 0;
+    return GRID_SUCCESS;
 }
 
 void CGridTab::Refresh()

@@ -536,4 +536,20 @@ bool GridThemes::DrawText(QWidget* window, QPainter* dc, int element, int state,
     return true;
 }
 
+ScopedGridThemes::ScopedGridThemes()
+    : m_enabled(GridThemes::GetThemesEnabled()), m_style(GridThemes::GetThemeStyle())
+{
+}
+
+ScopedGridThemes::ScopedGridThemes(bool enabled) : ScopedGridThemes()
+{
+    GridThemes::EnableThemes(enabled);
+}
+
+ScopedGridThemes::~ScopedGridThemes()
+{
+    GridThemes::EnableThemes(m_enabled);
+    GridThemes::SetThemeStyle(m_style);
+}
+
 } // namespace lumo

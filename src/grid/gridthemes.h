@@ -136,4 +136,21 @@ private:
     static void BuildTable();
 };
 
+// Keeps the layer's switch and style and puts them back when it ends: for tests, which share
+// one process.
+class ScopedGridThemes
+{
+public:
+    ScopedGridThemes();
+    // Saves, then switches the layer on or off.
+    explicit ScopedGridThemes(bool enabled);
+    ~ScopedGridThemes();
+    ScopedGridThemes(const ScopedGridThemes&) = delete;
+    ScopedGridThemes& operator=(const ScopedGridThemes&) = delete;
+
+private:
+    bool m_enabled;
+    int m_style;
+};
+
 } // namespace lumo

@@ -29,30 +29,31 @@ struct GridRect
     friend constexpr bool operator==(const GridRect&, const GridRect&) = default;
 };
 
-// Section codes of the grid's parts, as notifications and the popup menu name them.
+// Section codes of the grid's parts, as notifications and the popup menu name them: 1 to 7.
 enum GridSection : int
 {
     GRID_SECTION_AREA = 1,
-    GRID_SECTION_TOPHDG = 2,
-    GRID_SECTION_SIDEHDG = 3,
-    GRID_SECTION_CORNER = 4,
-    GRID_SECTION_HSCROLL = 5,
-    GRID_SECTION_VSCROLL = 6,
-    GRID_SECTION_TABS = 7,
+    GRID_SECTION_TOPHDG,
+    GRID_SECTION_SIDEHDG,
+    GRID_SECTION_CORNER,
+    GRID_SECTION_HSCROLL,
+    GRID_SECTION_VSCROLL,
+    GRID_SECTION_TABS,
 };
 
-// Child identifiers of the parts (objectName "ctl<id>").
+// Child identifiers of the parts (objectName "ctl<id>"): the cell area, the headings and the
+// corner button carry their section codes; the others count on.
 enum GridChildId : int
 {
-    GRID_ID_AREA = 1,
-    GRID_ID_TOPHDG = 2,
-    GRID_ID_SIDEHDG = 3,
-    GRID_ID_CORNER = 4,
-    GRID_ID_TABS = 5,
-    GRID_ID_VSCROLL = 6,
-    GRID_ID_HSCROLL = 7,
+    GRID_ID_AREA = GRID_SECTION_AREA,
+    GRID_ID_TOPHDG = GRID_SECTION_TOPHDG,
+    GRID_ID_SIDEHDG = GRID_SECTION_SIDEHDG,
+    GRID_ID_CORNER = GRID_SECTION_CORNER,
+    GRID_ID_TABS,
+    GRID_ID_VSCROLL,
+    GRID_ID_HSCROLL,
     GRID_ID_EDIT = 123,
-    GRID_ID_MASKEDEDIT = 124,
+    GRID_ID_MASKEDEDIT,
 };
 
 // Extended style bits that the default cell drawing reads.
@@ -75,21 +76,24 @@ enum class GridAxis
 // the first four.
 enum GridMoveStep : int
 {
-    GRID_MOVE_PREV = 0,
-    GRID_MOVE_NEXT = 1,
-    GRID_MOVE_PAGE_PREV = 2,
-    GRID_MOVE_PAGE_NEXT = 3,
-    GRID_MOVE_FIRST = 4,
-    GRID_MOVE_LAST = 5,
+    GRID_MOVE_PREV, // 0
+    GRID_MOVE_NEXT,
+    GRID_MOVE_PAGE_PREV,
+    GRID_MOVE_PAGE_NEXT,
+    GRID_MOVE_FIRST,
+    GRID_MOVE_LAST, // 5
 };
 
-// Return codes of the grid's operations.
+// Return codes of the grid's operations. Where an operation makes several checks, the code
+// tells which one failed: the first (GRID_ERROR), the second or the third.
 enum GridResult : int
 {
     GRID_SUCCESS = 0,
-    GRID_RANGE = 1,
+    GRID_ERROR = 1,
+    GRID_ERROR_SECOND = 2,
+    GRID_ERROR_THIRD = 3,
+    // A move or the menu that the owner or a data source refused.
     GRID_REFUSED = 2,
-    GRID_REFUSED_MORE = 3,
 };
 
 } // namespace lumo

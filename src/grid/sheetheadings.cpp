@@ -87,16 +87,11 @@ template <class Heading> long CSheetHeading<Heading>::LineAt(int pos) const
     if (!gi)
         return -1;
     const GridAxis axis = this->Axis();
-    const long count = headinggeometry::GridLineCount(gi, axis);
-    const long lockCount = axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
-    const long first = axis == GridAxis::Cols ? gi->leftCol : gi->topRow;
     long long end = 0;
-    for (long line = 0; line < count; ++line) {
-        if (line == lockCount && line < first)
-            line = first;
-        if (line >= count)
-            break;
-        end += headinggeometry::GridLineSize(gi, axis, line);
+    for (long line = gridgeometry::FirstVisibleLine(gi, axis);
+         line < gridgeometry::GridLineCount(gi, axis);
+         line = gridgeometry::NextVisibleLine(gi, axis, line)) {
+        end += gridgeometry::GridLineSize(gi, axis, line);
         if (end > pos)
             return line;
     }

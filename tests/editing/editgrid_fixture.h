@@ -26,18 +26,13 @@ protected:
     static constexpr std::uint32_t kDeviceAddress = 0x0A000001; // 10.0.0.1, never dialled
     static constexpr std::uint16_t kAll = 0xFFFF;
 
-    void SetUp() override
-    {
-        themes_ = GridThemes::GetThemesEnabled();
-        frame.LogIn(FakeFrameContext::kWriteRight);
-    }
+    void SetUp() override { frame.LogIn(FakeFrameContext::kWriteRight); }
 
     void TearDown() override
     {
         grid.reset();
         frame.device = nullptr;
         GlobalDeviceList().DeleteAll();
-        GridThemes::EnableThemes(themes_);
     }
 
     // A listed device of that type with its default channels and capabilities, made current.
@@ -101,7 +96,7 @@ protected:
     std::unique_ptr<CEditGrid> grid;
 
 private:
-    bool themes_ = false;
+    ScopedGridThemes themes_;
     SavedSettings saved_;
 };
 

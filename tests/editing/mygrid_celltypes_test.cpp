@@ -93,8 +93,6 @@ class AllTypes : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_themes = GridThemes::GetThemesEnabled();
-        m_style = GridThemes::GetThemeStyle();
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 640, 240));
         grid.SetNumberCols(6);
         grid.SetNumberRows(4);
@@ -127,8 +125,6 @@ protected:
     void TearDown() override
     {
         grid.spin.StopSpin();
-        GridThemes::EnableThemes(m_themes);
-        GridThemes::SetThemeStyle(m_style);
     }
 
     void SetLabel(int col, const QString& label)
@@ -191,8 +187,7 @@ protected:
     AllTypesGrid grid;
     StepTimer* spinTimer = nullptr;
     Qt::MouseButtons held = Qt::LeftButton;
-    bool m_themes = false;
-    int m_style = 0;
+    ScopedGridThemes m_themes;
 };
 
 TEST_F(AllTypes, EveryTypeIsRegisteredAndDrawsItsCell)

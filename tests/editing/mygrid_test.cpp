@@ -36,16 +36,6 @@ public:
 class MyGridTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_themes = GridThemes::GetThemesEnabled();
-        m_style = GridThemes::GetThemeStyle();
-    }
-    void TearDown() override
-    {
-        GridThemes::EnableThemes(m_themes);
-        GridThemes::SetThemeStyle(m_style);
-    }
     void Create(TestGrid& grid)
     {
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 500, 300));
@@ -53,8 +43,7 @@ protected:
         grid.SetNumberRows(10);
         grid.AdjustComponentSizes();
     }
-    bool m_themes = false;
-    int m_style = 0;
+    ScopedGridThemes m_themes;
 };
 
 TEST_F(MyGridTest, ColoursAndPens)

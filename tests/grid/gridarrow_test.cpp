@@ -13,6 +13,7 @@
 #include "grid/gridsyscolors.h"
 #include "grid/gridthemes.h"
 #include "gridbuiltins_fixture.h"
+#include "gridcasename_fixture.h"
 
 namespace lumo {
 namespace {
@@ -22,8 +23,6 @@ class ArrowCells : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_themes = GridThemes::GetThemesEnabled();
-        GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 200));
         grid.SetNumberCols(3);
         grid.SetNumberRows(4);
@@ -32,8 +31,7 @@ protected:
         grid.GotoCell(2, 3);
         grid.show();
     }
-    void TearDown() override { GridThemes::EnableThemes(m_themes); }
-    bool m_themes = false;
+    ScopedGridThemes themes{false};
 
     // Black pixels per column, keyed by the column's distance from the cell's centre.
     std::map<int, int> ArrowColumns()
@@ -61,6 +59,11 @@ struct ArrowCase
     std::map<int, int> columns;
 };
 
+std::string TestName(const ArrowCase& c)
+{
+    return "style" + casename::Token(c.style);
+}
+
 class ArrowStyles : public ArrowCells, public ::testing::WithParamInterface<ArrowCase>
 {
 };
@@ -82,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{16 | 32, kRight}, ArrowCase{32, kLeft},
         ArrowCase{64, {{2, 7}, {3, 5}, {4, 3}, {5, 1}, {-4, 7}, {-3, 5}, {-2, 3}, {-1, 1}}},
         ArrowCase{128, {{4, 7}, {3, 5}, {2, 3}, {1, 1}, {-2, 7}, {-3, 5}, {-4, 3}, {-5, 1}}},
-        ArrowCase{256, {}}));
+        ArrowCase{256, {}}),
+    casename::Namer());
 
 TEST_F(ArrowCells, AHighlightedCellKeepsTheTextColourForItsArrow)
 {

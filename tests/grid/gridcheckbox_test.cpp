@@ -14,6 +14,7 @@
 #include "grid/gridctrl.h"
 #include "grid/gridthemes.h"
 #include "gridbuiltins_fixture.h"
+#include "gridcasename_fixture.h"
 
 namespace lumo {
 namespace {
@@ -43,16 +44,13 @@ class CheckBoxCells : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_themes = GridThemes::GetThemesEnabled();
-        GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 200));
         grid.SetNumberCols(3);
         grid.SetNumberRows(4);
         grid.AdjustComponentSizes();
         grid.QuickSetCellType(1, 1, types.checkBoxIndex);
     }
-    void TearDown() override { GridThemes::EnableThemes(m_themes); }
-    bool m_themes = false;
+    ScopedGridThemes themes{false};
 
     void Setup(int style, double number, bool readOnly = false)
     {
@@ -95,6 +93,11 @@ struct ClickCase
     double after;
 };
 
+std::string TestName(const ClickCase& c)
+{
+    return "style" + casename::Token(c.style) + "_from" + casename::Token(c.before);
+}
+
 class CheckBoxClicks : public CheckBoxCells, public ::testing::WithParamInterface<ClickCase>
 {
 };
@@ -121,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{GCB_THREESTATE, 2, 0},
                       // Odd stored numbers still give a state the box can show.
                       ClickCase{0, -4, 1}, ClickCase{GCB_THREESTATE, -5, 2}, ClickCase{0, 1e300, 0},
-                      ClickCase{GCB_TICK | GCB_ROUND, 0.7, 1}));
+                      ClickCase{GCB_TICK | GCB_ROUND, 0.7, 1}),
+    casename::Namer());
 
 struct KeyCase
 {
@@ -131,6 +135,12 @@ struct KeyCase
     int handled;
     double after;
 };
+
+std::string TestName(const KeyCase& c)
+{
+    return "style" + casename::Token(c.style) + "_from" + casename::Token(c.before) + "_key" +
+           casename::Token(std::string(1, static_cast<char>(c.key)));
+}
 
 class CheckBoxKeys : public CheckBoxCells, public ::testing::WithParamInterface<KeyCase>
 {
@@ -160,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{0, 1, 'y', 1, 1}, KeyCase{0, 1, '-', 1, 0}, KeyCase{0, 1, 'N', 1, 0},
                       KeyCase{k3, 2, 'n', 1, 0}, KeyCase{k3, 0, '?', 1, 2},
                       KeyCase{0, 0, '?', 0, 0}, KeyCase{0, 0, 'x', 0, 0},
-                      KeyCase{0, 1, '\r', 0, 1}));
+                      KeyCase{0, 1, '\r', 0, 1}),
+    casename::Namer());
 
 TEST_F(CheckBoxCells, OnlyAPressOnTheBoxCounts)
 {
@@ -208,6 +219,12 @@ struct BoxCase
     GridRect box;
 };
 
+std::string TestName(const BoxCase& c)
+{
+    return "cell" + casename::Token(c.cell.Width()) + "x" + casename::Token(c.cell.Height()) +
+           "_align" + casename::Token(c.alignment) + "_style" + casename::Token(c.style);
+}
+
 class CheckBoxPlacement : public ::testing::TestWithParam<BoxCase>
 {
 };
@@ -231,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{{0, 0, 100, 20}, GA_RIGHT | GA_BOTTOM, GCB_BOXONLY, {81, 1, 94, 14}},
                       BoxCase{{0, 0, 100, 20}, GA_CENTER | GA_TOP, GCB_BOXONLY, {44, 3, 57, 16}},
                       // The alignment places the box only with the box-only style.
-                      BoxCase{{10, 20, 110, 40}, GA_RIGHT, 0, {13, 23, 26, 36}}));
+                      BoxCase{{10, 20, 110, 40}, GA_RIGHT, 0, {13, 23, 26, 36}}),
+    casename::Namer());
 
 TEST_F(CheckBoxCells, BestSizeIsTheLabelPlusTheBox)
 {

@@ -18,6 +18,7 @@
 #include "grid/gridkeys.h"
 #include "grid/gridthemes.h"
 #include "gridbuiltins_fixture.h"
+#include "gridcasename_fixture.h"
 
 namespace lumo {
 namespace {
@@ -80,8 +81,6 @@ class DropLists : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_themes = GridThemes::GetThemesEnabled();
-        GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 500, 600));
         grid.SetNumberCols(4);
         grid.SetNumberRows(100);
@@ -95,8 +94,7 @@ protected:
         grid.GotoCell(1, 1);
         grid.notes.clear();
     }
-    void TearDown() override { GridThemes::EnableThemes(m_themes); }
-    bool m_themes = false;
+    ScopedGridThemes themes{false};
 
     void SetLabel(int col, long row, const QString& label, bool readOnly = false)
     {
@@ -458,6 +456,11 @@ struct PairsCase
     bool any;
 };
 
+std::string TestName(const PairsCase& c)
+{
+    return "label_" + casename::Token(c.text.toStdString());
+}
+
 class DropListPairs : public ::testing::TestWithParam<PairsCase>
 {
 };
@@ -477,7 +480,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PairsCase{"", {}, {}, false}, PairsCase{"no line feed", {}, {}, false},
                       PairsCase{"a\nb\n", {"a", "b"}, {"-1", "-1"}, false},
                       PairsCase{"a\r5\nb\ntail", {"a", "b"}, {"\r5", "-1"}, true},
-                      PairsCase{"\r\n", {""}, {"\r"}, true}));
+                      PairsCase{"\r\n", {""}, {"\r"}, true}),
+    casename::Namer());
 
 TEST(DropListChoices, SplitAtLineFeeds)
 {

@@ -14,51 +14,17 @@
 #include "grid/gridinfo.h"
 #include "grid/gridkeys.h"
 #include "grid/gridmultiselect.h"
+#include "gridlog_fixture.h"
 
 namespace lumo {
 namespace {
 
-using Log = std::vector<std::string>;
+using gridlog::Call;
+using gridlog::Log;
 
-std::string Call(const char* name, std::initializer_list<long> args)
-{
-    std::string s = std::string(name) + '(';
-    for (long a : args)
-        s += std::to_string(a) + ',';
-    if (args.size())
-        s.pop_back();
-    return s + ')';
-}
-
-class MoveGrid : public CGridCtrl
+class MoveGrid : public gridlog::MoveLogGrid
 {
 public:
-    Log log;
-    bool allowMove = true;
-    bool allowView = true;
-
-    bool OnCanMove(int oc, long orow, int nc, long nrow) override
-    {
-        log.push_back(Call("OnCanMove", {oc, orow, nc, nrow}));
-        return allowMove;
-    }
-    bool OnCanViewMove(int oc, long orow, int nc, long nrow) override
-    {
-        log.push_back(Call("OnCanViewMove", {oc, orow, nc, nrow}));
-        return allowView;
-    }
-    void OnHitBottom(long rows, long past, long found) override
-    {
-        log.push_back(Call("OnHitBottom", {rows, past, found}));
-    }
-    void OnColChange(int o, int n) override { log.push_back(Call("OnColChange", {o, n})); }
-    void OnRowChange(long o, long n) override { log.push_back(Call("OnRowChange", {o, n})); }
-    void OnCellChange(int oc, int nc, long orow, long nrow) override
-    {
-        log.push_back(Call("OnCellChange", {oc, nc, orow, nrow}));
-    }
-    void OnLeftColChange(int o, int n) override { log.push_back(Call("OnLeftColChange", {o, n})); }
-    void OnTopRowChange(long o, long n) override { log.push_back(Call("OnTopRowChange", {o, n})); }
     void OnSelectionChanged(int l, long t, int r, long b, int n) override
     {
         log.push_back(Call("OnSelectionChanged", {l, t, r, b, n}));

@@ -9,25 +9,13 @@
 #include "grid/gridinfo.h"
 #include "grid/gridmem.h"
 #include "grid/gridsyscolors.h"
+#include "gridlog_fixture.h"
 
 namespace lumo {
 namespace {
 
-using Log = std::vector<std::string>;
-
-std::string Call(const char* name, std::initializer_list<long> args)
-{
-    std::string s = name;
-    s += '(';
-    bool first = true;
-    for (long a : args) {
-        if (!first)
-            s += ',';
-        s += std::to_string(a);
-        first = false;
-    }
-    return s + ')';
-}
+using gridlog::Call;
+using gridlog::Log;
 
 class LoggingSource : public CGridMem
 {
@@ -79,44 +67,19 @@ private:
     Log& m_log;
 };
 
-class LoggingGrid : public CGridCtrl
+class LoggingGrid : public gridlog::MoveLogGrid
 {
 public:
-    Log log;
-    bool allowMove = true;
-    bool allowView = true;
     int sizedWidth = -1;
 
     void OnSetup() override { log.push_back("OnSetup()"); }
     void OnSheetSetup(int sheet) override { log.push_back(Call("OnSheetSetup", {sheet})); }
-    bool OnCanMove(int oc, long orow, int nc, long nrow) override
-    {
-        log.push_back(Call("OnCanMove", {oc, orow, nc, nrow}));
-        return allowMove;
-    }
-    bool OnCanViewMove(int oc, long orow, int nc, long nrow) override
-    {
-        log.push_back(Call("OnCanViewMove", {oc, orow, nc, nrow}));
-        return allowView;
-    }
-    void OnHitBottom(long rows, long past, long found) override
-    {
-        log.push_back(Call("OnHitBottom", {rows, past, found}));
-    }
     void OnColSized(int col, int* width) override
     {
         log.push_back(Call("OnColSized", {col, *width}));
         if (sizedWidth >= 0)
             *width = sizedWidth;
     }
-    void OnColChange(int o, int n) override { log.push_back(Call("OnColChange", {o, n})); }
-    void OnRowChange(long o, long n) override { log.push_back(Call("OnRowChange", {o, n})); }
-    void OnCellChange(int oc, int nc, long orow, long nrow) override
-    {
-        log.push_back(Call("OnCellChange", {oc, nc, orow, nrow}));
-    }
-    void OnLeftColChange(int o, int n) override { log.push_back(Call("OnLeftColChange", {o, n})); }
-    void OnTopRowChange(long o, long n) override { log.push_back(Call("OnTopRowChange", {o, n})); }
     void OnGetCell(int col, long row, CGridCell*) override
     {
         if (logCells)

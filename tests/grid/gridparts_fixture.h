@@ -14,20 +14,12 @@
 #include "grid/gridcelltype.h"
 #include "grid/gridctrl.h"
 #include "grid/gridinfo.h"
+#include "gridlog_fixture.h"
 
 namespace lumo::parts_test {
 
-using Log = std::vector<std::string>;
-
-inline std::string Call(const char* name, std::initializer_list<long> args)
-{
-    std::string s = std::string(name) + '(';
-    for (long a : args)
-        s += std::to_string(a) + ',';
-    if (args.size())
-        s.pop_back();
-    return s + ')';
-}
+using gridlog::Call;
+using gridlog::Log;
 
 class LogType : public CGridCellType
 {

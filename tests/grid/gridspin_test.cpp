@@ -21,6 +21,7 @@
 #include "grid/gridkeys.h"
 #include "grid/gridspin.h"
 #include "grid/gridthemes.h"
+#include "gridcasename_fixture.h"
 
 namespace lumo {
 namespace {
@@ -84,8 +85,6 @@ class SpinCells : public ::testing::Test
 public:
     void SetUp() override
     {
-        m_themes = GridThemes::GetThemesEnabled();
-        GridThemes::EnableThemes(false);
         grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 200));
         grid.SetNumberCols(3);
         grid.SetNumberRows(4);
@@ -98,8 +97,7 @@ public:
         spin.SetMouseButtonsSource([this] { return held; });
         grid.clock = timer;
     }
-    void TearDown() override { GridThemes::EnableThemes(m_themes); }
-    bool m_themes = false;
+    ScopedGridThemes themes{false};
 
     GridRect Rect()
     {
@@ -204,6 +202,11 @@ struct EndCase
     bool leaveFirst; // the pointer is off the pressed half when the press ends
 };
 
+std::string TestName(const EndCase& c)
+{
+    return casename::Token(c.name);
+}
+
 class SpinEnds : public SpinCells, public ::testing::WithParamInterface<EndCase>
 {
 };
@@ -257,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                     f.held = Qt::NoButton;
                     f.timer->Advance(15);
                 },
-                false}));
+                false}),
+    casename::Namer());
 
 // Through the cell area: pressed on the spin cell, released over another cell, whose cell type
 // hears the release instead.
@@ -307,6 +311,11 @@ struct KeyCase
     long message; // 0: none
 };
 
+std::string TestName(const KeyCase& c)
+{
+    return "key" + casename::Token(c.key);
+}
+
 class SpinKeys : public SpinCells, public ::testing::WithParamInterface<KeyCase>
 {
 };
@@ -328,8 +337,8 @@ TEST_P(SpinKeys, EveryKeyIsProcessedAndLeftForTheGrid)
 INSTANTIATE_TEST_SUITE_P(Keys, SpinKeys,
                          ::testing::Values(KeyCase{109, CTN_SPIN_DOWN}, KeyCase{189, CTN_SPIN_DOWN},
                                            KeyCase{107, CTN_SPIN_UP}, KeyCase{187, CTN_SPIN_UP},
-                                           KeyCase{VK_DOWN, 0}, KeyCase{VK_UP, 0},
-                                           KeyCase{'5', 0}));
+                                           KeyCase{VK_DOWN, 0}, KeyCase{VK_UP, 0}, KeyCase{'5', 0}),
+                         casename::Namer());
 
 TEST_F(SpinCells, EditAreaAndBestSizeLeaveRoomForTheButtons)
 {

@@ -1,9 +1,9 @@
 #pragma once
-// The arithmetic of the two headings, with no widget: the top heading follows the grid's
-// columns and stacks heading rows across them; the side heading follows the rows and stacks
-// heading columns. Each function takes the axis the heading follows, so one piece of code
-// serves both. Grid lines are columns or rows (0 on); heading lines are numbered -1 outwards to
-// minus their count.
+// The grid's line arithmetic, with no widget: the visible lines of either axis, and the
+// headings' sizes. The top heading follows the grid's columns and stacks heading rows across
+// them; the side heading follows the rows and stacks heading columns. Each function takes the
+// axis it works along, so one piece of code serves both. Grid lines are columns or rows (0 on);
+// heading lines are numbered -1 outwards to minus their count.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -12,7 +12,7 @@
 
 namespace lumo {
 
-namespace headinggeometry {
+namespace gridgeometry {
 
 // How near an edge the pointer must come to take it for sizing.
 constexpr int kEdgeReach = 3;
@@ -20,6 +20,35 @@ constexpr int kEdgeReach = 3;
 inline long GridLineCount(const CGridInfo* gi, GridAxis axis)
 {
     return axis == GridAxis::Cols ? gi->numberCols : gi->numberRows;
+}
+
+inline long LockedLineCount(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
+}
+
+// The first line in view after the locked ones (leftCol, topRow).
+inline long FirstScrolledLine(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->leftCol : gi->topRow;
+}
+
+// The visible lines are the locked ones and then those from the first in view on:
+//   for (long l = FirstVisibleLine(gi, a); l < GridLineCount(gi, a); l = NextVisibleLine(gi, a, l))
+inline long SkipScrolledOut(const CGridInfo* gi, GridAxis axis, long line)
+{
+    const long first = FirstScrolledLine(gi, axis);
+    return line == LockedLineCount(gi, axis) && line < first ? first : line;
+}
+
+inline long FirstVisibleLine(const CGridInfo* gi, GridAxis axis)
+{
+    return SkipScrolledOut(gi, axis, 0);
+}
+
+inline long NextVisibleLine(const CGridInfo* gi, GridAxis axis, long line)
+{
+    return SkipScrolledOut(gi, axis, line + 1);
 }
 
 inline int GridLineSize(const CGridInfo* gi, GridAxis axis, long line)
@@ -80,8 +109,8 @@ inline int HeadingLineStart(const CGridInfo* gi, GridAxis axis, long line)
 inline long long GridLineStart(const CGridInfo* gi, GridAxis axis, long line)
 {
     const bool cols = axis == GridAxis::Cols;
-    const long lockCount = cols ? gi->numLockCols : gi->numLockRows;
-    const long first = cols ? gi->leftCol : gi->topRow;
+    const long lockCount = LockedLineCount(gi, axis);
+    const long first = FirstScrolledLine(gi, axis);
     if (!cols && gi->uniformRowHeight) {
         const long long h = gi->defRowHeight;
         if (line < lockCount)
@@ -105,6 +134,42 @@ inline long long GridLineStart(const CGridInfo* gi, GridAxis axis, long line)
     return pos;
 }
 
+// Where a grid line starts in the cell area; lines scrolled out sit on the end of the locked
+// part.
+inline long long VisibleLineStart(const CGridInfo* gi, GridAxis axis, long line)
+{
+    const long lockCount = LockedLineCount(gi, axis);
+    const long first = FirstScrolledLine(gi, axis);
+    long long pos = 0;
+    for (long l = 0; l < line && l < GridLineCount(gi, axis); ++l) {
+        if (l == lockCount && l < first) {
+            if (line <= first)
+                return axis == GridAxis::Cols ? gi->lockColWidth : gi->lockRowHeight;
+            l = first;
+            if (l >= line)
+                break;
+        }
+        pos += GridLineSize(gi, axis, l);
+    }
+    return pos;
+}
+
+// The visible grid line under pos, or -1; the walk ends once it passes `extent`.
+inline long VisibleLineAt(const CGridInfo* gi, GridAxis axis, long long pos, long long extent)
+{
+    long long start = 0;
+    for (long line = FirstVisibleLine(gi, axis); line < GridLineCount(gi, axis);
+         line = NextVisibleLine(gi, axis, line)) {
+        const int size = GridLineSize(gi, axis, line);
+        if (pos >= start && pos < start + size)
+            return line;
+        start += size;
+        if (start > extent)
+            break;
+    }
+    return -1;
+}
+
 inline int ClampInt(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
@@ -115,15 +180,9 @@ inline int ClampInt(long long v)
 template <typename Fn>
 inline void ForVisibleLines(const CGridInfo* gi, GridAxis axis, int limit, Fn fn)
 {
-    const long count = GridLineCount(gi, axis);
-    const long lockCount = axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
-    const long first = axis == GridAxis::Cols ? gi->leftCol : gi->topRow;
     int pos = 0;
-    for (long line = 0; line < count; ++line) {
-        if (line == lockCount && line < first)
-            line = first;
-        if (line >= count)
-            break;
+    for (long line = FirstVisibleLine(gi, axis); line < GridLineCount(gi, axis);
+         line = NextVisibleLine(gi, axis, line)) {
         const int size = GridLineSize(gi, axis, line);
         if (size <= 0)
             continue;
@@ -148,7 +207,7 @@ inline void StoreGridLineSize(CGridInfo* gi, GridAxis axis, long line, int size)
         gi->defRowHeight = size;
     else if (static_cast<std::size_t>(line) < gi->rowHeights.size())
         gi->rowHeights[static_cast<std::size_t>(line)] = size;
-    const long lockCount = cols ? gi->numLockCols : gi->numLockRows;
+    const long lockCount = LockedLineCount(gi, axis);
     if (line < lockCount) {
         int sum = 0;
         for (long l = 0; l < lockCount && l < GridLineCount(gi, axis); ++l)
@@ -157,5 +216,5 @@ inline void StoreGridLineSize(CGridInfo* gi, GridAxis axis, long line, int size)
     }
 }
 
-} // namespace headinggeometry
+} // namespace gridgeometry
 } // namespace lumo
