@@ -10,44 +10,44 @@ namespace lumo {
 namespace {
 
 constexpr std::array kCommands{
-    CommandSpec{ID_FILE_OPEN, IDS_MENU_OPEN, "Ctrl+O", "document-open"},
-    CommandSpec{ID_FILE_LOAD, IDS_MENU_LOAD, "Ctrl+L", "document-import"},
-    CommandSpec{ID_FILE_SEND, IDS_MENU_SEND_FILE, "F12", "document-send"},
-    CommandSpec{ID_FILE_SAVE, IDS_MENU_SAVE, "Ctrl+S", "document-save"},
-    CommandSpec{ID_APP_EXIT, IDS_MENU_EXIT, "Alt+F4", "application-exit"},
-    CommandSpec{ID_LUMO_CONNECT, IDS_MENU_CONNECT, "Ctrl+G", "network-connect"},
-    CommandSpec{ID_LUMO_DISCONNECT, IDS_MENU_DISCONNECT, "Ctrl+D", "network-disconnect"},
-    CommandSpec{ID_LUMO_CHANGE_USER, IDS_MENU_CHANGE_USER, "Ctrl+U", nullptr},
-    CommandSpec{ID_LUMO_MANAGE_LOGINS, IDS_MENU_MANAGE_LOGINS, "", nullptr},
-    CommandSpec{ID_LUMO_ADD, IDS_MENU_ADD, "Ctrl+A", nullptr},
-    CommandSpec{ID_LUMO_REMOVE, IDS_MENU_REMOVE, "", nullptr},
-    CommandSpec{ID_LUMO_DOWNLOAD_FIRMWARE, IDS_MENU_DOWNLOAD_FIRMWARE, "Ctrl+Shift+D", nullptr},
-    CommandSpec{ID_CHANGES_SEND, IDS_MENU_SEND, "F10", "mail-send"},
-    CommandSpec{ID_CHANGES_ABORT, IDS_MENU_ABORT, "", "process-stop"},
-    CommandSpec{ID_CHANGES_SEND_ALL, IDS_MENU_SEND_ALL, "Shift+F10", "mail-send-receive"},
-    CommandSpec{ID_CHANGES_ABORT_ALL, IDS_MENU_ABORT_ALL, "", "edit-clear-all"},
-    CommandSpec{ID_EDIT_UNDO, IDS_MENU_UNDO, "Ctrl+Z; Alt+Backspace", "edit-undo"},
-    CommandSpec{ID_EDIT_REDO, IDS_MENU_REDO, "Ctrl+Shift+Z", "edit-redo"},
-    CommandSpec{ID_EDIT_COPY, IDS_MENU_COPY, "Ctrl+C; Ctrl+Ins", "edit-copy"},
-    CommandSpec{ID_EDIT_PASTE, IDS_MENU_PASTE, "Ctrl+V; Shift+Ins", "edit-paste"},
-    CommandSpec{ID_EDIT_PASTE_SPECIAL, IDS_MENU_PASTE_SPECIAL, "Alt+V", nullptr},
-    CommandSpec{ID_EDIT_PREFERENCES, IDS_MENU_PREFERENCES, "Alt+Return", "preferences-system"},
-    CommandSpec{ID_VIEW_TOOLBAR, IDS_MENU_TOOLBAR, "", nullptr, true},
-    CommandSpec{ID_VIEW_STATUS_BAR, IDS_MENU_STATUS_BAR, "", nullptr, true},
-    CommandSpec{ID_VIEW_DEVICE_CATALOG, IDS_MENU_DEVICE_CATALOG, "Ctrl+T", "view-list-tree", true},
-    CommandSpec{ID_VIEW_FIT_CATALOG, 0, "", nullptr},
-    CommandSpec{ID_VIEW_BACK, IDS_MENU_GO_BACK, "Ctrl+Left", "go-previous"},
-    CommandSpec{ID_VIEW_FORWARD, IDS_MENU_GO_FORWARD, "Ctrl+Right", "go-next"},
-    CommandSpec{ID_VIEW_REFRESH, IDS_MENU_REFRESH, "Ctrl+Space; F5", "view-refresh"},
-    CommandSpec{ID_NEXT_PANE, 0, "F6", nullptr},
-    CommandSpec{ID_PREV_PANE, 0, "Shift+F6", nullptr},
-    CommandSpec{ID_FILE_NEW_FRAME, IDS_MENU_NEW_WINDOW, "", "window-new"},
-    CommandSpec{ID_WINDOW_CLOSE, IDS_MENU_CLOSE_WINDOW, "", nullptr},
-    CommandSpec{ID_HELP_FINDER, IDS_MENU_HELP_TOPICS, "", "help-contents"},
-    CommandSpec{ID_HELP_RELEASE_NOTES, IDS_MENU_RELEASE_NOTES, "", "help-faq"},
-    CommandSpec{ID_APP_ABOUT, IDS_MENU_ABOUT, "", "help-about"},
-    CommandSpec{ID_HELP, 0, "F1", nullptr},
-    CommandSpec{ID_CONTEXT_HELP, IDS_MENU_WHATS_THIS, "Shift+F1", "help-whatsthis"},
+    CommandEntry{ID_FILE_OPEN, IDS_MENU_OPEN, "Ctrl+O", "document-open"},
+    CommandEntry{ID_FILE_LOAD, IDS_MENU_LOAD, "Ctrl+L", "document-import"},
+    CommandEntry{ID_FILE_SEND, IDS_MENU_SEND_FILE, "F12", "document-send"},
+    CommandEntry{ID_FILE_SAVE, IDS_MENU_SAVE, "Ctrl+S", "document-save"},
+    CommandEntry{ID_APP_EXIT, IDS_MENU_EXIT, "Alt+F4", "application-exit"},
+    CommandEntry{ID_LUMO_CONNECT, IDS_MENU_CONNECT, "Ctrl+G", "network-connect"},
+    CommandEntry{ID_LUMO_DISCONNECT, IDS_MENU_DISCONNECT, "Ctrl+D", "network-disconnect"},
+    CommandEntry{ID_LUMO_CHANGE_USER, IDS_MENU_CHANGE_USER, "Ctrl+U", nullptr},
+    CommandEntry{ID_LUMO_MANAGE_LOGINS, IDS_MENU_MANAGE_LOGINS, "", nullptr},
+    CommandEntry{ID_LUMO_ADD, IDS_MENU_ADD, "Ctrl+A", nullptr},
+    CommandEntry{ID_LUMO_REMOVE, IDS_MENU_REMOVE, "", nullptr},
+    CommandEntry{ID_LUMO_DOWNLOAD_FIRMWARE, IDS_MENU_DOWNLOAD_FIRMWARE, "Ctrl+Shift+D", nullptr},
+    CommandEntry{ID_CHANGES_SEND, IDS_MENU_SEND, "F10", "mail-send"},
+    CommandEntry{ID_CHANGES_ABORT, IDS_MENU_ABORT, "", "process-stop"},
+    CommandEntry{ID_CHANGES_SEND_ALL, IDS_MENU_SEND_ALL, "Shift+F10", "mail-send-receive"},
+    CommandEntry{ID_CHANGES_ABORT_ALL, IDS_MENU_ABORT_ALL, "", "edit-clear-all"},
+    CommandEntry{ID_EDIT_UNDO, IDS_MENU_UNDO, "Ctrl+Z; Alt+Backspace", "edit-undo"},
+    CommandEntry{ID_EDIT_REDO, IDS_MENU_REDO, "Ctrl+Shift+Z", "edit-redo"},
+    CommandEntry{ID_EDIT_COPY, IDS_MENU_COPY, "Ctrl+C; Ctrl+Ins", "edit-copy"},
+    CommandEntry{ID_EDIT_PASTE, IDS_MENU_PASTE, "Ctrl+V; Shift+Ins", "edit-paste"},
+    CommandEntry{ID_EDIT_PASTE_SPECIAL, IDS_MENU_PASTE_SPECIAL, "Alt+V", nullptr},
+    CommandEntry{ID_EDIT_PREFERENCES, IDS_MENU_PREFERENCES, "Alt+Return", "preferences-system"},
+    CommandEntry{ID_VIEW_TOOLBAR, IDS_MENU_TOOLBAR, "", nullptr, true},
+    CommandEntry{ID_VIEW_STATUS_BAR, IDS_MENU_STATUS_BAR, "", nullptr, true},
+    CommandEntry{ID_VIEW_DEVICE_CATALOG, IDS_MENU_DEVICE_CATALOG, "Ctrl+T", "view-list-tree", true},
+    CommandEntry{ID_VIEW_FIT_CATALOG, 0, "", nullptr},
+    CommandEntry{ID_VIEW_BACK, IDS_MENU_GO_BACK, "Ctrl+Left", "go-previous"},
+    CommandEntry{ID_VIEW_FORWARD, IDS_MENU_GO_FORWARD, "Ctrl+Right", "go-next"},
+    CommandEntry{ID_VIEW_REFRESH, IDS_MENU_REFRESH, "Ctrl+Space; F5", "view-refresh"},
+    CommandEntry{ID_NEXT_PANE, 0, "F6", nullptr},
+    CommandEntry{ID_PREV_PANE, 0, "Shift+F6", nullptr},
+    CommandEntry{ID_FILE_NEW_FRAME, IDS_MENU_NEW_WINDOW, "", "window-new"},
+    CommandEntry{ID_WINDOW_CLOSE, IDS_MENU_CLOSE_WINDOW, "", nullptr},
+    CommandEntry{ID_HELP_FINDER, IDS_MENU_HELP_TOPICS, "", "help-contents"},
+    CommandEntry{ID_HELP_RELEASE_NOTES, IDS_MENU_RELEASE_NOTES, "", "help-faq"},
+    CommandEntry{ID_APP_ABOUT, IDS_MENU_ABOUT, "", "help-about"},
+    CommandEntry{ID_HELP, 0, "F1", nullptr},
+    CommandEntry{ID_CONTEXT_HELP, IDS_MENU_WHATS_THIS, "Shift+F1", "help-whatsthis"},
 };
 
 constexpr std::array<std::uint32_t, 6> kFileMenu{ID_FILE_OPEN, ID_FILE_LOAD, ID_FILE_SEND,
@@ -69,10 +69,10 @@ constexpr std::array<std::uint32_t, 4> kHelpMenu{ID_HELP_FINDER, ID_HELP_RELEASE
                                                  ID_APP_ABOUT};
 
 const std::array kMenus{
-    MenuSpec{IDS_MENU_FILE, kFileMenu},       MenuSpec{IDS_MENU_LUMO, kLumoMenu},
-    MenuSpec{IDS_MENU_CHANGES, kChangesMenu}, MenuSpec{IDS_MENU_EDIT, kEditMenu},
-    MenuSpec{IDS_MENU_VIEW, kViewMenu},       MenuSpec{IDS_MENU_WINDOW, kWindowMenu},
-    MenuSpec{IDS_MENU_HELP, kHelpMenu},
+    MenuEntry{IDS_MENU_FILE, kFileMenu},       MenuEntry{IDS_MENU_LUMO, kLumoMenu},
+    MenuEntry{IDS_MENU_CHANGES, kChangesMenu}, MenuEntry{IDS_MENU_EDIT, kEditMenu},
+    MenuEntry{IDS_MENU_VIEW, kViewMenu},       MenuEntry{IDS_MENU_WINDOW, kWindowMenu},
+    MenuEntry{IDS_MENU_HELP, kHelpMenu},
 };
 
 constexpr std::array<std::uint32_t, kToolBarEntryCount> kToolBar{
@@ -115,19 +115,19 @@ constexpr std::array<std::uint32_t, kToolBarEntryCount> kToolBar{
 
 } // namespace
 
-std::span<const CommandSpec> CommandTable()
+std::span<const CommandEntry> CommandTable()
 {
     return kCommands;
 }
 
-const CommandSpec* FindCommand(std::uint32_t id)
+const CommandEntry* FindCommand(std::uint32_t id)
 {
     const auto found = std::find_if(kCommands.begin(), kCommands.end(),
-                                    [id](const CommandSpec& spec) { return spec.id == id; });
+                                    [id](const CommandEntry& entry) { return entry.id == id; });
     return found == kCommands.end() ? nullptr : &*found;
 }
 
-std::span<const MenuSpec> MainMenus()
+std::span<const MenuEntry> MainMenus()
 {
     return kMenus;
 }

@@ -7,7 +7,7 @@
 
 namespace lumo {
 
-struct CommandSpec
+struct CommandEntry
 {
     std::uint32_t id;
     std::uint32_t textId;     // the menu text (also of tool-bar-only commands); 0: none
@@ -16,7 +16,7 @@ struct CommandSpec
     bool checkable = false;
 };
 
-struct MenuSpec
+struct MenuEntry
 {
     std::uint32_t titleId;
     std::span<const std::uint32_t> items; // kSeparator between groups
@@ -25,10 +25,10 @@ struct MenuSpec
 inline constexpr std::uint32_t kSeparator = 0;
 inline constexpr std::size_t kToolBarEntryCount = 35;
 
-std::span<const CommandSpec> CommandTable();
+std::span<const CommandEntry> CommandTable();
 // Null for an identifier the table does not name.
-const CommandSpec* FindCommand(std::uint32_t id);
-std::span<const MenuSpec> MainMenus();
+const CommandEntry* FindCommand(std::uint32_t id);
+std::span<const MenuEntry> MainMenus();
 // The tool bar from left to right, kSeparator for each gap.
 std::span<const std::uint32_t> ToolBarEntries();
 

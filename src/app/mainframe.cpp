@@ -170,22 +170,22 @@ void CMainFrame::ShowFirstDevice()
 
 void CMainFrame::CreateActions()
 {
-    for (const CommandSpec& spec : CommandTable()) {
-        auto* action = new QAction(spec.textId ? LoadQString(spec.textId) : QString(), this);
-        action->setData(spec.id);
-        if (spec.icon)
-            action->setIcon(CommandIcon(QString::fromLatin1(spec.icon)));
-        action->setCheckable(spec.checkable);
-        const CommandPrompt prompt = LoadCommandPrompt(spec.id);
+    for (const CommandEntry& entry : CommandTable()) {
+        auto* action = new QAction(entry.textId ? LoadQString(entry.textId) : QString(), this);
+        action->setData(entry.id);
+        if (entry.icon)
+            action->setIcon(CommandIcon(QString::fromLatin1(entry.icon)));
+        action->setCheckable(entry.checkable);
+        const CommandPrompt prompt = LoadCommandPrompt(entry.id);
         action->setStatusTip(prompt.statusTip);
         if (!prompt.toolTip.isEmpty())
             action->setToolTip(prompt.toolTip);
         QList<QKeySequence> keys;
-        for (const QString& key :
-             QString::fromLatin1(spec.accelerators).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        for (const QString& key : QString::fromLatin1(entry.accelerators)
+                                      .split(QStringLiteral("; "), Qt::SkipEmptyParts))
             keys.append(QKeySequence(key, QKeySequence::PortableText));
         action->setShortcuts(keys);
-        const std::uint32_t id = spec.id;
+        const std::uint32_t id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         // Commands without a menu still answer their accelerators.
         addAction(action);
@@ -195,16 +195,16 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenus()
 {
-    for (const MenuSpec& spec : MainMenus()) {
-        QMenu* menu = menuBar()->addMenu(LoadQString(spec.titleId));
-        for (std::uint32_t id : spec.items) {
+    for (const MenuEntry& entry : MainMenus()) {
+        QMenu* menu = menuBar()->addMenu(LoadQString(entry.titleId));
+        for (std::uint32_t id : entry.items) {
             if (id == kSeparator)
                 menu->addSeparator();
             else
                 menu->addAction(actions_.at(id));
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-        menus_[spec.titleId] = menu;
+        menus_[entry.titleId] = menu;
     }
 }
 

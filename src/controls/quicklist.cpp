@@ -65,17 +65,18 @@ void CQuickList::SetItemCount(int count)
     viewport()->update();
 }
 
-void CQuickList::SetColumns(std::span<const ColumnSpec> table)
+void CQuickList::SetColumns(std::span<const ColumnEntry> table)
 {
     StopEditHelper(true);
     m_model->SetRowCount(0);
     m_model->DeleteAllColumns();
-    for (const ColumnSpec& spec : table) {
-        if (spec.headingId < 0) {
+    for (const ColumnEntry& entry : table) {
+        if (entry.headingId < 0) {
             break;
         }
         m_model->InsertColumn(m_model->columnCount(),
-                              LoadQString(static_cast<std::uint32_t>(spec.headingId)), spec.format);
+                              LoadQString(static_cast<std::uint32_t>(entry.headingId)),
+                              entry.format);
     }
     m_model->InsertColumn(m_model->columnCount(), QString(), LVCFMT_LEFT);
     m_focusColumn = 0;

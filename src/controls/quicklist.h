@@ -36,7 +36,7 @@ public:
 
     // One column of SetColumns: the string-table identifier of the heading and the column
     // format. A table ends with a negative identifier.
-    struct ColumnSpec
+    struct ColumnEntry
     {
         int headingId;
         int format;
@@ -51,7 +51,7 @@ public:
     // Rows (LVM_SETITEMCOUNT): added or removed at the end, keeping the selection of the rest.
     void SetItemCount(int count);
     // Deletes all rows and columns, then adds the table's columns and an empty filler column.
-    void SetColumns(std::span<const ColumnSpec> table);
+    void SetColumns(std::span<const ColumnEntry> table);
 
     void SetName(std::string_view section);
     void SetRegistryPrefix(std::string_view prefix);

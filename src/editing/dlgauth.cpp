@@ -23,7 +23,7 @@
 namespace lumo {
 namespace {
 
-constexpr CQuickList::ColumnSpec kAuthColumns[] = {
+constexpr CQuickList::ColumnEntry kAuthColumns[] = {
     {static_cast<int>(IDS_COLUMN_USER_NAME), LVCFMT_LEFT},
     {static_cast<int>(IDS_COLUMN_PASSWORD), LVCFMT_LEFT},
     {static_cast<int>(IDS_COLUMN_ADMIN), LVCFMT_CENTER},

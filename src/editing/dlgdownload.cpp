@@ -49,7 +49,7 @@ constexpr int kColumnPadding = 16;
 constexpr int kDescriptionChars = 20;
 constexpr int kStatusChars = 34;
 
-const CQuickList::ColumnSpec kColumns[] = {
+const CQuickList::ColumnEntry kColumns[] = {
     {static_cast<int>(IDS_IP_ADDRESS), 0},
     {static_cast<int>(IDS_DESCRIPTION), 0},
     {static_cast<int>(IDS_FIRMWARE_VERSION), 0},

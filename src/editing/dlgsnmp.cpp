@@ -26,7 +26,7 @@
 namespace lumo {
 namespace {
 
-constexpr CQuickList::ColumnSpec kAddressColumns[] = {
+constexpr CQuickList::ColumnEntry kAddressColumns[] = {
     {static_cast<int>(IDS_IP_ADDRESS), LVCFMT_LEFT},
     {-1, 0},
 };

@@ -61,15 +61,15 @@ TEST(CommandTable, EveryCommandHasItsTextsAndTheToolBarItsThirtyFiveEntries)
 {
     const std::set<std::uint32_t> withoutPrompt{ID_VIEW_FIT_CATALOG, ID_NEXT_PANE, ID_PREV_PANE};
     std::set<std::uint32_t> ids;
-    for (const CommandSpec& spec : CommandTable()) {
-        EXPECT_TRUE(ids.insert(spec.id).second) << "once: " << spec.id;
-        if (!withoutPrompt.contains(spec.id)) {
-            EXPECT_NE(std::string(LoadStr(spec.id)).find('\n'), std::string::npos)
-                << "prompt and tool tip of " << spec.id;
+    for (const CommandEntry& entry : CommandTable()) {
+        EXPECT_TRUE(ids.insert(entry.id).second) << "once: " << entry.id;
+        if (!withoutPrompt.contains(entry.id)) {
+            EXPECT_NE(std::string(LoadStr(entry.id)).find('\n'), std::string::npos)
+                << "prompt and tool tip of " << entry.id;
         }
     }
     std::set<std::uint32_t> inMenus;
-    for (const MenuSpec& menu : MainMenus()) {
+    for (const MenuEntry& menu : MainMenus()) {
         EXPECT_TRUE(HasStr(menu.titleId));
         EXPECT_NE(menu.items.front(), kSeparator);
         EXPECT_NE(menu.items.back(), kSeparator);

@@ -1,8 +1,8 @@
 // Starts fake devices on loopback addresses and keeps them answering until it is stopped
 // (SIGINT or SIGTERM), for looking at the real program and measuring it:
 //
-//   lumo_simdevices [--catalog FILE] [--absent N] SPEC...
-//     SPEC      TYPE (0 to 4) on a free 127.0.0.x, or ADDRESS=TYPE on that address; with
+//   lumo_simdevices [--catalog FILE] [--absent N] DEVICE...
+//     DEVICE    TYPE (0 to 4) on a free 127.0.0.x, or ADDRESS=TYPE on that address; with
 //               "new:" before it the device is left out of the catalog (for Add Devices)
 //     --catalog writes a device catalog naming every device started (and the absent ones)
 //     --absent  adds N devices to the catalog on 127.0.1.x and on, where nothing answers
@@ -88,13 +88,14 @@ int main(int argc, char** argv)
             continue;
         }
         Started started;
-        std::string spec = argument;
-        if (spec.starts_with(kNewPrefix)) {
+        std::string entry = argument;
+        if (entry.starts_with(kNewPrefix)) {
             started.catalogued = false;
-            spec.erase(0, kNewPrefix.size());
+            entry.erase(0, kNewPrefix.size());
         }
-        const std::size_t equals = spec.find('=');
-        if (!ParseType(equals == std::string::npos ? spec : spec.substr(equals + 1), started.type))
+        const std::size_t equals = entry.find('=');
+        if (!ParseType(equals == std::string::npos ? entry : entry.substr(equals + 1),
+                       started.type))
             return Usage();
         started.station =
             std::make_unique<lumo::sim::SimStation>(lumo::sim::MakeProgramLoginState(started.type));
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         } else {
-            const std::uint32_t address = lumo::ParseIPAddress(spec.substr(0, equals));
+            const std::uint32_t address = lumo::ParseIPAddress(entry.substr(0, equals));
             if (address == lumo::kInvalidIPAddress || !started.Start(address)) {
                 std::fprintf(stderr, "cannot start a device on %s\n", argument.c_str());
                 return 1;
