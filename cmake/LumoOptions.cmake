@@ -14,8 +14,6 @@ if(LUMO_SANITIZE)
   target_link_options(lumo_options INTERFACE -fsanitize=${LUMO_SANITIZE})
 endif()
 target_include_directories(lumo_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(lumo_options INTERFACE
-  LUMO_VERSION_TEXT="${LUMO_VERSION_TEXT}" LUMO_BUILD_DATE="${LUMO_BUILD_DATE}")
 # Fuzz builds instrument every library for coverage; only the fuzz targets link the fuzzer main.
 if(LUMO_FUZZ)
   target_compile_options(lumo_options INTERFACE -fsanitize=fuzzer-no-link)
