@@ -27,6 +27,7 @@
 #include "model/byteorder.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/messagesink.h"
 #include "sim/simdevice.h"
 #include "sim/simtcpsend.h"
@@ -142,7 +143,8 @@ void BM_SendFullyChangedDevice(benchmark::State& state)
     CLUMDeviceList list;
     list.Add(MakeFullyChangedDevice(kSimAddress));
     CLUMProgressInfo progress;
-    CSendEngine engine(&progress);
+    CLumSettings settings;
+    CSendEngine engine(&progress, settings);
     OutcomeSink sink;
     CEngineWorker worker(engine, progress, sink, kSendEngineMessages, &list);
     worker.Start();
@@ -174,7 +176,7 @@ std::vector<std::vector<std::uint8_t>> ConversationFrames()
     std::vector<std::vector<std::uint8_t>> frames;
     std::uint16_t sequence = 1;
     for (std::uint16_t type = kSendLogin; type <= kSendFinish; ++type) {
-        const std::vector<std::uint8_t> payload = CSendEngine::BuildPayload(*d, type);
+        const std::vector<std::uint8_t> payload = CSendEngine::BuildPayload(*d, type, false);
         if (payload.empty() && type < kSendCommit)
             continue;
         std::vector<std::uint8_t> frame(9 + payload.size());

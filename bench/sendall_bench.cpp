@@ -37,6 +37,7 @@
 #include "model/byteorder.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 #include "platform/profile.h"
 #include "sim/simdevice.h"
@@ -127,7 +128,8 @@ std::vector<std::vector<std::uint8_t>> OneChangeFrames(const CLUMDevice& device)
     std::vector<std::vector<std::uint8_t>> frames;
     std::uint16_t sequence = 1;
     for (std::uint16_t type = kSendLogin; type <= kSendFinish; ++type) {
-        const std::vector<std::uint8_t> payload = CSendEngine::BuildPayload(device, type);
+        const std::vector<std::uint8_t> payload =
+            CSendEngine::BuildPayload(device, type, AppSettings().GetHideLUMOWrenAuxChannel());
         if (payload.empty() && type < kSendCommit)
             continue;
         std::vector<std::uint8_t> frame(CSendEngine::kHeaderSize + payload.size());
@@ -218,7 +220,7 @@ void BM_SendAllDialog50(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         ChangeEveryDevice(++round);
-        CDlgSendChanges dialog(0, profile);
+        CDlgSendChanges dialog(0, profile, AppSettings());
         dialog.show();
         if (!Pump([&] { return dialog.GetFlagGrid() != nullptr; })) {
             state.SkipWithError("the changes were not shown");

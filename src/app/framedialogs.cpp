@@ -10,6 +10,7 @@
 #include "editing/dlgsendchanges.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
+#include "model/lumsettings.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -49,7 +50,7 @@ FrameDialogs ProgramDialogs()
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         if (!frame)
             return;
-        CDlgSendChanges dialog(address, frame->GetProfile());
+        CDlgSendChanges dialog(address, frame->GetProfile(), AppSettings());
         CenterOver(dialog, parent);
         dialog.exec();
     };

@@ -72,9 +72,10 @@ std::size_t PortCount(const CLUMDevice& device)
     return std::min<std::size_t>(device.GetPortCount(), CLUMDevice::kPortCount);
 }
 
-std::size_t ChannelCount(const CLUMDevice& device)
+std::size_t ChannelCount(const CLUMDevice& device, bool hideKeypanelAux)
 {
-    return std::min<std::size_t>(device.GetVisibleChannelCount(), CLUMDevice::kChannelCount);
+    return std::min<std::size_t>(device.GetVisibleChannelCount(hideKeypanelAux),
+                                 CLUMDevice::kChannelCount);
 }
 
 } // namespace
@@ -135,7 +136,7 @@ void CLUMAttributeFlags::Intersect(const CLUMAttributeFlags& other)
         words_[i] = words_[i] != 0 && other.words_[i] != 0 ? 1 : 0;
 }
 
-void CLUMAttributeFlags::FromDevice(const CLUMDevice& device)
+void CLUMAttributeFlags::FromDevice(const CLUMDevice& device, bool hideKeypanelAux)
 {
     Reset();
     SetWord(kIPAddress, device.IsConfigIPAddressChanged());
@@ -153,7 +154,7 @@ void CLUMAttributeFlags::FromDevice(const CLUMDevice& device)
     SetWord(kEthernetState, device.IsEthernetStateChanged());
     SetWord(kSNMPConfiguration, device.IsSnmpChanged());
     SetWord(kAuthenticationTable, device.AnyAuthEntryChanged());
-    for (std::size_t ch = 0; ch < ChannelCount(device); ++ch) {
+    for (std::size_t ch = 0; ch < ChannelCount(device, hideKeypanelAux); ++ch) {
         const CLUMChannel* channel = device.GetChannel(ch);
         SetWord(kDestIPAddress + ch, channel->IsDestIPAddressChanged());
         SetWord(kDestType + ch, channel->IsDestTypeChanged());
@@ -168,7 +169,7 @@ void CLUMAttributeFlags::FromDevice(const CLUMDevice& device)
     }
 }
 
-void CLUMAttributeFlags::ToDevice(CLUMDevice& device) const
+void CLUMAttributeFlags::ToDevice(CLUMDevice& device, bool hideKeypanelAux) const
 {
     device.SetAll(0);
     device.SetConfigIPAddressChanged(GetWord(kIPAddress));
@@ -187,7 +188,7 @@ void CLUMAttributeFlags::ToDevice(CLUMDevice& device) const
     device.SetSnmpChanged(GetWord(kSNMPConfiguration));
     for (std::size_t user = 0; user < CLUMDevice::kUserCount; ++user)
         device.GetAuthEntry(user)->GetChangeFlags().SetAll(GetWord(kAuthenticationTable));
-    for (std::size_t ch = 0; ch < ChannelCount(device); ++ch) {
+    for (std::size_t ch = 0; ch < ChannelCount(device, hideKeypanelAux); ++ch) {
         CLUMChannel* channel = device.GetChannel(ch);
         channel->SetDestIPAddressChanged(GetWord(kDestIPAddress + ch));
         channel->SetDestTypeChanged(GetWord(kDestType + ch));

@@ -66,13 +66,19 @@ public:
     void IntersectWith(const CLUMAttributeFlags& other) { Intersect(other); }
 
     // The device's pending changes: ports below its port count, channels below its visible
-    // channel count.
-    void FromDevice(const CLUMDevice& device);
-    void FromRecord(const CLUMDevice& device) { FromDevice(device); }
+    // channel count (hideKeypanelAux: the program's "HideLUMOWrenAuxChannel").
+    void FromDevice(const CLUMDevice& device, bool hideKeypanelAux);
+    void FromRecord(const CLUMDevice& device, bool hideKeypanelAux)
+    {
+        FromDevice(device, hideKeypanelAux);
+    }
     // Clears every change flag of the device, then marks exactly what this set names (same
     // bounds as FromDevice).
-    void ToDevice(CLUMDevice& device) const;
-    void ApplyToChangeFlags(CLUMDevice& device) const { ToDevice(device); }
+    void ToDevice(CLUMDevice& device, bool hideKeypanelAux) const;
+    void ApplyToChangeFlags(CLUMDevice& device, bool hideKeypanelAux) const
+    {
+        ToDevice(device, hideKeypanelAux);
+    }
 
     // base: a section prefix ending in a backslash ("Settings\PasteSpecial\"); count: the
     // channels to write or read. Missing device and port values read as 0, missing channel

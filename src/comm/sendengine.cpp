@@ -8,6 +8,7 @@
 #include "comm/sessionstatus.h"
 #include "model/byteorder.h"
 #include "model/lumdevice.h"
+#include "model/lumsettings.h"
 #include "res/stringtable.h"
 
 namespace lumo {
@@ -24,9 +25,10 @@ enum : std::uint32_t
 
 } // namespace
 
-CSendEngine::CSendEngine(CLUMProgressInfo* progress)
+CSendEngine::CSendEngine(CLUMProgressInfo* progress, const CLumSettings& settings)
     : CTcpEngine(progress, kDevicePort,
-                 {.noSocket = 632, .noEventMask = 640, .connectOutOfState = 663})
+                 {.noSocket = 632, .noEventMask = 640, .connectOutOfState = 663}),
+      settings_(&settings)
 {
 }
 
@@ -278,7 +280,7 @@ bool CSendEngine::BuildFrame()
         }
         if (messageType_ == kSendFinish)
             break;
-        payload = BuildPayload(*device_, messageType_);
+        payload = BuildPayload(*device_, messageType_, settings_->GetHideLUMOWrenAuxChannel());
         if (!payload.empty())
             break;
         ++messageType_;

@@ -18,6 +18,7 @@ namespace lumo {
 
 class CLUMDevice;
 class CLUMProgressInfo;
+class CLumSettings;
 
 enum SendEngineState : std::uint16_t
 {
@@ -77,8 +78,9 @@ public:
     static constexpr std::size_t kSnmpPayloadSize = 539;
     static constexpr std::size_t kTextFieldSize = 64;
 
-    // progress: not owned; every report of the engine goes there.
-    explicit CSendEngine(CLUMProgressInfo* progress);
+    // progress: not owned; every report of the engine goes there. settings: where
+    // "HideLUMOWrenAuxChannel" is read as each message is built; must outlive the engine.
+    CSendEngine(CLUMProgressInfo* progress, const CLumSettings& settings);
 
     // The device to send (a working copy whose change flags say what is pending; not owned)
     // and its row. Refused (false) unless the engine is idle, so a send under way never
@@ -90,8 +92,10 @@ public:
     SendEngineState GetState();
 
     // The payload of one message type for a device; empty when it has nothing to send
-    // (Commit and Finish are always empty). For tests and the benchmark.
-    static std::vector<std::uint8_t> BuildPayload(const CLUMDevice& device, std::uint16_t type);
+    // (Commit and Finish are always empty). Channels past the visible count are never sent.
+    // For tests and the benchmark.
+    static std::vector<std::uint8_t> BuildPayload(const CLUMDevice& device, std::uint16_t type,
+                                                  bool hideKeypanelAux);
 
 private:
     // CTcpEngine.
@@ -112,6 +116,7 @@ private:
     bool DiscardStray();
     void JudgeReply();
 
+    const CLumSettings* settings_;
     CLUMDevice* device_ = nullptr;
     bool abortRequested_ = false;
     bool commitBegun_ = false;

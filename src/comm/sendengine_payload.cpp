@@ -139,12 +139,12 @@ std::vector<std::uint8_t> DevicePayload(const CLUMDevice& device)
     return std::move(p.Bytes());
 }
 
-std::vector<std::uint8_t> ChannelsPayload(const CLUMDevice& device)
+std::vector<std::uint8_t> ChannelsPayload(const CLUMDevice& device, bool hideKeypanelAux)
 {
     if (!device.AnyChannelChanged())
         return {};
-    const std::size_t count =
-        std::min<std::size_t>(device.GetVisibleChannelCount(), CLUMDevice::kChannelCount);
+    const std::size_t count = std::min<std::size_t>(device.GetVisibleChannelCount(hideKeypanelAux),
+                                                    CLUMDevice::kChannelCount);
     std::uint32_t channelMask = 0;
     Payload body;
     for (std::size_t ch = 0; ch < count; ++ch) {
@@ -238,7 +238,8 @@ std::vector<std::uint8_t> SnmpPayload(const CLUMDevice& device)
 
 } // namespace
 
-std::vector<std::uint8_t> CSendEngine::BuildPayload(const CLUMDevice& device, std::uint16_t type)
+std::vector<std::uint8_t> CSendEngine::BuildPayload(const CLUMDevice& device, std::uint16_t type,
+                                                    bool hideKeypanelAux)
 {
     switch (type) {
     case kSendLogin:
@@ -246,7 +247,7 @@ std::vector<std::uint8_t> CSendEngine::BuildPayload(const CLUMDevice& device, st
     case kSendDevice:
         return DevicePayload(device);
     case kSendChannels:
-        return ChannelsPayload(device);
+        return ChannelsPayload(device, hideKeypanelAux);
     case kSendAuthTable:
         return AuthTablePayload(device);
     case kSendSnmp:

@@ -3,6 +3,7 @@
 #include "editing/dlgbase.h"
 #include "editing/editgrid.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 
 namespace lumo {
@@ -45,7 +46,8 @@ bool CClipBoard::CopyFromView(CEditGrid* grid)
     m_device = *device;
     m_selection.Reset();
     if (grid->GetSelectionFlags(&m_selection) == 0) {
-        m_selection.SetChannels(1, m_device.GetVisibleChannelCount());
+        m_selection.SetChannels(
+            1, m_device.GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()));
         m_allAttributes = 1;
     }
     return true;
@@ -78,14 +80,14 @@ void CClipBoard::SetDevice(const CLUMDevice* device)
     m_device = *device;
 }
 
-void CClipBoard::SelectFromRecord(const CLUMDevice* device)
+void CClipBoard::SelectFromRecord(bool hideKeypanelAux, const CLUMDevice* device)
 {
-    m_selection.FromRecord(device != nullptr ? *device : m_device);
+    m_selection.FromRecord(device != nullptr ? *device : m_device, hideKeypanelAux);
 }
 
-void CClipBoard::SelectionToRecord(CLUMDevice* device)
+void CClipBoard::SelectionToRecord(bool hideKeypanelAux, CLUMDevice* device)
 {
-    m_selection.ApplyToChangeFlags(device != nullptr ? *device : m_device);
+    m_selection.ApplyToChangeFlags(device != nullptr ? *device : m_device, hideKeypanelAux);
 }
 
 void InstallPageCopier()

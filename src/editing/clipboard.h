@@ -45,9 +45,10 @@ public:
     // Holds a copy of device as a whole-device copy; the selection stays. Null is ignored.
     void SetDevice(const CLUMDevice* device);
     // The selection becomes what has its change flag set in device (the held device when
-    // null), and the reverse.
-    void SelectFromRecord(const CLUMDevice* device = nullptr);
-    void SelectionToRecord(CLUMDevice* device = nullptr);
+    // null), and the reverse; channels past the visible count (hideKeypanelAux: the program's
+    // "HideLUMOWrenAuxChannel") are left out.
+    void SelectFromRecord(bool hideKeypanelAux, const CLUMDevice* device = nullptr);
+    void SelectionToRecord(bool hideKeypanelAux, CLUMDevice* device = nullptr);
 
     // The selection, edited in place by Paste Special and the send-changes dialog.
     CLUMAttributeFlags* GetSelection() { return &m_selection; }

@@ -124,8 +124,9 @@ public:
 
     void Channels(std::size_t firstTarget, bool allAttributes)
     {
-        const std::size_t sourceCount = src_.GetVisibleChannelCount();
-        const std::size_t targetCount = dst_.GetVisibleChannelCount();
+        const bool hideAux = AppSettings().GetHideLUMOWrenAuxChannel();
+        const std::size_t sourceCount = src_.GetVisibleChannelCount(hideAux);
+        const std::size_t targetCount = dst_.GetVisibleChannelCount(hideAux);
         std::size_t d = firstTarget;
         for (std::size_t i = 0; i < sourceCount; ++i) {
             if (d >= targetCount)
@@ -144,10 +145,19 @@ public:
         }
     }
 
-    std::uint16_t Groups() const { return groups_; }
-    std::uint16_t ChannelBits() const { return channels_; }
+    std::uint16_t Groups() const
+    {
+        return groups_;
+    }
+    std::uint16_t ChannelBits() const
+    {
+        return channels_;
+    }
     // Something selected was left out for want of the Admin right.
-    bool AdminSkipped() const { return adminSkipped_; }
+    bool AdminSkipped() const
+    {
+        return adminSkipped_;
+    }
 
 private:
     bool Channel(std::size_t i, const CLUMChannel& from, CLUMChannel& to)

@@ -21,6 +21,7 @@
 #include "model/devicetypes.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -200,8 +201,10 @@ void CDlgDev::UpdateFromDevice()
     const COLORREF off = LampOffColor(ReadOnlyColor());
     const ChannelLamps lamps =
         device != nullptr
-            ? BuildChannelLamps(device->GetIndicatorMask1(), device->GetIndicatorMask2(),
-                                device->GetIndicatorMask3(), device->GetVisibleChannelCount(), off)
+            ? BuildChannelLamps(
+                  device->GetIndicatorMask1(), device->GetIndicatorMask2(),
+                  device->GetIndicatorMask3(),
+                  device->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()), off)
             : BuildChannelLamps(0, 0, 0, kNoDeviceChannels, off);
     m_channelLamps->SetLamps(lamps.channels);
     m_keypanelLamps->SetLamps(lamps.keypanels);

@@ -20,6 +20,7 @@
 #include "editing/flaggrid.h"
 #include "editing/flaggridtables.h"
 #include "grid/gridtab.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
@@ -39,8 +40,9 @@ constexpr int kCaptionGapChars = 3;
 
 } // namespace
 
-CDlgSendChanges::CDlgSendChanges(std::uint32_t address, Profile& profile, QWidget* parent)
-    : CHelpDialog(kTemplateId, parent), m_profile(profile), m_address(address)
+CDlgSendChanges::CDlgSendChanges(std::uint32_t address, Profile& profile,
+                                 const CLumSettings& settings, QWidget* parent)
+    : CHelpDialog(kTemplateId, parent), m_profile(profile), m_settings(settings), m_address(address)
 {
     m_autoClose = m_profile.GetInt(kSettingsSection, kAutoCloseValue, 0) != 0;
     m_sink = std::make_unique<QtMessageSink>(this);
@@ -69,14 +71,16 @@ void CDlgSendChanges::CopyChangedDevices()
         // The working list's lock before the device-list lock.
         CAutoLock hold(m_workingList.GetLock());
         GlobalDeviceList().CopyChangedTo(m_workingList);
+        const bool hideAux = m_settings.GetHideLUMOWrenAuxChannel();
         for (std::size_t i = 0; i < m_workingList.GetCount(); ++i) {
             const CLUMDevice* device = m_workingList.GetAt(i);
             auto entry = std::make_unique<CClipBoard>();
             entry->SetDevice(device);
-            entry->SelectFromRecord();
+            entry->SelectFromRecord(hideAux);
             if (m_address != 0 && m_address != device->GetIPAddress())
                 entry->SetHasContent(false);
-            m_channelColumns = std::max<int>(m_channelColumns, device->GetVisibleChannelCount());
+            m_channelColumns =
+                std::max<int>(m_channelColumns, device->GetVisibleChannelCount(hideAux));
             m_entries.push_back(std::move(entry));
         }
     }
@@ -211,7 +215,8 @@ void CDlgSendChanges::RebuildAttributeGrid(long row)
     delete m_flagGrid;
     CClipBoard& entry = *m_entries[static_cast<std::size_t>(row)];
     m_flagGrid = new CFlagGrid();
-    m_flagGrid->SetSource(&entry.GetDevice(), entry.GetSelection());
+    m_flagGrid->SetSource(&entry.GetDevice(), entry.GetSelection(),
+                          m_settings.GetHideLUMOWrenAuxChannel());
     m_flagGrid->SetColumnCount(m_channelColumns);
     m_flagGrid->CreateGrid(m_attributeArea, IDC_ATTRIBUTES, m_attributeArea->rect());
     m_attributeArea->layout()->addWidget(m_flagGrid);

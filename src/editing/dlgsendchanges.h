@@ -30,6 +30,7 @@ namespace lumo {
 
 class CEngineWorker;
 class CFlagGrid;
+class CLumSettings;
 class Profile;
 class QtMessageSink;
 
@@ -49,8 +50,10 @@ public:
     static constexpr int kStatusColumn = 1;
 
     // address: the device Send was chosen for (only it starts marked); 0 for Send All (every
-    // device with pending changes starts marked). profile: the application profile.
-    CDlgSendChanges(std::uint32_t address, Profile& profile, QWidget* parent = nullptr);
+    // device with pending changes starts marked). profile: the application profile. settings:
+    // the program's settings, which decide the channels shown and sent; both outlive the dialog.
+    CDlgSendChanges(std::uint32_t address, Profile& profile, const CLumSettings& settings,
+                    QWidget* parent = nullptr);
     ~CDlgSendChanges() override;
 
     // False when no device has pending changes in a channel the dialog can show: exec() then
@@ -111,6 +114,7 @@ private:
     void SetCancelText(std::uint32_t id);
 
     Profile& m_profile;
+    const CLumSettings& m_settings;
     std::uint32_t m_address;
     CDevGrid* m_devGrid = nullptr;
     CFlagGrid* m_flagGrid = nullptr;
@@ -137,7 +141,7 @@ private:
     DevGridEntries m_entries;
     std::vector<RowState> m_rows;
     CLUMProgressInfo m_progress;
-    CSendEngine m_engine{&m_progress};
+    CSendEngine m_engine{&m_progress, m_settings};
     std::deque<int> m_queue;
     std::unique_ptr<QtMessageSink> m_sink;
     std::unique_ptr<CEngineWorker> m_worker;

@@ -15,6 +15,7 @@
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridtypes.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 #include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
@@ -128,9 +129,10 @@ void CDlgSendChanges::StartNextDevice()
             }
             // Exactly the chosen changes are pending on the copy the engine sends.
             CClipBoard& entry = *m_entries[static_cast<std::size_t>(row)];
-            entry.SelectionToRecord();
-            entry.SelectionToRecord(device);
-            m_rows[static_cast<std::size_t>(row)].sent.FromDevice(*device);
+            const bool hideAux = m_settings.GetHideLUMOWrenAuxChannel();
+            entry.SelectionToRecord(hideAux);
+            entry.SelectionToRecord(hideAux, device);
+            m_rows[static_cast<std::size_t>(row)].sent.FromDevice(*device, hideAux);
             m_currentRow = row;
             m_engine.SetDevice(device, static_cast<std::uint32_t>(row));
         }

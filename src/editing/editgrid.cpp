@@ -110,7 +110,7 @@ void CEditGrid::OnSetup()
         CAutoLock lock(GlobalDeviceList().GetLock());
         if (const CLUMDevice* device = GetDevice()) {
             type = device->GetType();
-            columns = device->GetVisibleChannelCount();
+            columns = device->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel());
         }
     }
     // The application font rather than a fixed size, so the grid follows the desktop's; the

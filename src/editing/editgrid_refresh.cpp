@@ -14,6 +14,7 @@
 #include "model/lumchannel.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/uwm.h"
 #include "res/stringids.h"
 
@@ -68,7 +69,8 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
             haveDevice = true;
         }
     }
-    if (haveDevice && m_owner && copy.GetVisibleChannelCount() != GetNumberCols()) {
+    if (haveDevice && m_owner &&
+        copy.GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()) != GetNumberCols()) {
         RequestRebuild();
         return;
     }

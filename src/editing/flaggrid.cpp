@@ -34,16 +34,23 @@ CFlagGrid::CFlagGrid(QWidget* parent) : CCheckGrid(parent) {}
 
 CFlagGrid::~CFlagGrid() = default;
 
-void CFlagGrid::SetSource(const CLUMDevice* device, CLUMAttributeFlags* selection)
+void CFlagGrid::SetSource(const CLUMDevice* device, CLUMAttributeFlags* selection,
+                          bool hideKeypanelAux)
 {
     m_device = device;
     m_selection = selection;
+    m_hideKeypanelAux = hideKeypanelAux;
     m_changed.Reset();
     m_portCount = 0;
     if (device) {
-        m_changed.FromDevice(*device);
+        m_changed.FromDevice(*device, hideKeypanelAux);
         m_portCount = device->GetPortCount();
     }
+}
+
+int CFlagGrid::VisibleChannels() const
+{
+    return m_device->GetVisibleChannelCount(m_hideKeypanelAux);
 }
 
 bool CFlagGrid::IsAttributeChanged(std::uint32_t attribute) const
@@ -55,7 +62,7 @@ bool CFlagGrid::IsAttributeChanged(std::uint32_t attribute) const
     if (const FlagGridAttribute* entry = FindFlagGridDeviceAttribute(attribute))
         return m_changed.GetWord(entry->word);
     if (FindFlagGridChannelAttribute(attribute)) {
-        for (int ch = 0; ch < m_device->GetVisibleChannelCount(); ++ch) {
+        for (int ch = 0; ch < VisibleChannels(); ++ch) {
             if (IsChannelChanged(attribute, ch))
                 return true;
         }
@@ -70,7 +77,7 @@ bool CFlagGrid::IsChannelChanged(std::uint32_t attribute, int channel) const
     if (IsFlagGridHeading(attribute))
         return true;
     const FlagGridAttribute* entry = FindFlagGridChannelAttribute(attribute);
-    if (!entry || channel < 0 || channel >= m_device->GetVisibleChannelCount())
+    if (!entry || channel < 0 || channel >= VisibleChannels())
         return false;
     return m_changed.GetWord(entry->word + static_cast<std::size_t>(channel));
 }
@@ -82,7 +89,7 @@ bool CFlagGrid::GetAttributeSelection(std::uint32_t attribute) const
     if (const FlagGridAttribute* entry = FindFlagGridDeviceAttribute(attribute))
         return !IsFlagGridHeading(attribute) && m_selection->GetWord(entry->word);
     if (FindFlagGridChannelAttribute(attribute)) {
-        for (int ch = 0; ch < m_device->GetVisibleChannelCount(); ++ch) {
+        for (int ch = 0; ch < VisibleChannels(); ++ch) {
             if (GetChannelSelection(attribute, ch))
                 return true;
         }
@@ -106,7 +113,7 @@ void CFlagGrid::SetAttributeSelection(std::uint32_t attribute, bool value)
         m_selection->SetWord(entry->word, value);
         return;
     }
-    for (int ch = 0; ch < m_device->GetVisibleChannelCount(); ++ch)
+    for (int ch = 0; ch < VisibleChannels(); ++ch)
         SetChannelSelection(attribute, ch, value);
 }
 
@@ -124,7 +131,7 @@ void CFlagGrid::OnSetup()
     MyGrid::OnSetup();
     if (!m_device || !m_selection || !GetTab())
         return;
-    const int visible = m_device->GetVisibleChannelCount();
+    const int visible = VisibleChannels();
     if (m_columnCount == 0)
         m_columnCount = visible;
     // Every sheet needs it, also one with device rows only.

@@ -30,9 +30,10 @@ public:
     explicit CFlagGrid(QWidget* parent = nullptr);
     ~CFlagGrid() override;
 
-    // Before the window is made: the device copy whose change flags say what changed, and the
-    // selection this grid edits. Neither is owned; both outlive the grid.
-    void SetSource(const CLUMDevice* device, CLUMAttributeFlags* selection);
+    // Before the window is made: the device copy whose change flags say what changed, the
+    // selection this grid edits (neither owned; both outlive the grid), and whether a
+    // keypanel's auxiliary channel is hidden (the program's "HideLUMOWrenAuxChannel").
+    void SetSource(const CLUMDevice* device, CLUMAttributeFlags* selection, bool hideKeypanelAux);
     // Before the window is made: the largest visible channel count among the dialog's devices;
     // 0 takes this device's own.
     void SetColumnCount(int count) { m_columnCount = count; }
@@ -73,9 +74,11 @@ private:
     void SetChecked(int col, long row, bool value);
     void UpdateAnyChannelMark(long row);
     bool IsChannelSheet() const;
+    int VisibleChannels() const;
 
     const CLUMDevice* m_device = nullptr;
     CLUMAttributeFlags* m_selection = nullptr;
+    bool m_hideKeypanelAux = false;
     CLUMAttributeFlags m_changed;
     std::size_t m_portCount = 0;
     int m_columnCount = 0;

@@ -114,8 +114,9 @@ std::size_t CPasteGrid::SourceChannels() const
 {
     if (m_clipboard == nullptr)
         return 0;
-    return std::min<std::size_t>(m_clipboard->GetDevice().GetVisibleChannelCount(),
-                                 Flags::kChannels);
+    return std::min<std::size_t>(
+        m_clipboard->GetDevice().GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()),
+        Flags::kChannels);
 }
 
 bool CPasteGrid::GetAttrFlag(std::uint32_t id, const CLUMAttributeFlags* flags) const
@@ -251,7 +252,9 @@ void CPasteGrid::OnSetup()
     const COLORREF light = Light3DColor();
     GetTab()->SetTabBackColor(kDeviceSheet, light);
     GetTab()->SetTabBackColor(kChannelSheet, light);
-    m_channels = std::min<int>(m_device->GetVisibleChannelCount(), Flags::kChannels);
+    m_channels =
+        std::min<int>(m_device->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()),
+                      Flags::kChannels);
     m_anyDeviceAttribute = 0;
     m_anyChannelAttribute = 0;
     BuildDeviceSheet();

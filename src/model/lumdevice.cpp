@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/lumsettings.h"
-
 namespace lumo {
 namespace {
 
@@ -145,10 +143,10 @@ bool CLUMDevice::SetPTStatus(std::size_t port, std::size_t which, std::uint32_t 
     return SetStatusField(status_.ptStatus[port][which], value);
 }
 
-std::uint16_t CLUMDevice::GetVisibleChannelCount() const
+std::uint16_t CLUMDevice::GetVisibleChannelCount(bool hideKeypanelAux) const
 {
-    return static_cast<std::uint16_t>(lumo::GetVisibleChannelCount(
-        status_.channelCount, status_.type, AppSettings().GetHideLUMOWrenAuxChannel()));
+    return static_cast<std::uint16_t>(
+        lumo::GetVisibleChannelCount(status_.channelCount, status_.type, hideKeypanelAux));
 }
 
 std::uint32_t CLUMDevice::GetImageIndex()

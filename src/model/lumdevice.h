@@ -180,9 +180,10 @@ public:
     bool SupportsSNMP() const { return lumo::SupportsSNMP(status_.capabilities); }
     bool SupportsMultiplePT() const { return lumo::SupportsMultiplePT(status_.capabilities); }
 
-    // The channels the grids, files and paste code show: one less for a keypanel while the
-    // program hides its auxiliary channel; never below 0.
-    std::uint16_t GetVisibleChannelCount() const;
+    // The channels the grids, files and paste code show: one less for a keypanel whose
+    // auxiliary channel the caller hides; never below 0. The choice is a program setting that
+    // the caller's owner hands down, so the record itself reads no settings.
+    std::uint16_t GetVisibleChannelCount(bool hideKeypanelAux) const;
     // The type's picture, 8 further on while absent; also cached for the download list.
     std::uint32_t GetImageIndex();
     std::uint32_t GetCachedImageIndex() const { return imageIndex_; }

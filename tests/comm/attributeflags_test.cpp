@@ -186,7 +186,7 @@ TEST_F(AttributeFlagsDevice, FromDeviceReadsEveryKindOfFlagWithinTheDevicesBound
     device.GetChannel(9)->SetInputGain(5, true); // beyond the 8 channels
 
     Flags flags;
-    flags.FromDevice(device);
+    flags.FromDevice(device, false);
     EXPECT_EQ(SetWords(flags), (std::vector<std::size_t>{1, 8, 12, 14, 15, 112 + 7}));
 }
 
@@ -195,7 +195,7 @@ TEST_F(AttributeFlagsDevice, ToDeviceMarksExactlyTheSetAndFromDeviceReadsItBack)
     device.SetDescription("pending", true);
     device.GetChannel(2)->SetVADThreshold(-10, true);
     Flags wanted = With({0, 4, 7, 13, 14, 15, 16 + 1, 128 + 7, 160 + 15});
-    wanted.ToDevice(device);
+    wanted.ToDevice(device, false);
 
     EXPECT_FALSE(device.IsDescriptionChanged());
     EXPECT_FALSE(device.GetChannel(2)->IsVADThresholdChanged());
@@ -210,11 +210,32 @@ TEST_F(AttributeFlagsDevice, ToDeviceMarksExactlyTheSetAndFromDeviceReadsItBack)
     EXPECT_FALSE(device.GetChannel(15)->IsKeypanelPollingBaudChanged());
 
     Flags back;
-    back.FromDevice(device);
+    back.FromDevice(device, false);
     EXPECT_EQ(SetWords(back), (std::vector<std::size_t>{0, 4, 13, 14, 15, 17, 135}));
 
-    Flags().ToDevice(device);
+    Flags().ToDevice(device, false);
     EXPECT_FALSE(device.IsAnyChanged());
+}
+
+// A keypanel's auxiliary channel counts only while the caller shows it, both ways.
+TEST(AttributeFlagsKeypanel, TheAuxiliaryChannelFollowsTheCallersChoice)
+{
+    for (const bool hideAux : {false, true}) {
+        CLUMDevice keypanel;
+        keypanel.SetType(kKeypanelType);
+        keypanel.SetChannelCount(2);
+        keypanel.GetChannel(0)->SetOutputGain(3, true);
+        keypanel.GetChannel(1)->SetOutputGain(3, true);
+        Flags pending;
+        pending.FromDevice(keypanel, hideAux);
+        const std::vector<std::size_t> shown =
+            hideAux ? std::vector<std::size_t>{112} : std::vector<std::size_t>{112, 113};
+        EXPECT_EQ(SetWords(pending), shown) << hideAux;
+
+        With({112, 113}).ToDevice(keypanel, hideAux);
+        EXPECT_TRUE(keypanel.GetChannel(0)->IsOutputGainChanged()) << hideAux;
+        EXPECT_EQ(keypanel.GetChannel(1)->IsOutputGainChanged(), !hideAux) << hideAux;
+    }
 }
 
 TEST(AttributeFlagsProfile, RoundTripAndDefaults)

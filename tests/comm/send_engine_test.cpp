@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/lumsettings.h"
 #include "send_testutil.h"
 
 namespace lumo {
@@ -20,7 +21,8 @@ protected:
     FakeClock clock;
     ScopedClock useClock{clock};
     CLUMProgressInfo progress;
-    CSendEngine engine{&progress};
+    CLumSettings settings;
+    CSendEngine engine{&progress, settings};
 };
 
 TEST_F(SendEngineRules, SetDeviceIsRefusedWhileASendIsUnderWay)

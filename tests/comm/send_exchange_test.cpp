@@ -12,6 +12,7 @@
 #include "comm/udpprotocol.h"
 #include "comm/udpreply.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/uwm.h"
 #include "send_testutil.h"
 #include "support/recordingsink.h"
@@ -53,7 +54,8 @@ protected:
 
     CLUMDeviceList list;
     CLUMProgressInfo progress;
-    CSendEngine engine{&progress};
+    CLumSettings settings;
+    CSendEngine engine{&progress, settings};
     test::RecordingSink sink;
     CEngineWorker worker{engine, progress, sink, kSendEngineMessages, &list};
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/lumsettings.h"
 #include "send_testutil.h"
 #include "support/casename.h"
 
@@ -122,7 +123,8 @@ TEST_P(SendFailures, EndStateTextAndResult)
     FakeClock clock;
     ScopedClock useClock(clock);
     CLUMProgressInfo progress;
-    CSendEngine engine(&progress);
+    CLumSettings settings;
+    CSendEngine engine(&progress, settings);
     ASSERT_TRUE(engine.SetDevice(device.get(), 3));
     engine.PostCommand({kEngineStart});
     bool aborted = false;
@@ -210,7 +212,8 @@ TEST(SendFailureTexts, InvalidStateCarriesItsCode)
     FakeClock clock;
     ScopedClock useClock(clock);
     CLUMProgressInfo progress;
-    CSendEngine engine(&progress);
+    CLumSettings settings;
+    CSendEngine engine(&progress, settings);
     const test::LoopbackLease absent = test::AllocateLoopbackAddress();
     auto device = MakeSendDevice(absent.Address(), 0);
     ASSERT_TRUE(engine.SetDevice(device.get(), 0));

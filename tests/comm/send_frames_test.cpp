@@ -184,7 +184,8 @@ TEST_P(SendFrames, ExactFramesAndTheDeviceAdoptsThem)
     FakeClock clock;
     ScopedClock useClock(clock);
     CLUMProgressInfo progress;
-    CSendEngine engine(&progress);
+    CLumSettings settings;
+    CSendEngine engine(&progress, settings);
     ASSERT_TRUE(engine.SetDevice(device.get(), 0));
     engine.PostCommand({kEngineStart});
     ASSERT_EQ(Drive(engine, clock), kSendComplete) << progress.GetData().text;
@@ -221,7 +222,7 @@ protected:
         FakeClock clock;
         ScopedClock useClock(clock);
         CLUMProgressInfo progress;
-        CSendEngine engine(&progress);
+        CSendEngine engine(&progress, settings);
         EXPECT_TRUE(engine.SetDevice(device.get(), 0));
         engine.PostCommand({kEngineStart});
         EXPECT_EQ(Drive(engine, clock), kSendComplete) << progress.GetData().text;
@@ -229,6 +230,7 @@ protected:
         return sim.tcp.Frames();
     }
 
+    CLumSettings settings;
     std::unique_ptr<CLUMDevice> device;
     sim::SimDeviceState state;
 };
@@ -253,12 +255,11 @@ TEST_F(SendFramesRun, DestinationPortAloneOnAOnePortDeviceSendsNoDeviceMessage)
 
 TEST_F(SendFramesRun, HiddenAuxiliaryChannelIsNeverSent)
 {
-    AppSettings().SetHideLUMOWrenAuxChannel(true);
+    settings.SetHideLUMOWrenAuxChannel(true);
     const auto frames = Run(1, [](CLUMDevice& d) {
         d.GetChannel(0)->SetOutputGain(4, true);
         d.GetChannel(1)->SetOutputGain(5, true);
     });
-    AppSettings().SetHideLUMOWrenAuxChannel(false);
     ASSERT_EQ(frames.size(), 4u);
     ASSERT_EQ(frames[1].type, kSendChannels);
     EXPECT_EQ(frames[1].payload, Bytes{}.U32(1).U16(0x04).U8(0).U8(4).v);

@@ -148,7 +148,7 @@ protected:
     static Flags Changes(const CLUMDevice& d)
     {
         Flags flags;
-        flags.FromRecord(d);
+        flags.FromRecord(d, false);
         return flags;
     }
 
@@ -469,7 +469,7 @@ TEST_F(ClipboardTest, SelectionAndChangeFlagsConvertBothWays)
     source->GetChannel(4)->SetVADThreshold(7, true);
     clip.SetDevice(source);
     EXPECT_TRUE(clip.IsAllAttributes() && clip.IsFromView() && clip.HasContent());
-    clip.SelectFromRecord();
+    clip.SelectFromRecord(false);
     Flags expected;
     expected.SetWord(Flags::kNetmask, true);
     expected.SetVADThreshold(4, true);
@@ -477,13 +477,13 @@ TEST_F(ClipboardTest, SelectionAndChangeFlagsConvertBothWays)
 
     clip.GetSelection()->SetWord(Flags::kNetmask, false);
     clip.GetSelection()->SetDestChannel(1, true);
-    clip.SelectionToRecord();
+    clip.SelectionToRecord(false);
     EXPECT_FALSE(clip.GetDevice().IsNetmaskChanged());
     EXPECT_TRUE(clip.GetDevice().GetChannel(1)->IsDestChannelChanged());
     CLUMDevice other(*source);
-    clip.SelectionToRecord(&other);
+    clip.SelectionToRecord(false, &other);
     EXPECT_EQ(Changes(other), clip.Selection());
-    clip.SelectFromRecord(source);
+    clip.SelectFromRecord(false, source);
     EXPECT_EQ(clip.Selection(), expected);
 
     const CClipBoard copy = clip;

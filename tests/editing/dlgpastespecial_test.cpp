@@ -61,7 +61,8 @@ protected:
     {
         theClipBoard = CClipBoard();
         theClipBoard.SetDevice(&source);
-        theClipBoard.GetSelection()->SetChannels(1, source.GetVisibleChannelCount());
+        theClipBoard.GetSelection()->SetChannels(
+            1, source.GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()));
     }
     static void CopyWords(const CLUMDevice& source, const std::vector<std::size_t>& words)
     {
@@ -221,7 +222,9 @@ TEST_F(PasteSpecialTest, RowsFollowBothDevicesAndTheRightsAndAbsentRowsLoseTheir
         for (std::uint32_t id : c.deviceRows)
             Grid().SetDeviceAttrFlag(id, true, &shown);
         for (std::uint32_t id : c.channelRows)
-            for (std::size_t ch = 0; ch < target->GetVisibleChannelCount(); ++ch)
+            for (std::size_t ch = 0;
+                 ch < target->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel());
+                 ++ch)
                 Grid().SetChannelAttrFlag(id, ch, true, &shown);
         EXPECT_EQ(Selection(), shown);
     }

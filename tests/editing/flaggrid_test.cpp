@@ -21,7 +21,6 @@
 #include "grid/gridtab.h"
 #include "grid/gridtypes.h"
 #include "model/lumdevice.h"
-#include "model/lumsettings.h"
 #include "res/stringids.h"
 #include "sim/simdevice.h"
 
@@ -55,14 +54,12 @@ public:
 class FlagGridTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { AppSettings().SetHideLUMOWrenAuxChannel(false); }
-
     // The grid over the device's pending changes, all chosen for sending.
     CFlagGrid& Build(CLUMDevice& device, int columnCount = 0)
     {
-        selection_.FromDevice(device);
+        selection_.FromDevice(device, hideAux_);
         grid_ = std::make_unique<CFlagGrid>();
-        grid_->SetSource(&device, &selection_);
+        grid_->SetSource(&device, &selection_, hideAux_);
         grid_->SetColumnCount(columnCount);
         grid_->CreateGrid(&dialog_, 1011, QRect(0, 0, 640, 420));
         return *grid_;
@@ -95,6 +92,7 @@ protected:
 
     RecordingDialog dialog_;
     Flags selection_;
+    bool hideAux_ = false;
     std::unique_ptr<CFlagGrid> grid_;
 };
 
@@ -260,7 +258,7 @@ TEST_F(FlagGridTest, EnterAndEscapeReachTheDialogAndHelpIdsNameTheAttribute)
 
 TEST_F(FlagGridTest, AHiddenAuxiliaryChannelIsNeverListed)
 {
-    AppSettings().SetHideLUMOWrenAuxChannel(true);
+    hideAux_ = true;
     auto device = MakeDevice(1); // keypanel: channel 1 is auxiliary
     device->GetChannel(1)->SetDescription("aux", true);
     device->GetChannel(0)->SetDescription("main", true);

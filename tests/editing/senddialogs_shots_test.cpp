@@ -13,6 +13,7 @@
 #include "editing/dlgsendchanges.h"
 #include "editing/flaggrid.h"
 #include "editing/senddialogs_fixture.h"
+#include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "sim/simfirmware.h"
 #include "sim/simfirmwareimage.h"
@@ -24,10 +25,7 @@ namespace {
 class SendDialogShots : public ::testing::TestWithParam<int>
 {
 protected:
-    void SetUp() override
-    {
-        suffix_ = GetParam() > 0 ? "_large" : "";
-    }
+    void SetUp() override { suffix_ = GetParam() > 0 ? "_large" : ""; }
     void TearDown() override { GlobalDeviceList().DeleteAll(); }
 
     std::string Name(const char* base) const { return base + suffix_; }
@@ -58,7 +56,7 @@ TEST_P(SendDialogShots, SendChanges)
     sims[1]->tcp.AddFault(sim::SimSendFault::Status, kSendDevice, -1, 5);
     sims[2]->tcp.AddFault(sim::SimSendFault::Busy, kSendFinish, 2);
 
-    CDlgSendChanges dialog(0, profile_);
+    CDlgSendChanges dialog(0, profile_, AppSettings());
     dialog.show();
     QCoreApplication::processEvents();
     dialog.GetDeviceGrid()->GotoRow(1);

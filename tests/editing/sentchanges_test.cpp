@@ -55,13 +55,13 @@ TEST(SentChangesTest, ClearsExactlyTheSentGroups)
         SCOPED_TRACE(c.name);
         auto device = EverythingChanged();
         Flags pendingBefore;
-        pendingBefore.FromDevice(*device);
+        pendingBefore.FromDevice(*device, false);
         Flags sent;
         sent.SetWord(c.word, true);
         ClearSentChanges(*device, sent);
         EXPECT_FALSE(c.stillPending(*device));
         Flags pendingAfter;
-        pendingAfter.FromDevice(*device);
+        pendingAfter.FromDevice(*device, false);
         pendingBefore.SetWord(c.word, false);
         EXPECT_EQ(pendingAfter, pendingBefore) << "everything else stays pending";
         EXPECT_TRUE(device->GetChannel(4)->IsDescriptionChanged());

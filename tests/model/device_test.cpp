@@ -166,14 +166,27 @@ TEST(DeviceTest, VisibleChannelCount)
     const Case cases[] = {
         {1, 2, true, 1}, {1, 2, false, 2}, {1, 0, true, 0}, {0, 8, true, 8}, {255, 0, true, 0},
     };
-    CLumSettings& settings = AppSettings();
-    const bool saved = settings.GetHideLUMOWrenAuxChannel();
     for (const Case& c : cases) {
-        settings.SetHideLUMOWrenAuxChannel(c.hide);
         CLUMDevice device;
         device.SetType(c.type);
         device.SetChannelCount(c.channels);
-        EXPECT_EQ(device.GetVisibleChannelCount(), c.visible) << c.type << " " << c.channels;
+        EXPECT_EQ(device.GetVisibleChannelCount(c.hide), c.visible) << c.type << " " << c.channels;
+    }
+}
+
+// The count follows the caller's choice, whatever the program's settings say: two readers of
+// one keypanel that choose differently see different counts.
+TEST(DeviceTest, VisibleChannelCountIgnoresTheProgramSettings)
+{
+    CLUMDevice keypanel;
+    keypanel.SetType(kKeypanelType);
+    keypanel.SetChannelCount(2);
+    CLumSettings& settings = AppSettings();
+    const bool saved = settings.GetHideLUMOWrenAuxChannel();
+    for (const bool programHides : {false, true}) {
+        settings.SetHideLUMOWrenAuxChannel(programHides);
+        EXPECT_EQ(keypanel.GetVisibleChannelCount(true), 1) << programHides;
+        EXPECT_EQ(keypanel.GetVisibleChannelCount(false), 2) << programHides;
     }
     settings.SetHideLUMOWrenAuxChannel(saved);
 }

@@ -6,6 +6,7 @@
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 
 namespace lumo::robust {
@@ -32,7 +33,7 @@ bool PendingGuard::Check(bool outermost, std::string* problem)
         for (std::size_t index = 0; index < devices.GetCount(); ++index) {
             const CLUMDevice* device = devices.GetAt(index);
             CLUMAttributeFlags flags;
-            flags.FromDevice(*device);
+            flags.FromDevice(*device, AppSettings().GetHideLUMOWrenAuxChannel());
             Now entry{device->GetIPAddress(), device, {}};
             for (std::size_t word = 0; word < kAnyWord; ++word)
                 entry.set[word] = flags.GetWord(word);
