@@ -21,6 +21,7 @@
 #include "controls/helpcontext.h"
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
+#include "model/authentry.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
@@ -50,7 +51,6 @@ constexpr int kEmptyTextTop = 10;
 constexpr int kEmptyTextLeft = 4;
 
 constexpr LPARAM kAllStatistics = 15;
-constexpr std::uint16_t kWriteRights = 0x12; // Admin or Write
 
 // What's This codes on top of the tree's base.
 constexpr std::int64_t kHelpHitBase = 0x80CE0000;
@@ -579,7 +579,7 @@ std::vector<std::uint32_t> CLumeditTreeView::ContextMenuCommands(const CLUMONode
     if (!node)
         return commands;
     const bool mayWrite =
-        frame_ && frame_->IsLoggedIn() && (frame_->GetLoginRights() & kWriteRights) != 0;
+        frame_ && frame_->IsLoggedIn() && (frame_->GetLoginRights() & ACCESS_ANY_WRITE) != 0;
     if (mayWrite && IsFrameCurrentDevice(*node)) {
         commands.insert(commands.end(),
                         {kCommandClearStatistics, kCommandTearDownChannels, kCommandRebootDevice});

@@ -19,6 +19,7 @@
 #include "editing/dlgpt.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
+#include "model/authentry.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr std::uint16_t kDevicePageGroups = kChangeNetwork | kChangeDescription;
 constexpr std::uint16_t kPassThroughPageGroups = kChangePassThrough | kChangeGpio;
-constexpr std::uint16_t kAccessAdmin = 0x10;
 
 // The control scrolled into view last, shared by every form view; it is not scrolled to again
 // until the focus leaves the form view it lies in.
@@ -210,7 +210,7 @@ void CLumeditFormView::UpdatePages(std::uint16_t groups, std::uint16_t /*channel
                            CDlgPT::GetSectionTitle(device, 0));
 
     const CLumSettings& settings = AppSettings();
-    const bool admin = device && (device->GetLogin()->GetRights() & kAccessAdmin) != 0;
+    const bool admin = device && (device->GetLogin()->GetRights() & ACCESS_ADMIN) != 0;
     bool changed = ShowSection(FormPage::kDevice, device != nullptr);
     for (unsigned port = 0; port < CLUMDevice::kPortCount; ++port) {
         const bool shown = device && port < device->GetPortCount() &&

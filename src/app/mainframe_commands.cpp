@@ -23,6 +23,7 @@
 #include "controls/helpservice.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
+#include "model/authentry.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
@@ -32,8 +33,6 @@ namespace lumo {
 namespace {
 
 constexpr char kReleaseNotesFile[] = "WHATSNEW.HTML";
-// Rights that may paste: Admin or Write.
-constexpr std::uint16_t kPasteRights = 0x12;
 
 bool IsFrameworkFileCommand(std::uint32_t id)
 {
@@ -148,7 +147,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const
         return device && device->CanRedo();
     case ID_EDIT_PASTE:
     case ID_EDIT_PASTE_SPECIAL:
-        return ClipboardHasContent() && device && (login_.GetRights() & kPasteRights) != 0;
+        return ClipboardHasContent() && device && (login_.GetRights() & ACCESS_ANY_WRITE) != 0;
     case ID_VIEW_BACK:
         return history_.CanGoBack();
     case ID_VIEW_FORWARD:

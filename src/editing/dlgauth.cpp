@@ -63,7 +63,7 @@ AccessRights ToggleRight(AccessRights rights, int column)
         break;
     case CDlgAuth::kReadColumn:
         if ((rights & ACCESS_READ) == 0)
-            rights &= static_cast<AccessRights>(~(ACCESS_ADMIN | ACCESS_WRITE));
+            rights &= static_cast<AccessRights>(~ACCESS_ANY_WRITE);
         break;
     case CDlgAuth::kWriteColumn:
         if ((rights & ACCESS_WRITE) != 0)

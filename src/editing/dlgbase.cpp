@@ -135,9 +135,7 @@ bool CDlgBase::HasRight(Right right) const
     if (m_context == nullptr)
         return false;
     const AccessRights rights = m_context->GetLoginState().GetRights();
-    const AccessRights needed = right == Right::kAdmin
-                                    ? AccessRights{ACCESS_ADMIN}
-                                    : static_cast<AccessRights>(ACCESS_ADMIN | ACCESS_WRITE);
+    const AccessRights needed = right == Right::kAdmin ? ACCESS_ADMIN : ACCESS_ANY_WRITE;
     return (rights & needed) != 0;
 }
 

@@ -23,6 +23,10 @@ enum : AccessRights
     ACCESS_ADMIN = 0x0010,
     ACCESS_IN_USE = 0x8000,
     ACCESS_NEW_LOGIN = ACCESS_IN_USE | ACCESS_READ | ACCESS_WRITE, // 0x8003
+    // Rights imply the lesser ones: Admin may write, and whoever may write may read. A test
+    // for a right therefore accepts any of these bits.
+    ACCESS_ANY_WRITE = ACCESS_ADMIN | ACCESS_WRITE,   // 0x12
+    ACCESS_ANY_READ = ACCESS_ANY_WRITE | ACCESS_READ, // 0x13
 };
 
 class CAuthEntry
@@ -69,8 +73,8 @@ public:
     bool IsPasswordChanged() const { return passwordChanged_ != 0; }
     void SetPasswordChanged(bool flag);
 
-    bool CanRead() const { return (rights_ & 0x13) != 0; }
-    bool CanWrite() const { return (rights_ & 0x12) != 0; }
+    bool CanRead() const { return (rights_ & ACCESS_ANY_READ) != 0; }
+    bool CanWrite() const { return (rights_ & ACCESS_ANY_WRITE) != 0; }
     bool IsAdmin() const { return (rights_ & ACCESS_ADMIN) != 0; }
     // "A", "R", "W", "T", "D" for the rights held; empty for an entry not in use.
     std::string GetRightsText() const;

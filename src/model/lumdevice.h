@@ -199,8 +199,8 @@ public:
     // The login used for this device.
     CLoginEntry* GetLogin() { return &login_; }
     const CLoginEntry* GetLogin() const { return &login_; }
-    bool CanLoginWrite() const { return (login_.GetRights() & 0x12) != 0; }
-    bool IsLoginAdmin() const { return (login_.GetRights() & 0x10) != 0; }
+    bool CanLoginWrite() const { return (login_.GetRights() & ACCESS_ANY_WRITE) != 0; }
+    bool IsLoginAdmin() const { return (login_.GetRights() & ACCESS_ADMIN) != 0; }
     const std::string& GetLoginStatusText() const { return loginStatusText_; }
     void SetLoginStatusText(const std::string& text) { loginStatusText_ = text; }
 

@@ -110,7 +110,6 @@ inline constexpr int kMaxGain = 14;
 inline constexpr int kMinVadThreshold = -20;
 inline constexpr int kMaxVadThreshold = 10;
 inline constexpr std::int16_t kAdaptiveVadThreshold = 0x7FFF;
-inline constexpr std::uint16_t kRightsInUse = 0x8000;
 
 // Files larger than this are not setup files; refusing them bounds what a read allocates.
 inline constexpr std::size_t kMaxFileSize = 4u << 20;

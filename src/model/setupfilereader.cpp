@@ -636,7 +636,7 @@ void SetupReader::OnUser(SetupReadContext& context)
     context.index = -1;
     for (int i = 0; i < sf::kUserEntries; ++i) {
         const CAuthEntry* entry = device_.GetAuthEntry(i);
-        if (entry != nullptr && (entry->GetRights() & sf::kRightsInUse) == 0) {
+        if (entry != nullptr && (entry->GetRights() & ACCESS_IN_USE) == 0) {
             context.index = i;
             return;
         }

@@ -5,6 +5,7 @@
 
 #include <tinyxml2.h>
 
+#include "model/authentry.h"
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
@@ -125,7 +126,7 @@ void WriteAuthenticationXml(XMLNode& parent, const CLUMDevice& device)
     AppendComment(*section, sf::kAuthenticationComment);
     for (int i = 0; i < sf::kUserEntries; ++i) {
         const CAuthEntry* entry = device.GetAuthEntry(i);
-        if (entry != nullptr && (entry->GetRights() & sf::kRightsInUse) != 0)
+        if (entry != nullptr && (entry->GetRights() & ACCESS_IN_USE) != 0)
             WriteUserXml(*section, entry);
     }
 }

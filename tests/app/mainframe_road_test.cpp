@@ -16,6 +16,7 @@
 #include "editing/dlgmanagepasswords.h"
 #include "editing/editgrid.h"
 #include "mainframe_fixture.h"
+#include "model/authentry.h"
 #include "model/ipaddress.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -232,7 +233,7 @@ TEST_F(FrameRoadTest, ChangeUserOpensTheLoginDialogOnTheWindowsLogin)
     }
     // The new login is sent: the device grants the reader's rights.
     EXPECT_TRUE(WaitUntil([frame] {
-        return frame->IsLoggedIn() && (frame->GetLoginState().GetRights() & 0x10) == 0;
+        return frame->IsLoggedIn() && (frame->GetLoginState().GetRights() & ACCESS_ADMIN) == 0;
     }));
 }
 
