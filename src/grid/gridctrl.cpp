@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include <QFont>
 #include <QLayout>
@@ -26,6 +28,37 @@
 #include "grid/gridtab.h"
 
 namespace lumo {
+
+struct CGridCtrl::FontEntry
+{
+    QFont font;
+    // The logical font the caller asked for followed by the face name: equal keys share a font.
+    QByteArray key;
+    int useCount = 1;
+};
+
+namespace {
+
+// Appends the object and returns its index, or -1 when the list cannot grow.
+template <typename T>
+int AppendOwned(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item)
+{
+    try {
+        list.push_back(std::move(item));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    } catch (const std::length_error&) {
+        return -1;
+    }
+    return static_cast<int>(list.size()) - 1;
+}
+
+template <typename T> bool Valid(const std::vector<std::unique_ptr<T>>& list, int index)
+{
+    return index >= 0 && index < static_cast<int>(list.size());
+}
+
+} // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent) : QWidget(parent)
 {
@@ -92,12 +125,6 @@ CGridCtrl::~CGridCtrl()
     m_defEdit = nullptr;
     m_maskedEdit = nullptr;
     m_menu = nullptr;
-    for (int i = 0; i < m_fontList.GetMaxCount(); ++i)
-        delete static_cast<QFont*>(m_fontList.GetPointer(i));
-    m_fontList.EmptyList();
-    for (int i = 0; i < m_bitmapList.GetMaxCount(); ++i)
-        delete static_cast<QPixmap*>(m_bitmapList.GetPointer(i));
-    m_bitmapList.EmptyList();
     m_cellTypeList.EmptyList();
 }
 
@@ -248,21 +275,18 @@ QByteArray FontKey(const LogFont& lf, const QString& face)
 
 int CGridCtrl::AddFontKeyed(const QFont& font, const QByteArray& key)
 {
-    for (int i = 0; i < m_fontList.GetMaxCount(); ++i) {
-        if (m_fontList.GetPointer(i) && m_fontKeys[static_cast<std::size_t>(i)] == key) {
-            m_fontList.UpdateParam(i, m_fontList.GetParam(i) + 1);
-            return i;
+    for (std::size_t i = 0; i < m_fonts.size(); ++i) {
+        if (m_fonts[i]->key == key) {
+            ++m_fonts[i]->useCount;
+            return static_cast<int>(i);
         }
     }
-    auto* copy = new QFont(font);
-    const int index = m_fontList.AddPointer(copy, 1, key.constData());
-    if (index < 0) {
-        delete copy;
-        return -1;
-    }
-    m_fontKeys.resize(static_cast<std::size_t>(m_fontList.GetMaxCount()));
-    m_fontKeys[static_cast<std::size_t>(index)] = key;
-    return index;
+    return AppendOwned(m_fonts, std::make_unique<FontEntry>(FontEntry{font, key, 1}));
+}
+
+int CGridCtrl::GetFontUseCount(int index) const
+{
+    return Valid(m_fonts, index) ? m_fonts[static_cast<std::size_t>(index)]->useCount : 0;
 }
 
 int CGridCtrl::AddFont(int height, int width, int escapement, int orientation, int weight,
@@ -314,17 +338,16 @@ int CGridCtrl::AddFont(const QFont& font)
 
 QFont* CGridCtrl::GetFont(int index) const
 {
-    return static_cast<QFont*>(m_fontList.GetPointer(index));
+    return Valid(m_fonts, index) ? &m_fonts[static_cast<std::size_t>(index)]->font : nullptr;
 }
 
 int CGridCtrl::GetFontLogicalHeight(const QFont* font) const
 {
-    for (int i = 0; font && i < m_fontList.GetMaxCount(); ++i) {
-        if (m_fontList.GetPointer(i) != font)
+    for (const auto& entry : m_fonts) {
+        if (&entry->font != font)
             continue;
         LogFont lf{};
-        const QByteArray& key = m_fontKeys[static_cast<std::size_t>(i)];
-        std::memcpy(&lf, key.constData(), sizeof lf);
+        std::memcpy(&lf, entry->key.constData(), sizeof lf);
         return lf.height;
     }
     return 0;
@@ -349,19 +372,16 @@ int CGridCtrl::SetDefFont(const QFont* font)
 
 int CGridCtrl::AddBitmap(int resourceId, const QString& resourceName)
 {
-    auto* bitmap = new QPixmap();
+    auto bitmap = std::make_unique<QPixmap>();
     // A failed load leaves an empty picture in the list, as callers do not check.
     bitmap->load(resourceName.isEmpty() ? QStringLiteral(":/bitmaps/%1.png").arg(resourceId)
                                         : resourceName);
-    const int index = m_bitmapList.AddPointer(bitmap, 0);
-    if (index < 0)
-        delete bitmap;
-    return index;
+    return AppendOwned(m_bitmaps, std::move(bitmap));
 }
 
 QPixmap* CGridCtrl::GetBitmap(int index) const
 {
-    return static_cast<QPixmap*>(m_bitmapList.GetPointer(index));
+    return Valid(m_bitmaps, index) ? m_bitmaps[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 // ---- sheets ----

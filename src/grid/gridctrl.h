@@ -92,8 +92,8 @@ public:
     // The height a font of the list was added with (positive: cell height, negative:
     // character height); 0 for a font the list does not hold.
     int GetFontLogicalHeight(const QFont* font) const;
-    int GetFontCount() const { return m_fontList.GetCount(); }
-    int GetFontUseCount(int index) const { return m_fontList.GetParam(index); }
+    int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
+    int GetFontUseCount(int index) const;
     int SetDefFont(int index);
     int SetDefFont(const QFont* font);
     // Loads a picture from the program's resources: by name when one is given, else as
@@ -416,9 +416,11 @@ private:
     // Registries. Index 0 of the data-source array is never used.
     std::vector<CGridDataSource*> m_dataSources;
     int m_dataSourceCount = 0;
-    CGridPtrList m_fontList;
-    std::vector<QByteArray> m_fontKeys;
-    CGridPtrList m_bitmapList;
+    // Cells keep pointers to fonts and pictures, so each has its own allocation and stays
+    // where it is while the lists grow; an index stays valid for the life of the control.
+    struct FontEntry;
+    std::vector<std::unique_ptr<FontEntry>> m_fonts;
+    std::vector<std::unique_ptr<QPixmap>> m_bitmaps;
     CGridPtrList m_cellTypeList;
     std::unique_ptr<CGridCellType> m_normalType;
     std::unique_ptr<CGridCellType> m_dropListType;

@@ -1,7 +1,7 @@
 #pragma once
 // A growable list of pointers with a parameter and 16 bytes of user data per entry. The
-// control keeps its fonts, bitmaps and cell types in such lists; indexes stay valid for the
-// life of the list, so an index is what cells and callers hold.
+// control keeps its cell types in such a list; indexes stay valid for the life of the list,
+// so an index is what cells and callers hold.
 #include <cstdint>
 #include <vector>
 

@@ -132,6 +132,25 @@ TEST(GridCtrlRegistry, FailedBitmapLoadStillRegisters)
     EXPECT_EQ(grid.GetBitmap(i + 1), nullptr);
 }
 
+// Cells hold the pointers GetFont and GetBitmap hand out, so growing the lists must not move
+// what is already in them.
+TEST(GridCtrlRegistry, FontsAndBitmapsStayPutWhileTheListsGrow)
+{
+    CGridCtrl grid;
+    const int fontIndex = grid.AddFont(-11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Sans");
+    const QFont* font = grid.GetFont(fontIndex);
+    const int bitmapIndex = grid.AddBitmap(4711);
+    const QPixmap* bitmap = grid.GetBitmap(bitmapIndex);
+    for (int height = 1; height <= 40; ++height) {
+        ASSERT_GE(grid.AddFont(height, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Sans"), 0);
+        ASSERT_GE(grid.AddBitmap(4711), 0);
+    }
+    EXPECT_EQ(grid.GetFont(fontIndex), font);
+    EXPECT_EQ(grid.GetFontLogicalHeight(font), -11);
+    EXPECT_EQ(grid.GetBitmap(bitmapIndex), bitmap);
+    EXPECT_EQ(grid.GetBitmap(bitmapIndex + 41), nullptr);
+}
+
 class SheetGrid : public CGridCtrl
 {
 public:
