@@ -3,68 +3,52 @@
 #include "comm/devicechangemask.h"
 #include "comm/replyparser.h"
 #include "model/lumdevice.h"
+#include "model/setters.h"
 
 namespace lumo {
 namespace {
 
-bool ApplyConnection(CLUMChannel& c, const ChannelStatusValues& v)
+using Status = ChannelStatusValues;
+
+// Copies the listed values of one reply section; true when any of them differed.
+template <auto... Members> bool CopySection(Status& to, const Status& from)
 {
-    bool any = c.SetConnectionAttempts(v.connectionAttempts);
-    any |= c.SetConnectionDrops(v.connectionDrops);
-    any |= c.SetConnectionOrigination(v.connectionOrigination);
-    any |= c.SetConnectionTermination(v.connectionTermination);
-    any |= c.SetConnectionState(v.connectionState);
-    any |= c.SetReleaseReason(v.releaseReason);
-    any |= c.SetActualCodingProfile(v.actualCodingProfile);
-    any |= c.SetConnectionDuration(v.connectionDuration);
-    any |= c.SetStatusWord1(v.statusWord1);
-    any |= c.SetStatusWord2(v.statusWord2);
+    bool any = false;
+    ((any |= SetStatusField(to.*Members, from.*Members)), ...);
     return any;
 }
 
-bool ApplyPlayout(CLUMChannel& c, const ChannelStatusValues& v)
+struct StatusSection
 {
-    bool any = c.SetNominalPlayoutDelay(v.nominalPlayoutDelay);
-    any |= c.SetPlayoutBufferSize(v.playoutBufferSize);
-    any |= c.SetAveragePlayoutDelay(v.averagePlayoutDelay);
-    any |= c.SetMissingSequencePackets(v.missingSequencePackets);
-    any |= c.SetReplayedPackets(v.replayedPackets);
-    any |= c.SetPlayoutBufferUnderrun(v.playoutBufferUnderrun);
-    any |= c.SetPlayoutBufferOverrun(v.playoutBufferOverrun);
-    any |= c.SetAverageFrameJitter(v.averageFrameJitter);
-    return any;
-}
+    std::uint16_t replyBit;  // the reply's section bit
+    std::uint16_t changeBit; // the change group it reports
+    bool (*copy)(Status& to, const Status& from);
+};
 
-bool ApplyPackets(CLUMChannel& c, const ChannelStatusValues& v)
-{
-    bool any = c.SetVoicePlayoutPacketsRx(v.voicePlayoutPacketsRx);
-    any |= c.SetVoicePlayoutPacketsTx(v.voicePlayoutPacketsTx);
-    any |= c.SetSilenceSuppressedPacketsTx(v.silenceSuppressedPacketsTx);
-    any |= c.SetPacketInterarrivalTimeMin(v.packetInterarrivalTimeMin);
-    any |= c.SetPacketInterarrivalTimeMax(v.packetInterarrivalTimeMax);
-    any |= c.SetDTMFPlayoutPacketsRx(v.dtmfPlayoutPacketsRx);
-    any |= c.SetDTMFPlayoutPacketsTx(v.dtmfPlayoutPacketsTx);
-    any |= c.SetSilenceDetectionPacketsRx(v.silenceDetectionPacketsRx);
-    any |= c.SetSilenceDetectionPacketsTx(v.silenceDetectionPacketsTx);
-    any |= c.SetNetworkStatus(v.networkStatus);
-    any |= c.SetRecentBandwidthUseRx(v.recentBandwidthUseRx);
-    any |= c.SetRecentBandwidthUseTx(v.recentBandwidthUseTx);
-    any |= c.SetAverageBandwidthUseRx(v.averageBandwidthUseRx);
-    any |= c.SetAverageBandwidthUseTx(v.averageBandwidthUseTx);
-    return any;
-}
-
-bool ApplyErrors(CLUMChannel& c, const ChannelStatusValues& v)
-{
-    bool any = c.SetInvalidHeaders(v.invalidHeaders);
-    any |= c.SetDSPToMicroOverflow(v.dspToMicroOverflow);
-    any |= c.SetLostPackets(v.lostPackets);
-    any |= c.SetInvalidMACAddress(v.invalidMACAddress);
-    any |= c.SetInvalidSSRC(v.invalidSSRC);
-    any |= c.SetInvalidPayload(v.invalidPayload);
-    any |= c.SetInvalidDestination(v.invalidDestination);
-    return any;
-}
+constexpr StatusSection kStatusSections[] = {
+    {kChStConnection, kChangeChannelConnection,
+     CopySection<&Status::connectionAttempts, &Status::connectionDrops,
+                 &Status::connectionOrigination, &Status::connectionTermination,
+                 &Status::connectionState, &Status::releaseReason, &Status::actualCodingProfile,
+                 &Status::connectionDuration, &Status::statusWord1, &Status::statusWord2>},
+    {kChStPlayout, kChangeChannelPlayout,
+     CopySection<&Status::nominalPlayoutDelay, &Status::playoutBufferSize,
+                 &Status::averagePlayoutDelay, &Status::missingSequencePackets,
+                 &Status::replayedPackets, &Status::playoutBufferUnderrun,
+                 &Status::playoutBufferOverrun, &Status::averageFrameJitter>},
+    {kChStPackets, kChangeChannelPackets,
+     CopySection<&Status::voicePlayoutPacketsRx, &Status::voicePlayoutPacketsTx,
+                 &Status::silenceSuppressedPacketsTx, &Status::packetInterarrivalTimeMin,
+                 &Status::packetInterarrivalTimeMax, &Status::dtmfPlayoutPacketsRx,
+                 &Status::dtmfPlayoutPacketsTx, &Status::silenceDetectionPacketsRx,
+                 &Status::silenceDetectionPacketsTx, &Status::networkStatus,
+                 &Status::recentBandwidthUseRx, &Status::recentBandwidthUseTx,
+                 &Status::averageBandwidthUseRx, &Status::averageBandwidthUseTx>},
+    {kChStErrors, kChangeChannelErrors,
+     CopySection<&Status::invalidHeaders, &Status::dspToMicroOverflow, &Status::lostPackets,
+                 &Status::invalidMACAddress, &Status::invalidSSRC, &Status::invalidPayload,
+                 &Status::invalidDestination>},
+};
 
 } // namespace
 
@@ -91,17 +75,14 @@ std::uint32_t CLUMChannelStatusInfo::Apply(CLUMDevice* device, std::uint16_t* gr
         CLUMChannel* channel = device->GetChannel(ch);
         if (!(d.channels & (1u << ch)) || !channel)
             continue;
-        const ChannelStatusValues& v = d.channel[ch];
+        Status status = channel->GetStatus();
         std::uint16_t here = 0;
-        if ((d.sections & kChStConnection) && ApplyConnection(*channel, v))
-            here |= kChangeChannelConnection;
-        if ((d.sections & kChStPlayout) && ApplyPlayout(*channel, v))
-            here |= kChangeChannelPlayout;
-        if ((d.sections & kChStPackets) && ApplyPackets(*channel, v))
-            here |= kChangeChannelPackets;
-        if ((d.sections & kChStErrors) && ApplyErrors(*channel, v))
-            here |= kChangeChannelErrors;
+        for (const StatusSection& section : kStatusSections) {
+            if ((d.sections & section.replyBit) && section.copy(status, d.channel[ch]))
+                here |= section.changeBit;
+        }
         if (here) {
+            channel->SetStatus(status);
             changedGroups |= here;
             changedChannels |= static_cast<std::uint16_t>(1u << ch);
         }

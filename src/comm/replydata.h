@@ -49,14 +49,18 @@ struct ChannelConfigValues
     bool operator==(const ChannelConfigValues&) const = default;
 };
 
-struct ChannelConfigData
+// A channel reply: the channels it names (bit c for channel c), the sections it carries, and
+// the values of every named channel.
+template <typename Values> struct ChannelReplyData
 {
     std::uint32_t channels = 0;
     std::uint16_t sections = 0;
-    std::array<ChannelConfigValues, kReplyChannels> channel{};
+    std::array<Values, kReplyChannels> channel{};
 
-    bool operator==(const ChannelConfigData&) const = default;
+    bool operator==(const ChannelReplyData&) const = default;
 };
+
+using ChannelConfigData = ChannelReplyData<ChannelConfigValues>;
 
 // Pass-through status of one port: eleven values in the device record's order (status
 // word, Ethernet-to-serial bytes transferred, second status word, serial-to-Ethernet bytes
@@ -77,14 +81,7 @@ struct DeviceStatusData
     bool operator==(const DeviceStatusData&) const = default;
 };
 
-struct ChannelStatusData
-{
-    std::uint32_t channels = 0;
-    std::uint16_t sections = 0;
-    std::array<ChannelStatusValues, kReplyChannels> channel{};
-
-    bool operator==(const ChannelStatusData&) const = default;
-};
+using ChannelStatusData = ChannelReplyData<ChannelStatusValues>;
 
 struct AuthTableEntry
 {

@@ -60,15 +60,7 @@ struct ChannelStatusValues
 // Accessors of one configuration value and its flag (the setter rule of setters.h).
 #define LUMO_CHANNEL_CONFIG(Type, Name, member) LUMO_CONFIG_ACCESSORS(Type, Name, config_, member)
 
-#define LUMO_CHANNEL_STATUS(Type, Name, member)                                                    \
-    Type Get##Name() const                                                                         \
-    {                                                                                              \
-        return status_.member;                                                                     \
-    }                                                                                              \
-    bool Set##Name(Type value)                                                                     \
-    {                                                                                              \
-        return SetStatusField(status_.member, value);                                              \
-    }
+#define LUMO_CHANNEL_STATUS(Type, Name, member) LUMO_STATUS_ACCESSORS(Type, Name, status_, member)
 
 class CLUMChannel : public CChangeFlags
 {
@@ -91,13 +83,7 @@ public:
     LUMO_CHANNEL_CONFIG(std::uint8_t, KeypanelPollingID, keypanelPollingID)
     LUMO_CHANNEL_CONFIG(std::uint32_t, KeypanelPollingBaud, keypanelPollingBaud)
 
-    std::string GetDescription() const { return config_.description; }
-    bool SetDescription(const std::string& text, bool mark)
-    {
-        return SetConfigField(config_.description, config_.descriptionChanged, text, mark);
-    }
-    bool IsDescriptionChanged() const { return config_.descriptionChanged != 0; }
-    void SetDescriptionChanged(bool changed) { SetFlag(config_.descriptionChanged, changed); }
+    LUMO_CHANNEL_CONFIG(std::string, Description, description)
 
     LUMO_CHANNEL_STATUS(std::uint16_t, ConnectionAttempts, connectionAttempts)
     LUMO_CHANNEL_STATUS(std::uint16_t, ConnectionDrops, connectionDrops)
@@ -138,6 +124,10 @@ public:
     LUMO_CHANNEL_STATUS(std::uint32_t, InvalidSSRC, invalidSSRC)
     LUMO_CHANNEL_STATUS(std::uint32_t, InvalidPayload, invalidPayload)
     LUMO_CHANNEL_STATUS(std::uint32_t, InvalidDestination, invalidDestination)
+
+    // The whole reported status at once; SetStatus is true when any value changed.
+    const ChannelStatusValues& GetStatus() const { return status_; }
+    bool SetStatus(const ChannelStatusValues& values) { return SetStatusField(status_, values); }
 
     // Views of the configured coding profile's row; a profile past the table has no row and
     // gives 0 (an empty text).

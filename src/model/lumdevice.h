@@ -44,15 +44,7 @@ namespace lumo {
         SetIndexedFlag(group.member##Changed, index, changed);                                     \
     }
 
-#define LUMO_DEVICE_STATUS(Type, Name, member)                                                     \
-    Type Get##Name() const                                                                         \
-    {                                                                                              \
-        return status_.member;                                                                     \
-    }                                                                                              \
-    bool Set##Name(Type value)                                                                     \
-    {                                                                                              \
-        return SetStatusField(status_.member, value);                                              \
-    }
+#define LUMO_DEVICE_STATUS(Type, Name, member) LUMO_STATUS_ACCESSORS(Type, Name, status_, member)
 
 #define LUMO_DEVICE_PT_STATUS(Name, which)                                                         \
     std::uint32_t Get##Name(std::size_t port) const                                                \

@@ -106,3 +106,15 @@ template <typename Flags> void SetIndexedFlag(Flags& flags, std::size_t index, b
     {                                                                                              \
         SetFlag(group.member##Changed, changed);                                                   \
     }
+
+// The two accessors of one status value kept as group.member: the device reports it, so it
+// has no change flag.
+#define LUMO_STATUS_ACCESSORS(Type, Name, group, member)                                           \
+    Type Get##Name() const                                                                         \
+    {                                                                                              \
+        return group.member;                                                                       \
+    }                                                                                              \
+    bool Set##Name(Type value)                                                                     \
+    {                                                                                              \
+        return SetStatusField(group.member, value);                                                \
+    }
