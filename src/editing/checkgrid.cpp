@@ -14,7 +14,6 @@
 #include "grid/gridcell.h"
 #include "grid/gridcheckbox.h"
 #include "grid/gridkeys.h"
-#include "grid/gridthemes.h"
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
@@ -62,17 +61,17 @@ void CCheckGrid::SetupLook(bool multiSelect)
     m_defFont = AddFont(QApplication::font());
     SetDefFont(m_defFont);
 
-    const bool themes = GridThemes::UseThemes();
+    const bool themes = UseThemes();
     SetupSheetCellDefault(themes, std::nullopt);
     SetupSheetHeadingDefault(themes);
     SetupSheetModes(HeadingHeight(), RowHeight(), multiSelect, true);
     SetSideHdgWidth(0);
 }
 
-void CCheckGrid::MakeCheckCell(CGridCell* cell, int style, bool checked)
+void CCheckGrid::MakeCheckCell(CGridCell* cell, int style, bool checked) const
 {
     cell->SetCellType(kCheckBoxType);
-    cell->SetCellTypeEx(GridThemes::UseThemes() ? style | kThemedCheckStyle : style);
+    cell->SetCellTypeEx(UseThemes() ? style | kThemedCheckStyle : style);
     cell->SetNumber(checked ? 1 : 0);
 }
 

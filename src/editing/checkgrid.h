@@ -63,8 +63,9 @@ protected:
 
     // The common set-up: default font, default and heading cells, sizes, modes.
     void SetupLook(bool multiSelect);
-    // The look of a check-box cell (with the style for visual styles added) at a value.
-    static void MakeCheckCell(CGridCell* cell, int style, bool checked);
+    // The look of a check-box cell (with the style for visual styles added when this grid draws
+    // with them) at a value.
+    void MakeCheckCell(CGridCell* cell, int style, bool checked) const;
     // A top heading cell with the caption.
     void SetHeadingText(int col, const QString& text);
     // Registers the unknown-device picture and those of types 0 to 4 (in this order).

@@ -16,7 +16,6 @@
 #include "grid/griddroplist.h"
 #include "grid/gridinfo.h"
 #include "grid/gridsyscolors.h"
-#include "grid/gridthemes.h"
 #include "model/devicelogin.h"
 #include "model/devicetypes.h"
 #include "model/lumdevice.h"
@@ -168,13 +167,13 @@ int CEditGrid::AddDeviceTypeBitmap(unsigned type)
 
 void CEditGrid::SetupDefaults()
 {
-    SetupSheetCellDefault(GridThemes::UseThemes(), SharedSystemColors().light3D);
+    SetupSheetCellDefault(UseThemes(), SharedSystemColors().light3D);
     CGridCellType::SetHeadingEdges(false);
 }
 
 void CEditGrid::SetupColumns()
 {
-    SetupSheetHeadingDefault(GridThemes::UseThemes());
+    SetupSheetHeadingDefault(UseThemes());
 
     Profile* profile = m_owner ? &m_owner->GetProfile() : nullptr;
     const std::string prefix = ProfilePrefix();
@@ -196,7 +195,7 @@ void CEditGrid::SetupColumns()
 
 void CEditGrid::SetupRows()
 {
-    const bool themes = GridThemes::UseThemes();
+    const bool themes = UseThemes();
     const auto& rows = m_layout.Rows();
     SetNumberRows(static_cast<long>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -9,7 +9,6 @@
 #include "editing/framecontext.h"
 #include "grid/gridcheckbox.h"
 #include "grid/griddroplist.h"
-#include "grid/gridthemes.h"
 #include "model/devicetypes.h"
 #include "model/lumchannel.h"
 #include "model/lumdevice.h"
@@ -75,7 +74,7 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
         return;
     }
 
-    const bool themes = GridThemes::UseThemes();
+    const bool themes = UseThemes();
     const COLORREF notEditable = SharedSystemColors().light3D;
     int firstCol = GetNumberCols();
     int lastCol = -1;
@@ -242,7 +241,7 @@ void CEditGrid::MakeDropList(CGridCell* cell, std::uint32_t attribute, const CLU
 void CEditGrid::MakeCheckBox(CGridCell* cell, bool checked)
 {
     cell->SetCellType(kCheckBoxType);
-    cell->SetCellTypeEx(GridThemes::UseThemes() ? kThemedCheckBoxStyle : kCheckBoxStyle);
+    cell->SetCellTypeEx(UseThemes() ? kThemedCheckBoxStyle : kCheckBoxStyle);
     cell->SetText(QString());
     cell->SetNumber(checked ? 1 : 0);
 }

@@ -7,7 +7,6 @@
 #include "grid/gridcell.h"
 #include "grid/gridinfo.h"
 #include "grid/gridsyscolors.h"
-#include "grid/gridthemes.h"
 #include "grid/sheetheadings.h"
 
 namespace lumo {
@@ -31,8 +30,7 @@ MyGrid::MyGrid(QWidget* parent)
     : CGridCtrl(parent), m_darkPen(ToQColor(kGridPenColor), 1, Qt::SolidLine),
       m_lightPen(ToQColor(kLightPenColor), 1, Qt::SolidLine)
 {
-    GridThemes::EnableThemes(true);
-    GridThemes::SetThemeStyle(2);
+    SetThemeChoice({.enabled = true, .style = 2});
 }
 
 MyGrid::~MyGrid() = default;
@@ -121,7 +119,7 @@ COLORREF MyGrid::OnGetDefBackColor(int)
 void MyGrid::OnDrawFocusRect(QPainter* dc, GridRect* rect)
 {
     GridRect r = *rect;
-    if (GridThemes::UseThemes()) {
+    if (UseThemes()) {
         ++r.left;
         ++r.top;
     }

@@ -108,7 +108,7 @@ bool CGridCellType::Notify(long typeId, int col, long row, long message, long pa
 
 bool CGridCellType::ThemesInUse() const
 {
-    return m_useThemes && gridtheme::UseThemes();
+    return m_useThemes && gridtheme::UseThemes(m_ctrl);
 }
 
 bool CGridCellType::CanOverflow(CGridCell* cell) const

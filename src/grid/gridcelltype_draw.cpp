@@ -127,7 +127,7 @@ void CGridCellType::DrawBackground(QPainter* dc, GridRect* rect, COLORREF color,
                                    CGridCell* cell, int current, int selected)
 {
     GridRect r = *rect;
-    if (m_useThemes && gridtheme::UseThemes()) {
+    if (m_useThemes && gridtheme::UseThemes(m_ctrl)) {
         const std::uint32_t element = cell->GetThemeElement();
         const int state = CombineModeFlags(selected != 0, current != 0);
         bool drawn = gridtheme::DrawBackground(m_ctrl, dc, element, state, r);
@@ -160,7 +160,7 @@ int CGridCellType::DrawBitmap(QPainter* dc, const QPixmap* bitmap, GridRect* rec
     width = std::min(width, rect->Width() - 2 * kBitmapMargin);
     if (width <= 0)
         return 0;
-    if (!(m_useThemes && gridtheme::UseThemes()))
+    if (!(m_useThemes && gridtheme::UseThemes(m_ctrl)))
         dc->fillRect(QRect(rect->left, rect->top, width + 2 * kBitmapMargin, rect->Height()),
                      ToQColor(background));
     const QRect target(rect->left + kBitmapMargin, rect->top + (rect->Height() - height) / 2, width,

@@ -26,6 +26,7 @@
 #include "grid/gridscroll.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridtab.h"
+#include "grid/gridthemes.h"
 
 namespace lumo {
 
@@ -382,6 +383,11 @@ int CGridCtrl::AddBitmap(int resourceId, const QString& resourceName)
 QPixmap* CGridCtrl::GetBitmap(int index) const
 {
     return Valid(m_bitmaps, index) ? m_bitmaps[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+bool CGridCtrl::UseThemes() const
+{
+    return GridThemes::UseThemes(m_themeChoice);
 }
 
 // ---- sheets ----

@@ -101,6 +101,12 @@ public:
     int AddBitmap(int resourceId, const QString& resourceName = QString());
     QPixmap* GetBitmap(int index) const;
 
+    // Visual styles are this grid's own choice (off, table 0 unless set); they are drawn only
+    // where the platform has them as well.
+    void SetThemeChoice(const GridThemeChoice& choice) { m_themeChoice = choice; }
+    const GridThemeChoice& GetThemeChoice() const { return m_themeChoice; }
+    bool UseThemes() const;
+
     // Layout and painting.
     void AdjustComponentSizes();
     int RedrawAll();
@@ -421,6 +427,7 @@ private:
     struct FontEntry;
     std::vector<std::unique_ptr<FontEntry>> m_fonts;
     std::vector<std::unique_ptr<QPixmap>> m_bitmaps;
+    GridThemeChoice m_themeChoice;
     CGridPtrList m_cellTypeList;
     std::unique_ptr<CGridCellType> m_normalType;
     std::unique_ptr<CGridCellType> m_dropListType;

@@ -257,7 +257,7 @@ void CGridCtrl::paintEvent(QPaintEvent*)
     if (box.IsEmpty())
         return;
     QPainter p(this);
-    if (!(gridtheme::UseThemes() &&
+    if (!(gridtheme::UseThemes(this) &&
           gridtheme::DrawBackground(this, &p, kThemeControlBackground, 1, box)))
         p.fillRect(box.ToQRect(), ToQColor(GridSysBtnFace()));
 }

@@ -1,5 +1,6 @@
 #include "grid/gridthemeadapter.h"
 
+#include "grid/gridctrl.h"
 #include "grid/gridthemes.h"
 
 namespace lumo::gridtheme {
@@ -23,35 +24,41 @@ unsigned TextFlags(int qtFlags)
     return flags;
 }
 
+GridThemeChoice ChoiceOf(const CGridCtrl* grid)
+{
+    return grid != nullptr ? grid->GetThemeChoice() : GridThemeChoice{};
+}
+
 } // namespace
 
-bool UseThemes()
+bool UseThemes(const CGridCtrl* grid)
 {
-    return GridThemes::UseThemes();
+    return GridThemes::UseThemes(ChoiceOf(grid));
 }
 
-bool DrawBackground(QWidget* window, QPainter* dc, std::uint32_t element, int state,
+bool DrawBackground(CGridCtrl* grid, QPainter* dc, std::uint32_t element, int state,
                     const GridRect& rect)
 {
-    return GridThemes::DrawBackground(window, dc, static_cast<int>(element), state, rect.ToQRect());
+    return GridThemes::DrawBackground(ChoiceOf(grid), grid, dc, static_cast<int>(element), state,
+                                      rect.ToQRect());
 }
 
-bool DrawEdge(QWidget* window, QPainter* dc, std::uint32_t element, int state, const GridRect& rect,
+bool DrawEdge(CGridCtrl* grid, QPainter* dc, std::uint32_t element, int state, const GridRect& rect,
               std::uint16_t borderStyle, unsigned edgeFlags, GridRect* content)
 {
     QRect inner;
-    if (!GridThemes::DrawEdge(window, dc, static_cast<int>(element), state, rect.ToQRect(),
-                              borderStyle, edgeFlags, content ? &inner : nullptr))
+    if (!GridThemes::DrawEdge(ChoiceOf(grid), grid, dc, static_cast<int>(element), state,
+                              rect.ToQRect(), borderStyle, edgeFlags, content ? &inner : nullptr))
         return false;
     if (content)
         *content = GridRect::FromQRect(inner);
     return true;
 }
 
-bool DrawText(QWidget* window, QPainter* dc, std::uint32_t element, int state, const QString& text,
+bool DrawText(CGridCtrl* grid, QPainter* dc, std::uint32_t element, int state, const QString& text,
               int textFlags, const GridRect& rect)
 {
-    return GridThemes::DrawText(window, dc, static_cast<int>(element), state, text,
+    return GridThemes::DrawText(ChoiceOf(grid), grid, dc, static_cast<int>(element), state, text,
                                 static_cast<int>(text.size()), TextFlags(textFlags),
                                 rect.ToQRect());
 }

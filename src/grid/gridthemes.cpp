@@ -17,9 +17,15 @@ namespace lumo {
 
 namespace {
 
-bool s_enabled = false;
-int s_style = 0;
-std::map<std::uint32_t, std::unique_ptr<GridThemeEntry>> s_entries;
+using ElementTable = std::map<std::uint32_t, std::unique_ptr<GridThemeEntry>>;
+
+// Styles 1 and 2 have tables of their own; every other style number is style 0.
+int TableIndex(int style)
+{
+    return style == 1 || style == 2 ? style : 0;
+}
+
+ElementTable s_tables[3];
 std::map<QString, std::unique_ptr<GridTheme>> s_themes;
 
 struct Row
@@ -372,10 +378,10 @@ bool GridTheme::IsBackgroundPartiallyTransparent(int part, int state) const
     }
 }
 
-bool GridThemes::UseThemes()
+bool GridThemes::UseThemes(const GridThemeChoice& choice)
 {
     // The style is always applied and active once it exists.
-    return s_enabled && PlatformHasVisualStyles() && HaveWidgetStyle();
+    return choice.enabled && PlatformHasVisualStyles() && HaveWidgetStyle();
 }
 
 void GridThemes::SetPlatformHasStylesForTesting(bool flag)
@@ -383,35 +389,15 @@ void GridThemes::SetPlatformHasStylesForTesting(bool flag)
     s_platformHasStyles = flag;
 }
 
-void GridThemes::EnableThemes(bool flag)
+void GridThemes::BuildTable(int style)
 {
-    s_enabled = flag;
-}
-
-bool GridThemes::GetThemesEnabled()
-{
-    return s_enabled;
-}
-
-void GridThemes::SetThemeStyle(int style)
-{
-    s_style = style;
-    Cleanup();
-    BuildTable();
-}
-
-int GridThemes::GetThemeStyle()
-{
-    return s_style;
-}
-
-void GridThemes::BuildTable()
-{
+    const int table = TableIndex(style);
+    ElementTable& entries = s_tables[table];
     std::vector<const Row*> rows;
-    if (s_style == 1 || s_style == 2) {
+    if (table != 0) {
         for (const Row& r : kStyle1Changes)
             rows.push_back(&r);
-        if (s_style == 1) {
+        if (table == 1) {
             for (const Row& r : kStyle1OnlyChanges)
                 rows.push_back(&r);
         }
@@ -420,21 +406,22 @@ void GridThemes::BuildTable()
         rows.push_back(&r);
     // The first row for a key wins, so the changed rows come first.
     for (const Row* r : rows) {
-        if (s_entries.find(r->key) == s_entries.end())
-            s_entries[r->key] = std::make_unique<GridThemeEntry>(QString::fromLatin1(r->className),
-                                                                 r->part, r->state);
+        if (entries.find(r->key) == entries.end())
+            entries[r->key] = std::make_unique<GridThemeEntry>(QString::fromLatin1(r->className),
+                                                               r->part, r->state);
     }
 }
 
-const GridThemeEntry* GridThemes::Lookup(int element, int state)
+const GridThemeEntry* GridThemes::Lookup(int style, int element, int state)
 {
+    const ElementTable& entries = s_tables[TableIndex(style)];
     const std::uint32_t key =
         static_cast<std::uint32_t>(element) | static_cast<std::uint32_t>(state);
-    auto it = s_entries.find(key);
-    if (it == s_entries.end()) {
-        BuildTable();
-        it = s_entries.find(key);
-        if (it == s_entries.end())
+    auto it = entries.find(key);
+    if (it == entries.end()) {
+        BuildTable(style);
+        it = entries.find(key);
+        if (it == entries.end())
             return nullptr;
     }
     return it->second.get();
@@ -442,13 +429,14 @@ const GridThemeEntry* GridThemes::Lookup(int element, int state)
 
 void GridThemes::Cleanup()
 {
-    s_entries.clear();
+    for (ElementTable& entries : s_tables)
+        entries.clear();
     s_themes.clear();
 }
 
-int GridThemes::GetEntryCount()
+int GridThemes::GetEntryCount(int style)
 {
-    return static_cast<int>(s_entries.size());
+    return static_cast<int>(s_tables[TableIndex(style)].size());
 }
 
 int GridThemes::GetCachedThemeCount()
@@ -480,12 +468,13 @@ const GridTheme* GridThemes::CachedTheme(QWidget* window, const QString& classNa
 
 namespace {
 
-// The theme and entry for element | state, when the layer is on and the style knows the key.
-const GridTheme* ThemeFor(QWidget* window, int element, int state, const GridThemeEntry** entry)
+// The theme and entry for element | state, when the choice is on and its table knows the key.
+const GridTheme* ThemeFor(const GridThemeChoice& choice, QWidget* window, int element, int state,
+                          const GridThemeEntry** entry)
 {
-    if (!s_enabled)
+    if (!choice.enabled)
         return nullptr;
-    *entry = GridThemes::Lookup(element, state);
+    *entry = GridThemes::Lookup(choice.style, element, state);
     if (*entry == nullptr)
         return nullptr;
     return GridThemes::CachedTheme(window, (*entry)->GetClassName());
@@ -493,26 +482,27 @@ const GridTheme* ThemeFor(QWidget* window, int element, int state, const GridThe
 
 } // namespace
 
-bool GridThemes::DrawBackground(QWidget* window, QPainter* dc, int element, int state,
-                                const QRect& rect, const QRect* clip)
+bool GridThemes::DrawBackground(const GridThemeChoice& choice, QWidget* window, QPainter* dc,
+                                int element, int state, const QRect& rect, const QRect* clip)
 {
     const GridThemeEntry* entry = nullptr;
-    const GridTheme* theme = ThemeFor(window, element, state, &entry);
+    const GridTheme* theme = ThemeFor(choice, window, element, state, &entry);
     if (theme == nullptr)
         return false;
     if (theme->IsBackgroundPartiallyTransparent(entry->GetPart(), entry->GetState())) {
         if (element == GTE_CELL)
             return false;
-        DrawBackground(window, dc, GTE_CELL, state, rect, clip);
+        DrawBackground(choice, window, dc, GTE_CELL, state, rect, clip);
     }
     return theme->DrawBackground(dc, entry->GetPart(), entry->GetState(), rect, clip);
 }
 
-bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state, const QRect& rect,
-                          unsigned borderStyle, unsigned edgeFlags, QRect* contentRect)
+bool GridThemes::DrawEdge(const GridThemeChoice& choice, QWidget* window, QPainter* dc, int element,
+                          int state, const QRect& rect, unsigned borderStyle, unsigned edgeFlags,
+                          QRect* contentRect)
 {
     const GridThemeEntry* entry = nullptr;
-    const GridTheme* theme = ThemeFor(window, element, state, &entry);
+    const GridTheme* theme = ThemeFor(choice, window, element, state, &entry);
     if (theme == nullptr)
         return false;
     const unsigned edge = (borderStyle & 0x2000) != 0 ? GTEDGE_ETCHED : GTEDGE_BUMP;
@@ -524,32 +514,17 @@ bool GridThemes::DrawEdge(QWidget* window, QPainter* dc, int element, int state,
     return ok;
 }
 
-bool GridThemes::DrawText(QWidget* window, QPainter* dc, int element, int state,
-                          const QString& text, int length, unsigned textFlags, const QRect& rect)
+bool GridThemes::DrawText(const GridThemeChoice& choice, QWidget* window, QPainter* dc, int element,
+                          int state, const QString& text, int length, unsigned textFlags,
+                          const QRect& rect)
 {
     const GridThemeEntry* entry = nullptr;
-    const GridTheme* theme = ThemeFor(window, element, state, &entry);
+    const GridTheme* theme = ThemeFor(choice, window, element, state, &entry);
     if (theme == nullptr)
         return false;
     // Attempted counts as drawn: the classic text must not be drawn over it.
     theme->DrawText(dc, entry->GetPart(), entry->GetState(), text, length, textFlags, rect);
     return true;
-}
-
-ScopedGridThemes::ScopedGridThemes()
-    : m_enabled(GridThemes::GetThemesEnabled()), m_style(GridThemes::GetThemeStyle())
-{
-}
-
-ScopedGridThemes::ScopedGridThemes(bool enabled) : ScopedGridThemes()
-{
-    GridThemes::EnableThemes(enabled);
-}
-
-ScopedGridThemes::~ScopedGridThemes()
-{
-    GridThemes::EnableThemes(m_enabled);
-    GridThemes::SetThemeStyle(m_style);
 }
 
 } // namespace lumo

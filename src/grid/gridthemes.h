@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStyle>
 
+#include "grid/gridtypes.h"
+
 class QPainter;
 class QWidget;
 
@@ -97,31 +99,36 @@ private:
     QPointer<QStyle> m_style;
 };
 
+// The drawing layer every grid shares. What a grid draws with is its GridThemeChoice, passed
+// in with each call; the layer itself keeps only caches (the element tables and the opened
+// themes) and the platform fact.
 class GridThemes
 {
 public:
     GridThemes() = delete;
 
-    static bool UseThemes();
+    // Whether a grid with this choice draws with visual styles at all.
+    static bool UseThemes(const GridThemeChoice& choice);
     // The system-version rule of UseThemes; false on this platform. For tests of the themed path.
     static void SetPlatformHasStylesForTesting(bool flag);
-    static void EnableThemes(bool flag);
-    static bool GetThemesEnabled();
-    static void SetThemeStyle(int style);
-    static int GetThemeStyle();
 
-    static bool DrawBackground(QWidget* window, QPainter* dc, int element, int state,
-                               const QRect& rect, const QRect* clip = nullptr);
+    // Each draws only when the choice is enabled and its table has the key.
+    static bool DrawBackground(const GridThemeChoice& choice, QWidget* window, QPainter* dc,
+                               int element, int state, const QRect& rect,
+                               const QRect* clip = nullptr);
     // borderStyle: cell border bits (0x2000 raised gives the etched edge, else the bump edge).
-    static bool DrawEdge(QWidget* window, QPainter* dc, int element, int state, const QRect& rect,
-                         unsigned borderStyle, unsigned edgeFlags, QRect* contentRect = nullptr);
-    static bool DrawText(QWidget* window, QPainter* dc, int element, int state, const QString& text,
-                         int length, unsigned textFlags, const QRect& rect);
+    static bool DrawEdge(const GridThemeChoice& choice, QWidget* window, QPainter* dc, int element,
+                         int state, const QRect& rect, unsigned borderStyle, unsigned edgeFlags,
+                         QRect* contentRect = nullptr);
+    static bool DrawText(const GridThemeChoice& choice, QWidget* window, QPainter* dc, int element,
+                         int state, const QString& text, int length, unsigned textFlags,
+                         const QRect& rect);
 
-    // Drops the element table and the cached themes.
+    // Drops the element tables and the cached themes.
     static void Cleanup();
-    // The entry for element | state; a missing key builds the style's table (again) first.
-    static const GridThemeEntry* Lookup(int element, int state);
+    // The entry of a style's table for element | state; a missing key builds that table (again)
+    // first.
+    static const GridThemeEntry* Lookup(int style, int element, int state);
 
     // The theme of a class, opened once and kept until Cleanup; null without a widget style.
     static const GridTheme* CachedTheme(QWidget* window, const QString& className);
@@ -129,28 +136,11 @@ public:
     static std::unique_ptr<GridTheme> OpenTheme(QWidget* window, const QString& className);
 
     // For inspection.
-    static int GetEntryCount();
+    static int GetEntryCount(int style);
     static int GetCachedThemeCount();
 
 private:
-    static void BuildTable();
-};
-
-// Keeps the layer's switch and style and puts them back when it ends: for tests, which share
-// one process.
-class ScopedGridThemes
-{
-public:
-    ScopedGridThemes();
-    // Saves, then switches the layer on or off.
-    explicit ScopedGridThemes(bool enabled);
-    ~ScopedGridThemes();
-    ScopedGridThemes(const ScopedGridThemes&) = delete;
-    ScopedGridThemes& operator=(const ScopedGridThemes&) = delete;
-
-private:
-    bool m_enabled;
-    int m_style;
+    static void BuildTable(int style);
 };
 
 } // namespace lumo

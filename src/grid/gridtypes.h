@@ -96,4 +96,12 @@ enum GridResult : int
     GRID_REFUSED = 2,
 };
 
+// How one grid draws: with visual styles or not, and which of the three element tables (0 to 2;
+// any other number is table 0) the styles take their parts from. Each grid keeps its own.
+struct GridThemeChoice
+{
+    bool enabled = false;
+    int style = 0;
+};
+
 } // namespace lumo

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "editing/editgrid.h"
-#include "grid/gridthemes.h"
 #include "model/devicetypes.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
@@ -96,7 +95,6 @@ protected:
     std::unique_ptr<CEditGrid> grid;
 
 private:
-    ScopedGridThemes themes_;
     SavedSettings saved_;
 };
 

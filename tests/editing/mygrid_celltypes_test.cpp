@@ -19,7 +19,6 @@
 #include "grid/gridcell.h"
 #include "grid/griddroplistctrl.h"
 #include "grid/gridspin.h"
-#include "grid/gridthemes.h"
 #include "grid/sheetheadings.h"
 
 namespace lumo {
@@ -187,7 +186,6 @@ protected:
     AllTypesGrid grid;
     StepTimer* spinTimer = nullptr;
     Qt::MouseButtons held = Qt::LeftButton;
-    ScopedGridThemes m_themes;
 };
 
 TEST_F(AllTypes, EveryTypeIsRegisteredAndDrawsItsCell)

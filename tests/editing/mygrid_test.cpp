@@ -43,7 +43,6 @@ protected:
         grid.SetNumberRows(10);
         grid.AdjustComponentSizes();
     }
-    ScopedGridThemes m_themes;
 };
 
 TEST_F(MyGridTest, ColoursAndPens)
@@ -63,13 +62,32 @@ TEST_F(MyGridTest, ColoursAndPens)
     EXPECT_EQ(grid.OnGetDefBackColor(GRID_SECTION_CORNER), GridSysBtnFace());
 }
 
-TEST_F(MyGridTest, ConstructionSwitchesVisualStylesOn)
+// The program's grids choose visual styles, table 2, for themselves; constructing one leaves
+// every other grid as it was.
+TEST_F(MyGridTest, ConstructionSwitchesVisualStylesOnForThatGridOnly)
 {
-    GridThemes::EnableThemes(false);
-    GridThemes::SetThemeStyle(0);
+    CGridCtrl plainBefore;
+    TestGrid switchedOff;
+    switchedOff.SetThemeChoice({});
     TestGrid grid;
-    EXPECT_TRUE(GridThemes::GetThemesEnabled());
-    EXPECT_EQ(GridThemes::GetThemeStyle(), 2);
+    CGridCtrl plainAfter;
+    EXPECT_TRUE(grid.GetThemeChoice().enabled);
+    EXPECT_EQ(grid.GetThemeChoice().style, 2);
+    const CGridCtrl* const others[] = {&plainBefore, &plainAfter, &switchedOff};
+    for (const CGridCtrl* other : others) {
+        EXPECT_FALSE(other->GetThemeChoice().enabled);
+        EXPECT_EQ(other->GetThemeChoice().style, 0);
+    }
+    // Where the platform has visual styles, the constructed grid draws with them and the
+    // others keep the classic look.
+    GridThemes::SetPlatformHasStylesForTesting(true);
+    const bool themed = grid.UseThemes();
+    const bool othersThemed =
+        plainBefore.UseThemes() || plainAfter.UseThemes() || switchedOff.UseThemes();
+    GridThemes::SetPlatformHasStylesForTesting(false);
+    EXPECT_TRUE(themed);
+    EXPECT_FALSE(othersThemed);
+    EXPECT_FALSE(grid.UseThemes()) << "this platform has no visual styles";
 }
 
 TEST_F(MyGridTest, Light3DColourIsReadOnce)
@@ -190,7 +208,7 @@ TEST_F(MyGridTest, TintedCellsAsDrawn)
 {
     TestGrid grid;
     Create(grid);
-    GridThemes::EnableThemes(false);
+    grid.SetThemeChoice({.enabled = false, .style = 2});
     grid.SetCurrentCellMode(3);
     grid.SetMultiSelectMode(1);
     for (int c = 0; c < 5; ++c)
@@ -357,7 +375,7 @@ TEST_F(MyGridTest, FocusMarkInsideTheCell)
 {
     TestGrid grid;
     const GridRect cell{10, 10, 30, 25};
-    GridThemes::EnableThemes(false);
+    grid.SetThemeChoice({.enabled = false, .style = 2});
     QImage img = FocusMark(grid, cell);
     EXPECT_GT(Marked(img, 10, 10, 10, 23), 0) << "left edge";
     EXPECT_GT(Marked(img, 28, 10, 28, 23), 0) << "one pixel in from the right";
@@ -365,7 +383,7 @@ TEST_F(MyGridTest, FocusMarkInsideTheCell)
     EXPECT_EQ(Marked(img, 0, 24, 39, 39), 0);
     EXPECT_EQ(Marked(img, 0, 0, 9, 39), 0);
 
-    GridThemes::EnableThemes(true);
+    grid.SetThemeChoice({.enabled = true, .style = 2});
     GridThemes::SetPlatformHasStylesForTesting(true);
     img = FocusMark(grid, cell);
     GridThemes::SetPlatformHasStylesForTesting(false);

@@ -11,7 +11,6 @@
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
 #include "grid/gridsyscolors.h"
-#include "grid/gridthemes.h"
 #include "gridbuiltins_fixture.h"
 #include "gridcasename_fixture.h"
 
@@ -31,7 +30,6 @@ protected:
         grid.GotoCell(2, 3);
         grid.show();
     }
-    ScopedGridThemes themes{false};
 
     // Black pixels per column, keyed by the column's distance from the cell's centre.
     std::map<int, int> ArrowColumns()

@@ -12,7 +12,6 @@
 #include "grid/gridcell.h"
 #include "grid/gridcheckbox.h"
 #include "grid/gridctrl.h"
-#include "grid/gridthemes.h"
 #include "gridbuiltins_fixture.h"
 #include "gridcasename_fixture.h"
 
@@ -50,7 +49,6 @@ protected:
         grid.AdjustComponentSizes();
         grid.QuickSetCellType(1, 1, types.checkBoxIndex);
     }
-    ScopedGridThemes themes{false};
 
     void Setup(int style, double number, bool readOnly = false)
     {

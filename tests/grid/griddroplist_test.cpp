@@ -16,7 +16,6 @@
 #include "grid/griddroplist.h"
 #include "grid/griddroplistctrl.h"
 #include "grid/gridkeys.h"
-#include "grid/gridthemes.h"
 #include "gridbuiltins_fixture.h"
 #include "gridcasename_fixture.h"
 
@@ -94,7 +93,6 @@ protected:
         grid.GotoCell(1, 1);
         grid.notes.clear();
     }
-    ScopedGridThemes themes{false};
 
     void SetLabel(int col, long row, const QString& label, bool readOnly = false)
     {

@@ -20,7 +20,6 @@
 #include "grid/gridctrl.h"
 #include "grid/gridkeys.h"
 #include "grid/gridspin.h"
-#include "grid/gridthemes.h"
 #include "gridcasename_fixture.h"
 
 namespace lumo {
@@ -97,7 +96,6 @@ public:
         spin.SetMouseButtonsSource([this] { return held; });
         grid.clock = timer;
     }
-    ScopedGridThemes themes{false};
 
     GridRect Rect()
     {

@@ -12,7 +12,7 @@
 namespace lumo {
 namespace {
 
-// The layer is process-wide: every test starts with it off, style 0 and nothing loaded.
+// The layer's caches are process-wide: every test starts with nothing loaded.
 class GridThemesTest : public ::testing::Test
 {
 protected:
@@ -21,10 +21,11 @@ protected:
     static void Reset()
     {
         GridThemes::SetPlatformHasStylesForTesting(false);
-        GridThemes::EnableThemes(false);
-        GridThemes::SetThemeStyle(0);
         GridThemes::Cleanup();
     }
+    static constexpr GridThemeChoice kOff{};
+    static constexpr GridThemeChoice kOn{.enabled = true, .style = 0};
+    static constexpr GridThemeChoice kOnStyle2{.enabled = true, .style = 2};
 };
 
 constexpr QRgb kSentinel = 0xFFFF00FF;
@@ -41,11 +42,12 @@ TEST_F(GridThemesTest, SwitchedOffNothingDrawsAndNothingLoads)
     QImage image = SentinelImage();
     QPainter painter(&image);
     const QRect rect(0, 0, 40, 20);
-    EXPECT_FALSE(GridThemes::UseThemes());
-    EXPECT_FALSE(GridThemes::DrawBackground(nullptr, &painter, GTE_CELL, GTS_NORMAL, rect));
-    EXPECT_FALSE(GridThemes::DrawEdge(nullptr, &painter, GTE_CELL, GTS_NORMAL, rect, 0x2000, 0xF));
-    EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_NORMAL, QStringLiteral("x"),
-                                      -1, 0, rect));
+    EXPECT_FALSE(GridThemes::UseThemes(kOff));
+    EXPECT_FALSE(GridThemes::DrawBackground(kOff, nullptr, &painter, GTE_CELL, GTS_NORMAL, rect));
+    EXPECT_FALSE(
+        GridThemes::DrawEdge(kOff, nullptr, &painter, GTE_CELL, GTS_NORMAL, rect, 0x2000, 0xF));
+    EXPECT_FALSE(GridThemes::DrawText(kOff, nullptr, &painter, GTE_CELL, GTS_NORMAL,
+                                      QStringLiteral("x"), -1, 0, rect));
     painter.end();
     EXPECT_EQ(GridThemes::GetCachedThemeCount(), 0);
     EXPECT_EQ(image.pixel(20, 10), kSentinel);
@@ -55,11 +57,11 @@ TEST_F(GridThemesTest, SwitchedOffNothingDrawsAndNothingLoads)
 // leaves every grid with the classic look.
 TEST_F(GridThemesTest, SwitchedOnThisPlatformStillHasNoStyles)
 {
-    GridThemes::EnableThemes(true);
-    EXPECT_FALSE(GridThemes::UseThemes());
+    EXPECT_FALSE(GridThemes::UseThemes(kOn));
 
     GridThemes::SetPlatformHasStylesForTesting(true);
-    EXPECT_TRUE(GridThemes::UseThemes());
+    EXPECT_TRUE(GridThemes::UseThemes(kOn));
+    EXPECT_FALSE(GridThemes::UseThemes(kOff));
     ASSERT_NE(GridThemes::CachedTheme(nullptr, QStringLiteral("TAB")), nullptr);
     GridThemes::Cleanup();
     EXPECT_EQ(GridThemes::GetCachedThemeCount(), 0);
@@ -103,12 +105,11 @@ TEST_F(GridThemesTest, ElementTablesOfTheThreeStyles)
         {7, GTE_CELL, GTS_NORMAL, "TAB", 1, 1}, // any other style number is style 0
     };
     for (const LookupCase& c : cases) {
-        GridThemes::SetThemeStyle(c.style);
-        EXPECT_EQ(GridThemes::GetEntryCount(), 53) << c.style;
-        const GridThemeEntry* entry = GridThemes::Lookup(c.element, c.state);
+        const GridThemeEntry* entry = GridThemes::Lookup(c.style, c.element, c.state);
+        EXPECT_EQ(GridThemes::GetEntryCount(c.style), 53) << c.style;
         if (c.className == nullptr) {
             EXPECT_EQ(entry, nullptr) << std::hex << (c.element | c.state);
-            EXPECT_EQ(GridThemes::GetEntryCount(), 53);
+            EXPECT_EQ(GridThemes::GetEntryCount(c.style), 53);
             continue;
         }
         ASSERT_NE(entry, nullptr) << std::hex << (c.element | c.state);
@@ -117,46 +118,46 @@ TEST_F(GridThemesTest, ElementTablesOfTheThreeStyles)
         EXPECT_EQ(entry->GetState(), c.themeState);
     }
     GridThemes::Cleanup();
-    EXPECT_EQ(GridThemes::GetEntryCount(), 0);
-    ASSERT_NE(GridThemes::Lookup(GTE_CELL, GTS_NORMAL), nullptr); // built again on demand
+    for (const int style : {0, 1, 2})
+        EXPECT_EQ(GridThemes::GetEntryCount(style), 0) << style;
+    ASSERT_NE(GridThemes::Lookup(0, GTE_CELL, GTS_NORMAL), nullptr); // built again on demand
 }
 
 TEST_F(GridThemesTest, DrawsThemedAndReportsIt)
 {
-    GridThemes::EnableThemes(true);
-    GridThemes::SetThemeStyle(2);
     QImage image = SentinelImage();
     QPainter painter(&image);
-    EXPECT_TRUE(
-        GridThemes::DrawBackground(nullptr, &painter, GTE_CELL, GTS_NORMAL, QRect(0, 0, 20, 20)));
+    EXPECT_TRUE(GridThemes::DrawBackground(kOnStyle2, nullptr, &painter, GTE_CELL, GTS_NORMAL,
+                                           QRect(0, 0, 20, 20)));
     // A check box is drawn over the cell background, which fills its whole rectangle.
-    EXPECT_TRUE(GridThemes::DrawBackground(nullptr, &painter, GTE_CHECK2, GTS_NORMAL,
+    EXPECT_TRUE(GridThemes::DrawBackground(kOnStyle2, nullptr, &painter, GTE_CHECK2, GTS_NORMAL,
                                            QRect(20, 0, 20, 20)));
     painter.end();
     EXPECT_NE(image.pixel(10, 10), kSentinel);
     EXPECT_NE(image.pixel(21, 1), kSentinel);
     EXPECT_EQ(GridThemes::GetCachedThemeCount(), 2); // LISTVIEW and BUTTON
 
-    // Changing the style closes every cached handle and replaces the table.
-    GridThemes::SetThemeStyle(0);
+    // Grids of different styles draw side by side, each from its own table.
+    EXPECT_EQ(GridThemes::Lookup(0, GTE_CELL, GTS_NORMAL)->GetClassName(), QStringLiteral("TAB"));
+    EXPECT_EQ(GridThemes::Lookup(2, GTE_CELL, GTS_NORMAL)->GetClassName(),
+              QStringLiteral("LISTVIEW"));
+    GridThemes::Cleanup();
     EXPECT_EQ(GridThemes::GetCachedThemeCount(), 0);
-    EXPECT_EQ(GridThemes::Lookup(GTE_CELL, GTS_NORMAL)->GetClassName(), QStringLiteral("TAB"));
 }
 
 TEST_F(GridThemesTest, DidNotDrawPaths)
 {
-    GridThemes::EnableThemes(true);
     QImage image = SentinelImage();
     QPainter painter(&image);
     const QRect rect(0, 0, 40, 20);
     // No entry for the key.
-    EXPECT_FALSE(GridThemes::DrawBackground(nullptr, &painter, GTE_CELL, GTS_PRESSED, rect));
-    EXPECT_FALSE(GridThemes::DrawEdge(nullptr, &painter, GTE_CELL, GTS_PRESSED, rect, 0, 0xF));
-    EXPECT_FALSE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_PRESSED, QStringLiteral("x"),
-                                      -1, 0, rect));
+    EXPECT_FALSE(GridThemes::DrawBackground(kOn, nullptr, &painter, GTE_CELL, GTS_PRESSED, rect));
+    EXPECT_FALSE(GridThemes::DrawEdge(kOn, nullptr, &painter, GTE_CELL, GTS_PRESSED, rect, 0, 0xF));
+    EXPECT_FALSE(GridThemes::DrawText(kOn, nullptr, &painter, GTE_CELL, GTS_PRESSED,
+                                      QStringLiteral("x"), -1, 0, rect));
     // No device to draw on.
-    EXPECT_FALSE(GridThemes::DrawBackground(nullptr, nullptr, GTE_CELL, GTS_NORMAL, rect));
-    EXPECT_FALSE(GridThemes::DrawEdge(nullptr, nullptr, GTE_CELL, GTS_NORMAL, rect, 0, 0xF));
+    EXPECT_FALSE(GridThemes::DrawBackground(kOn, nullptr, nullptr, GTE_CELL, GTS_NORMAL, rect));
+    EXPECT_FALSE(GridThemes::DrawEdge(kOn, nullptr, nullptr, GTE_CELL, GTS_NORMAL, rect, 0, 0xF));
     painter.end();
     EXPECT_EQ(image.pixel(20, 10), kSentinel);
 
@@ -179,7 +180,6 @@ TEST_F(GridThemesTest, DidNotDrawPaths)
 
 TEST_F(GridThemesTest, EdgeKindFollowsTheRaisedBorderBit)
 {
-    GridThemes::EnableThemes(true);
     const QPalette palette = QApplication::palette();
     const QRgb light = palette.color(QPalette::Light).rgb();
     const QRgb dark = palette.color(QPalette::Dark).rgb();
@@ -194,7 +194,7 @@ TEST_F(GridThemesTest, EdgeKindFollowsTheRaisedBorderBit)
         QImage image = SentinelImage();
         QPainter painter(&image);
         QRect content;
-        EXPECT_TRUE(GridThemes::DrawEdge(nullptr, &painter, GTE_CELL, GTS_NORMAL,
+        EXPECT_TRUE(GridThemes::DrawEdge(kOn, nullptr, &painter, GTE_CELL, GTS_NORMAL,
                                          QRect(0, 0, 40, 20), c.border, GTEDGE_RECT, &content));
         painter.end();
         EXPECT_EQ(content, QRect(0, 0, 40, 20));
@@ -206,11 +206,10 @@ TEST_F(GridThemesTest, EdgeKindFollowsTheRaisedBorderBit)
 
 TEST_F(GridThemesTest, TextIsDrawnWhenAttempted)
 {
-    GridThemes::EnableThemes(true);
     QImage image = SentinelImage();
     image.fill(Qt::white);
     QPainter painter(&image);
-    EXPECT_TRUE(GridThemes::DrawText(nullptr, &painter, GTE_CELL, GTS_NORMAL,
+    EXPECT_TRUE(GridThemes::DrawText(kOn, nullptr, &painter, GTE_CELL, GTS_NORMAL,
                                      QStringLiteral("WWWW"), 2, GTDT_SINGLELINE | GTDT_VCENTER,
                                      QRect(0, 0, 40, 20)));
     painter.end();
