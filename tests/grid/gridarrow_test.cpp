@@ -13,6 +13,7 @@
 #include "grid/gridsyscolors.h"
 #include "gridbuiltins_fixture.h"
 #include "gridcasename_fixture.h"
+#include "gridsized_fixture.h"
 
 namespace lumo {
 namespace {
@@ -22,10 +23,7 @@ class ArrowCells : public ::testing::Test
 protected:
     void SetUp() override
     {
-        grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 200));
-        grid.SetNumberCols(3);
-        grid.SetNumberRows(4);
-        grid.AdjustComponentSizes();
+        CreateSizedGrid(grid, 400, 200, 3, 4);
         grid.QuickSetCellType(1, 1, types.arrowIndex);
         grid.GotoCell(2, 3);
         grid.show();

@@ -18,6 +18,7 @@
 #include "grid/gridkeys.h"
 #include "gridbuiltins_fixture.h"
 #include "gridcasename_fixture.h"
+#include "gridsized_fixture.h"
 
 namespace lumo {
 namespace {
@@ -80,10 +81,7 @@ class DropLists : public ::testing::Test
 protected:
     void SetUp() override
     {
-        grid.CreateGrid(nullptr, 1, QRect(0, 0, 500, 600));
-        grid.SetNumberCols(4);
-        grid.SetNumberRows(100);
-        grid.AdjustComponentSizes();
+        CreateSizedGrid(grid, 500, 600, 4, 100);
         grid.show();
         ctrlIndex = grid.AddCellType(&ctrlType);
         for (int col = 0; col < 4; ++col)

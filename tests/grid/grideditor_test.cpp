@@ -398,6 +398,7 @@ TEST(GridMaskedEditor, CharacterClassesOfTheCLocale)
 #include "grid/gridcelltype.h"
 #include "grid/gridctrl.h"
 #include "grid/gridinfo.h"
+#include "gridsized_fixture.h"
 
 namespace lumo {
 namespace {
@@ -449,10 +450,7 @@ class GridEdit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
-        grid.SetNumberCols(4);
-        grid.SetNumberRows(6);
-        grid.AdjustComponentSizes();
+        CreateSizedGrid(grid, 400, 300, 4, 6);
         grid.show();
         grid.QuickSetText(1, 1, QStringLiteral("old"));
     }
@@ -568,10 +566,7 @@ namespace {
 TEST(GridEditDefault, TheControlsOwnEditorsEditAndFinish)
 {
     CGridCtrl grid;
-    grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
-    grid.SetNumberCols(3);
-    grid.SetNumberRows(3);
-    grid.AdjustComponentSizes();
+    CreateSizedGrid(grid, 400, 300, 3, 3);
     grid.show();
     ASSERT_EQ(grid.StartEdit(1, 1, 'x'), 0);
     auto* editor = qobject_cast<CGridEditBase*>(grid.GetEditCtrl());
@@ -588,10 +583,7 @@ TEST(GridEditDefault, TheControlsOwnEditorsEditAndFinish)
 TEST(GridEditDefault, OnePlainAndOneMaskedEditorServeEveryEdit)
 {
     CGridCtrl grid;
-    grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
-    grid.SetNumberCols(3);
-    grid.SetNumberRows(3);
-    grid.AdjustComponentSizes();
+    CreateSizedGrid(grid, 400, 300, 3, 3);
     grid.show();
     CGridCell cell;
     grid.GetCell(2, 2, &cell);

@@ -15,6 +15,7 @@
 #include "grid/gridkeys.h"
 #include "grid/gridmultiselect.h"
 #include "gridlog_fixture.h"
+#include "gridsized_fixture.h"
 
 namespace lumo {
 namespace {
@@ -33,18 +34,9 @@ public:
 
 // 10 columns of 75 and 40 rows of 20 in a 400x300 grid: the cell area is 360 wide (4 whole
 // columns and part of a fifth) and 280 high (14 rows).
-class GridMove : public ::testing::Test
+class GridMove : public SizedLogGridTest<MoveGrid>
 {
 protected:
-    void SetUp() override
-    {
-        grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
-        grid.SetNumberCols(10);
-        grid.SetNumberRows(40);
-        grid.AdjustComponentSizes();
-        gi = grid.GetGridInfo();
-        grid.log.clear();
-    }
     std::pair<int, long> Current() const { return {grid.GetCurrentCol(), grid.GetCurrentRow()}; }
     // Selected cells of the top-left 6x6 corner, one text line per row.
     std::string Picture()
@@ -58,8 +50,6 @@ protected:
         return out;
     }
 
-    MoveGrid grid;
-    CGridInfo* gi = nullptr;
     ScopedGridKeyboard keys;
 };
 

@@ -15,6 +15,7 @@
 #include "grid/gridctrl.h"
 #include "grid/gridinfo.h"
 #include "gridlog_fixture.h"
+#include "gridsized_fixture.h"
 
 namespace lumo::parts_test {
 
@@ -121,46 +122,10 @@ public:
             SetNumberRows(rows + add, 0);
         }
     }
-    void OnLClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnLClicked", {c, r, updn, processed}));
-    }
-    void OnRClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnRClicked", {c, r, updn, processed}));
-    }
-    void OnDClicked(int c, long r, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnDClicked", {c, r, processed}));
-    }
     void OnMouseMove(int c, long r, QPoint*, unsigned, int processed) override
     {
         if (logMoves)
             log.push_back(Call("OnMouseMove", {c, r, processed}));
-    }
-    void OnTH_LClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnTH_LClicked", {c, r, updn, processed}));
-    }
-    void OnTH_RClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnTH_RClicked", {c, r, updn, processed}));
-    }
-    void OnTH_DClicked(int c, long r, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnTH_DClicked", {c, r, processed}));
-    }
-    void OnSH_LClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnSH_LClicked", {c, r, updn, processed}));
-    }
-    void OnSH_RClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnSH_RClicked", {c, r, updn, processed}));
-    }
-    void OnSH_DClicked(int c, long r, GridRect*, QPoint*, int processed) override
-    {
-        log.push_back(Call("OnSH_DClicked", {c, r, processed}));
     }
     void OnCB_LClicked(int updn, GridRect*, QPoint*, int processed) override
     {
@@ -174,26 +139,13 @@ public:
     void OnColSized(int c, int* w) override { log.push_back(Call("OnColSized", {c, *w})); }
     void OnRowSizing(long r, int* h) override { log.push_back(Call("OnRowSizing", {r, *h})); }
     void OnRowSized(long r, int* h) override { log.push_back(Call("OnRowSized", {r, *h})); }
-    bool OnTopHdgSizing(int* h) override
-    {
-        log.push_back(Call("OnTopHdgSizing", {*h}));
-        return allowTopHdgSizing;
-    }
+    bool OnTopHdgSizing(int* h) override { return Logged("OnTopHdgSizing", *h, allowTopHdgSizing); }
     bool OnSideHdgSizing(int* w) override
     {
-        log.push_back(Call("OnSideHdgSizing", {*w}));
-        return allowSideHdgSizing;
+        return Logged("OnSideHdgSizing", *w, allowSideHdgSizing);
     }
-    bool OnTopHdgSized(int* h) override
-    {
-        log.push_back(Call("OnTopHdgSized", {*h}));
-        return true;
-    }
-    bool OnSideHdgSized(int* w) override
-    {
-        log.push_back(Call("OnSideHdgSized", {*w}));
-        return true;
-    }
+    bool OnTopHdgSized(int* h) override { return Logged("OnTopHdgSized", *h, true); }
+    bool OnSideHdgSized(int* w) override { return Logged("OnSideHdgSized", *w, true); }
     void OnViewMoved(int section, long o, long n) override
     {
         log.push_back(Call("OnViewMoved", {section, o, n}));
@@ -251,10 +203,35 @@ public:
     {
         return section == 1 ? areaBack : CGridCtrl::OnGetDefBackColor(section);
     }
+    // Logs a heading-size report with the size and gives the answer.
+    bool Logged(const char* name, int size, bool answer)
+    {
+        log.push_back(Call(name, {size}));
+        return answer;
+    }
     bool Has(const std::string& entry) const
     {
         return std::find(log.begin(), log.end(), entry) != log.end();
     }
+// The cell area and both headings report clicks alike: each report goes to the log under its
+// own name with the cell, the button's up or down and what the cell type made of it.
+#define PARTS_LOG_CLICKS(LClicked, RClicked, DClicked)                                             \
+    void LClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override             \
+    {                                                                                              \
+        log.push_back(Call(#LClicked, {c, r, updn, processed}));                                   \
+    }                                                                                              \
+    void RClicked(int c, long r, int updn, GridRect*, QPoint*, int processed) override             \
+    {                                                                                              \
+        log.push_back(Call(#RClicked, {c, r, updn, processed}));                                   \
+    }                                                                                              \
+    void DClicked(int c, long r, GridRect*, QPoint*, int processed) override                       \
+    {                                                                                              \
+        log.push_back(Call(#DClicked, {c, r, processed}));                                         \
+    }
+    PARTS_LOG_CLICKS(OnLClicked, OnRClicked, OnDClicked)
+    PARTS_LOG_CLICKS(OnTH_LClicked, OnTH_RClicked, OnTH_DClicked)
+    PARTS_LOG_CLICKS(OnSH_LClicked, OnSH_RClicked, OnSH_DClicked)
+#undef PARTS_LOG_CLICKS
 };
 
 inline void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
@@ -314,18 +291,9 @@ inline void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier
 // 10 columns of 75 and 40 rows of 20 in a 400x300 control: the cell area is 344x264 (4 whole
 // columns and part of a fifth, 13 whole rows and part of a 14th), right of a 40-pixel side
 // heading and below a 20-pixel top heading, with both scroll bars 16 pixels thick.
-class PartsFixture : public ::testing::Test
+class PartsFixture : public SizedLogGridTest<PartsGrid>
 {
 protected:
-    void SetUp() override
-    {
-        grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
-        grid.SetNumberCols(10);
-        grid.SetNumberRows(40);
-        grid.AdjustComponentSizes();
-        gi = grid.GetGridInfo();
-        grid.log.clear();
-    }
     // The centre of a cell in cell-area coordinates.
     QPoint CellCentre(int col, long row)
     {
@@ -333,8 +301,6 @@ protected:
         grid.GetCellRect(col, row, &r);
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
-    PartsGrid grid;
-    CGridInfo* gi = nullptr;
 };
 
 } // namespace lumo::parts_test

@@ -15,6 +15,7 @@
 #include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
 #include "grid/gridscroll.h"
+#include "gridsized_fixture.h"
 
 namespace lumo {
 namespace {
@@ -75,10 +76,7 @@ class GridPopup : public ::testing::Test
 protected:
     void SetUp() override
     {
-        grid.CreateGrid(nullptr, 1, QRect(0, 0, 400, 300));
-        grid.SetNumberCols(4);
-        grid.SetNumberRows(6);
-        grid.AdjustComponentSizes();
+        CreateSizedGrid(grid, 400, 300, 4, 6);
         grid.show();
         corner = grid.GetCornerButton();
     }
