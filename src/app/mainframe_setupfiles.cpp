@@ -22,6 +22,7 @@
 #include "model/setupfileoptions.h"
 #include "model/setupfilereader.h"
 #include "model/setupfilewriter.h"
+#include "model/textutil.h"
 #include "platform/autolock.h"
 #include "res/stringids.h"
 

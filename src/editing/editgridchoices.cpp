@@ -97,19 +97,19 @@ EditGridKeyPick PickEditGridKey(std::uint32_t attributeId, unsigned ch)
         std::uint32_t codec = 0;
         switch (lower) {
         case 'u':
-            codec = kCodecG711u;
+            codec = IDS_G_711;
             break;
         case 'a':
-            codec = kCodecG711a;
+            codec = IDS_G_711A;
             break;
         case '9':
-            codec = kCodecG729A;
+            codec = IDS_G_729A;
             break;
         case '6':
-            codec = kCodecG7231_63;
+            codec = IDS_G_723_1_6_3K;
             break;
         case '5':
-            codec = kCodecG7231_53;
+            codec = IDS_G_723_1_5_3K;
             break;
         default:
             return {};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/changeflags.h"
+#include "res/stringids.h"
 
 namespace lumo {
 
@@ -37,7 +38,7 @@ public:
     static constexpr std::size_t kMaxTextLength = 40; // characters of a user name or password
     static constexpr std::size_t kHexBlockSize = 123;
     static constexpr std::size_t kHexTextLength = 2 * kHexBlockSize;
-    static constexpr std::uint32_t kPasswordPlaceholderId = 2270;
+    static constexpr std::uint32_t kPasswordPlaceholderId = IDS_PASSWORD;
 
     CAuthEntry();
     CAuthEntry(const CAuthEntry& other);
@@ -52,8 +53,8 @@ public:
     bool SetUser(std::string_view text, bool mark);
     // bytes: the 40 scrambled bytes of a user name field (a reply or a stored login).
     bool SetUserFromRaw(std::span<const std::uint8_t> bytes, bool mark);
-    // Comparing against the placeholder text (string 2270) while the password is encoded, so
-    // writing the placeholder back is no change.
+    // Comparing against the placeholder text (kPasswordPlaceholderId) while the password is
+    // encoded, so writing the placeholder back is no change.
     bool SetPassword(std::string_view text, bool mark);
     // encoded: 80 bytes as the device's table delivered them; else the first 40 scrambled
     // bytes of a plain password field. Touches no change flag.

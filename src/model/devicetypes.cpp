@@ -15,24 +15,24 @@ namespace {
 constexpr std::uint32_t kChannelNId = IDS_CHANNEL;
 constexpr std::uint32_t kDefaultItemId = IDS_DEFAULT;
 
-constexpr std::uint32_t kG711Times[] = {kPacketTime10ms, kPacketTime20ms, kPacketTime30ms};
-constexpr std::uint32_t kG729Times[] = {kPacketTime10ms, kPacketTime20ms, kPacketTime40ms,
-                                        kPacketTime60ms};
-constexpr std::uint32_t kG723Times[] = {kPacketTime30ms, kPacketTime60ms};
+constexpr std::uint32_t kG711Times[] = {IDS_N10_MS, IDS_N20_MS, IDS_N30_MS};
+constexpr std::uint32_t kG729Times[] = {IDS_N10_MS, IDS_N20_MS, IDS_N40_MS, IDS_N60_MS};
+constexpr std::uint32_t kG723Times[] = {IDS_N30_MS, IDS_N60_MS};
 
 std::span<const std::uint32_t> PacketTimesOf(std::uint32_t codecId)
 {
     switch (codecId) {
-    case kCodecG711u:
-    case kCodecG711a:
+    case IDS_G_711:
+    case IDS_G_711A:
         return kG711Times;
-    case kCodecG729A:
+    case IDS_G_729A:
         return kG729Times;
-    case kCodecG7231_63:
-    case kCodecG7231_53:
+    case IDS_G_723_1_6_3K:
+    case IDS_G_723_1_5_3K:
         return kG723Times;
     default:
-        if (codecId >= kCodecG726_16 && codecId <= kCodecG726_40)
+        // The G.726 ids run without a gap from 16k to 40k.
+        if (codecId >= IDS_G_726_16K && codecId <= IDS_G_726_40K)
             return kG711Times;
         return {};
     }
@@ -125,22 +125,22 @@ std::uint32_t GetDeviceImageIndex(unsigned type, bool present)
 
 std::string GetFirmwareFileName(unsigned type)
 {
-    std::uint32_t id = 2081;
+    std::uint32_t id = IDS_BIB;
     switch (type) {
     case 0:
-        id = 2077;
+        id = IDS_LUMOROOK_BIB;
         break;
     case 1:
-        id = 2078;
+        id = IDS_LUMOWREN_BIB;
         break;
     case 2:
-        id = 2079;
+        id = IDS_LUMOFINCH_BIB;
         break;
     case 3:
-        id = 2080;
+        id = IDS_LUMOHERON_BIB;
         break;
     case 4:
-        id = 2299;
+        id = IDS_LUMOOSPREY_BIB;
         break;
     default:
         break;
@@ -282,7 +282,7 @@ std::uint32_t GetPacketTimeStringId(std::uint32_t codecId, int index)
     const std::span<const std::uint32_t> times = PacketTimesOf(codecId);
     if (index >= 0 && static_cast<std::size_t>(index) < times.size())
         return times[static_cast<std::size_t>(index)];
-    return times.empty() ? kPacketTime10ms : times.front();
+    return times.empty() ? IDS_N10_MS : times.front();
 }
 
 std::string BuildRateList()

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "res/stringids.h"
+
 namespace tinyxml2 {
 class XMLElement;
 class XMLNode;
@@ -41,8 +43,8 @@ struct DeviceTypeRow
 
 // One row per type in type order, then the row of unknown types.
 inline constexpr DeviceTypeRow DeviceTypeTable[kDeviceTypeCount + 1] = {
-    {0, 0, 2011, 142}, {1, 1, 2012, 143}, {2, 2, 2013, 144},
-    {3, 3, 2014, 145}, {4, 4, 2297, 147}, {255, 7, 2016, 146},
+    {0, 0, IDS_LUMO_ROOK, 142},  {1, 1, IDS_LUMO_KEYPANEL, 143}, {2, 2, IDS_LUMO_FINCH, 144},
+    {3, 3, IDS_LUMO_HERON, 145}, {4, 4, IDS_LUMO_OSPREY, 147},   {255, 7, IDS_UNKNOWN_DEVICE, 146},
 };
 
 const DeviceTypeRow& GetDeviceTypeRow(unsigned type);
@@ -124,20 +126,6 @@ void SetCapabilityFlag(std::string_view name, std::string_view value, std::uint3
 // parent or one outside a document).
 tinyxml2::XMLElement* WriteCapabilitiesXml(tinyxml2::XMLNode* parent, std::uint32_t flags);
 
-// Codec and packet-time string ids.
-inline constexpr std::uint32_t kCodecG711u = 2234;
-inline constexpr std::uint32_t kCodecG711a = 2235;
-inline constexpr std::uint32_t kCodecG729A = 2236;
-inline constexpr std::uint32_t kCodecG7231_63 = 2237;
-inline constexpr std::uint32_t kCodecG7231_53 = 2238;
-inline constexpr std::uint32_t kCodecG726_16 = 2239; // 2239 to 2242: G.726 16k to 40k
-inline constexpr std::uint32_t kCodecG726_40 = 2242;
-inline constexpr std::uint32_t kPacketTime10ms = 2243;
-inline constexpr std::uint32_t kPacketTime20ms = 2244;
-inline constexpr std::uint32_t kPacketTime30ms = 2245;
-inline constexpr std::uint32_t kPacketTime40ms = 2246;
-inline constexpr std::uint32_t kPacketTime60ms = 2247;
-
 struct CodingProfileRow
 {
     std::uint32_t codecId;
@@ -150,12 +138,20 @@ struct CodingProfileRow
 inline constexpr std::size_t kCodingProfileCount = 28;
 inline constexpr std::uint8_t kDefaultCodingProfile = 27;
 inline constexpr CodingProfileRow CodingProfileTable[kCodingProfileCount] = {
-    {2234, 2243, 1}, {2234, 2244, 1}, {2234, 2245, 1}, {2234, 2243, 0}, {2234, 2244, 0},
-    {2234, 2245, 0}, {2235, 2243, 1}, {2235, 2244, 1}, {2235, 2245, 1}, {2235, 2243, 0},
-    {2235, 2244, 0}, {2235, 2245, 0}, {2236, 2243, 1}, {2236, 2244, 1}, {2236, 2246, 1},
-    {2236, 2247, 1}, {2236, 2243, 0}, {2236, 2244, 0}, {2236, 2246, 0}, {2236, 2247, 0},
-    {2238, 2245, 1}, {2238, 2247, 1}, {2238, 2245, 0}, {2238, 2247, 0}, {2237, 2245, 1},
-    {2237, 2247, 1}, {2237, 2245, 0}, {2237, 2247, 0},
+    {IDS_G_711, IDS_N10_MS, 1},        {IDS_G_711, IDS_N20_MS, 1},
+    {IDS_G_711, IDS_N30_MS, 1},        {IDS_G_711, IDS_N10_MS, 0},
+    {IDS_G_711, IDS_N20_MS, 0},        {IDS_G_711, IDS_N30_MS, 0},
+    {IDS_G_711A, IDS_N10_MS, 1},       {IDS_G_711A, IDS_N20_MS, 1},
+    {IDS_G_711A, IDS_N30_MS, 1},       {IDS_G_711A, IDS_N10_MS, 0},
+    {IDS_G_711A, IDS_N20_MS, 0},       {IDS_G_711A, IDS_N30_MS, 0},
+    {IDS_G_729A, IDS_N10_MS, 1},       {IDS_G_729A, IDS_N20_MS, 1},
+    {IDS_G_729A, IDS_N40_MS, 1},       {IDS_G_729A, IDS_N60_MS, 1},
+    {IDS_G_729A, IDS_N10_MS, 0},       {IDS_G_729A, IDS_N20_MS, 0},
+    {IDS_G_729A, IDS_N40_MS, 0},       {IDS_G_729A, IDS_N60_MS, 0},
+    {IDS_G_723_1_5_3K, IDS_N30_MS, 1}, {IDS_G_723_1_5_3K, IDS_N60_MS, 1},
+    {IDS_G_723_1_5_3K, IDS_N30_MS, 0}, {IDS_G_723_1_5_3K, IDS_N60_MS, 0},
+    {IDS_G_723_1_6_3K, IDS_N30_MS, 1}, {IDS_G_723_1_6_3K, IDS_N60_MS, 1},
+    {IDS_G_723_1_6_3K, IDS_N30_MS, 0}, {IDS_G_723_1_6_3K, IDS_N60_MS, 0},
 };
 
 // The row of a profile, or null when the profile is unknown.
@@ -174,7 +170,8 @@ std::string GetCodingProfilePacketTimeText(unsigned profile);
 int FindCodingProfile(std::uint32_t codecId, std::uint32_t packetTimeId, bool vad, bool exactOnly);
 
 // Drop-list texts: every item, the last one included, ends in a line feed.
-inline constexpr std::uint32_t CodecListIds[5] = {2234, 2235, 2236, 2238, 2237};
+inline constexpr std::uint32_t CodecListIds[5] = {IDS_G_711, IDS_G_711A, IDS_G_729A,
+                                                  IDS_G_723_1_5_3K, IDS_G_723_1_6_3K};
 inline constexpr std::uint32_t KeypanelPollingRates[2] = {9600, 76800};
 
 std::string BuildCodecList();

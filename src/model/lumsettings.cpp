@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "model/devicetypes.h"
+#include "model/textutil.h"
 #include "platform/profile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -45,15 +46,6 @@ bool EnsureDirectory(const std::string& path)
 }
 
 } // namespace
-
-std::string JoinDirectory(std::string_view directory, std::string_view name)
-{
-    std::string path(directory);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
-}
 
 CLumSettings::CLumSettings(const CLumSettings& other)
 {

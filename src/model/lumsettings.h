@@ -1,7 +1,8 @@
 #pragma once
 // The program's general settings with their defaults, read from and written to the
-// application profile (Software\Rzmyzg\LUMOedit). The application object owns one copy,
-// AppSettings(); the model and the worker threads read its boolean getters from any thread.
+// application profile (Software\Rzmyzg\LUMOedit). The running program's copy is AppSettings();
+// the application object loads and saves it, and hands it to what needs it (the session, the
+// send dialog and its engine). The boolean getters may be read from any thread.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -94,12 +95,9 @@ private:
     std::string firmwareFilesDirectory_;
 };
 
-// The running program's settings. Safe to read from any thread (the device record reads
-// GetHideLUMOWrenAuxChannel); the user-interface thread loads and changes them, tests may set
-// values directly and should put them back.
+// The running program's settings. Safe to read from any thread (the session reads
+// IsAutoConnect, the send engine GetHideLUMOWrenAuxChannel); the user-interface thread loads and
+// changes them, tests may set values directly and should put them back.
 CLumSettings& AppSettings();
-
-// directory + "/" + name; no separator is added when directory is empty or ends in one.
-std::string JoinDirectory(std::string_view directory, std::string_view name);
 
 } // namespace lumo

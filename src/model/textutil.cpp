@@ -16,12 +16,18 @@ std::string WithUnit(std::string text, std::string_view unit)
 
 } // namespace
 
-std::string MakePath(std::string_view directory, std::string_view name, std::string_view extension)
+std::string JoinDirectory(std::string_view directory, std::string_view name)
 {
     std::string path(directory);
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += name;
+    return path;
+}
+
+std::string MakePath(std::string_view directory, std::string_view name, std::string_view extension)
+{
+    std::string path = JoinDirectory(directory, name);
     if (!extension.empty()) {
         path += '.';
         path += extension;

@@ -7,8 +7,9 @@
 
 namespace lumo {
 
-// directory + "/" + name + "." + extension. No separator when the directory is empty or
-// already ends in one; no dot when the extension is empty.
+// directory + "/" + name; no separator is added when directory is empty or ends in one.
+std::string JoinDirectory(std::string_view directory, std::string_view name);
+// JoinDirectory(directory, name) + "." + extension; no dot when the extension is empty.
 std::string MakePath(std::string_view directory, std::string_view name, std::string_view extension);
 
 // Index of the first entry equal to text, or -1.

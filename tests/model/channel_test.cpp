@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/devicetypes.h"
+#include "res/stringids.h"
 
 namespace lumo {
 namespace {
@@ -11,8 +12,8 @@ TEST(ChannelTest, NewChannelHasItsDefaults)
 {
     CLUMChannel channel;
     EXPECT_EQ(channel.GetCodingProfile(), 27);
-    EXPECT_EQ(channel.GetCodecId(), kCodecG7231_63);
-    EXPECT_EQ(channel.GetPacketTimeId(), kPacketTime60ms);
+    EXPECT_EQ(channel.GetCodecId(), IDS_G_723_1_6_3K);
+    EXPECT_EQ(channel.GetPacketTimeId(), IDS_N60_MS);
     EXPECT_EQ(channel.GetVADState(), 0u);
     EXPECT_EQ(channel.GetVADThreshold(), -20);
     EXPECT_EQ(channel.GetKeypanelPollingBaud(), 9600u);
@@ -124,12 +125,12 @@ TEST(ChannelTest, CodingProfileFromParts)
         std::uint8_t profile;
     };
     const Case cases[] = {
-        {27, kCodecG711u, kPacketTime20ms, 1, true, true, 1},
-        {27, kCodecG729A, kPacketTime30ms, 0, false, true, 19}, // last G.729A row, VAD off
-        {27, kCodecG729A, kPacketTime30ms, 0, true, false, 27},
-        {27, kCodecG7231_63, kPacketTime60ms, 0, false, false, 27}, // already that row
-        {3, kCodecG726_16, kPacketTime10ms, 1, false, true, 27},    // no row of the codec
-        {3, kCodecG711u, kPacketTime10ms, 2, true, false, 3},
+        {27, IDS_G_711, IDS_N20_MS, 1, true, true, 1},
+        {27, IDS_G_729A, IDS_N30_MS, 0, false, true, 19}, // last G.729A row, VAD off
+        {27, IDS_G_729A, IDS_N30_MS, 0, true, false, 27},
+        {27, IDS_G_723_1_6_3K, IDS_N60_MS, 0, false, false, 27}, // already that row
+        {3, IDS_G_726_16K, IDS_N10_MS, 1, false, true, 27},      // no row of the codec
+        {3, IDS_G_711, IDS_N10_MS, 2, true, false, 3},
     };
     for (const Case& c : cases) {
         CLUMChannel channel;

@@ -8,6 +8,7 @@
 
 #include "model/textutil.h"
 #include "platform/numtext.h"
+#include "res/stringids.h"
 #include "res/stringtable.h"
 
 namespace lumo {
@@ -171,8 +172,8 @@ TEST(CodingProfiles, TableColumnsAndUnknownProfiles)
     EXPECT_EQ(GetCodingProfileVAD(0), 1u);
     EXPECT_EQ(GetCodingProfileCodecText(20), "G.723.1 (5.3k)");
     EXPECT_EQ(GetCodingProfileCodecText(24), "G.723.1 (6.3k)");
-    EXPECT_EQ(GetCodingProfileCodecId(kDefaultCodingProfile), kCodecG7231_63);
-    EXPECT_EQ(GetCodingProfilePacketTimeId(kDefaultCodingProfile), kPacketTime60ms);
+    EXPECT_EQ(GetCodingProfileCodecId(kDefaultCodingProfile), IDS_G_723_1_6_3K);
+    EXPECT_EQ(GetCodingProfilePacketTimeId(kDefaultCodingProfile), IDS_N60_MS);
     EXPECT_EQ(GetCodingProfileVAD(kDefaultCodingProfile), 0u);
 
     // The table in blocks of one codec and VAD setting, packet times in row order.
@@ -225,15 +226,15 @@ TEST(CodingProfiles, FindFromPartsPrefersExactThenLastSameCodecAndVad)
         int profile;
     };
     const Case cases[] = {
-        {kCodecG711u, kPacketTime10ms, true, true, 0},
-        {kCodecG711a, kPacketTime30ms, false, true, 11},
-        {kCodecG729A, kPacketTime40ms, true, false, 14},
-        {kCodecG729A, kPacketTime30ms, false, false, 19},
-        {kCodecG729A, kPacketTime30ms, false, true, -1},
-        {kCodecG7231_53, kPacketTime10ms, true, false, 21},
-        {kCodecG7231_63, kPacketTime60ms, false, true, 27},
-        {kCodecG726_16, kPacketTime10ms, true, false, 27},
-        {kCodecG726_16, kPacketTime10ms, true, true, -1},
+        {IDS_G_711, IDS_N10_MS, true, true, 0},
+        {IDS_G_711A, IDS_N30_MS, false, true, 11},
+        {IDS_G_729A, IDS_N40_MS, true, false, 14},
+        {IDS_G_729A, IDS_N30_MS, false, false, 19},
+        {IDS_G_729A, IDS_N30_MS, false, true, -1},
+        {IDS_G_723_1_5_3K, IDS_N10_MS, true, false, 21},
+        {IDS_G_723_1_6_3K, IDS_N60_MS, false, true, 27},
+        {IDS_G_726_16K, IDS_N10_MS, true, false, 27},
+        {IDS_G_726_16K, IDS_N10_MS, true, true, -1},
         {0, 0, false, false, 27},
     };
     for (const Case& c : cases) {

@@ -130,9 +130,6 @@ TEST(SettingsSetterTest, SettersReportChanges)
     EXPECT_TRUE(settings.SetUseDescriptions(true));
     EXPECT_TRUE(settings.SetFirmwareFilesDirectory("/x"));
     EXPECT_FALSE(settings.SetFirmwareFilesDirectory("/x"));
-    EXPECT_EQ(JoinDirectory("/opt/lumo", "SETUPS"), "/opt/lumo/SETUPS");
-    EXPECT_EQ(JoinDirectory("/opt/lumo/", "SETUPS"), "/opt/lumo/SETUPS");
-    EXPECT_EQ(JoinDirectory("", "SETUPS"), "SETUPS");
 }
 
 } // namespace

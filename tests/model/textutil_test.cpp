@@ -32,6 +32,13 @@ TEST(MakePath, JoinsDirectoryNameAndExtension)
         EXPECT_EQ(MakePath(c.directory, c.name, c.extension), c.path);
 }
 
+TEST(JoinDirectory, AddsOneSeparatorWhereNoneIs)
+{
+    EXPECT_EQ(JoinDirectory("/opt/lumo", "SETUPS"), "/opt/lumo/SETUPS");
+    EXPECT_EQ(JoinDirectory("/opt/lumo/", "SETUPS"), "/opt/lumo/SETUPS");
+    EXPECT_EQ(JoinDirectory("", "SETUPS"), "SETUPS");
+}
+
 TEST(FindStringInList, FindsFirstExactMatch)
 {
     const std::vector<std::string> list = {" LUMO-Rook", "b", "B", "b"};
