@@ -16,6 +16,7 @@
 #include "model/devicelogin.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/profile.h"
 
 namespace {
@@ -37,6 +38,7 @@ public:
         return "Windows\\" + std::string(suffix);
     }
     lumo::Profile& GetProfile() const override { return profile; }
+    const lumo::CLumSettings& GetSettings() const override { return settings; }
     void PostToFrame(std::uint32_t, lumo::WPARAM, lumo::LPARAM) override {}
     void PostToAllFrames(std::uint32_t, lumo::WPARAM, lumo::LPARAM) override {}
     void PostCommand(std::uint32_t) override {}
@@ -44,6 +46,7 @@ public:
     lumo::CLUMDevice* device = nullptr;
     lumo::CDeviceLogin login;
     mutable lumo::MemoryProfile profile;
+    lumo::CLumSettings settings;
 };
 
 // New values in every group of every channel.

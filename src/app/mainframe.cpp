@@ -258,6 +258,12 @@ std::string CMainFrame::GetProfileSection(std::string_view suffix) const
     return section;
 }
 
+const CLumSettings& CMainFrame::GetSettings() const
+{
+    // The application loads and saves them; every main window shows them alike.
+    return AppSettings();
+}
+
 void CMainFrame::SetNewWindowDevice(std::uint32_t key)
 {
     nextWindowDevice = key;

@@ -81,6 +81,7 @@ public:
     bool IsLoggedIn() const override { return login_.IsLoggedIn(); }
     std::string GetProfileSection(std::string_view suffix) const override;
     Profile& GetProfile() const override { return profile_; }
+    const CLumSettings& GetSettings() const override;
     void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;

@@ -2,6 +2,7 @@
 
 #include "editing/dlgbase.h"
 #include "editing/editgrid.h"
+#include "editing/framecontext.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/autolock.h"
@@ -46,8 +47,9 @@ bool CClipBoard::CopyFromView(CEditGrid* grid)
     m_device = *device;
     m_selection.Reset();
     if (grid->GetSelectionFlags(&m_selection) == 0) {
-        m_selection.SetChannels(
-            1, m_device.GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()));
+        m_selection.SetChannels(1,
+                                m_device.GetVisibleChannelCount(
+                                    grid->GetOwner()->GetSettings().GetHideLUMOWrenAuxChannel()));
         m_allAttributes = 1;
     }
     return true;

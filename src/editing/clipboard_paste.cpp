@@ -21,8 +21,9 @@ using Flags = CLUMAttributeFlags;
 class Paster
 {
 public:
-    Paster(const CLUMDevice& source, const Flags& selection, CLUMDevice& target, bool admin)
-        : src_(source), sel_(selection), dst_(target), admin_(admin)
+    Paster(const CLUMDevice& source, const Flags& selection, CLUMDevice& target, bool admin,
+           const CLumSettings& settings)
+        : src_(source), sel_(selection), dst_(target), admin_(admin), settings_(settings)
     {
     }
 
@@ -78,7 +79,7 @@ public:
     // The whole block, empty entries too.
     void Snmp()
     {
-        if (AppSettings().IsHideSNMPConfig() || !src_.SupportsSNMP() || !dst_.SupportsSNMP() ||
+        if (settings_.IsHideSNMPConfig() || !src_.SupportsSNMP() || !dst_.SupportsSNMP() ||
             !sel_.GetSNMPConfiguration()) {
             return;
         }
@@ -103,7 +104,7 @@ public:
 
     void AuthTable()
     {
-        if (AppSettings().IsHideAuthTable() || !sel_.GetAuthenticationTable())
+        if (settings_.IsHideAuthTable() || !sel_.GetAuthenticationTable())
             return;
         if (!admin_) {
             adminSkipped_ = true;
@@ -124,7 +125,7 @@ public:
 
     void Channels(std::size_t firstTarget, bool allAttributes)
     {
-        const bool hideAux = AppSettings().GetHideLUMOWrenAuxChannel();
+        const bool hideAux = settings_.GetHideLUMOWrenAuxChannel();
         const std::size_t sourceCount = src_.GetVisibleChannelCount(hideAux);
         const std::size_t targetCount = dst_.GetVisibleChannelCount(hideAux);
         std::size_t d = firstTarget;
@@ -191,6 +192,7 @@ private:
     const Flags& sel_;
     CLUMDevice& dst_;
     bool admin_;
+    const CLumSettings& settings_;
     std::uint16_t groups_ = 0;
     std::uint16_t channels_ = 0;
     bool adminSkipped_ = false;
@@ -222,10 +224,12 @@ bool CClipBoard::PasteTo(CEditGrid* grid, PasteOutcome* outcome)
         result.refusalId = IDS_PASTE_NEEDS_WRITE_RIGHT;
         return finish(false);
     }
-    const bool admin = grid->GetOwner() != nullptr && grid->GetOwner()->GetLoginState().IsAdmin();
+    // A grid shows a device only while it has an owner.
+    IFrameContext& owner = *grid->GetOwner();
+    const bool admin = owner.GetLoginState().IsAdmin();
 
     CLUMDeviceEdit snapshot(target);
-    Paster paster(m_device, m_selection, *target, admin);
+    Paster paster(m_device, m_selection, *target, admin, owner.GetSettings());
     paster.DeviceInformation();
     paster.PassThrough();
     paster.Gpio();

@@ -201,10 +201,11 @@ void CDlgDev::UpdateFromDevice()
     const COLORREF off = LampOffColor(ReadOnlyColor());
     const ChannelLamps lamps =
         device != nullptr
-            ? BuildChannelLamps(
-                  device->GetIndicatorMask1(), device->GetIndicatorMask2(),
-                  device->GetIndicatorMask3(),
-                  device->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()), off)
+            ? BuildChannelLamps(device->GetIndicatorMask1(), device->GetIndicatorMask2(),
+                                device->GetIndicatorMask3(),
+                                device->GetVisibleChannelCount(
+                                    GetContext()->GetSettings().GetHideLUMOWrenAuxChannel()),
+                                off)
             : BuildChannelLamps(0, 0, 0, kNoDeviceChannels, off);
     m_channelLamps->SetLamps(lamps.channels);
     m_keypanelLamps->SetLamps(lamps.keypanels);

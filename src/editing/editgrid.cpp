@@ -109,7 +109,8 @@ void CEditGrid::OnSetup()
         CAutoLock lock(GlobalDeviceList().GetLock());
         if (const CLUMDevice* device = GetDevice()) {
             type = device->GetType();
-            columns = device->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel());
+            columns =
+                device->GetVisibleChannelCount(m_owner->GetSettings().GetHideLUMOWrenAuxChannel());
         }
     }
     // The application font rather than a fixed size, so the grid follows the desktop's; the

@@ -69,7 +69,8 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
         }
     }
     if (haveDevice && m_owner &&
-        copy.GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()) != GetNumberCols()) {
+        copy.GetVisibleChannelCount(m_owner->GetSettings().GetHideLUMOWrenAuxChannel()) !=
+            GetNumberCols()) {
         RequestRebuild();
         return;
     }

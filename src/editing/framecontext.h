@@ -12,6 +12,7 @@ namespace lumo {
 
 class CDeviceLogin;
 class CLUMDevice;
+class CLumSettings;
 class Profile;
 
 class IFrameContext
@@ -31,6 +32,9 @@ public:
     virtual std::string GetProfileSection(std::string_view suffix) const = 0;
     // The application profile.
     virtual Profile& GetProfile() const = 0;
+    // The program's settings as this window's views and pages read them (the channels a grid
+    // shows, what a paste may write).
+    virtual const CLumSettings& GetSettings() const = 0;
 
     // Queues a request to this main window (UWM_GRID_REFRESH, UWM_SHOW_DEVICE, ...).
     virtual void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) = 0;

@@ -14,6 +14,7 @@
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
 #include "model/lumdevice.h"
+#include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
 
@@ -31,6 +32,7 @@ public:
         return "Windows\\" + std::string(suffix);
     }
     Profile& GetProfile() const override { return profile; }
+    const CLumSettings& GetSettings() const override { return settings; }
     void PostToFrame(std::uint32_t, WPARAM, LPARAM) override {}
     void PostToAllFrames(std::uint32_t, WPARAM, LPARAM) override {}
     void PostCommand(std::uint32_t) override {}
@@ -39,6 +41,7 @@ public:
     bool loggedIn = false;
     CDeviceLogin login;
     mutable MemoryProfile profile;
+    CLumSettings settings;
 };
 
 class ActivityStatusBarTest : public ::testing::Test

@@ -11,6 +11,7 @@
 
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
+#include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "support/recordingsink.h"
 
@@ -36,6 +37,8 @@ public:
         return section;
     }
     Profile& GetProfile() const override { return profile; }
+    // The program's settings, so that a test sets them where the code under test reads them.
+    const CLumSettings& GetSettings() const override { return AppSettings(); }
     void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override
     {
         toFrame.PostMessage(message, wParam, lParam);
