@@ -10,7 +10,6 @@
 #include "editing/dlgsendchanges.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
-#include "model/lumsettings.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -50,7 +49,7 @@ FrameDialogs ProgramDialogs()
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         if (!frame)
             return;
-        CDlgSendChanges dialog(address, frame->GetProfile(), AppSettings());
+        CDlgSendChanges dialog(address, frame->GetProfile(), frame->GetSettings());
         CenterOver(dialog, parent);
         dialog.exec();
     };

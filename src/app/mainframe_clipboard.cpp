@@ -53,7 +53,7 @@ void CMainFrame::OnPasteSpecial()
         target = std::make_unique<CLUMDevice>(*currentDevice_);
     }
     RunModal([this, &target] {
-        CDlgPasteSpecial dialog(*target, login_.IsAdmin(), profile_, this);
+        CDlgPasteSpecial dialog(*target, login_.IsAdmin(), profile_, GetSettings(), this);
         if (dialog.exec() == QDialog::Accepted)
             PasteInto(*this, *dialog.GetClipboard());
     });

@@ -179,7 +179,7 @@ bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint3
         // What the file set becomes the selection of a paste into the grid's device.
         CClipBoard clipboard;
         clipboard.SetDevice(&loaded);
-        clipboard.SelectFromRecord(AppSettings().GetHideLUMOWrenAuxChannel());
+        clipboard.SelectFromRecord(GetSettings().GetHideLUMOWrenAuxChannel());
         PasteOutcome outcome;
         if (!gridView_ || !gridView_->Paste(clipboard, &outcome)) {
             ShowProblem(

@@ -38,7 +38,7 @@ void AddGroupMenu(QMenu* menu, std::uint32_t titleId, int select)
 } // namespace
 
 CDlgPasteSpecial::CDlgPasteSpecial(const CLUMDevice& target, bool targetAdmin, Profile& profile,
-                                   QWidget* parent)
+                                   const CLumSettings& settings, QWidget* parent)
     : CHelpDialog(kTemplateId, parent), m_clipboard(theClipBoard), m_target(target),
       m_profile(profile)
 {
@@ -75,6 +75,7 @@ CDlgPasteSpecial::CDlgPasteSpecial(const CLUMDevice& target, bool targetAdmin, P
     m_grid.SetClipboard(&m_clipboard);
     m_grid.SetDevice(&m_target);
     m_grid.SetAdmin(targetAdmin);
+    m_grid.SetSettings(&settings);
     m_grid.AttachGrid(group, IDC_GRID);
 
     // As wide as the caption column and the target's channel columns; as high as the longer

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace lumo {
 
+class CLumSettings;
 class Profile;
 
 class CDlgPasteSpecial : public CHelpDialog
@@ -45,10 +46,10 @@ public:
     static constexpr char kDefaultsPrefix[] = "Settings\\PasteSpecial\\";
 
     // target: the current device (copied); targetAdmin: whether the login used for it has the
-    // Admin right; profile: where the defaults live. The clipboard copy is taken from
-    // theClipBoard.
+    // Admin right; profile: where the defaults live; settings: the program's settings (both
+    // outlive the dialog). The clipboard copy is taken from theClipBoard.
     CDlgPasteSpecial(const CLUMDevice& target, bool targetAdmin, Profile& profile,
-                     QWidget* parent = nullptr);
+                     const CLumSettings& settings, QWidget* parent = nullptr);
     ~CDlgPasteSpecial() override;
 
     // The copy the caller pastes after Paste.

@@ -112,10 +112,10 @@ CLUMAttributeFlags* CPasteGrid::Selection(CLUMAttributeFlags* flags) const
 
 std::size_t CPasteGrid::SourceChannels() const
 {
-    if (m_clipboard == nullptr)
+    if (m_clipboard == nullptr || m_settings == nullptr)
         return 0;
     return std::min<std::size_t>(
-        m_clipboard->GetDevice().GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()),
+        m_clipboard->GetDevice().GetVisibleChannelCount(m_settings->GetHideLUMOWrenAuxChannel()),
         Flags::kChannels);
 }
 
@@ -192,9 +192,9 @@ std::vector<CPasteGrid::Row> CPasteGrid::DeviceRows()
     const bool bothPT = src.HasPassThrough() && dst.HasPassThrough();
     const bool twoPorts = src.GetPortCount() >= 2 && dst.GetPortCount() >= 2;
     const bool type2 = src.IsType2() && dst.IsType2();
-    const bool snmp = !AppSettings().IsHideSNMPConfig() && m_admin && src.SupportsSNMP() &&
+    const bool snmp = !m_settings->IsHideSNMPConfig() && m_admin && src.SupportsSNMP() &&
                       dst.SupportsSNMP() && sel.GetSNMPConfiguration();
-    const bool auth = !AppSettings().IsHideAuthTable() && m_admin && sel.GetAuthenticationTable();
+    const bool auth = !m_settings->IsHideAuthTable() && m_admin && sel.GetAuthenticationTable();
     const RowChoice table[] = {
         {IDS_IP_ADDRESS, m_admin},
         {IDS_NETMASK, m_admin},
@@ -243,7 +243,8 @@ void CPasteGrid::SetupSheetLook(int sheet)
 void CPasteGrid::OnSetup()
 {
     MyGrid::OnSetup();
-    if (m_clipboard == nullptr || m_device == nullptr || GetTab() == nullptr)
+    if (m_clipboard == nullptr || m_device == nullptr || m_settings == nullptr ||
+        GetTab() == nullptr)
         return;
     SetPaintMode(0);
     SetNumberSheets(2);
@@ -253,7 +254,7 @@ void CPasteGrid::OnSetup()
     GetTab()->SetTabBackColor(kDeviceSheet, light);
     GetTab()->SetTabBackColor(kChannelSheet, light);
     m_channels =
-        std::min<int>(m_device->GetVisibleChannelCount(AppSettings().GetHideLUMOWrenAuxChannel()),
+        std::min<int>(m_device->GetVisibleChannelCount(m_settings->GetHideLUMOWrenAuxChannel()),
                       Flags::kChannels);
     m_anyDeviceAttribute = 0;
     m_anyChannelAttribute = 0;

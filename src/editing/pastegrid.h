@@ -18,6 +18,7 @@
 namespace lumo {
 
 class CClipBoard;
+class CLumSettings;
 class CLUMDevice;
 
 class CPasteGrid : public CCheckGrid
@@ -33,9 +34,11 @@ public:
     explicit CPasteGrid(QWidget* parent = nullptr);
     ~CPasteGrid() override;
 
-    // Set before the grid is attached; neither is owned.
+    // Set before the grid is attached; none is owned.
     void SetClipboard(CClipBoard* clipboard) { m_clipboard = clipboard; }
     void SetDevice(const CLUMDevice* device) { m_device = device; }
+    // The program's settings: the channels shown, whether SNMP and the user table are offered.
+    void SetSettings(const CLumSettings* settings) { m_settings = settings; }
     // Whether the target's login has the Admin right (rows that need it are left out).
     void SetAdmin(bool admin) { m_admin = admin; }
 
@@ -105,6 +108,7 @@ private:
 
     CClipBoard* m_clipboard = nullptr;
     const CLUMDevice* m_device = nullptr;
+    const CLumSettings* m_settings = nullptr;
     bool m_admin = false;
     std::uint32_t m_anyDeviceAttribute = 0;
     std::uint32_t m_anyChannelAttribute = 0;

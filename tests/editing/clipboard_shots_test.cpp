@@ -73,7 +73,7 @@ protected:
             selection->SetCodingProfile(ch * 2, true);
         }
         MemoryProfile profile;
-        CDlgPasteSpecial dialog(*target, true, profile);
+        CDlgPasteSpecial dialog(*target, true, profile, AppSettings());
         dialog.show();
         dialog.GetGrid()->SetTabSelected(sheet);
         Save(dialog, name);

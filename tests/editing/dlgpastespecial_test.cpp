@@ -76,7 +76,7 @@ protected:
     void Open(const CLUMDevice& target, bool admin = true)
     {
         dialog.reset();
-        dialog = std::make_unique<CDlgPasteSpecial>(target, admin, profile);
+        dialog = std::make_unique<CDlgPasteSpecial>(target, admin, profile, AppSettings());
         dialog->show();
     }
 
@@ -462,7 +462,7 @@ TEST_F(PasteSpecialRoadTest, ChosenAttributesLandOneToOneAsOneUndoStep)
     MakeGrid();
     grid->GotoCell(6, row);
     MemoryProfile profile;
-    CDlgPasteSpecial dialog(*target, true, profile);
+    CDlgPasteSpecial dialog(*target, true, profile, AppSettings());
     // Also the VAD threshold of channel 3 (grid column 4).
     dialog.GetGrid()->SetChannelAttrFlag(IDS_VAD_THRESHOLD, 3, true);
     dialog.accept();
