@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editing/framecontext.h"
+#include "model/authentry.h"
 #include "model/devicelogin.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
@@ -20,11 +21,11 @@ namespace lumo::test {
 class FakeFrameContext : public IFrameContext
 {
 public:
-    // Rights of the login (AccessRights); 0x12 is Write and Admin.
-    static constexpr std::uint16_t kReadRight = 0x01;
-    static constexpr std::uint16_t kWriteRight = 0x02;
-    static constexpr std::uint16_t kAdminRight = 0x10;
-    static constexpr std::uint16_t kInUse = 0x8000;
+    // Rights of the login.
+    static constexpr std::uint16_t kReadRight = ACCESS_READ;
+    static constexpr std::uint16_t kWriteRight = ACCESS_WRITE;
+    static constexpr std::uint16_t kAdminRight = ACCESS_ADMIN;
+    static constexpr std::uint16_t kInUse = ACCESS_IN_USE;
 
     CLUMDevice* GetCurrentDevice() const override { return device; }
     CDeviceLogin& GetLoginState() override { return login; }
