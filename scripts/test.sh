@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests: once normally; then every test folder again under the
+# Builds everything and runs all tests: every test folder, the widget tests included, under the
 # address and undefined-behaviour sanitizers; the core tests (platform, res, model, comm,
 # catalog) once more under the thread sanitizer; then the seeded random run of the whole program
 # (scripts/robustness.sh, when present) for a minute under the first sanitizers; and finally
 # every fuzz target for 30 seconds (scripts/fuzz.sh).
+#
+# There is no separate unsanitized pass: it would compile and run the same tests a second time,
+# and the whole run has to fit in half an hour on a two-core machine.
 #
 # LUMO_JOBS sets the number of parallel build and test jobs (default: the cores this process may
 # use), e.g. LUMO_JOBS=2 to see how long the run takes on a small machine.
@@ -17,15 +20,18 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# gold links the large sanitized test programs faster than the default linker.
+linker=()
+if command -v ld.gold >/dev/null; then
+  linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold)
+fi
+# Sanitized builds: -Og compiles as fast as no optimisation and runs faster; line tables keep the
+# reports' stack traces readable, and assertions stay on.
+sanitized=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" "${launcher[@]}" "${linker[@]}")
 
-stage "build and test"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_BENCH=ON \
-      "${launcher[@]}" >/dev/null
-cmake --build "$top/build" -j "$jobs"
-(cd "$top/build" && ctest -j "$jobs" --output-on-failure --timeout 300)
-
-# Every test folder (each tests/<folder> that declares a test program) runs again under the
-# address and undefined-behaviour sanitizers; widget folders run offscreen like the plain tests.
+# Every test folder (each tests/<folder> that declares a test program) runs under the address
+# and undefined-behaviour sanitizers, widget folders offscreen. The benchmarks are built too, so
+# they keep compiling; they are measured by hand from an optimised build (README.md).
 folders=()
 for list in "$top"/tests/*/CMakeLists.txt; do
   folder="$(basename "$(dirname "$list")")"
@@ -34,8 +40,8 @@ for list in "$top"/tests/*/CMakeLists.txt; do
   fi
 done
 stage "${folders[*]} tests under address and undefined-behaviour sanitizers"
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DLUMO_SANITIZE=address,undefined "${launcher[@]}" >/dev/null
+cmake -S "$top" -B "$top/build-asan" -G Ninja "${sanitized[@]}" -DLUMO_BENCH=ON \
+      -DLUMO_SANITIZE=address,undefined >/dev/null
 cmake --build "$top/build-asan" -j "$jobs"
 for folder in "${folders[@]}"; do
   if [ ! -d "$top/build-asan/tests/$folder" ]; then
@@ -49,8 +55,8 @@ done
    ctest -j "$jobs" --output-on-failure --timeout 300 --no-tests=error)
 
 stage "core tests under the thread sanitizer"
-cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMO_CORE_ONLY=ON \
-      -DLUMO_SANITIZE=thread "${launcher[@]}" >/dev/null
+cmake -S "$top" -B "$top/build-tsan" -G Ninja "${sanitized[@]}" -DLUMO_CORE_ONLY=ON \
+      -DLUMO_SANITIZE=thread >/dev/null
 cmake --build "$top/build-tsan" -j "$jobs"
 (cd "$top/build-tsan" && TSAN_OPTIONS=halt_on_error=1 ctest -j "$jobs" --output-on-failure --timeout 300)
 
@@ -60,5 +66,5 @@ if [ -x "$top/scripts/robustness.sh" ]; then
 fi
 
 stage "fuzz targets"
-FUZZ_JOBS="${FUZZ_JOBS:-$(((jobs + 1) / 2))}" "$top/scripts/fuzz.sh" 30
+FUZZ_JOBS="${FUZZ_JOBS:-$jobs}" "$top/scripts/fuzz.sh" 30
 stage "done"
