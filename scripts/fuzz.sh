@@ -33,9 +33,11 @@ if command -v ccache >/dev/null; then
 fi
 
 echo "== building the fuzz targets"
+# -O1 with line tables: libFuzzer's usual build, quick to compile, fast enough to fuzz, and its
+# crash reports still name files and lines.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      "${launcher[@]}" -DLUMO_FUZZ=ON -DLUMO_CORE_ONLY=ON -DLUMO_TESTS=OFF \
-      -DLUMO_SANITIZE=address,undefined >/dev/null
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" "${launcher[@]}" -DLUMO_FUZZ=ON \
+      -DLUMO_CORE_ONLY=ON -DLUMO_TESTS=OFF -DLUMO_SANITIZE=address,undefined >/dev/null
 cmake --build "$build" -j "$cores"
 
 targets=("$@")
