@@ -14,7 +14,9 @@ endfunction()
 
 # lumo_add_test_folder(name DEPS ... [WIDGETS] [LOCK resource]): one test program of every .cpp
 # in the calling folder. WIDGETS tests get a main that creates an offscreen QApplication. Tests
-# sharing a LOCK never run at the same time (fake devices bind fixed loopback addresses).
+# sharing a LOCK never run at the same time (fake devices bind fixed loopback addresses). Each
+# case is its own test, in its own process, unless LUMO_WHOLE_TEST_PROGRAMS makes the program one
+# test that runs all its cases in one process.
 function(lumo_add_test_folder name)
   cmake_parse_arguments(ARG "WIDGETS" "LOCK" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -33,9 +35,15 @@ function(lumo_add_test_folder name)
   if(ARG_LOCK)
     set(lock_property RESOURCE_LOCK ${ARG_LOCK})
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
-                                  ${lock_property})
+  if(LUMO_WHOLE_TEST_PROGRAMS)
+    add_test(NAME test_${name} COMMAND test_${name})
+    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         TIMEOUT 600 ${lock_property})
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+                                    ${lock_property})
+  endif()
 endfunction()
 
 # lumo_add_benchmark(name source DEPS ...): left out when a library it needs is not built

@@ -27,7 +27,10 @@ if command -v ld.gold >/dev/null; then
 fi
 # Sanitized builds: -Og compiles as fast as no optimisation and runs faster; line tables keep the
 # reports' stack traces readable, and assertions stay on.
-sanitized=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" "${launcher[@]}" "${linker[@]}")
+# Each test program runs all its cases in one process: starting a sanitized program with its Qt
+# libraries costs more than most cases, so one process per case would triple the test time.
+sanitized=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-Og -g1" -DLUMO_WHOLE_TEST_PROGRAMS=ON
+           "${launcher[@]}" "${linker[@]}")
 
 # Every test folder (each tests/<folder> that declares a test program) runs under the address
 # and undefined-behaviour sanitizers, widget folders offscreen. The benchmarks are built too, so
