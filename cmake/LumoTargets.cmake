@@ -12,13 +12,13 @@ function(lumo_add_library name)
   endif()
 endfunction()
 
-# lumo_add_test_folder(name DEPS ... [WIDGETS] [LOCK resource]): one test program of every .cpp
-# in the calling folder. WIDGETS tests get a main that creates an offscreen QApplication. Tests
-# sharing a LOCK never run at the same time (fake devices bind fixed loopback addresses). Each
-# case is its own test, in its own process, unless LUMO_WHOLE_TEST_PROGRAMS makes the program one
-# test that runs all its cases in one process.
+# lumo_add_test_folder(name DEPS ... [WIDGETS]): one test program of every .cpp in the calling
+# folder. WIDGETS tests get a main that creates an offscreen QApplication. Each case is its own
+# test, in its own process, unless LUMO_WHOLE_TEST_PROGRAMS makes the program one test that runs
+# all its cases in one process. Test programs run side by side: fake devices take free loopback
+# addresses from the lease in tests/support.
 function(lumo_add_test_folder name)
-  cmake_parse_arguments(ARG "WIDGETS" "LOCK" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -31,18 +31,13 @@ function(lumo_add_test_folder name)
   endif()
   target_link_libraries(test_${name} PRIVATE lumo_options)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  set(lock_property "")
-  if(ARG_LOCK)
-    set(lock_property RESOURCE_LOCK ${ARG_LOCK})
-  endif()
   if(LUMO_WHOLE_TEST_PROGRAMS)
     add_test(NAME test_${name} COMMAND test_${name})
     set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                         TIMEOUT 600 ${lock_property})
+                         TIMEOUT 600)
   else()
     gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
-                                    ${lock_property})
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
   endif()
 endfunction()
 
