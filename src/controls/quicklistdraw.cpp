@@ -305,7 +305,10 @@ void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCell
         Fill(painter, layout.image, colors.imageArea);
         const bool blend = colors.drawnSelected && info.selectedImageBlend != ILD_NORMAL &&
                            colors.imageArea != kQuickListNoColor;
-        DrawImage(painter, layout.image, *pixmap, blend, colors.background);
+        // Blended with the selection colour itself, not with the cell's background: a list
+        // without focus draws its selection on the button face, and half of that near-white
+        // washes the picture out.
+        DrawImage(painter, layout.image, *pixmap, blend, SharedSystemColors().highlight);
     }
     if (layout.text.width() <= 0) {
         return;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -586,6 +587,35 @@ TEST(QuickListDrawTest, ColourRules)
     cell.background = kChangedColor;
     EXPECT_EQ(ResolveQuickListColors(cell, state).checkArea, kChangedColor)
         << "check boxes stand on the plain background";
+}
+
+TEST(QuickListDrawTest, ASelectedPictureIsHalfTheSelectionColourWithOrWithoutFocus)
+{
+    const SystemColors& system = SharedSystemColors();
+    const QColor selection = ToQColor(system.highlight);
+    const QColor expected(selection.red() / 2, selection.green() / 2, selection.blue() / 2);
+    QPixmap black(16, 16);
+    black.fill(Qt::black);
+    const QuickListImageList pictures{black};
+    QuickListCellInfo cell;
+    cell.image = 0;
+    cell.imageList = &pictures;
+    cell.selected = true;
+    for (const bool focus : {true, false}) {
+        QuickListDrawState state;
+        state.listHasFocus = focus;
+        QImage canvas(40, 20, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            DrawQuickListCell(painter, canvas.rect(), cell, state, QFont(), nullptr, nullptr);
+        }
+        const QRect place = LayoutQuickListCell(canvas.rect(), cell, black.size(), 13).image;
+        const QColor drawn = canvas.pixelColor(place.center());
+        EXPECT_NEAR(drawn.red(), expected.red(), 2) << "focus " << focus;
+        EXPECT_NEAR(drawn.green(), expected.green(), 2) << "focus " << focus;
+        EXPECT_NEAR(drawn.blue(), expected.blue(), 2) << "focus " << focus;
+    }
 }
 
 } // namespace
