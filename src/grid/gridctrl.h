@@ -261,6 +261,7 @@ public:
     int StartEdit();
     int StartEdit(int key);
     int StartEdit(int col, long row, int key);
+    // Returns an EditOutcome: EDIT_ENDED, or EDIT_STAYS when the owner refused the text.
     int EditCtrlFinished(const QString& text, bool cancelled, bool continueEditing, int newCol,
                          long newRow);
     bool IsEditing() const { return m_editInProgress != 0; }

@@ -221,7 +221,7 @@ int CGridCtrl::EditCtrlFinished(const QString& text, bool cancelled, bool contin
     if (granted)
         granted = OnEditFinish(col, row, m_editCtrl, text, cancelled);
     if (!granted)
-        return m_editInProgress ? 0 : 1;
+        return m_editInProgress ? EDIT_STAYS : EDIT_ENDED;
 
     if (m_editCtrl)
         m_editCtrl->hide();
@@ -279,11 +279,11 @@ int CGridCtrl::EditCtrlFinished(const QString& text, bool cancelled, bool contin
             go = OnEditContinue(col, row, &newCol, &newRow);
         if (go) {
             StartEdit(newCol, newRow, 0);
-            return GRID_ERROR;
+            return EDIT_ENDED;
         }
     }
     RedrawCell(col, row);
-    return GRID_ERROR;
+    return EDIT_ENDED;
 }
 
 } // namespace lumo

@@ -211,7 +211,7 @@ void CGridEditBase::EndEdit(QWidget* newFocus)
         const int col = m_host->EditCol();
         const long row = m_host->EditRow();
         if (m_host->EditCtrlFinished(text(), m_cancel, m_continueFlag, m_continueCol,
-                                     m_continueRow) == 0) {
+                                     m_continueRow) == EDIT_STAYS) {
             // The owner refused the text: the user stays in this cell.
             m_host->GotoCell(col, row);
             setFocus(Qt::OtherFocusReason);

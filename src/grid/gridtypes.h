@@ -96,6 +96,14 @@ enum GridResult : int
     GRID_REFUSED = 2,
 };
 
+// What EditCtrlFinished reports to the editor: the edit ended (the editor closes), or the owner
+// refused the text and the user stays in the cell. Not an error code: ending is the usual case.
+enum EditOutcome : int
+{
+    EDIT_STAYS = 0,
+    EDIT_ENDED = 1,
+};
+
 // How one grid draws: with visual styles or not, and which of the three element tables (0 to 2;
 // any other number is table 0) the styles take their parts from. Each grid keeps its own.
 struct GridThemeChoice
