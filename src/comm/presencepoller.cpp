@@ -125,8 +125,9 @@ void CPresencePoller::Run()
 {
     Open();
     while (!thread_.StopRequested()) {
+        const int timeout = GetTimeout();
         const WaitResult woke =
-            WaitForObjects({&thread_.WakeEvent(), &wake_}, {GetSocket()}, GetTimeout());
+            WaitForObjects({&thread_.WakeEvent(), &wake_}, {GetSocket()}, timeout);
         if (thread_.StopRequested())
             break;
         switch (woke.status) {
@@ -141,6 +142,8 @@ void CPresencePoller::Run()
             OnTimeout();
             break;
         case WaitStatus::Failed:
+            if (TimeoutAfterFailedWait(timeout))
+                OnTimeout();
             break;
         }
     }
