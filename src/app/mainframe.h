@@ -218,11 +218,15 @@ private:
     // Removes the device of a device node's key from the catalog, asking first when it has
     // pending changes.
     void RemoveDevice(std::uint32_t key);
-    // Abandons the current device's pending changes and has every window read it again.
-    void DiscardChanges();
-    // The question 2127 when the current device has pending changes; Yes abandons them. False
-    // when the user kept them.
-    bool AbandonPendingChanges();
+    // Abandons the pending changes of the device with that address (0: the current device) and
+    // has every window read it again.
+    void DiscardChanges(std::uint32_t address = 0);
+    // The question 2127 when the device with that address (0: the current device) has pending
+    // changes; Yes abandons them. False when the user kept them.
+    bool AbandonPendingChanges(std::uint32_t address = 0);
+    // The current device for address 0, else the listed device with that address; under the
+    // device list's lock.
+    CLUMDevice* DeviceOrCurrent(std::uint32_t address) const;
     // A question with Yes and No; true for Yes.
     bool AskYesNo(std::uint32_t questionId);
     // A failure, with the exclamation icon.

@@ -115,29 +115,36 @@ void CMainFrame::OnAbort()
         DiscardChanges();
 }
 
-void CMainFrame::DiscardChanges()
+CLUMDevice* CMainFrame::DeviceOrCurrent(std::uint32_t address) const
+{
+    return address == 0 ? currentDevice_ : GlobalDeviceList().FindByKey(address);
+}
+
+void CMainFrame::DiscardChanges(std::uint32_t address)
 {
     {
         CAutoLock lock(GlobalDeviceList().GetLock());
-        if (!currentDevice_)
+        CLUMDevice* device = DeviceOrCurrent(address);
+        if (!device)
             return;
-        currentDevice_->DiscardChanges();
+        device->DiscardChanges();
     }
     PostRefreshToAllFrames();
 }
 
-bool CMainFrame::AbandonPendingChanges()
+bool CMainFrame::AbandonPendingChanges(std::uint32_t address)
 {
     bool changed = false;
     {
         CAutoLock lock(GlobalDeviceList().GetLock());
-        changed = currentDevice_ && currentDevice_->IsAnyChanged();
+        const CLUMDevice* device = DeviceOrCurrent(address);
+        changed = device && device->IsAnyChanged();
     }
     if (!changed)
         return true;
     if (!AskYesNo(IDS_CHANGES_PENDING_ABORT_ALL))
         return false;
-    DiscardChanges();
+    DiscardChanges(address);
     return true;
 }
 

@@ -212,19 +212,13 @@ bool CMainFrame::OpenSetupFile(const std::string& path, const std::string& conte
 
     // The question before Open was about the shown device: the file's device, when another,
     // may hold pending changes of its own, and they go only when the user says so.
-    bool otherPending = false;
+    bool fileDeviceShown = false;
     {
         CAutoLock lock(GlobalDeviceList().GetLock());
-        const CLUMDevice* target = GlobalDeviceList().FindByKey(address);
-        otherPending = target && target != currentDevice_ && target->IsAnyChanged();
+        fileDeviceShown = currentDevice_ && currentDevice_->GetIPAddress() == address;
     }
-    if (otherPending) {
-        if (!AskYesNo(IDS_CHANGES_PENDING_ABORT_ALL))
-            return false;
-        CAutoLock lock(GlobalDeviceList().GetLock());
-        if (CLUMDevice* target = GlobalDeviceList().FindByKey(address))
-            target->DiscardChanges();
-    }
+    if (!fileDeviceShown && !AbandonPendingChanges(address))
+        return false;
 
     if (IsLoggedIn()) {
         formView_->Disconnect();

@@ -1,5 +1,6 @@
 // The main window's commands on pending changes and catalog devices: Abort and Abort All with
-// their questions, Undo and Redo refreshing every window that shows the device, and Remove.
+// their questions, Undo and Redo refreshing every window that shows the device, Open abandoning
+// another device's changes, and Remove.
 #include <map>
 
 #include "app/catalog/lumonode.h"
@@ -9,8 +10,11 @@
 #include "mainframe_fixture.h"
 #include "modalscript.h"
 #include "model/lumdeviceedit.h"
+#include "model/setupfileoptions.h"
+#include "model/setupfilewriter.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
+#include "support/scratchdirectory.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -210,6 +214,33 @@ TEST_F(FrameDeviceCommandsTest, UndoAndRedoStepAndRefreshEveryWindowShowingTheDe
     EXPECT_TRUE(WaitUntil([&] { return Pages(windows[0]).Count(FormPage::kDevice) > 0; }));
     WaitUntil([] { return false; }, kQuietMs);
     EXPECT_EQ(Pages(windows[1]).Count(FormPage::kDevice), 0);
+}
+
+// Opening the setup file of a device another window shows with pending changes: Yes abandons
+// them, and that window reads the device again like after Abort.
+TEST_F(FrameDeviceCommandsTest, OpeningAnotherDevicesFileRefreshesEveryWindowShowingIt)
+{
+    MakeFrames(2);
+    const std::uint32_t other = kFirstAddress + 1;
+    Pick(windows[1], other);
+    Edit(other, "pending");
+    Settle();
+    test::ScratchDirectory folder;
+    const std::string file = (folder.Path() / "other.lmn").string();
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        CLUMDevice saved(*Listed(other));
+        saved.SetDescription("from the file", false);
+        ASSERT_TRUE(SaveSetupFile(saved, file, SetupFileOptionsFrom(AppSettings()), {"1", "2"}));
+    }
+    ResetPagesWhenQuiet();
+
+    ModalScript script;
+    script.Choose(QString::fromStdString(file)).Answer(QMessageBox::Yes);
+    ASSERT_TRUE(windows[0]->RunCommand(ID_FILE_OPEN));
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_FALSE(Changed(other));
+    EXPECT_TRUE(WaitUntil([&] { return Pages(windows[1]).Count(FormPage::kDevice) > 0; }));
 }
 
 TEST_F(FrameDeviceCommandsTest, RemoveAsksForAChangedDeviceAndTakesItFromEveryCatalog)
