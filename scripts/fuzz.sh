@@ -15,7 +15,8 @@
 # script runs fuzz_<name>_seeds into build-fuzz/seeds/<name> before fuzzing; a target without a
 # generator starts from nothing and is reported so.
 #
-# Targets run side by side, FUZZ_JOBS at a time (default: half the cores). Inputs that reach new
+# Targets run side by side, FUZZ_JOBS at a time (default: half the cores; LUMO_JOBS, as in
+# scripts/test.sh, sets the cores for the build and that default). Inputs that reach new
 # code are kept in build-fuzz/corpus/<name> for later runs; a crash leaves its input in
 # build-fuzz/artifacts/<name>/ and makes the script fail.
 set -euo pipefail
@@ -25,7 +26,7 @@ shift || true
 "$top/scripts/install-deps.sh" --fuzz
 
 build="$top/build-fuzz"
-cores="$(nproc)"
+cores="${LUMO_JOBS:-$(nproc)}"
 jobs="${FUZZ_JOBS:-$(((cores + 1) / 2))}"
 launcher=()
 if command -v ccache >/dev/null; then

@@ -26,11 +26,12 @@ cleanup() {
     local program
     if [ -n "$runner_pid" ]; then
         program="$(pgrep -P "$runner_pid" -x lumoedit || true)"
-        [ -n "$program" ] && kill "$program" 2>/dev/null
+        # A process that already ended must not stop the cleanup under set -e.
+        [ -z "$program" ] || kill "$program" 2>/dev/null || true
         wait "$runner_pid" 2>/dev/null || true
     fi
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }

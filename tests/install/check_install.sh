@@ -8,7 +8,9 @@
 set -euo pipefail
 build="$1" bindir="$2" programdata="$3" datadir="$4"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+program=""
+# A run cut short (a failed step, the test's timeout) must not leave the program running.
+trap '[ -z "$program" ] || kill "$program" 2>/dev/null; rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
@@ -74,6 +76,7 @@ if kill -0 "$program" 2>/dev/null; then
   kill "$program"
 fi
 wait "$program" || true
+program=""
 if ! $running; then
   echo "the installed program ended on its own instead of running:" >&2
   cat "$work/out.log" >&2
