@@ -33,7 +33,7 @@ GridThemeChoice ChoiceOf(const CGridCtrl* grid)
 
 bool UseThemes(const CGridCtrl* grid)
 {
-    return GridThemes::UseThemes(ChoiceOf(grid));
+    return grid != nullptr && grid->UseThemes();
 }
 
 bool DrawBackground(CGridCtrl* grid, QPainter* dc, std::uint32_t element, int state,
