@@ -512,8 +512,11 @@ TEST_F(FirmwareDownload, TakesANewLoginWhileTheWorkerBuildsHeaders)
     std::thread changer([&] {
         // The same account from two entries, so every header still logs in.
         const CLoginEntry copy = login_;
-        for (bool flip = false; !stop.load(); flip = !flip)
+        // Yielding between changes keeps the race open without starving the worker of the lock.
+        for (bool flip = false; !stop.load(); flip = !flip) {
             dialog.engine.SetLogin(flip ? copy : login_);
+            std::this_thread::yield();
+        }
     });
     constexpr std::uint32_t kRounds = 3;
     std::uint32_t ended = 0;
