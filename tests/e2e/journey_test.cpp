@@ -46,7 +46,6 @@
 #include "controls/loadqstring.h"
 #include "controls/quicklist.h"
 #include "controls/sharedcolors.h"
-#include "e2e/sandbox.h"
 #include "e2e/userinput.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
@@ -67,6 +66,7 @@
 #include "sim/simfirmwareimage.h"
 #include "sim/simstation.h"
 #include "support/loopbacklease.h"
+#include "support/xdgsandbox.h"
 
 namespace lumo::e2e {
 namespace {
@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         LumeditAppTest::SetUp();
-        xdg_ = std::make_unique<XdgSandbox>(root.path());
+        xdg_ = std::make_unique<test::XdgSandbox>(root.path());
         for (const std::uint8_t type : kTypes) {
             stations_.push_back(
                 std::make_unique<sim::SimStation>(sim::MakeProgramLoginState(type)));
@@ -636,7 +636,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<XdgSandbox> xdg_;
+    std::unique_ptr<test::XdgSandbox> xdg_;
     std::vector<std::unique_ptr<sim::SimStation>> stations_;
     std::vector<test::LoopbackLease> leases_;
     std::unique_ptr<CLumeditApp> app_;

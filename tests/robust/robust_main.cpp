@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@
 #include "randomuser.h"
 #include "sim/simcatalog.h"
 #include "sim/simfirmwareimage.h"
+#include "support/xdgsandbox.h"
 #include "watchdog.h"
 
 namespace {
@@ -143,15 +145,18 @@ int main(int argc, char** argv)
         return Usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", QDir::temp().filePath("lumo-robust-runtime").toLocal8Bit());
+    QTemporaryDir temporary;
+    const QDir root(temporary.path());
+    // Everything the run writes, Qt's own files (file dialog history) included, stays in the
+    // run's directory: never the user's, and each seed starts from the same state.
+    std::optional<test::XdgSandbox> sandbox;
+    if (temporary.isValid())
+        sandbox.emplace(root.filePath("xdg"));
     qInstallMessageHandler(FilterMessages);
     QApplication application(argc, argv);
     // Exit and Close Window may end the last main window; the run opens a new one.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QTemporaryDir temporary;
-    const QDir root(temporary.path());
     if (!temporary.isValid() || !root.mkpath("program") || !root.mkpath("runtime") ||
         !root.mkpath("catalog") || !WriteFiles(root)) {
         std::fprintf(stderr, "lumo_robust: cannot prepare %s\n", qPrintable(root.path()));

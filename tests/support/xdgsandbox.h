@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QString>
 
-namespace lumo::e2e {
+namespace lumo::test {
 
 class XdgSandbox
 {
@@ -55,4 +55,4 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
-} // namespace lumo::e2e
+} // namespace lumo::test
