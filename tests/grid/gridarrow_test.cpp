@@ -12,8 +12,8 @@
 #include "grid/gridctrl.h"
 #include "grid/gridsyscolors.h"
 #include "gridbuiltins_fixture.h"
-#include "gridcasename_fixture.h"
 #include "gridsized_fixture.h"
+#include "support/casename.h"
 
 namespace lumo {
 namespace {
@@ -57,7 +57,7 @@ struct ArrowCase
 
 std::string TestName(const ArrowCase& c)
 {
-    return "style" + casename::Token(c.style);
+    return "style" + test::Token(c.style);
 }
 
 class ArrowStyles : public ArrowCells, public ::testing::WithParamInterface<ArrowCase>
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{64, {{2, 7}, {3, 5}, {4, 3}, {5, 1}, {-4, 7}, {-3, 5}, {-2, 3}, {-1, 1}}},
         ArrowCase{128, {{4, 7}, {3, 5}, {2, 3}, {1, 1}, {-2, 7}, {-3, 5}, {-4, 3}, {-5, 1}}},
         ArrowCase{256, {}}),
-    casename::Namer());
+    test::Namer());
 
 TEST_F(ArrowCells, AHighlightedCellKeepsTheTextColourForItsArrow)
 {

@@ -13,8 +13,8 @@
 #include "grid/gridcheckbox.h"
 #include "grid/gridctrl.h"
 #include "gridbuiltins_fixture.h"
-#include "gridcasename_fixture.h"
 #include "gridsized_fixture.h"
+#include "support/casename.h"
 
 namespace lumo {
 namespace {
@@ -91,7 +91,7 @@ struct ClickCase
 
 std::string TestName(const ClickCase& c)
 {
-    return "style" + casename::Token(c.style) + "_from" + casename::Token(c.before);
+    return "style" + test::Token(c.style) + "_from" + test::Token(c.before);
 }
 
 class CheckBoxClicks : public CheckBoxCells, public ::testing::WithParamInterface<ClickCase>
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Odd stored numbers still give a state the box can show.
                       ClickCase{0, -4, 1}, ClickCase{GCB_THREESTATE, -5, 2}, ClickCase{0, 1e300, 0},
                       ClickCase{GCB_TICK | GCB_ROUND, 0.7, 1}),
-    casename::Namer());
+    test::Namer());
 
 struct KeyCase
 {
@@ -134,8 +134,8 @@ struct KeyCase
 
 std::string TestName(const KeyCase& c)
 {
-    return "style" + casename::Token(c.style) + "_from" + casename::Token(c.before) + "_key" +
-           casename::Token(std::string(1, static_cast<char>(c.key)));
+    return "style" + test::Token(c.style) + "_from" + test::Token(c.before) + "_key" +
+           test::Token(std::string(1, static_cast<char>(c.key)));
 }
 
 class CheckBoxKeys : public CheckBoxCells, public ::testing::WithParamInterface<KeyCase>
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{k3, 2, 'n', 1, 0}, KeyCase{k3, 0, '?', 1, 2},
                       KeyCase{0, 0, '?', 0, 0}, KeyCase{0, 0, 'x', 0, 0},
                       KeyCase{0, 1, '\r', 0, 1}),
-    casename::Namer());
+    test::Namer());
 
 TEST_F(CheckBoxCells, OnlyAPressOnTheBoxCounts)
 {
@@ -217,8 +217,8 @@ struct BoxCase
 
 std::string TestName(const BoxCase& c)
 {
-    return "cell" + casename::Token(c.cell.Width()) + "x" + casename::Token(c.cell.Height()) +
-           "_align" + casename::Token(c.alignment) + "_style" + casename::Token(c.style);
+    return "cell" + test::Token(c.cell.Width()) + "x" + test::Token(c.cell.Height()) +
+           "_align" + test::Token(c.alignment) + "_style" + test::Token(c.style);
 }
 
 class CheckBoxPlacement : public ::testing::TestWithParam<BoxCase>
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{{0, 0, 100, 20}, GA_CENTER | GA_TOP, GCB_BOXONLY, {44, 3, 57, 16}},
                       // The alignment places the box only with the box-only style.
                       BoxCase{{10, 20, 110, 40}, GA_RIGHT, 0, {13, 23, 26, 36}}),
-    casename::Namer());
+    test::Namer());
 
 TEST_F(CheckBoxCells, BestSizeIsTheLabelPlusTheBox)
 {

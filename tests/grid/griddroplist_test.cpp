@@ -17,8 +17,8 @@
 #include "grid/griddroplistctrl.h"
 #include "grid/gridkeys.h"
 #include "gridbuiltins_fixture.h"
-#include "gridcasename_fixture.h"
 #include "gridsized_fixture.h"
+#include "support/casename.h"
 
 namespace lumo {
 namespace {
@@ -454,7 +454,7 @@ struct PairsCase
 
 std::string TestName(const PairsCase& c)
 {
-    return "label_" + casename::Token(c.text.toStdString());
+    return "label_" + test::Token(c.text.toStdString());
 }
 
 class DropListPairs : public ::testing::TestWithParam<PairsCase>
@@ -477,7 +477,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairsCase{"a\nb\n", {"a", "b"}, {"-1", "-1"}, false},
                       PairsCase{"a\r5\nb\ntail", {"a", "b"}, {"\r5", "-1"}, true},
                       PairsCase{"\r\n", {""}, {"\r"}, true}),
-    casename::Namer());
+    test::Namer());
 
 TEST(DropListChoices, SplitAtLineFeeds)
 {

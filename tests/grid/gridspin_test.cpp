@@ -20,7 +20,7 @@
 #include "grid/gridctrl.h"
 #include "grid/gridkeys.h"
 #include "grid/gridspin.h"
-#include "gridcasename_fixture.h"
+#include "support/casename.h"
 
 namespace lumo {
 namespace {
@@ -202,7 +202,7 @@ struct EndCase
 
 std::string TestName(const EndCase& c)
 {
-    return casename::Token(c.name);
+    return test::Token(c.name);
 }
 
 class SpinEnds : public SpinCells, public ::testing::WithParamInterface<EndCase>
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f.timer->Advance(15);
                 },
                 false}),
-    casename::Namer());
+    test::Namer());
 
 // Through the cell area: pressed on the spin cell, released over another cell, whose cell type
 // hears the release instead.
@@ -311,7 +311,7 @@ struct KeyCase
 
 std::string TestName(const KeyCase& c)
 {
-    return "key" + casename::Token(c.key);
+    return "key" + test::Token(c.key);
 }
 
 class SpinKeys : public SpinCells, public ::testing::WithParamInterface<KeyCase>
@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, SpinKeys,
                          ::testing::Values(KeyCase{109, CTN_SPIN_DOWN}, KeyCase{189, CTN_SPIN_DOWN},
                                            KeyCase{107, CTN_SPIN_UP}, KeyCase{187, CTN_SPIN_UP},
                                            KeyCase{VK_DOWN, 0}, KeyCase{VK_UP, 0}, KeyCase{'5', 0}),
-                         casename::Namer());
+                         test::Namer());
 
 TEST_F(SpinCells, EditAreaAndBestSizeLeaveRoomForTheButtons)
 {
