@@ -1,5 +1,6 @@
 #include "comm/firmwaredownloader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -34,6 +35,8 @@ enum : std::uint32_t
     kCodeUnknownType = 888,
 };
 
+// The image is read and sent one piece (a hundredth) per tick.
+constexpr std::uint32_t kPieceTickMs = 1;
 constexpr std::uint32_t kAuthenticationTimeoutMs = 10000;
 constexpr std::uint32_t kCompletionTimeoutMs = 30000;
 
@@ -196,7 +199,7 @@ void CFirmwareDownloader::Step()
         }
         break;
     case kDownloadLoading:
-        DueIn(1);
+        DuePaced(kPieceTickMs);
         LoadStep();
         break;
     case kDownloadConnecting:
@@ -206,7 +209,7 @@ void CFirmwareDownloader::Step()
         if (writable_)
             HeaderStep();
         else
-            DueIn(kIdleTickMs);
+            WaitForRoom();
         break;
     case kDownloadAwaitingAuthentication:
         WaitStep(kAuthenticationTimeoutMs, kDownloadAuthenticationTimeout);
@@ -218,7 +221,7 @@ void CFirmwareDownloader::Step()
         if (writable_)
             ImageStep();
         else
-            DueIn(kIdleTickMs);
+            WaitForRoom();
         break;
     default:
         DueIn(kIdleTickMs);
@@ -304,6 +307,8 @@ void CFirmwareDownloader::HeaderStep()
                                kDownloadAuthenticationSendFailed);
     if (sent < 0)
         return;
+    if (sent > 0)
+        MarkProgress();
     headerBytesSent_ += static_cast<std::uint32_t>(sent);
     if (headerBytesSent_ < headerLength_) {
         DueIn(0);
@@ -325,6 +330,8 @@ void CFirmwareDownloader::ImageStep()
             SendSome(image_.GetData() + imageBytesSent_, piece, kDownloadImageSendFailed);
         if (sent < 0)
             return;
+        if (sent > 0)
+            MarkProgress();
         imageBytesSent_ += static_cast<std::uint32_t>(sent);
     }
     if (imageBytesSent_ >= total) {
@@ -334,14 +341,26 @@ void CFirmwareDownloader::ImageStep()
         DueIn(kTickMs);
         ReportPhase(IDS_FINISHING, kCompletionTimeoutMs);
     } else {
-        DueIn(1);
+        DuePaced(kPieceTickMs);
         ReportPosition(imageBytesSent_);
     }
+}
+
+void CFirmwareDownloader::WaitForRoom()
+{
+    const TickMs idle = GetTickCount64() - lastProgress_;
+    if (idle >= kStallLimitMs) {
+        Fail(kDownloadStalled);
+        return;
+    }
+    // The room, when it comes, resumes the engine at once; until then only the limit matters.
+    DueIn(static_cast<std::uint32_t>(std::min<TickMs>(kIdleTickMs, kStallLimitMs - idle)));
 }
 
 void CFirmwareDownloader::OnConnected()
 {
     state_ = kDownloadSendingHeader;
+    MarkProgress();
 }
 
 bool CFirmwareDownloader::OnReadable()
@@ -374,6 +393,7 @@ bool CFirmwareDownloader::OnReadable()
         }
         DueIn(0);
         state_ = kDownloadSendingImage;
+        MarkProgress();
         ReportPhase(kTextSending, image_.GetSize());
         return true;
     }

@@ -44,6 +44,7 @@ enum DownloadError : std::uint32_t
     kDownloadInvalidState = IDS_INVALID_STATE,
     kDownloadReceiveError = IDS_ERROR_RECEIVING_FROM_DEVICE,
     kDownloadSendError = IDS_ERROR_SENDING_TO_DEVICE,
+    kDownloadStalled = IDS_TIMED_OUT_SENDING_TO_DEVICE,
 };
 
 // The device's answers.
@@ -71,6 +72,10 @@ std::string GetFirmwareTargetPath(const std::string& path);
 class CFirmwareDownloader final : public CTcpEngine
 {
 public:
+    // A device that takes no data for this long while the header or the image is under way
+    // fails: it stopped reading, and the room to send that the engine waits for never comes.
+    static constexpr std::uint32_t kStallLimitMs = 30000;
+
     // progress: not owned; every report of the engine goes there.
     explicit CFirmwareDownloader(CLUMProgressInfo* progress);
     ~CFirmwareDownloader() override;
@@ -112,6 +117,10 @@ private:
     void PrepareImage();
     void HeaderStep();
     void ImageStep();
+    // A tick of a sending state while the socket has no room.
+    void WaitForRoom();
+    // The device took data: the stall limit counts from now.
+    void MarkProgress() { lastProgress_ = GetTickCount64(); }
     void FailAnswer(std::uint32_t word);
 
     CLoginEntry login_;
@@ -122,6 +131,7 @@ private:
     std::uint32_t headerBytesSent_ = 0;
     std::uint32_t imageBytesSent_ = 0;
     std::uint32_t replyBytes_ = 0;
+    TickMs lastProgress_ = 0;
     std::array<std::uint8_t, kFirmwareHeaderSize> header_{};
     std::array<std::uint8_t, 4> reply_{};
 };

@@ -19,7 +19,7 @@ std::string FormatInvalidState(std::uint32_t code)
 }
 
 CTcpEngine::CTcpEngine(CLUMProgressInfo* progress, std::uint16_t port, InvalidStateCodes codes)
-    : progress_(progress), port_(port), codes_(codes), nextTick_(GetTickCount64())
+    : progress_(progress), port_(port), codes_(codes), nextTick_(GetTickMicros())
 {
 }
 
@@ -45,16 +45,18 @@ void CTcpEngine::SetSocketEvent(std::uint32_t mask)
 void CTcpEngine::Resume()
 {
     CAutoLock hold(lock_);
-    nextTick_ = GetTickCount64();
+    nextTick_ = GetTickMicros();
 }
 
 std::uint32_t CTcpEngine::GetTimeToNextTick()
 {
     CAutoLock hold(lock_);
-    const TickMs now = GetTickCount64();
+    const TickUs now = GetTickMicros();
     if (nextTick_ <= now)
         return 0;
-    return static_cast<std::uint32_t>(std::min<TickMs>(nextTick_ - now, 0xFFFFFFFFu));
+    // Rounded up: a wait of whole milliseconds never ends before the deadline.
+    const TickUs ms = (nextTick_ - now + kMicrosPerMs - 1) / kMicrosPerMs;
+    return static_cast<std::uint32_t>(std::min<TickUs>(ms, 0xFFFFFFFFu));
 }
 
 EnginePhase CTcpEngine::GetPhase()
@@ -77,7 +79,7 @@ void CTcpEngine::Reset()
     row_ = 0xFFFFFFFF;
     address_ = 0;
     commands_.clear();
-    nextTick_ = GetTickCount64();
+    nextTick_ = GetTickMicros();
     CloseSocket();
     ResetState();
 }
@@ -103,12 +105,24 @@ void CTcpEngine::SetTargetDevice(std::uint32_t address, std::uint32_t row)
 
 void CTcpEngine::DueIn(std::uint32_t ms)
 {
-    nextTick_ = GetTickCount64() + ms;
+    nextTick_ = GetTickMicros() + TickUs{ms} * kMicrosPerMs;
+}
+
+void CTcpEngine::DuePaced(std::uint32_t ms)
+{
+    const TickUs period = TickUs{ms} * kMicrosPerMs;
+    const TickUs now = GetTickMicros();
+    // A tick more than a period late (the machine was busy) gives up the time beyond that
+    // period instead of catching it up in a burst of back-to-back ticks.
+    const TickUs earliest = now > period ? now - period : 0;
+    nextTick_ = std::max(tickDeadline_ + period, earliest);
 }
 
 void CTcpEngine::OnTick()
 {
     CAutoLock hold(lock_);
+    // A tick run before its deadline (a wake for another reason) paces from now.
+    tickDeadline_ = std::min(nextTick_, GetTickMicros());
     if (commands_.empty()) {
         Step();
         return;

@@ -83,7 +83,11 @@ protected:
 
     // The device to work on next, also told to the progress record.
     void SetTargetDevice(std::uint32_t address, std::uint32_t row);
+    // The next tick ms from now.
     void DueIn(std::uint32_t ms);
+    // The next tick of a paced step: ms after the deadline of the tick that runs now, so a late
+    // tick does not push the ones after it back.
+    void DuePaced(std::uint32_t ms);
     // Opens the connection, then counts its time until FD_CONNECT or the limit.
     void ConnectStep();
     // Counts a tick of waiting for the device's answer: a failure with failId past limitMs.
@@ -114,7 +118,10 @@ private:
 
     const std::uint16_t port_;
     const InvalidStateCodes codes_;
-    TickMs nextTick_ = 0;
+    // Deadlines on the steady clock, in microseconds: whole milliseconds would round every
+    // paced tick and add the rounding up.
+    TickUs nextTick_ = 0;
+    TickUs tickDeadline_ = 0; // of the tick that runs now
     std::uint32_t eventMask_ = 0;
 };
 

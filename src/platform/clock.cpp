@@ -18,9 +18,21 @@ TickMs SystemClock::Now() const
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
+TickUs SystemClock::NowMicros() const
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<TickUs>(
+        std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+}
+
 TickMs GetTickCount64()
 {
     return g_clock.load(std::memory_order_acquire)->Now();
+}
+
+TickUs GetTickMicros()
+{
+    return g_clock.load(std::memory_order_acquire)->NowMicros();
 }
 
 ScopedClock::ScopedClock(Clock& clock)

@@ -6,19 +6,27 @@
 namespace lumo {
 
 using TickMs = std::uint64_t;
+// Microseconds on the same time line as TickMs, for deadlines that must not drift by the
+// rounding of a millisecond on every tick.
+using TickUs = std::uint64_t;
+
+inline constexpr TickUs kMicrosPerMs = 1000;
 
 class Clock
 {
 public:
     virtual ~Clock() = default;
     virtual TickMs Now() const = 0;
+    // A clock that keeps whole milliseconds reads its milliseconds here.
+    virtual TickUs NowMicros() const { return Now() * kMicrosPerMs; }
 };
 
-// Milliseconds of the monotonic system clock.
+// The monotonic system clock.
 class SystemClock final : public Clock
 {
 public:
     TickMs Now() const override;
+    TickUs NowMicros() const override;
 };
 
 // A clock that moves only when told; safe to read and advance from any thread.
@@ -37,6 +45,8 @@ private:
 // The process-wide tick, read by sessions, engines and the model: the system clock unless a
 // test installed another one.
 TickMs GetTickCount64();
+// The same tick in microseconds.
+TickUs GetTickMicros();
 
 // Installs a clock for its lifetime (tests); restores the previous one on destruction.
 class ScopedClock

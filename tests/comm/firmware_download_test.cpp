@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -441,6 +442,88 @@ TEST_F(FirmwareDownload, FailuresBeforeTheDeviceAnswers)
         EXPECT_TRUE(upload.header.empty());
         EXPECT_TRUE(upload.image.empty());
     }
+}
+
+// A device that answers the header and then stops reading leaves the engine without room to
+// send; after the stall limit without progress the device fails, its connection is closed and
+// the next device is downloaded as usual.
+TEST_F(FirmwareDownload, ADeviceThatStopsReadingFailsAndTheNextOneGoesOn)
+{
+    FakeDevice& deaf = StartDevice(0, [] {
+        SimFirmwareFaults f;
+        f.deafAfterHeaderAnswer = true;
+        return f;
+    }());
+    FakeDevice& next = StartDevice(0);
+    constexpr std::size_t kLargerThanTheBuffers = kFirmwareMaxFileSize;
+    const std::string path = WriteFile("fw.bib", ImageFile(kLargerThanTheBuffers));
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    CFirmwareDownloader engine(&progress_);
+
+    Begin(engine, path, 0, deaf.address, 0);
+    TickMs lastMoved = clock.Now();
+    std::uint32_t position = 0;
+    const DownloadEngineState end = Run(engine, &clock, [&] {
+        if (last_.text == "Sending..." && last_.value1 != position) {
+            position = last_.value1;
+            lastMoved = clock.Now();
+        }
+        return false;
+    });
+    ASSERT_EQ(end, kDownloadFailed) << last_.text;
+    EXPECT_EQ(last_.text, "Failed: timed out sending to device");
+    EXPECT_EQ(last_.value3, IDS_TIMED_OUT_SENDING_TO_DEVICE);
+    EXPECT_FALSE(engine.GetSocket()->IsOpen());
+    EXPECT_GT(position, 0u);
+    EXPECT_LT(position, kLargerThanTheBuffers);
+    // Not before the limit, and not a whole idle tick after it.
+    const TickMs stalledFor = clock.Now() - lastMoved;
+    EXPECT_GE(stalledFor, CFirmwareDownloader::kStallLimitMs);
+    EXPECT_LT(stalledFor, CFirmwareDownloader::kStallLimitMs + CTcpEngine::kIdleTickMs);
+
+    engine.Reset();
+    Begin(engine, path, 0, next.address, 1);
+    ASSERT_EQ(Run(engine, &clock), kDownloadComplete) << last_.text;
+    ASSERT_TRUE(next.server->WaitForFinished(1, 5000));
+    EXPECT_TRUE(next.server->Uploads().at(0).crcOk);
+}
+
+// The image is read and sent one piece per millisecond tick. A worker whose waits end late
+// (a loaded machine, the clock's rounding) must not stretch that pacing: each tick falls due a
+// period after the previous tick's deadline, not after the late moment it ran.
+TEST_F(FirmwareDownload, LateWakesKeepThePiecesAtTheirPace)
+{
+    FakeDevice& fake = StartDevice(0);
+    constexpr std::size_t kSize = 100000; // 100 pieces to read, 101 to send
+    const std::string path = WriteFile("fw.bib", ImageFile(kSize));
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    CFirmwareDownloader engine(&progress_);
+    Begin(engine, path, 0, fake.address);
+
+    constexpr TickMs kLateMs = 1;
+    std::map<std::string, TickMs> began; // by progress text, on the fake clock
+    while (engine.GetState() != kDownloadComplete && engine.GetState() != kDownloadFailed) {
+        const std::uint32_t due = engine.GetTimeToNextTick();
+        const WaitResult woke = WaitForObjects({}, {engine.GetSocket()}, due == 0 ? 0 : 2);
+        if (woke.status == WaitStatus::Socket) {
+            engine.OnNetworkEvents();
+        } else {
+            clock.Advance(due == 0 ? 0 : due + kLateMs);
+            engine.OnTick();
+        }
+        ProgressData report;
+        if (progress_.TakeUpdate(&report))
+            began.emplace(report.text, clock.Now());
+    }
+    ASSERT_EQ(engine.GetState(), kDownloadComplete) << progress_.GetData().text;
+    const TickMs loading = began.at("Connecting...") - began.at("Loading...");
+    const TickMs sending = began.at("Finishing...") - began.at("Sending...");
+    // 100 ticks apart as designed; a tick scheduled from the late moment takes twice as long.
+    constexpr TickMs kDesignedMs = 100;
+    EXPECT_LE(loading, kDesignedMs + kDesignedMs / 4);
+    EXPECT_LE(sending, kDesignedMs + kDesignedMs / 4);
 }
 
 TEST_F(FirmwareDownload, AbortStopsTheImageButNotTheDeviceThatHasItAll)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <sys/socket.h>
+
 #include "model/byteorder.h"
 #include "model/crc16.h"
 #include "platform/wait.h"
@@ -16,8 +18,17 @@ constexpr std::uint32_t kLargestImage = 0x3FFFFD + 2;
 constexpr std::uint16_t kTypeCode = 0xAAAA;
 constexpr std::uint16_t kModelCodes[] = {0x0112, 0x3501, 0x4525, 0x5013, 0x2354};
 constexpr std::uint16_t kRightsToDownload = 0x0014; // download or admin
+// What a device that stopped reading leaves room for; the kernel rounds it up a little.
+constexpr int kDeafReceiveBuffer = 4096;
 
 } // namespace
+
+std::vector<std::uint8_t> MakeSimFirmwareAnswer(std::uint32_t word)
+{
+    std::vector<std::uint8_t> bytes(4);
+    PutU32BE(bytes.data(), word);
+    return bytes;
+}
 
 bool SimFirmwareServer::Start(std::uint32_t address)
 {
@@ -82,6 +93,10 @@ void SimFirmwareServer::Serve(Socket& connection)
     current_ = SimFirmwareUpload{};
     phase_ = Phase::Header;
     pending_.clear();
+    if (active_.deafAfterHeaderAnswer) {
+        const int small = kDeafReceiveBuffer;
+        (void)::setsockopt(connection.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    }
     connection.SelectEvents(FD_READ | FD_CLOSE);
     std::vector<std::uint8_t> buffer(256 * 1024);
     while (!thread_.StopRequested()) {
@@ -101,6 +116,11 @@ void SimFirmwareServer::Serve(Socket& connection)
                 }
                 if (!Take(connection, buffer.data(), static_cast<std::size_t>(got)))
                     return;
+                if (phase_ == Phase::Deaf) {
+                    // Only the engine's hang-up is noticed from now on.
+                    connection.SelectEvents(FD_CLOSE);
+                    break;
+                }
             }
         }
         if (events.Has(FD_CLOSE))
@@ -130,6 +150,8 @@ bool SimFirmwareServer::Take(Socket& connection, const std::uint8_t* data, std::
         current_.image.insert(current_.image.end(), data, data + take);
         return TakeImage(connection);
     }
+    case Phase::Deaf:
+        return true;
     case Phase::Done:
         return active_.keepOpenAfterAnswer;
     }
@@ -169,6 +191,10 @@ bool SimFirmwareServer::TakeHeader(Socket& connection)
     if (verdict != 0xACED0000) {
         phase_ = Phase::Done;
         return active_.keepOpenAfterAnswer;
+    }
+    if (active_.deafAfterHeaderAnswer) {
+        phase_ = Phase::Deaf;
+        return true;
     }
     phase_ = Phase::Image;
     current_.image.reserve(std::min(up.declaredSize, kLargestImage));
@@ -214,10 +240,9 @@ std::uint32_t SimFirmwareServer::JudgeHeader(const SimFirmwareUpload& upload) co
 
 void SimFirmwareServer::Answer(Socket& connection, std::uint32_t word)
 {
-    std::uint8_t bytes[4];
-    PutU32BE(bytes, word);
+    const std::vector<std::uint8_t> bytes = MakeSimFirmwareAnswer(word);
     // Four bytes always fit in an empty send buffer of a fresh connection.
-    connection.Send(bytes, sizeof bytes);
+    connection.Send(bytes.data(), bytes.size());
     current_.answers.push_back(word);
 }
 

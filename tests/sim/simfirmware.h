@@ -26,6 +26,9 @@ struct SimFirmwareFaults
     bool closeAfterHeader = false;          // hang up instead of answering the header
     std::int64_t closeAfterImageBytes = -1; // hang up once this many image bytes arrived
     bool keepOpenAfterAnswer = false;       // the final answer does not end the connection
+    // Accepts the header, then reads nothing more (with a small receive buffer, so the
+    // engine's sends soon find no room); the connection stays until the engine ends it.
+    bool deafAfterHeaderAnswer = false;
 };
 
 // One connection as the device saw it.
@@ -41,6 +44,9 @@ struct SimFirmwareUpload
     bool crcOk = false;
     std::vector<std::uint32_t> answers; // the words sent back
 };
+
+// The 4-byte word a device answers with (big-endian), as it goes on the wire.
+std::vector<std::uint8_t> MakeSimFirmwareAnswer(std::uint32_t word);
 
 class SimFirmwareServer
 {
@@ -67,6 +73,7 @@ private:
     {
         Header,
         Image,
+        Deaf,
         Done
     };
 
