@@ -1,7 +1,11 @@
 // The attribute grid's worst poll: a 16-channel device whose every channel changed in every
 // group, refreshed and then repainted, against one full repaint of the same grid. Both render
 // offscreen into an image of the grid's size; the "ratio" counter is the first over the second,
-// measured in the same run.
+// both timed in the same iterations.
+//
+// The bare peer is that full repaint: whatever a poll changed, the new values must reach the
+// screen, and drawing every cell of the same grid once is the least that takes; the ratio is
+// what the refresh adds to it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

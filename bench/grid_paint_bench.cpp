@@ -1,6 +1,10 @@
 // A full repaint of a grid control filling 1920x1080 with text in every visible cell, against
 // a QTableView showing the same texts in the same area with the same column widths and row
 // heights. Both render offscreen into an image of the same size.
+//
+// The bare peer is Qt's own table view: the stock widget a window would use instead, drawing
+// the same cells into the same pixels through the same painter, so the ratio printed at the
+// end is what the grid control's own drawing costs against Qt's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -94,5 +98,8 @@ int main(int argc, char** argv)
 {
     lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    return lumo::bench::RunSelectedBenchmarks(&argc, argv) ? 0 : 1;
+    return lumo::bench::RunSelectedBenchmarks(&argc, argv,
+                                              {{"BM_GridControlRepaint", "BM_QTableViewRepaint"}})
+               ? 0
+               : 1;
 }

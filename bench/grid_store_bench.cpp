@@ -1,5 +1,10 @@
 // The grid's cell store against a plain vector of strings doing the same work: 100,000 rows
 // of 5 columns filled, read back top-down, sorted by one column and searched.
+//
+// The bare peer of each operation is a std::vector of rows of std::string doing it with the
+// standard algorithms: the least a store of the same texts can do, with no cell formats,
+// sort keys or row map. The QString vector shows what Qt's own strings cost for reading and
+// sorting. The ratios printed at the end are the store against the plain vector.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -11,6 +16,7 @@
 
 #include "grid/gridcell.h"
 #include "grid/gridmem.h"
+#include "ratioreport.h"
 
 namespace {
 
@@ -266,4 +272,13 @@ BENCHMARK(BM_Sort_QStringVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find_Store)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find_Vector)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return lumo::bench::RunWithRatios(&argc, argv,
+                                      {{"BM_Fill_Store", "BM_Fill_Vector"},
+                                       {"BM_Read_Store", "BM_Read_Vector"},
+                                       {"BM_Sort_Store", "BM_Sort_Vector"},
+                                       {"BM_Find_Store", "BM_Find_Vector"}})
+               ? 0
+               : 1;
+}

@@ -1,11 +1,14 @@
 // A quick list of 10,000 rows x 6 columns scrolled page by page to the end, each page drawn
 // offscreen, against a QTableView over a QStandardItemModel holding the same texts, with the
 // same size, column widths and row height. The quick list asks its owner for every cell it
-// draws; the table view reads its items. Both report milliseconds per page, and the run ends
-// with their ratio.
+// draws; the table view reads its items. Both report milliseconds per page.
+//
+// The bare peer is Qt's own table view over a standard item model: the stock way to show the
+// same rows, drawing the same pages at the same size, so the ratio printed at the end (time
+// per run of all pages, each side timed in its own run) is what the quick list's owner-drawn
+// cells cost against Qt's.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 #include <QApplication>
@@ -28,8 +31,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kColWidth = 120;
 
-double g_quickListMsPerPage = 0;
-double g_tableViewMsPerPage = 0;
 
 QString CellText(int row, int col)
 {
@@ -106,7 +107,7 @@ void BM_QuickListPaging(benchmark::State& state)
     for (auto _ : state) {
         pages = DrawAllPages(list, image);
     }
-    g_quickListMsPerPage = Report(state, pages, timer);
+    Report(state, pages, timer);
 }
 BENCHMARK(BM_QuickListPaging)->Unit(benchmark::kMillisecond);
 
@@ -140,7 +141,7 @@ void BM_QTableViewPaging(benchmark::State& state)
     for (auto _ : state) {
         pages = DrawAllPages(view, image);
     }
-    g_tableViewMsPerPage = Report(state, pages, timer);
+    Report(state, pages, timer);
 }
 BENCHMARK(BM_QTableViewPaging)->Unit(benchmark::kMillisecond);
 
@@ -150,12 +151,8 @@ int main(int argc, char** argv)
 {
     lumo::bench::UseOffscreenPlatform();
     QApplication app(argc, argv);
-    if (!lumo::bench::RunSelectedBenchmarks(&argc, argv))
-        return 1;
-    if (g_quickListMsPerPage > 0 && g_tableViewMsPerPage > 0) {
-        std::printf("quick list %.3f ms/page, QTableView %.3f ms/page, ratio %.2f\n",
-                    g_quickListMsPerPage, g_tableViewMsPerPage,
-                    g_quickListMsPerPage / g_tableViewMsPerPage);
-    }
-    return 0;
+    return lumo::bench::RunSelectedBenchmarks(&argc, argv,
+                                              {{"BM_QuickListPaging", "BM_QTableViewPaging"}})
+               ? 0
+               : 1;
 }

@@ -1,1 +1,3 @@
-lumo_add_benchmark(send ${CMAKE_CURRENT_LIST_DIR}/send_bench.cpp DEPS lumo_comm lumo_sim)
+lumo_add_benchmark(send ${CMAKE_CURRENT_LIST_DIR}/send_bench.cpp
+                   ${PROJECT_SOURCE_DIR}/tests/support/loopbacklease.cpp
+                   DEPS lumo_comm lumo_sim)

@@ -1,7 +1,9 @@
 // Sending a 16-channel device with every attribute changed to the fake device on loopback,
-// through the engine and its worker loop, against the bare round trips the same conversation
-// needs: a connect, the greeting and seven request/answer pairs of the same sizes over plain
-// blocking sockets.
+// through the engine and its worker loop, against a bare peer: the same conversation (a
+// connect, the greeting, and the same frames, each awaiting its answer) over plain blocking
+// sockets, to the same fake device. The device reads, checks and stores the same frames and
+// answers them the same way on both sides, so the ratio printed at the end is what the engine,
+// its worker and its progress reports add to the network and the device.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -11,16 +13,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "blockingsocket.h"
 #include "comm/engineworker.h"
 #include "comm/lumprogressinfo.h"
 #include "comm/sendengine.h"
@@ -29,16 +30,33 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/messagesink.h"
+#include "ratioreport.h"
 #include "sim/simdevice.h"
 #include "sim/simtcpsend.h"
+#include "support/loopbacklease.h"
 
 namespace {
 
 using namespace lumo;
 
-constexpr std::uint32_t kSimAddress = 0x7F00005A;  // 127.0.0.90
-constexpr std::uint32_t kBareAddress = 0x7F00005B; // 127.0.0.91
-constexpr std::uint16_t kBarePort = 2100;
+// The fake device both sides talk to, on a leased address.
+struct FakeDevice
+{
+    FakeDevice()
+    {
+        lease = test::AllocateLoopbackAddress(
+            [this](std::uint32_t address) { return device.Start(address) && tcp.Start(address); });
+    }
+    sim::SimDevice device{sim::MakeSampleState(4)};
+    sim::SimTcpSend tcp{device};
+    test::LoopbackLease lease;
+};
+
+FakeDevice& TheDevice()
+{
+    static FakeDevice fake;
+    return fake;
+}
 
 std::unique_ptr<CLUMDevice> MakeFullyChangedDevice(std::uint32_t address)
 {
@@ -134,14 +152,13 @@ private:
 
 void BM_SendFullyChangedDevice(benchmark::State& state)
 {
-    sim::SimDevice device(sim::MakeSampleState(4));
-    sim::SimTcpSend tcp(device);
-    if (!device.Start(kSimAddress) || !tcp.Start(kSimAddress)) {
+    const std::uint32_t address = TheDevice().lease.Address();
+    if (address == 0) {
         state.SkipWithError("fake device did not start");
         return;
     }
     CLUMDeviceList list;
-    list.Add(MakeFullyChangedDevice(kSimAddress));
+    list.Add(MakeFullyChangedDevice(address));
     CLUMProgressInfo progress;
     CLumSettings settings;
     CSendEngine engine(&progress, settings);
@@ -170,9 +187,9 @@ void BM_SendFullyChangedDevice(benchmark::State& state)
 BENCHMARK(BM_SendFullyChangedDevice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The frames the engine sends for that device, in order.
-std::vector<std::vector<std::uint8_t>> ConversationFrames()
+std::vector<std::vector<std::uint8_t>> ConversationFrames(std::uint32_t address)
 {
-    auto d = MakeFullyChangedDevice(kBareAddress);
+    auto d = MakeFullyChangedDevice(address);
     std::vector<std::vector<std::uint8_t>> frames;
     std::uint16_t sequence = 1;
     for (std::uint16_t type = kSendLogin; type <= kSendFinish; ++type) {
@@ -190,30 +207,6 @@ std::vector<std::vector<std::uint8_t>> ConversationFrames()
     return frames;
 }
 
-bool ReadAll(int fd, std::uint8_t* buffer, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, buffer, size, 0);
-        if (n <= 0)
-            return false;
-        buffer += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 sockaddr_in Address(std::uint32_t address, std::uint16_t port)
 {
     sockaddr_in sa{};
@@ -223,51 +216,29 @@ sockaddr_in Address(std::uint32_t address, std::uint16_t port)
     return sa;
 }
 
-// The same conversation's shape with nothing but blocking sockets on both ends.
+// The same conversation with blocking sockets, to the same fake device.
 void BM_BareRoundTrips(benchmark::State& state)
 {
-    const auto frames = ConversationFrames();
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    const sockaddr_in sa = Address(kBareAddress, kBarePort);
-    if (::bind(listener, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0 ||
-        ::listen(listener, 8) != 0) {
-        ::close(listener);
-        state.SkipWithError("bind failed");
+    const std::uint32_t address = TheDevice().lease.Address();
+    if (address == 0) {
+        state.SkipWithError("fake device did not start");
         return;
     }
-    std::atomic<bool> stop{false};
-    std::thread server([&] {
-        const std::uint8_t answer[11] = {'A', 'C', 'K', 0, 6, 0, 0, 0, 0, 0, 0};
-        while (!stop.load()) {
-            const int fd = ::accept(listener, nullptr, nullptr);
-            if (fd < 0)
-                break;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            std::vector<std::uint8_t> frame(8192);
-            bool ok = WriteAll(fd, answer, sizeof answer);
-            while (ok) {
-                ok = ReadAll(fd, frame.data(), 5);
-                if (!ok)
-                    break;
-                const std::size_t rest = GetU16BE(frame.data() + 3);
-                ok = rest <= frame.size() - 5 && ReadAll(fd, frame.data() + 5, rest) &&
-                     WriteAll(fd, answer, sizeof answer);
-            }
-            ::close(fd);
-        }
-    });
-    std::uint8_t reply[11];
+    const auto frames = ConversationFrames(address);
+    const sockaddr_in sa = Address(address, CSendEngine::kDevicePort);
+    const int one = 1;
+    std::uint8_t reply[CSendEngine::kReplySize];
     double slowest = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0 &&
-                  ReadAll(fd, reply, sizeof reply);
-        for (const auto& frame : frames)
-            ok = ok && WriteAll(fd, frame.data(), frame.size()) && ReadAll(fd, reply, sizeof reply);
+                  bench::ReceiveAll(fd, reply, sizeof reply);
+        for (const auto& frame : frames) {
+            ok = ok && bench::SendAll(fd, frame.data(), frame.size()) &&
+                 bench::ReceiveAll(fd, reply, sizeof reply) && GetU16BE(reply + 9) == 0;
+        }
         ::close(fd);
         if (!ok) {
             state.SkipWithError("bare exchange failed");
@@ -278,14 +249,16 @@ void BM_BareRoundTrips(benchmark::State& state)
         slowest = std::max(slowest, took.count());
     }
     state.counters["slowest_us"] = slowest;
-    stop.store(true);
-    ::shutdown(listener, SHUT_RDWR);
-    ::close(listener);
-    server.join();
     state.counters["frames"] = static_cast<double>(frames.size());
 }
 BENCHMARK(BM_BareRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return lumo::bench::RunWithRatios(&argc, argv,
+                                      {{"BM_SendFullyChangedDevice", "BM_BareRoundTrips"}})
+               ? 0
+               : 1;
+}

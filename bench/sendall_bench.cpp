@@ -1,13 +1,17 @@
-// The two dialogs end to end against fake devices on loopback, each against what the network
-// alone would cost.
+// The two dialogs end to end against fake devices on loopback, each beside a bare peer doing the
+// same work with nothing of the program's machinery; each side is timed in its own run and the
+// ratio of the pair is printed at the end.
 //
 // Send All to 50 fake devices with one pending change each, through the send-changes dialog (its
-// worker, the engine, the posted status messages and the merge), against 50 bare exchanges of
-// the same frames with blocking sockets to the same fake devices. The ratio is reported.
+// worker, the engine, the posted status messages and the merge). The bare peer: 50 exchanges of
+// the same frames with blocking sockets to the same fake devices. The devices do the same work
+// for both, so the ratio is what the dialog and its engine add to the network and the devices.
 //
-// Firmware to 10 fake devices through the download dialog: the engine paces itself by design
-// (the image is read and sent in hundredths, one piece per millisecond tick); what the run
-// takes beyond that pacing is reported.
+// Firmware to 10 fake devices through the download dialog. The engine paces itself by design
+// (the image is read and sent in hundredths, one piece per millisecond tick), so the bare peer
+// (firmwarepeer.h) carries out that same design, to the same kind of fake devices, with
+// blocking sockets and the steady clock; the ratio is what the dialog and the engine add to
+// the design. The analytic length of the pacing alone is shown as a counter as well.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,7 +20,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,10 +27,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
+#include "firmwarepeer.h"
 #include "comm/firmwareimage.h"
 #include "comm/sendengine.h"
 #include "controls/historycombo.h"
@@ -42,7 +47,6 @@
 #include "platform/profile.h"
 #include "sim/simdevice.h"
 #include "sim/simfirmware.h"
-#include "sim/simfirmwareimage.h"
 #include "sim/simtcpsend.h"
 #include "support/loopbacklease.h"
 
@@ -53,9 +57,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSendDevices = 50;
 constexpr int kFirmwareDevices = 10;
-constexpr std::size_t kImageSize = kFirmwareMaxFileSize;
+constexpr std::size_t kImageSize = bench::kLargestImageFile;
 constexpr std::size_t kReplySize = CSendEngine::kReplySize;
 constexpr int kWaitMs = 120000;
+constexpr int kHeartbeatMs = 100;
 
 // One fake device answering the change-sending side, or the firmware side.
 struct FakeDevice
@@ -110,14 +115,19 @@ void ChangeEveryDevice(int round)
         GlobalDeviceList().GetAt(i)->SetDescription("round " + std::to_string(round), true);
 }
 
+// Runs the event loop until done() holds, sleeping while no event comes. (The overload of
+// processEvents with a time limit ignores WaitForMoreEvents and would spin.)
 bool Pump(const std::function<bool()>& done)
 {
     QElapsedTimer timer;
     timer.start();
+    // Wakes the loop now and then, so the limit is checked while no event arrives.
+    QTimer heartbeat;
+    heartbeat.start(kHeartbeatMs);
     while (!done()) {
         if (timer.elapsed() > kWaitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -145,20 +155,8 @@ std::vector<std::vector<std::uint8_t>> OneChangeFrames(const CLUMDevice& device)
 
 bool Exchange(int fd, const std::uint8_t* out, std::size_t outSize)
 {
-    for (std::size_t done = 0; done < outSize;) {
-        const ssize_t n = ::send(fd, out + done, outSize - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
     std::uint8_t reply[kReplySize];
-    for (std::size_t got = 0; got < kReplySize;) {
-        const ssize_t n = ::recv(fd, reply + got, kReplySize - got, 0);
-        if (n <= 0)
-            return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
+    return bench::SendAll(fd, out, outSize) && bench::ReceiveAll(fd, reply, kReplySize);
 }
 
 // One device's conversation with blocking sockets: connect, greeting, the frames and their
@@ -181,7 +179,6 @@ bool BareConversation(std::uint32_t address, const std::vector<std::vector<std::
 }
 
 std::vector<std::unique_ptr<FakeDevice>>* g_sendFleet = nullptr;
-double g_bareSeconds = 0;
 
 void BM_BareExchanges50(benchmark::State& state)
 {
@@ -195,7 +192,6 @@ void BM_BareExchanges50(benchmark::State& state)
             work.emplace_back(device->GetIPAddress(), OneChangeFrames(*device));
         }
     }
-    double total = 0;
     for (auto _ : state) {
         const auto started = Clock::now();
         for (const auto& [address, frames] : work) {
@@ -206,9 +202,7 @@ void BM_BareExchanges50(benchmark::State& state)
         }
         const std::chrono::duration<double> took = Clock::now() - started;
         state.SetIterationTime(took.count());
-        total += took.count();
     }
-    g_bareSeconds = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareExchanges50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -216,7 +210,6 @@ void BM_SendAllDialog50(benchmark::State& state)
 {
     ListDevices(*g_sendFleet);
     MemoryProfile profile;
-    double total = 0;
     int round = 0;
     for (auto _ : state) {
         ChangeEveryDevice(++round);
@@ -234,7 +227,6 @@ void BM_SendAllDialog50(benchmark::State& state)
         }
         const std::chrono::duration<double> took = Clock::now() - started;
         state.SetIterationTime(took.count());
-        total += took.count();
         for (long row = 0; row < kSendDevices; ++row) {
             if (dialog.GetStatusText(row) != QStringLiteral("Complete")) {
                 state.SkipWithError("a device failed");
@@ -242,9 +234,6 @@ void BM_SendAllDialog50(benchmark::State& state)
             }
         }
     }
-    const double mean = total / static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = g_bareSeconds * 1000;
-    state.counters["ratio_to_bare"] = g_bareSeconds > 0 ? mean / g_bareSeconds : 0;
 }
 BENCHMARK(BM_SendAllDialog50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -269,11 +258,8 @@ void BM_FirmwareDialog10(benchmark::State& state)
 {
     const auto fleet = StartFleet(kFirmwareDevices, true);
     ListDevices(fleet);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lumo-sendall-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string image = (dir / "lumo.bib").string();
-    sim::WriteFirmwareFile(image, sim::MakeFirmwareImage(kImageSize));
+    const bench::ImageFile file;
+    const std::string& image = file.Path();
     MemoryProfile profile;
     const double designed = DesignedPacingSeconds(kImageSize, kFirmwareDevices);
     double total = 0;
@@ -299,13 +285,31 @@ void BM_FirmwareDialog10(benchmark::State& state)
                 state.SkipWithError("an image arrived damaged");
         }
     }
-    std::filesystem::remove_all(dir);
     const double mean = total / static_cast<double>(state.iterations());
     state.counters["designed_ms"] = designed * 1000;
     state.counters["beyond_ms"] = (mean - designed) * 1000;
     state.counters["beyond_per_device_ms"] = (mean - designed) * 1000 / kFirmwareDevices;
 }
 BENCHMARK(BM_FirmwareDialog10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_BarePacedFirmware10(benchmark::State& state)
+{
+    const bench::FirmwareFleet fleet(kFirmwareDevices);
+    const bench::ImageFile file;
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        const std::vector<std::uint8_t> image = bench::BarePacedLoad(file.Path());
+        for (int device = 0; device < fleet.Count(); ++device) {
+            if (!bench::BarePacedDownload(fleet.Address(device), image, file.Path())) {
+                state.SkipWithError("bare download failed");
+                return;
+            }
+        }
+        const std::chrono::duration<double> took = Clock::now() - started;
+        state.SetIterationTime(took.count());
+    }
+}
+BENCHMARK(BM_BarePacedFirmware10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 } // namespace lumo
@@ -316,7 +320,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     auto fleet = lumo::StartFleet(lumo::kSendDevices, false);
     lumo::g_sendFleet = &fleet;
-    const bool ran = lumo::bench::RunSelectedBenchmarks(&argc, argv);
+    const bool ran = lumo::bench::RunSelectedBenchmarks(
+        &argc, argv,
+        {{"BM_SendAllDialog50", "BM_BareExchanges50"},
+         {"BM_FirmwareDialog10", "BM_BarePacedFirmware10"}});
     lumo::GlobalDeviceList().DeleteAll();
     return ran ? 0 : 1;
 }

@@ -2,6 +2,11 @@
 // sleep in their waits, never spin. Each case runs its thread for the given number of seconds
 // (30 by default) while the benchmark's own thread sleeps, and reports the process CPU time
 // spent meanwhile, in milliseconds.
+//
+// There is no bare peer to run: its figure is known. A thread blocked in its wait uses no CPU,
+// so the bare side of every case is 0 ms, and each figure is all excess. The silent device is
+// a leased loopback address where nothing listens, so no fake device of a test running
+// alongside can answer in its place.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -20,12 +25,17 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/messagesink.h"
+#include "support/loopbacklease.h"
 
 namespace lumo {
 namespace {
 
-// Nobody listens there: every request goes unanswered.
-constexpr std::uint32_t kSilentDevice = 0x7F000009;
+// Nobody listens there while the lease is held: every request goes unanswered.
+std::uint32_t SilentDevice()
+{
+    static const test::LoopbackLease lease = test::AllocateLoopbackAddress();
+    return lease.Address();
+}
 
 class NullSink : public MessageSink
 {
@@ -79,7 +89,7 @@ void PresencePoller(benchmark::State& state, bool withDevice)
     CLUMDeviceList devices;
     if (withDevice) {
         auto listed = std::make_unique<CLUMDevice>();
-        listed->SetIPAddress(kSilentDevice);
+        listed->SetIPAddress(SilentDevice());
         devices.Add(std::move(listed));
     }
     CFrameList frames;
@@ -98,7 +108,7 @@ void BM_SessionThreadWithoutDevice(benchmark::State& state)
 }
 void BM_SessionThreadSilentDevice(benchmark::State& state)
 {
-    SessionThread(state, kSilentDevice);
+    SessionThread(state, SilentDevice());
 }
 void BM_PresencePollerEmptyList(benchmark::State& state)
 {

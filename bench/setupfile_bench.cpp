@@ -1,5 +1,10 @@
 // Setup files of a 16-channel device with every section: writing and reading, in memory and
 // through files, against a bare tinyxml2 parse of the same document.
+//
+// The bare peer of reading is tinyxml2 parsing the same text with the same white-space mode
+// and applying nothing: the floor any reader built on that parser stands on, so the ratio
+// printed at the end is what finding and applying the values adds to the parse. Writing and
+// the file round trips have no bare peer; they are shown as they are.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,6 +18,7 @@
 #include "model/lumdevice.h"
 #include "model/setupfilereader.h"
 #include "model/setupfilewriter.h"
+#include "ratioreport.h"
 
 namespace lumo {
 namespace {
@@ -167,4 +173,9 @@ BENCHMARK(BM_BareTinyxmlParse);
 } // namespace
 } // namespace lumo
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return lumo::bench::RunWithRatios(&argc, argv, {{"BM_ReadSetupText", "BM_BareTinyxmlParse"}})
+               ? 0
+               : 1;
+}

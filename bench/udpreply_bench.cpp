@@ -1,5 +1,9 @@
 // Replies parsed into their record and applied to a device, per reply kind. Two replies of
 // each kind with different values alternate, so every apply stores values (the costly case).
+//
+// No bare peer runs: parsing and applying is the work itself, with no machinery around it to
+// compare against. The figures are absolute, per reply; the sender address is only a value
+// written into and read from the replies, never a socket.
 #include <array>
 #include <cstdint>
 #include <span>
