@@ -39,7 +39,7 @@ public:
     QSize sizeHint() const override
     {
         const QFontMetrics metrics(font());
-        const int textWidth = metrics.horizontalAdvance(bar_.GetDevicePaneState().address);
+        const int textWidth = metrics.horizontalAdvance(bar_.GetShownDevicePane().address);
         const int height = std::max(DeviceImageList().ImageSize().height(), metrics.height()) + 2;
         return {kTextLeft + kTextPadding + textWidth + kTextPadding + kTextRightGap, height};
     }
@@ -48,7 +48,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const CActivityStatusBar::DevicePaneState state = bar_.GetDevicePaneState();
+        const CActivityStatusBar::DevicePaneState& state = bar_.GetShownDevicePane();
         if (sizeHint().width() != width())
             updateGeometry();
         QPainter painter(this);
@@ -108,11 +108,18 @@ CActivityStatusBar::CActivityStatusBar(QWidget* parent)
         timer.Setup(this, kLightMs, -1, 0, false, true);
         connect(&timer, &CWndTimer::Tick, this, &CActivityStatusBar::OnTimer);
     }
+    shownPane_ = GetDevicePaneState();
     addPermanentWidget(devicePane_);
     addPermanentWidget(lightsPane_);
 }
 
 CActivityStatusBar::~CActivityStatusBar() = default;
+
+void CActivityStatusBar::SetOwner(IFrameContext* owner)
+{
+    owner_ = owner;
+    InvalidateDevicePane();
+}
 
 bool CActivityStatusBar::event(QEvent* event)
 {
@@ -193,9 +200,14 @@ CActivityStatusBar::DevicePaneState CActivityStatusBar::GetDevicePaneState() con
 
 void CActivityStatusBar::InvalidateDevicePane()
 {
-    devicePane_->updateGeometry();
+    DevicePaneState state = GetDevicePaneState();
+    if (state == shownPane_)
+        return;
+    const bool resized = state.address != shownPane_.address;
+    shownPane_ = std::move(state);
+    if (resized)
+        devicePane_->updateGeometry();
     devicePane_->update();
-    lightsPane_->update();
 }
 
 std::uint32_t CActivityStatusBar::HelpHitTest(QPoint pos) const

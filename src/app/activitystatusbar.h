@@ -44,23 +44,28 @@ public:
         int image = 0;
         int overlay = 0;
         bool pending = false;
+        friend bool operator==(const DevicePaneState&, const DevicePaneState&) = default;
     };
 
     explicit CActivityStatusBar(QWidget* parent = nullptr);
     ~CActivityStatusBar() override;
 
     // The frame whose current device and login the device pane shows (may be null).
-    void SetOwner(IFrameContext* owner) { owner_ = owner; }
+    void SetOwner(IFrameContext* owner);
     // UWM_TRANSFER_ACTIVITY: turns that indicator on; values above 3 are ignored.
     void OnTransferActivity(WPARAM which);
-    // Repaints the device pane and the lights (the current device changed).
+    // Brings the device pane up to date (the current device, its login or its data may have
+    // changed); repaints it only when what it shows differs, and lays the bar out again only
+    // when its text does.
     void InvalidateDevicePane();
 
     bool IsIndicatorOn(int which) const;
     // The light pictures shown now (kLightDark, kLightLit or kLightFailure).
     int GetLeftLight() const;
     int GetRightLight() const;
+    // What the device pane would show now (read under the device-list lock), and what it shows.
     DevicePaneState GetDevicePaneState() const;
+    const DevicePaneState& GetShownDevicePane() const { return shownPane_; }
     // The help context of the pane under pos (this bar's coordinates).
     std::uint32_t HelpHitTest(QPoint pos) const;
 
@@ -78,6 +83,7 @@ private:
     IFrameContext* owner_ = nullptr;
     std::array<bool, kIndicatorCount> indicators_{};
     std::array<CWndTimer, kIndicatorCount> timers_;
+    DevicePaneState shownPane_;
     QWidget* devicePane_;
     QWidget* lightsPane_;
 };

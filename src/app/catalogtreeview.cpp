@@ -41,6 +41,10 @@ static_assert(kNodeImageUnknownAbsent == kImageNoDevice);
 static_assert(kNodeImageCount == kImageCount);
 
 constexpr int kNodeRole = Qt::UserRole;
+// What an item's icon shows (image and overlay), and whether its device has unsent changes
+// (the delegate's colours): kept so that a refresh repaints an item only when they change.
+constexpr int kPictureRole = Qt::UserRole + 1;
+constexpr int kPendingRole = Qt::UserRole + 2;
 
 constexpr char kDeviceSpacingName[] = "DeviceSpacing";
 constexpr int kDefaultDeviceSpacing = 22;
@@ -232,9 +236,30 @@ QIcon CLumeditTreeView::ImageIcon(std::uint32_t image, int overlay) const
 
 void CLumeditTreeView::UpdateItem(QTreeWidgetItem* item, const CLUMONode& node, int overlay)
 {
-    item->setText(0, Utf8(node.GetName()));
-    item->setIcon(0, ImageIcon(node.GetImage(), overlay));
-    item->setToolTip(0, Utf8(node.GetDescription()));
+    const QString text = Utf8(node.GetName());
+    if (item->text(0) != text)
+        item->setText(0, text);
+    SetItemPicture(item, node.GetImage(), overlay);
+    const QString tip = Utf8(node.GetDescription());
+    if (item->toolTip(0) != tip)
+        item->setToolTip(0, tip);
+}
+
+void CLumeditTreeView::SetItemPicture(QTreeWidgetItem* item, std::uint32_t image, int overlay)
+{
+    const QVariant picture(static_cast<qulonglong>(image) << 32 |
+                           static_cast<std::uint32_t>(overlay));
+    if (item->data(0, kPictureRole) == picture)
+        return;
+    item->setData(0, kPictureRole, picture);
+    item->setIcon(0, ImageIcon(image, overlay));
+}
+
+void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, bool pending)
+{
+    const QVariant value(pending);
+    if (item->data(0, kPendingRole) != value)
+        item->setData(0, kPendingRole, value);
 }
 
 QTreeWidgetItem* CLumeditTreeView::MakeItem(CLUMONode& node, QTreeWidgetItem* parent)
@@ -312,13 +337,25 @@ void CLumeditTreeView::OnCurrentItemChanged(QTreeWidgetItem* current)
 void CLumeditTreeView::SetCurrentNode(CLUMONode* node)
 {
     if (QTreeWidgetItem* previous = GetCurrentDeviceItem()) {
-        QFont font = previous->font(0);
-        font.setBold(false);
-        previous->setFont(0, font);
-        previous->setIcon(0, ImageIcon(currentNode_->GetImage(), kNoOverlay));
+        SetItemBold(previous, false);
+        SetItemPicture(previous, currentNode_->GetImage(), kNoOverlay);
     }
     currentNode_ = node;
     UpdateCurrentMark();
+}
+
+int CLumeditTreeView::CurrentOverlay() const
+{
+    return frame_ && frame_->IsLoggedIn() ? kOverlayLoggedIn : kOverlayNotLoggedIn;
+}
+
+void CLumeditTreeView::SetItemBold(QTreeWidgetItem* item, bool bold)
+{
+    QFont font = item->font(0);
+    if (font.bold() == bold)
+        return;
+    font.setBold(bold);
+    item->setFont(0, font);
 }
 
 void CLumeditTreeView::UpdateCurrentMark()
@@ -326,12 +363,8 @@ void CLumeditTreeView::UpdateCurrentMark()
     QTreeWidgetItem* item = GetCurrentDeviceItem();
     if (!item)
         return;
-    QFont font = item->font(0);
-    font.setBold(true);
-    item->setFont(0, font);
-    const bool loggedIn = frame_ && frame_->IsLoggedIn();
-    item->setIcon(
-        0, ImageIcon(currentNode_->GetImage(), loggedIn ? kOverlayLoggedIn : kOverlayNotLoggedIn));
+    SetItemBold(item, true);
+    SetItemPicture(item, currentNode_->GetImage(), CurrentOverlay());
 }
 
 void CLumeditTreeView::AddDevice(const CLUMDiscoveryInfo& record, bool& added)
@@ -433,8 +466,10 @@ void CLumeditTreeView::OnDeviceRefresh(std::uint32_t address)
                 node.SetName(label.name);
                 node.SetDescription(label.description);
                 node.SetKey(device->GetIPAddress());
-                if (auto* item = static_cast<QTreeWidgetItem*>(node.GetTreeItem()))
-                    UpdateItem(item, node);
+                if (auto* item = static_cast<QTreeWidgetItem*>(node.GetTreeItem())) {
+                    UpdateItem(item, node, &node == currentNode_ ? CurrentOverlay() : kNoOverlay);
+                    SetItemPending(item, device->IsAnyChanged());
+                }
                 return false;
             },
             CLUMONode::kSkipStart | CLUMONode::kDepthFirst);

@@ -131,7 +131,13 @@ private:
     void ForgetItems();
     bool IsBranchShown(const CLUMONode& node) const;
     QTreeWidgetItem* MakeItem(CLUMONode& node, QTreeWidgetItem* parent);
+    // Each setter touches the item only where it differs, so an unchanged item is not repainted.
     void UpdateItem(QTreeWidgetItem* item, const CLUMONode& node, int overlay = 0);
+    void SetItemPicture(QTreeWidgetItem* item, std::uint32_t image, int overlay);
+    void SetItemPending(QTreeWidgetItem* item, bool pending);
+    static void SetItemBold(QTreeWidgetItem* item, bool bold);
+    // The overlay of the current device's item: logged in or not.
+    int CurrentOverlay() const;
     QIcon ImageIcon(std::uint32_t image, int overlay) const;
     // Whether position lies on the icon or label of item (not on the indentation or the
     // empty part of the row).

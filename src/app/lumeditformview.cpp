@@ -128,11 +128,11 @@ void CLumeditFormView::QueueCommand(std::uint32_t kind, std::uint32_t a, std::ui
 
 void CLumeditFormView::ChangeDevice(bool autoConnect)
 {
+    UpdatePages(kChangeAll, 0);
+
     CAutoLock lock(GlobalDeviceList().GetLock());
     CLUMDevice* device = GetCurrentDevice();
     const std::uint32_t address = device ? device->GetIPAddress() : 0;
-    UpdatePages(kChangeAll, 0);
-
     CDeviceLogin login;
     if (frame_) {
         CDeviceLogin& state = frame_->GetLoginState();
@@ -188,13 +188,30 @@ void CLumeditFormView::ClearPTCounters(std::uint32_t port)
     QueueCommand(kSessionClearPTCounters, port);
 }
 
+CLumeditFormView::SectionState CLumeditFormView::ReadSectionState() const
+{
+    CAutoLock lock(GlobalDeviceList().GetLock());
+    const CLUMDevice* device = GetCurrentDevice();
+    SectionState state;
+    state.portZeroTitle = CDlgPT::GetSectionTitle(device, 0);
+    if (!device)
+        return state;
+    const CLumSettings& settings = AppSettings();
+    const bool admin = (device->GetLogin()->GetRights() & ACCESS_ADMIN) != 0;
+    state.device = true;
+    for (unsigned port = 0; port < CLUMDevice::kPortCount; ++port)
+        state.passThrough[port] = port < device->GetPortCount() &&
+                                  ((port == 0 && device->HasGPIO()) || device->HasPassThrough());
+    state.snmp = !settings.IsHideSNMPConfig() && admin && device->SupportsSNMP();
+    state.auth = !settings.IsHideAuthTable() && admin;
+    return state;
+}
+
 void CLumeditFormView::UpdatePages(std::uint16_t groups, std::uint16_t /*channels*/)
 {
     if (!pages_ || !manager_)
         return;
-    CAutoLock lock(GlobalDeviceList().GetLock());
-    const CLUMDevice* device = GetCurrentDevice();
-
+    // Each page reads its own copy of the device: no lock is held while they draw.
     if (groups & kDevicePageGroups)
         pages_->UpdateFromDevice(FormPage::kDevice);
     if (groups & kPassThroughPageGroups) {
@@ -206,21 +223,14 @@ void CLumeditFormView::UpdatePages(std::uint16_t groups, std::uint16_t /*channel
     if (groups & kChangeAuthTable)
         pages_->UpdateFromDevice(FormPage::kAuth);
 
-    manager_->SetPageTitle(pages_->Page(FormPage::kPassThrough0),
-                           CDlgPT::GetSectionTitle(device, 0));
-
-    const CLumSettings& settings = AppSettings();
-    const bool admin = device && (device->GetLogin()->GetRights() & ACCESS_ADMIN) != 0;
-    bool changed = ShowSection(FormPage::kDevice, device != nullptr);
-    for (unsigned port = 0; port < CLUMDevice::kPortCount; ++port) {
-        const bool shown = device && port < device->GetPortCount() &&
-                           ((port == 0 && device->HasGPIO()) || device->HasPassThrough());
-        changed |=
-            ShowSection(port == 0 ? FormPage::kPassThrough0 : FormPage::kPassThrough1, shown);
-    }
-    changed |= ShowSection(FormPage::kSnmp,
-                           !settings.IsHideSNMPConfig() && admin && device->SupportsSNMP());
-    changed |= ShowSection(FormPage::kAuth, !settings.IsHideAuthTable() && admin);
+    const SectionState state = ReadSectionState();
+    manager_->SetPageTitle(pages_->Page(FormPage::kPassThrough0), state.portZeroTitle);
+    bool changed = ShowSection(FormPage::kDevice, state.device);
+    for (unsigned port = 0; port < CLUMDevice::kPortCount; ++port)
+        changed |= ShowSection(port == 0 ? FormPage::kPassThrough0 : FormPage::kPassThrough1,
+                               state.passThrough[port]);
+    changed |= ShowSection(FormPage::kSnmp, state.snmp);
+    changed |= ShowSection(FormPage::kAuth, state.auth);
     if (changed) {
         manager_->Layout();
         viewport()->update();

@@ -2,14 +2,17 @@
 // The upper right pane of a main window: the current device's five pages stacked as collapsible
 // sections, and the window's UDP session with the thread that drives it. The frame reaches the
 // session only through the command operations here, which queue a command and wake the thread.
+#include <array>
 #include <cstdint>
 #include <memory>
 
 #include <QPointer>
 #include <QScrollArea>
+#include <QString>
 
 #include "comm/lumsession.h"
 #include "comm/sessiondriver.h"
+#include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/uwm.h"
@@ -17,7 +20,6 @@
 namespace lumo {
 
 class CFrameList;
-class CLUMDevice;
 class CSubDlgManager;
 class IFormPages;
 class IFrameContext;
@@ -86,6 +88,16 @@ protected:
 private:
     void QueueCommand(std::uint32_t kind, std::uint32_t a = 0, std::uint32_t b = 0);
     void OnControlFocus(WPARAM wParam);
+    // Which sections the current device shows, and the first pass-through section's title.
+    struct SectionState
+    {
+        bool device = false;
+        std::array<bool, CLUMDevice::kPortCount> passThrough{};
+        bool snmp = false;
+        bool auth = false;
+        QString portZeroTitle;
+    };
+    SectionState ReadSectionState() const;
     bool ShowSection(FormPage page, bool shown);
 
     Profile& profile_;

@@ -105,6 +105,8 @@ public:
     void SendChanges(std::uint32_t address);
     // Brings every action's enabled and checked state up to date.
     void UpdateCommandUI();
+    // How often UpdateCommandUI has run: what drives it is kept off the per-reply road.
+    std::uint64_t GetCommandUpdateCount() const { return commandUpdates_; }
 
     // Selection and history.
     // Makes node the current node and its device (when it has one) the current device; the
@@ -177,6 +179,17 @@ private:
     // Commands (mainframe_commands.cpp).
     bool OwnCmdMsg(std::uint32_t commandId, CommandState* state);
     void ScheduleCommandUpdate();
+    // What of the devices' data the enable rules read: a UWM_DEVICE_CHANGED that leaves it
+    // as it was (a status reply, most of the time) needs no new command states.
+    struct DeviceCommandInputs
+    {
+        bool currentChanged = false;
+        bool canUndo = false;
+        bool canRedo = false;
+        bool anyChanged = false;
+        friend bool operator==(const DeviceCommandInputs&, const DeviceCommandInputs&) = default;
+    };
+    DeviceCommandInputs ReadDeviceCommandInputs() const;
     void OnReleaseNotes();
     void OnHelp();
     bool HasPendingChanges() const;
@@ -269,6 +282,8 @@ private:
     std::map<std::uint32_t, QAction*> actions_;
     std::map<std::uint32_t, QMenu*> menus_;
     bool commandUpdatePending_ = false;
+    std::uint64_t commandUpdates_ = 0;
+    DeviceCommandInputs shownDeviceInputs_;
     bool paneSizesApplied_ = false;
     int modalDepth_ = 0;
     bool closePending_ = false;

@@ -273,6 +273,8 @@ void CMainFrame::OnCommand(std::uint32_t commandId)
 void CMainFrame::UpdateCommandUI()
 {
     commandUpdatePending_ = false;
+    ++commandUpdates_;
+    shownDeviceInputs_ = ReadDeviceCommandInputs();
     for (const auto& [id, action] : actions_) {
         const CommandState state = QueryCommand(id);
         action->setEnabled(state.enabled);
@@ -287,6 +289,20 @@ void CMainFrame::ScheduleCommandUpdate()
         return;
     commandUpdatePending_ = true;
     QTimer::singleShot(0, this, &CMainFrame::UpdateCommandUI);
+}
+
+CMainFrame::DeviceCommandInputs CMainFrame::ReadDeviceCommandInputs() const
+{
+    CLUMDeviceList& devices = GlobalDeviceList();
+    CAutoLock lock(devices.GetLock());
+    DeviceCommandInputs inputs;
+    if (const CLUMDevice* device = currentDevice_) {
+        inputs.currentChanged = device->IsAnyChanged();
+        inputs.canUndo = device->CanUndo();
+        inputs.canRedo = device->CanRedo();
+    }
+    inputs.anyChanged = inputs.currentChanged || devices.FindFirstChanged() != nullptr;
+    return inputs;
 }
 
 bool CMainFrame::CanPasteIntoGrid() const

@@ -54,20 +54,24 @@ LPARAM CMainFrame::OnMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam
 {
     const auto address = static_cast<std::uint32_t>(wParam);
     switch (message) {
-    case UWM_SESSION_STATUS:
-        OnSessionStatus(wParam, lParam);
-        break;
+    // The messages of every reply and every presence answer: what the commands depend on
+    // changes with other messages, or, for a device change, only where its data says so.
     case UWM_INFO_RECORD:
         // A notice only: the session thread has applied the reply to the device already.
-        break;
+        return 0;
     case UWM_DEVICE_REFRESH:
         OnDeviceRefresh(address);
-        break;
+        return 0;
     case UWM_TRANSFER_ACTIVITY:
         statusBar_->OnTransferActivity(wParam);
-        break;
+        return 0;
     case UWM_DEVICE_CHANGED:
         OnDeviceChanged(address, static_cast<std::uint32_t>(lParam));
+        if (!commandUpdatePending_ && ReadDeviceCommandInputs() != shownDeviceInputs_)
+            ScheduleCommandUpdate();
+        return 0;
+    case UWM_SESSION_STATUS:
+        OnSessionStatus(wParam, lParam);
         break;
     case UWM_TEAR_DOWN_CHANNELS:
         formView_->TearDownChannels(static_cast<std::uint32_t>(wParam));
@@ -243,12 +247,16 @@ void CMainFrame::OnLoggedOut(std::uint32_t address, std::uint32_t reasonId)
 
 void CMainFrame::OnDeviceChanged(std::uint32_t address, std::uint32_t mask)
 {
+    bool shown = false;
     {
         CAutoLock lock(GlobalDeviceList().GetLock());
-        if (currentDevice_ && currentDevice_->GetIPAddress() == address) {
-            formView_->UpdatePages(Groups(mask), Channels(mask));
-            gridView_->Update(Groups(mask), Channels(mask));
-        }
+        shown = currentDevice_ && currentDevice_->GetIPAddress() == address;
+    }
+    // The views copy what they show under the lock themselves: the session threads do not
+    // wait while they draw.
+    if (shown) {
+        formView_->UpdatePages(Groups(mask), Channels(mask));
+        gridView_->Update(Groups(mask), Channels(mask));
     }
     PostMessage(UWM_DEVICE_REFRESH, address, 0);
 }

@@ -23,6 +23,14 @@
 namespace lumo {
 namespace {
 
+// Whether the list draws the two entries the same: the user name, the rights and whether
+// anything is pending (the password is never shown).
+bool ShowsAlike(const CAuthEntry& a, const CAuthEntry& b)
+{
+    return a.GetUser() == b.GetUser() && a.GetRights() == b.GetRights() &&
+           a.GetChangeFlags().IsAnyChanged() == b.GetChangeFlags().IsAnyChanged();
+}
+
 constexpr CQuickList::ColumnEntry kAuthColumns[] = {
     {static_cast<int>(IDS_COLUMN_USER_NAME), LVCFMT_LEFT},
     {static_cast<int>(IDS_COLUMN_PASSWORD), LVCFMT_LEFT},
@@ -156,26 +164,35 @@ std::uint16_t CDlgAuth::GetChangeGroups() const
 
 void CDlgAuth::UpdateFromDevice()
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
-    const CLUMDevice* device = GetDevice();
+    const std::optional<CLUMDevice> copy = CopyDevice();
+    const CLUMDevice* device = copy ? &*copy : nullptr;
     const bool admin = HasAdminRight();
     AllowInPlaceEditing(*m_list, admin);
     // A row being typed in (perhaps one just added) stays until its edit ends.
     if (m_list->GetEditor() == nullptr) {
-        const ListFocus focus = RememberFocus(*m_list);
+        std::array<CAuthEntry, kUserCount> entries;
         int count = 0;
         if (device != nullptr) {
             for (std::size_t i = 0; i < CLUMDevice::kUserCount; ++i) {
                 const CAuthEntry* entry = device->GetAuthEntry(i);
                 if (entry != nullptr && (entry->GetRights() & ACCESS_IN_USE) != 0)
-                    m_entries[static_cast<std::size_t>(count++)] = *entry;
+                    entries[static_cast<std::size_t>(count++)] = *entry;
             }
         }
-        for (std::size_t i = static_cast<std::size_t>(count); i < m_entries.size(); ++i)
-            m_entries[i].ResetNoRights();
-        m_list->SetItemCount(count);
-        m_list->viewport()->update();
-        RestoreFocus(*m_list, focus, count);
+        for (std::size_t i = static_cast<std::size_t>(count); i < entries.size(); ++i)
+            entries[i].ResetNoRights();
+        const bool shownAlike =
+            count == m_list->GetItemCount() &&
+            std::equal(entries.begin(), entries.end(), m_entries.begin(),
+                       [](const CAuthEntry& a, const CAuthEntry& b) { return ShowsAlike(a, b); });
+        // The page's edits start from the device's entries, shown or not.
+        m_entries = entries;
+        if (!shownAlike) {
+            const ListFocus focus = RememberFocus(*m_list);
+            m_list->SetItemCount(count);
+            m_list->viewport()->update();
+            RestoreFocus(*m_list, focus, count);
+        }
     }
     UpdateButtons();
 }

@@ -130,6 +130,15 @@ CLUMDevice* CDlgBase::GetDevice() const
     return m_context != nullptr ? m_context->GetCurrentDevice() : nullptr;
 }
 
+std::optional<CLUMDevice> CDlgBase::CopyDevice() const
+{
+    CAutoLock lock(GlobalDeviceList().GetLock());
+    const CLUMDevice* device = GetDevice();
+    if (device == nullptr)
+        return std::nullopt;
+    return *device;
+}
+
 bool CDlgBase::HasRight(Right right) const
 {
     if (m_context == nullptr)
@@ -294,6 +303,12 @@ void CDlgBase::SetFieldText(CEditEx* field, const QString& text)
 void CDlgBase::SetFieldText(CEditEx* field, const std::string& text)
 {
     SetFieldText(field, QString::fromStdString(text));
+}
+
+void CDlgBase::SetDisplayText(QLineEdit* field, const QString& text)
+{
+    if (field->text() != text)
+        field->setText(text);
 }
 
 void CDlgBase::SetFieldLook(CEditEx* field, bool changed, bool readOnly)

@@ -6,8 +6,8 @@
 //
 // The form view's side of a page:
 //   construct (parent the form view or none), CDlgPT::SetPort(0 or 1) for the pass-through
-//   pages, SetContext(frame) once (which runs InitPage), then UpdateFromDevice() under the
-//   device-list lock whenever the page's groups change (GetChangeGroups()). The page manager
+//   pages, SetContext(frame) once (which runs InitPage), then UpdateFromDevice() whenever the
+//   page's groups change (GetChangeGroups()). The page manager
 //   posts UWM_PAGE_CONTEXT_MENU (the page, the screen point) for a right click on its
 //   section. A page posts to its main window UWM_EXPAND_SECTION (wParam the page as
 //   PageParam(), lParam ID_EXPAND_PAGE or ID_COLLAPSE_PAGE) and UWM_CLEAR_PT_COUNTERS
@@ -15,15 +15,18 @@
 //   UWM_CONTROL_FOCUS to the nearest notice target above it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
 #include "controls/helpdialog.h"
+#include "model/lumdevice.h"
 #include "platform/uwm.h"
 
 class QKeyEvent;
+class QLineEdit;
 class QMenu;
 
 namespace lumo {
@@ -31,7 +34,6 @@ namespace lumo {
 class CCombo;
 class CEditEx;
 class CLUMAttributeFlags;
-class CLUMDevice;
 class IFrameContext;
 
 // Page menu commands.
@@ -72,7 +74,9 @@ public:
 
     // The attribute groups (DeviceChangeMask low half) whose changes this page shows.
     virtual std::uint16_t GetChangeGroups() const = 0;
-    // Refills every control from the current device. Takes the device-list lock itself.
+    // Refills every control from the current device: a copy taken under the device-list lock
+    // (CopyDevice), so the session threads never wait for the page's drawing. A control is
+    // only touched where what it shows differs, so an unchanged device repaints nothing.
     virtual void UpdateFromDevice() = 0;
     // Sets the attribute-group words this page edits.
     virtual int GetAttrGroups(CLUMAttributeFlags* flags) = 0;
@@ -85,6 +89,8 @@ public:
 
     // The current device of the main window, or null. Read it under the device-list lock.
     CLUMDevice* GetDevice() const;
+    // A copy of the current device, taken under the device-list lock; none without device.
+    std::optional<CLUMDevice> CopyDevice() const;
     bool HasAdminRight() const;
     bool HasWriteRight() const;
     bool HasRight(Right right) const;
@@ -125,9 +131,20 @@ protected:
     // A refresh puts text into a field only while the user is not typing in it.
     static void SetFieldText(CEditEx* field, const QString& text);
     static void SetFieldText(CEditEx* field, const std::string& text);
+    // A display field's text, set only when it differs (setting it always repaints).
+    static void SetDisplayText(QLineEdit* field, const QString& text);
     // The looks of a value: changed (state A) only with the right, read-only without it.
     static void SetFieldLook(CEditEx* field, bool changed, bool readOnly);
     static void SetComboLook(CCombo* combo, bool changed, bool readOnly);
+    // A colour-state button redraws whenever a state is set, changed or not: a refresh sets
+    // only the states that differ.
+    template <class Button> static void SetButtonLook(Button* button, bool changed, bool readOnly)
+    {
+        if (button->GetStateA() != changed)
+            button->SetStateA(changed);
+        if (button->GetStateB() != readOnly)
+            button->SetStateB(readOnly);
+    }
     // Selects the item with that data (none when no item has it), unless its list is open.
     static void SelectItemData(CCombo* combo, std::uint32_t data);
     // The value of the selected item, or none.

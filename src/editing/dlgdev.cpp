@@ -161,11 +161,12 @@ std::uint16_t CDlgDev::GetChangeGroups() const
 
 void CDlgDev::UpdateFromDevice()
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
-    const CLUMDevice* device = GetDevice();
+    const std::optional<CLUMDevice> copy = CopyDevice();
+    const CLUMDevice* device = copy ? &*copy : nullptr;
     const bool noWrite = !HasWriteRight();
     const bool noAdmin = !HasAdminRight();
 
+    QString version;
     QString type;
     QString status;
     QString sessions;
@@ -175,7 +176,7 @@ void CDlgDev::UpdateFromDevice()
         SetFieldText(m_ipAddress, FormatAddressField(device->GetConfigIPAddress()));
         SetFieldText(m_netmask, FormatAddressField(device->GetNetmask()));
         SetFieldText(m_gateway, FormatAddressField(device->GetGateway()));
-        m_version->setText(QString::fromStdString(device->GetFirmwareVersion()));
+        version = QString::fromStdString(device->GetFirmwareVersion());
         type = QString::fromStdString(GetDeviceTypeName(device->GetType()));
         ethernet = device->GetEthernetState();
         if (IFrameContext* context = GetContext()) {
@@ -192,11 +193,11 @@ void CDlgDev::UpdateFromDevice()
              {static_cast<CEditEx*>(m_description), static_cast<CEditEx*>(m_ipAddress),
               static_cast<CEditEx*>(m_netmask), static_cast<CEditEx*>(m_gateway)})
             SetFieldText(field, QString());
-        m_version->clear();
     }
-    m_type->setText(type);
-    m_status->setText(status);
-    m_sessions->setText(sessions);
+    SetDisplayText(m_version, version);
+    SetDisplayText(m_type, type);
+    SetDisplayText(m_status, status);
+    SetDisplayText(m_sessions, sessions);
 
     const COLORREF off = LampOffColor(ReadOnlyColor());
     const ChannelLamps lamps =
@@ -245,13 +246,10 @@ void CDlgDev::SetEthernetLook(bool changed, bool readOnly)
     const bool shownChanged = changed && !readOnly;
     m_ethernetFrame->SetChanged(shownChanged);
     m_ethernetFrame->SetPlain(readOnly);
-    m_disableAutoNegotiation->SetStateA(shownChanged);
-    m_disableAutoNegotiation->SetStateB(readOnly);
+    SetButtonLook(m_disableAutoNegotiation, shownChanged, readOnly);
     const bool autoNegotiation = !m_disableAutoNegotiation->isChecked();
-    for (CRadioButton* radio : {m_fullDuplex, m_halfDuplex, m_speed100, m_speed10}) {
-        radio->SetStateA(shownChanged);
-        radio->SetStateB(readOnly || autoNegotiation);
-    }
+    for (CRadioButton* radio : {m_fullDuplex, m_halfDuplex, m_speed100, m_speed10})
+        SetButtonLook(radio, shownChanged, readOnly || autoNegotiation);
 }
 
 void CDlgDev::EnableSpeedAndDuplex(bool noAdmin)

@@ -1,6 +1,7 @@
 #include "editing/dlgpt.h"
 
 #include <array>
+#include <utility>
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -244,8 +245,8 @@ void CDlgPT::ShowGPIOControls(bool show)
 
 void CDlgPT::UpdateFromDevice()
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
-    const CLUMDevice* device = GetDevice();
+    const std::optional<CLUMDevice> copy = CopyDevice();
+    const CLUMDevice* device = copy ? &*copy : nullptr;
     const bool noWrite = !HasWriteRight();
     const bool has = device != nullptr;
 
@@ -255,25 +256,27 @@ void CDlgPT::UpdateFromDevice()
         FillModeList(remote);
     const bool singlePort = !has || !device->SupportsMultiplePT();
 
+    // The display fields and the values they show; empty without device.
+    const std::pair<CEditNC*, std::uint32_t> displays[] = {
+        {m_txBytesTransferred, has ? device->GetPTTxBytesTransferred(m_port) : 0},
+        {m_txBytesLost, has ? device->GetPTTxBytesLost(m_port) : 0},
+        {m_txErrors, has ? device->GetPTTxErrors(m_port) : 0},
+        {m_rxDestPort, has ? device->GetPTRxDestPort(m_port) : 0},
+        {m_rxUnexpectedBytes, has ? device->GetPTRxUnexpectedBytes(m_port) : 0},
+        {m_rxBytesTransferred, has ? device->GetPTRxBytesTransferred(m_port) : 0},
+        {m_rxBytesLost, has ? device->GetPTRxBytesLost(m_port) : 0},
+        {m_rxErrors, has ? device->GetPTRxErrors(m_port) : 0},
+    };
+    for (const auto& [display, value] : displays)
+        SetDisplayText(display, has ? Counter(value) : QString());
     if (has) {
         SetFieldText(m_txIPAddress, FormatAddressField(device->GetPTIPAddress(m_port)));
         SetFieldText(m_gpioIPAddress, FormatAddressField(device->GetGPIOIPAddress()));
-        m_rxIPAddress->setText(FormatAddressField(device->GetPTRxIPAddress(m_port)));
-        m_txBytesTransferred->setText(Counter(device->GetPTTxBytesTransferred(m_port)));
-        m_txBytesLost->setText(Counter(device->GetPTTxBytesLost(m_port)));
-        m_txErrors->setText(Counter(device->GetPTTxErrors(m_port)));
-        m_rxDestPort->setText(Counter(device->GetPTRxDestPort(m_port)));
-        m_rxUnexpectedBytes->setText(Counter(device->GetPTRxUnexpectedBytes(m_port)));
-        m_rxBytesTransferred->setText(Counter(device->GetPTRxBytesTransferred(m_port)));
-        m_rxBytesLost->setText(Counter(device->GetPTRxBytesLost(m_port)));
-        m_rxErrors->setText(Counter(device->GetPTRxErrors(m_port)));
+        SetDisplayText(m_rxIPAddress, FormatAddressField(device->GetPTRxIPAddress(m_port)));
     } else {
         SetFieldText(m_txIPAddress, QString());
         SetFieldText(m_gpioIPAddress, QString());
-        for (CEditNC* display :
-             {static_cast<CEditNC*>(m_rxIPAddress), m_txBytesTransferred, m_txBytesLost, m_txErrors,
-              m_rxDestPort, m_rxUnexpectedBytes, m_rxBytesTransferred, m_rxBytesLost, m_rxErrors})
-            display->clear();
+        SetDisplayText(m_rxIPAddress, QString());
     }
 
     SelectItemData(m_destPort, has ? device->GetPTDestPort(m_port) : 0);

@@ -208,20 +208,25 @@ void CDlgSNMP::RefreshList(HostList& hosts, const CLUMDevice* device)
     // A row being typed in (perhaps one just added) stays until its edit ends.
     if (hosts.list->GetEditor() != nullptr)
         return;
-    const ListFocus focus = RememberFocus(*hosts.list);
-    hosts.entries.fill(0);
-    hosts.changed.fill(false);
+    std::array<std::uint32_t, kHostCount> entries{};
+    std::array<bool, kHostCount> changed{};
     int count = 0;
     if (device != nullptr) {
         for (std::size_t i = 0; i < kHostCount; ++i) {
             const std::uint32_t address = hosts.get(*device, i);
             if (address == 0)
                 continue;
-            hosts.entries[static_cast<std::size_t>(count)] = address;
-            hosts.changed[static_cast<std::size_t>(count)] = hosts.isChanged(*device, i);
+            entries[static_cast<std::size_t>(count)] = address;
+            changed[static_cast<std::size_t>(count)] = hosts.isChanged(*device, i);
             ++count;
         }
     }
+    // The list draws from the entries: the same entries need no drawing.
+    if (entries == hosts.entries && changed == hosts.changed && count == hosts.list->GetItemCount())
+        return;
+    const ListFocus focus = RememberFocus(*hosts.list);
+    hosts.entries = entries;
+    hosts.changed = changed;
     hosts.list->SetItemCount(count);
     hosts.list->viewport()->update();
     RestoreFocus(*hosts.list, focus, count);
@@ -229,8 +234,8 @@ void CDlgSNMP::RefreshList(HostList& hosts, const CLUMDevice* device)
 
 void CDlgSNMP::UpdateFromDevice()
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
-    const CLUMDevice* device = GetDevice();
+    const std::optional<CLUMDevice> copy = CopyDevice();
+    const CLUMDevice* device = copy ? &*copy : nullptr;
     RefreshList(m_validHosts, device);
     RefreshList(m_trapTargets, device);
     const bool noAdmin = !HasAdminRight();
@@ -259,8 +264,7 @@ void CDlgSNMP::UpdateFromDevice()
     const bool useHostsChanged = !noAdmin && has && device->IsUseHostListChanged();
     m_useHostsFrame->SetChanged(useHostsChanged);
     m_useHostsFrame->SetPlain(noAdmin);
-    m_useHosts->SetStateA(useHostsChanged);
-    m_useHosts->SetStateB(noAdmin);
+    SetButtonLook(m_useHosts, useHostsChanged, noAdmin);
 
     AllowInPlaceEditing(*m_validHosts.list, !noAdmin);
     AllowInPlaceEditing(*m_trapTargets.list, !noAdmin);

@@ -52,6 +52,18 @@ Destination LookUpDestination(const CLUMChannel& channel)
     return dest;
 }
 
+// Whether two cells carry the same of what a refresh sets, so that one equal to the cell shown
+// is neither stored nor drawn again.
+bool SameCell(CGridCell& a, CGridCell& b)
+{
+    return a.GetPropertyFlags() == b.GetPropertyFlags() && a.GetUseThemes() == b.GetUseThemes() &&
+           a.GetText() == b.GetText() && a.GetNumber() == b.GetNumber() &&
+           a.GetLabelText() == b.GetLabelText() && a.GetParam() == b.GetParam() &&
+           a.GetCellType() == b.GetCellType() && a.GetCellTypeEx() == b.GetCellTypeEx() &&
+           a.GetBackColor() == b.GetBackColor() && a.GetBitmap() == b.GetBitmap() &&
+           a.GetReadOnly() == b.GetReadOnly() && a.GetThemeElement() == b.GetThemeElement();
+}
+
 } // namespace
 
 void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
@@ -77,12 +89,9 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
 
     const bool themes = UseThemes();
     const COLORREF notEditable = SharedSystemColors().light3D;
-    int firstCol = GetNumberCols();
-    int lastCol = -1;
-    long firstRow = GetNumberRows();
-    long lastRow = -1;
-    SetPaintMode(0);
     const auto& rows = m_layout.Rows();
+    CGridCell shown;
+    SetPaintMode(0);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const EditGridRowInfo& info = rows[i];
         const std::uint16_t group = GetEditGridSection(info.section).group;
@@ -109,16 +118,15 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
             } else {
                 cell.SetText(QString());
             }
+            // Only a cell whose value or look changed is stored and drawn again.
+            shown.ClearAll();
+            if (GetCell(c, row, &shown) == GRID_SUCCESS && SameCell(cell, shown))
+                continue;
             SetCell(c, row, &cell);
-            firstCol = std::min(firstCol, c);
-            lastCol = std::max(lastCol, c);
+            RedrawCell(c, row);
         }
-        firstRow = std::min(firstRow, row);
-        lastRow = row;
     }
     SetPaintMode(1);
-    if (lastCol >= 0 && lastRow >= 0)
-        RedrawRange(firstCol, firstRow, lastCol, lastRow);
 }
 
 void CEditGrid::FillValueCell(CGridCell* cell, std::uint32_t attribute, const CLUMDevice& device,

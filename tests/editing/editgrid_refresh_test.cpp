@@ -1,13 +1,18 @@
 // Filling the attribute grid from the device: texts, the colours that tell editable, pending
 // and inconsistent values apart, the editors a writing login gets, and refreshing only what a
 // change names.
+#include <QApplication>
+#include <QRegion>
+
 #include "comm/devicechangemask.h"
 #include "controls/sharedcolors.h"
 #include "editgrid_fixture.h"
+#include "grid/gridarea.h"
 #include "grid/griddroplist.h"
 #include "grid/gridspin.h"
 #include "platform/uwm.h"
 #include "res/stringids.h"
+#include "support/paintedarea.h"
 
 namespace lumo::test {
 namespace {
@@ -139,6 +144,35 @@ TEST_F(EditGridRefreshTest, OnlyTheNamedGroupsAndChannelsAreRewritten)
     EXPECT_EQ(Text(IDS_CHANNEL_DESCRIPTION, 1), QString());
     EXPECT_EQ(Text(IDS_CONNECTION_ATTEMPTS, 0), QStringLiteral("-"));
     EXPECT_TRUE(frame.toFrame.Messages().empty());
+}
+
+TEST_F(EditGridRefreshTest, ARefreshRepaintsOnlyTheCellsWhoseValueOrLookChanged)
+{
+    UseDevice(4);
+    MakeGrid();
+    grid->show();
+    QApplication::processEvents();
+    const PaintedArea painted(grid.get());
+
+    grid->RefreshFromDevice(kAll, kAll);
+    QApplication::processEvents();
+    EXPECT_TRUE(painted.region.isEmpty()) << "nothing changed, nothing is drawn";
+
+    Channel(3).SetConnectionAttempts(7);
+    Channel(5).SetDescription("studio", true);
+    grid->RefreshFromDevice(kAll, kAll);
+    QApplication::processEvents();
+    QRegion changed;
+    for (const auto& [attribute, col] :
+         {std::pair{IDS_CONNECTION_ATTEMPTS, 3}, std::pair{IDS_CHANNEL_DESCRIPTION, 5}}) {
+        GridRect cell;
+        grid->GetCellRect(col, RowOf(attribute), &cell);
+        const QRect shown = painted.InWindow(grid->GetArea(), cell.ToQRect());
+        changed += shown;
+        EXPECT_TRUE(painted.region.intersects(shown))
+            << "the changed cell of column " << col << " is drawn again";
+    }
+    EXPECT_EQ(painted.region.subtracted(changed), QRegion()) << "and nothing else";
 }
 
 TEST_F(EditGridRefreshTest, AChangedChannelCountAsksForANewGridAndWritesNothing)
