@@ -1,6 +1,7 @@
 #include "app/apphelp.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QUrl>
 
 #include "app/languagepack.h"
@@ -50,6 +51,35 @@ QString HelpIdMessage(std::uint32_t helpId, std::uint32_t style)
     ReplacePlaceholder(text, QLatin1String("%lx"), QString::number(helpId, 16));
     ReplacePlaceholder(text, QLatin1String("%u"), QString::number(style));
     return text;
+}
+
+QString NoHelpMessage(std::uint32_t helpId, const HelpDecision& decision)
+{
+    if (decision.contents)
+        return LoadQString(IDS_NO_HELP_CONTENTS);
+    const std::uint32_t textId =
+        decision.style == kHelpStyleContext ? IDS_NO_HELP_WINDOW : IDS_NO_HELP_ITEM;
+    return LoadQString(textId).arg(QString::number(helpId, 16));
+}
+
+void ShowHelpNotice(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                    const QString& detail)
+{
+    static QPointer<QMessageBox> open;
+    // A box that was closed is on its way out: a notice then gets a new one.
+    if (!open || !open->isVisible()) {
+        open = new QMessageBox(parent);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->setWindowModality(Qt::ApplicationModal);
+        open->setWindowTitle(LoadQString(IDS_LUMOEDIT));
+        open->setStandardButtons(QMessageBox::Ok);
+    }
+    open->setIcon(icon);
+    open->setText(text);
+    open->setInformativeText(detail);
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 bool ShowHelpPages(const QString& programDirectory, std::uint32_t helpId, bool contents)

@@ -3,6 +3,7 @@
 // its identifier and style; only with "LaunchHelp" on does a request reach the help pages.
 #include <cstdint>
 
+#include <QMessageBox>
 #include <QString>
 
 namespace lumo {
@@ -27,6 +28,13 @@ HelpDecision FilterHelpRequest(std::uint32_t helpId, std::uint32_t command, bool
                                bool launchHelp);
 // "Help ID: %lx - Style: %u" filled in; a language pack's text cannot break it.
 QString HelpIdMessage(std::uint32_t helpId, std::uint32_t style);
+// What the user is told when no help is installed for a request the filter launched: the help
+// topics, a window's topic (HELP_CONTEXT) or an item's explanation.
+QString NoHelpMessage(std::uint32_t helpId, const HelpDecision& decision);
+// Tells the user about a help request in one box: text, and detail below it (may be empty).
+// Gestures never pile boxes up: a notice while one is still open replaces its text.
+void ShowHelpNotice(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                    const QString& detail);
 // Opens the installed help ("help/index.html" beside the program or in the data directories)
 // at the topic; false when no help is installed.
 bool ShowHelpPages(const QString& programDirectory, std::uint32_t helpId, bool contents);

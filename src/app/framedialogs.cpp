@@ -29,10 +29,11 @@ FrameDialogs ProgramDialogs()
 {
     FrameDialogs dialogs;
     dialogs.changeUser = [](QWidget* parent, CDeviceLogin& login, std::uint32_t address,
-                            std::string_view valueName) {
+                            std::string_view valueName, const QString& notice) {
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         CDlgDeviceLogin dialog(&login, address, valueName, frame ? &frame->GetProfile() : nullptr,
                                parent);
+        dialog.SetNotice(notice);
         return dialog.exec() == QDialog::Accepted;
     };
     dialogs.manageLogins = [](QWidget* parent, CLUMDeviceList& devices,

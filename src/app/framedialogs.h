@@ -6,6 +6,8 @@
 #include <functional>
 #include <string_view>
 
+#include <QString>
+
 class QWidget;
 
 namespace lumo {
@@ -16,9 +18,10 @@ class CLUMDeviceList;
 struct FrameDialogs
 {
     // Change User: edits the user name and password of login for the device at address; with a
-    // value name it may store the login there. True on OK (login then holds the new user).
+    // value name it may store the login there; a notice (when not empty) says why it is asked
+    // for. True on OK (login then holds the new user).
     std::function<bool(QWidget* parent, CDeviceLogin& login, std::uint32_t address,
-                       std::string_view valueName)>
+                       std::string_view valueName, const QString& notice)>
         changeUser;
     // Manage Logins over a temporary list of devices; stores logins under the value name.
     std::function<void(QWidget* parent, CLUMDeviceList& devices, std::string_view valueName)>

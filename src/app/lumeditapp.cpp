@@ -320,16 +320,15 @@ void CLumeditApp::WinHelpInternal(std::uint32_t helpId, std::uint32_t command)
     const CLumSettings& settings = GetSettings();
     const HelpDecision decision =
         FilterHelpRequest(helpId, command, settings.IsPopupHelpID(), settings.IsLaunchHelp());
-    if (decision.showId) {
-        auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT),
-                                    HelpIdMessage(helpId, decision.style), QMessageBox::Ok,
-                                    GetMainWindow());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::ApplicationModal);
-        box->show();
-    }
-    if (decision.launch)
-        ShowHelpPages(environment_.programDirectory, helpId, decision.contents);
+    const bool shown =
+        decision.launch && ShowHelpPages(environment_.programDirectory, helpId, decision.contents);
+    // A gesture that asked for help never ends in silence.
+    const QString missing = decision.launch && !shown ? NoHelpMessage(helpId, decision) : QString();
+    if (decision.showId)
+        ShowHelpNotice(GetMainWindow(), QMessageBox::Warning, HelpIdMessage(helpId, decision.style),
+                       missing);
+    else if (!missing.isEmpty())
+        ShowHelpNotice(GetMainWindow(), QMessageBox::Information, missing, {});
 }
 
 } // namespace lumo

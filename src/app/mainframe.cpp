@@ -195,8 +195,17 @@ void CMainFrame::CreateActions()
 
 void CMainFrame::CreateMenus()
 {
+    // A menu title's Alt+letter that is also a command's accelerator (Paste Special's Alt+V
+    // under "&View") would make Qt refuse both as ambiguous, so the key did nothing. The command
+    // keeps the key its menu item shows; such a menu is still reached with Alt and the arrows.
+    QList<QKeySequence> accelerators;
+    for (const auto& [id, action] : actions_)
+        accelerators += action->shortcuts();
     for (const MenuEntry& entry : MainMenus()) {
-        QMenu* menu = menuBar()->addMenu(LoadQString(entry.titleId));
+        QString title = LoadQString(entry.titleId);
+        if (accelerators.contains(QKeySequence::mnemonic(title)))
+            title = StripMnemonics(title);
+        QMenu* menu = menuBar()->addMenu(title);
         for (std::uint32_t id : entry.items) {
             if (id == kSeparator)
                 menu->addSeparator();

@@ -123,7 +123,8 @@ public:
     void SetSetupFilePath(const std::string& path);
 
     void OnRefresh();
-    void OnChangeUser();
+    // notice: why the login is asked for again (a device refused it), or empty.
+    void OnChangeUser(const QString& notice = {});
     void OnManageLogins();
     void ManageLogins(const CLUMONode* node);
 
@@ -192,10 +193,16 @@ private:
     DeviceCommandInputs ReadDeviceCommandInputs() const;
     void OnReleaseNotes();
     void OnHelp();
+    // The help context of the window's own parts under pos (this window's coordinates): a tool
+    // bar button's command or a status bar pane; kNoHelpContext elsewhere.
+    std::uint32_t WindowHelpHitTest(const QPoint& pos) const;
     bool HasPendingChanges() const;
 
     // Messages (mainframe_messages.cpp).
     void OnSessionStatus(WPARAM code, LPARAM value);
+    // The device's refusal of the login with its reason, told in the status bar; returned for
+    // the dialog that asks again.
+    QString ReportLoginRefused(std::uint32_t reasonId);
     void OnDeviceRefresh(std::uint32_t address);
     void OnDeviceChanged(std::uint32_t address, std::uint32_t mask);
     void OnLoggedIn(std::uint32_t address, std::uint16_t rights);

@@ -343,6 +343,18 @@ void CMainFrame::OnHelp()
         AppWinHelp(CLumeditFormView::kHelpContext, HELP_CONTEXT);
 }
 
+std::uint32_t CMainFrame::WindowHelpHitTest(const QPoint& pos) const
+{
+    // A tool bar button explains its command, as its menu item would.
+    if (toolBar_->isVisible() && toolBar_->geometry().contains(pos)) {
+        const QAction* action = toolBar_->actionAt(toolBar_->mapFrom(this, pos));
+        return action ? HID_BASE_COMMAND + action->data().toUInt() : kNoHelpContext;
+    }
+    if (statusBar_->isVisible() && statusBar_->geometry().contains(pos))
+        return statusBar_->HelpHitTest(statusBar_->mapFrom(this, pos));
+    return kNoHelpContext;
+}
+
 void CMainFrame::ActivateNextPane(bool previous)
 {
     // The panes in F6 order; a pane that is not shown is passed over.

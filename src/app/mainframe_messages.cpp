@@ -17,7 +17,9 @@
 #include "app/pspreferences.h"
 #include "comm/devicechangemask.h"
 #include "comm/lumdiscoveryinfo.h"
+#include "controls/helpcontext.h"
 #include "controls/loadqstring.h"
+#include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
@@ -129,6 +131,9 @@ LPARAM CMainFrame::OnMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam
 
 bool CMainFrame::event(QEvent* event)
 {
+    // What's This that no view answered: the tool bar's buttons and the status bar's panes.
+    if (AnswerWhatsThis(event, [this](const QPoint& pos) { return WindowHelpHitTest(pos); }))
+        return true;
     if (DispatchMessageEvent(event, [this](std::uint32_t message, WPARAM wParam, LPARAM lParam) {
             OnMessage(message, wParam, lParam);
         }))
@@ -270,12 +275,28 @@ void CMainFrame::OnDeviceRefresh(std::uint32_t address)
     treeView_->OnDeviceRefresh(address);
 }
 
+QString CMainFrame::ReportLoginRefused(std::uint32_t reasonId)
+{
+    std::uint32_t address = 0;
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        if (currentDevice_)
+            address = currentDevice_->GetIPAddress();
+    }
+    const QString text =
+        LoadQString(IDS_LOGIN_REFUSED)
+            .arg(QString::fromStdString(FormatIPAddress(address)), LoadQString(reasonId));
+    statusBar_->showMessage(text);
+    return text;
+}
+
 void CMainFrame::OnSessionStatus(WPARAM code, LPARAM value)
 {
     switch (code) {
     case kStatusNoSessions: {
         if (!formView_)
             return;
+        ReportLoginRefused(IDS_NO_SESSIONS_AVAILABLE);
         auto* box = new QMessageBox(QMessageBox::Question, LoadQString(IDS_LUMOEDIT),
                                     LoadQString(IDS_NO_SESSIONS_RECONNECT),
                                     QMessageBox::Yes | QMessageBox::No, this);
@@ -290,7 +311,7 @@ void CMainFrame::OnSessionStatus(WPARAM code, LPARAM value)
         break;
     }
     case kStatusLoginRefused:
-        OnChangeUser();
+        OnChangeUser(ReportLoginRefused(IDS_AUTHENTICATION_FAILED));
         break;
     case kStatusMessage: {
         auto* box =
@@ -315,7 +336,7 @@ void CMainFrame::OnRefresh()
     PostMessage(UWM_DEVICE_REFRESH, 0, 0);
 }
 
-void CMainFrame::OnChangeUser()
+void CMainFrame::OnChangeUser(const QString& notice)
 {
     if (!formView_)
         return;
@@ -329,8 +350,9 @@ void CMainFrame::OnChangeUser()
         address = currentDevice_->GetIPAddress();
     }
     bool accepted = false;
-    RunModal([this, address, &accepted] {
-        accepted = GetFrameDialogs().changeUser(this, login_, address, kStoredLoginValueName);
+    RunModal([this, address, &notice, &accepted] {
+        accepted =
+            GetFrameDialogs().changeUser(this, login_, address, kStoredLoginValueName, notice);
     });
     if (!accepted)
         return;

@@ -71,8 +71,6 @@ CSplash::CSplash(const QPixmap& picture, int durationMs, std::uint16_t flags,
             window->activateWindow();
         }
     });
-    if (flags_ & kCloseOnInput)
-        qApp->installEventFilter(this);
     show();
     raise();
     repaint();
@@ -96,13 +94,15 @@ void CSplash::OnTimer()
     close();
 }
 
-bool CSplash::eventFilter(QObject* watched, QEvent* event)
+bool CSplash::event(QEvent* event)
 {
-    if (IsClosingInput(event)) {
+    // Only input meant for the splash closes it: a click or key the user gives the main window
+    // meanwhile is the user's work and reaches that window.
+    if ((flags_ & kCloseOnInput) && IsClosingInput(event)) {
         Hide();
         return true;
     }
-    return QSplashScreen::eventFilter(watched, event);
+    return QSplashScreen::event(event);
 }
 
 } // namespace lumo

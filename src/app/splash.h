@@ -1,7 +1,7 @@
 #pragma once
 // The splash picture shown while the program starts: it closes when its time is up (but not
-// before the main window exists, unless asked), on a key or mouse button press, or when the
-// program asks. "nologo" on the command line keeps it away.
+// before the main window exists, unless asked), on a key or mouse button press given to the
+// splash itself, or when the program asks. "nologo" on the command line keeps it away.
 #include <cstdint>
 #include <functional>
 
@@ -36,7 +36,7 @@ public:
     void Hide();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     CSplash(const QPixmap& picture, int durationMs, std::uint16_t flags,

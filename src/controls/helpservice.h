@@ -14,6 +14,8 @@ inline constexpr std::uint32_t HELP_CONTEXT = 1;      // the topic of a dialog o
 inline constexpr std::uint32_t HELP_CONTEXTPOPUP = 8; // a control's explanation in a popup
 // Added to a dialog's or page's template id to make its help id.
 inline constexpr std::uint32_t HID_BASE_RESOURCE = 0x20000;
+// Added to a command's identifier to make the help id of its menu item or tool bar button.
+inline constexpr std::uint32_t HID_BASE_COMMAND = 0x10000;
 // A help hit-test that found no control.
 inline constexpr std::uint32_t kNoHelpContext = 0xFFFFFFFFu;
 

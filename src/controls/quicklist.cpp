@@ -15,12 +15,12 @@
 #include "controls/listheader.h"
 #include "controls/liststablesort.h"
 #include "controls/loadqstring.h"
+#include "controls/noticetarget.h"
 #include "controls/quickedit.h"
 #include "controls/quicklistdelegate.h"
 #include "controls/quicklistdraw.h"
 #include "controls/quicklistmodel.h"
 #include "controls/quicklistowner.h"
-#include "qtplatform/qtmessagesink.h"
 
 namespace lumo {
 namespace {
@@ -389,10 +389,8 @@ void CQuickList::focusInEvent(QFocusEvent* event)
 {
     CListViewBase::focusInEvent(event);
     viewport()->update();
-    if (parentWidget()) {
-        QCoreApplication::postEvent(
-            parentWidget(), new MessageEvent(UWM_CONTROL_FOCUS, reinterpret_cast<WPARAM>(this), 0));
-    }
+    // To the page or dialog, past any group box the list sits in, as every control does.
+    NoticeFocus(this, *event);
 }
 
 void CQuickList::focusOutEvent(QFocusEvent* event)

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "controls/controlid.h"
@@ -50,9 +51,27 @@ CDlgDeviceLogin::CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address,
     buttons->addWidget(m_saveButton);
     buttons->addStretch();
 
-    auto* top = new QHBoxLayout(this);
-    top->addWidget(group, 1);
-    top->addLayout(buttons);
+    m_noticeRow = new QWidget;
+    auto* warning = new QLabel;
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    warning->setPixmap(style()
+                           ->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this)
+                           .pixmap(QSize(iconSize, iconSize), devicePixelRatio()));
+    m_notice = new QLabel;
+    m_notice->setObjectName(QStringLiteral("LoginNotice"));
+    m_notice->setTextFormat(Qt::PlainText);
+    auto* noticeLayout = new QHBoxLayout(m_noticeRow);
+    noticeLayout->setContentsMargins(0, 0, 0, 0);
+    noticeLayout->addWidget(warning);
+    noticeLayout->addWidget(m_notice, 1);
+    m_noticeRow->hide();
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(group, 1);
+    row->addLayout(buttons);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(m_noticeRow);
+    top->addLayout(row);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(ok, &QPushButton::clicked, this, &CDlgDeviceLogin::accept);
@@ -71,6 +90,12 @@ CDlgDeviceLogin::CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address,
 }
 
 CDlgDeviceLogin::~CDlgDeviceLogin() = default;
+
+void CDlgDeviceLogin::SetNotice(const QString& text)
+{
+    m_notice->setText(text);
+    m_noticeRow->setVisible(!text.isEmpty());
+}
 
 void CDlgDeviceLogin::ReadFields()
 {

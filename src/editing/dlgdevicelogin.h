@@ -13,6 +13,7 @@
 #include "controls/controlid.h"
 #include "controls/helpdialog.h"
 
+class QLabel;
 class QPushButton;
 
 namespace lumo {
@@ -55,6 +56,10 @@ public:
                     Profile* profile, QWidget* parent = nullptr);
     ~CDlgDeviceLogin() override;
 
+    // Why the login is asked for again, above the fields (a device refused the last one);
+    // empty hides it.
+    void SetNotice(const QString& text);
+    QLabel* GetNoticeLabel() const { return m_notice; }
     CEditNC* GetUserField() const { return m_userField; }
     CEditNC* GetPasswordField() const { return m_passwordField; }
     QPushButton* GetSaveButton() const { return m_saveButton; }
@@ -68,6 +73,8 @@ private:
     void SetLogin();
     void UpdateSaveButton();
 
+    QWidget* m_noticeRow = nullptr;
+    QLabel* m_notice = nullptr;
     QPushButton* m_saveButton = nullptr;
     CEditNC* m_userField = nullptr;
     CEditNC* m_passwordField = nullptr;

@@ -1,5 +1,6 @@
 #include "app/lumeditapp.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -8,20 +9,29 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
 #include "app/aboutdlg.h"
+#include "app/activitystatusbar.h"
+#include "app/catalogtreeview.h"
 #include "app/lumeditapp_fixture.h"
 #include "app/mainframe.h"
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
 #include "controls/helpservice.h"
+#include "controls/loadqstring.h"
+#include "editing/commandids.h"
 #include "grid/gridpartops.h"
 #include "model/devicetypes.h"
 #include "model/lumsettings.h"
 #include "qtplatform/settingsprofile.h"
+#include "res/stringids.h"
 
 namespace lumo {
 namespace {
@@ -143,7 +153,12 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     EXPECT_TRUE(about->GetFieldText(CAboutDlg::kSystemLocaleId)
                     .endsWith(QStringLiteral("(%1)").arg(app.GetLocale())));
     AppWinHelp(0x200C8, HELP_CONTEXT);
-    EXPECT_EQ(FindTopLevel<QMessageBox>(), nullptr) << "PopupHelpID is off by default";
+    // Without help pages the request says so; its identifier shows only with PopupHelpID on.
+    if (auto* noHelp = FindTopLevel<QMessageBox>()) {
+        EXPECT_FALSE(noHelp->text().startsWith("Help ID")) << "PopupHelpID is off by default";
+        noHelp->close();
+        test::Settle();
+    }
     AppSettings().SetPopupHelpID(true);
     // F1 in the About box: the dialog's own topic.
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
@@ -161,6 +176,99 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), "Help ID: 800c03e9 - Style: 8");
     box->close();
+    app.ExitInstance();
+}
+
+TEST_F(LumeditAppTest, EveryHelpGestureWithoutHelpPagesSaysSoInOneBox)
+{
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.GetMainWindow());
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(test::WaitUntil([frame] { return QApplication::activeWindow() == frame; }));
+
+    // The text of the one box the gesture left open ("n boxes" when not one), closed then.
+    const auto takeTheBox = [] {
+        test::Settle();
+        std::vector<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                boxes.push_back(box);
+        }
+        if (boxes.size() != 1)
+            return QStringLiteral("%1 boxes").arg(boxes.size());
+        const QString text = boxes.front()->text();
+        boxes.front()->close();
+        test::Settle();
+        return text;
+    };
+    const auto whatsThisClick = [frame](QWidget* target) {
+        ASSERT_TRUE(frame->RunCommand(ID_CONTEXT_HELP));
+        ASSERT_TRUE(QWhatsThis::inWhatsThisMode());
+        const QPointF at = QRectF(target->rect()).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(target, &click);
+        }
+    };
+    const QString window = LoadQString(IDS_NO_HELP_WINDOW);
+    const QString item = LoadQString(IDS_NO_HELP_ITEM);
+    QWidget* connectButton =
+        frame->GetToolBar()->widgetForAction(frame->GetAction(ID_LUMO_CONNECT));
+    ASSERT_NE(connectButton, nullptr);
+
+    struct Gesture
+    {
+        const char* name;
+        std::function<void()> run;
+        QString told;
+    };
+    const Gesture gestures[] = {
+        {"Help Topics", [frame] { frame->RunCommand(ID_HELP_FINDER); },
+         LoadQString(IDS_NO_HELP_CONTENTS)},
+        {"Help Topics twice",
+         [frame] {
+             frame->RunCommand(ID_HELP_FINDER);
+             frame->RunCommand(ID_HELP_FINDER);
+         },
+         LoadQString(IDS_NO_HELP_CONTENTS)},
+        {"F1 in the catalog",
+         [frame] {
+             // The boxes before took the activation away.
+             QApplication::setActiveWindow(frame);
+             frame->GetTreeView()->setFocus();
+             frame->RunCommand(ID_HELP);
+         },
+         window.arg(QStringLiteral("200ce"))},
+        {"What's This on a tool bar button", [&] { whatsThisClick(connectButton); },
+         item.arg(QString::number(HID_BASE_COMMAND + ID_LUMO_CONNECT, 16))},
+        {"What's This on the status bar's device pane",
+         [&] { whatsThisClick(frame->GetStatusBar()); }, QString()},
+        {"F1 in the About box",
+         [&app] {
+             app.OnAppAbout();
+             auto* about = FindTopLevel<CAboutDlg>();
+             ASSERT_NE(about, nullptr);
+             QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+             QApplication::sendEvent(about, &f1);
+             about->close();
+         },
+         window.arg(QStringLiteral("200c8"))},
+    };
+    for (const Gesture& gesture : gestures) {
+        gesture.run();
+        const QString told = takeTheBox();
+        if (gesture.told.isEmpty())
+            EXPECT_TRUE(told.startsWith(item.left(item.indexOf(u'%'))))
+                << gesture.name << ": " << told.toStdString();
+        else
+            EXPECT_EQ(told.toStdString(), gesture.told.toStdString()) << gesture.name;
+        EXPECT_FALSE(QWhatsThis::inWhatsThisMode()) << gesture.name;
+    }
     app.ExitInstance();
 }
 
@@ -195,17 +303,58 @@ TEST(Splash, CommandLineAndFlags)
     EXPECT_EQ(shown, nullptr);
 }
 
-TEST(Splash, AKeyPressClosesItAtOnce)
+TEST(Splash, InputClosesItOnlyWhenGivenToTheSplash)
 {
-    QWidget other;
-    other.show();
-    QPointer<CSplash> splash =
-        CSplash::Start(5000, CSplash::kCloseOnInput, {}, [] { return nullptr; });
-    ASSERT_NE(splash, nullptr);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-    EXPECT_TRUE(QApplication::sendEvent(&other, &press)) << "the key is swallowed";
-    test::Settle();
-    EXPECT_EQ(splash, nullptr);
+    // A window of the program that counts the input reaching it.
+    class Counting : public QWidget
+    {
+    public:
+        int received = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent*) override { ++received; }
+        void mousePressEvent(QMouseEvent*) override { ++received; }
+    };
+    const QPointF at(5, 5);
+    const std::function<std::unique_ptr<QEvent>()> inputs[] = {
+        [] {
+            return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier,
+                                               QStringLiteral(" "));
+        },
+        [] { return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier); },
+        [&at] {
+            return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::LeftButton,
+                                                 Qt::LeftButton, Qt::NoModifier);
+        },
+        [&at] {
+            return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::RightButton,
+                                                 Qt::RightButton, Qt::NoModifier);
+        },
+        [&at] {
+            return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, at, Qt::MiddleButton,
+                                                 Qt::MiddleButton, Qt::NoModifier);
+        },
+    };
+    for (std::size_t index = 0; index < std::size(inputs); ++index) {
+        Counting window;
+        window.show();
+        QPointer<CSplash> splash =
+            CSplash::Start(5000, CSplash::kCloseOnInput, {}, [&window] { return &window; });
+        ASSERT_NE(splash, nullptr);
+
+        std::unique_ptr<QEvent> toWindow = inputs[index]();
+        QApplication::sendEvent(&window, toWindow.get());
+        test::Settle();
+        EXPECT_EQ(window.received, 1) << "input " << index << " reaches the main window";
+        ASSERT_NE(splash, nullptr) << "input " << index << " to the window leaves the splash";
+
+        std::unique_ptr<QEvent> toSplash = inputs[index]();
+        QApplication::sendEvent(splash, toSplash.get());
+        test::Settle();
+        EXPECT_EQ(splash, nullptr) << "input " << index << " to the splash closes it at once";
+        EXPECT_EQ(window.received, 1);
+        delete splash;
+    }
 }
 
 TEST(Splash, StaysUntilTheMainWindowExists)

@@ -11,6 +11,7 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "controls/noticetarget.h"
+#include "controls/quicklist.h"
 #include "controls/subdlg.h"
 #include "controls/subdlgmanager.h"
 #include "editing/clipboard.h"
@@ -18,6 +19,7 @@
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
+#include "support/eventwait.h"
 #include "support/fakeframecontext.h"
 #include "support/listeddevice.h"
 #include "support/savedsettings.h"
@@ -44,6 +46,18 @@ protected:
     static CLUMDevice* AddDevice(unsigned type, std::uint32_t address = kAddress)
     {
         return test::AddListedDevice(type, address);
+    }
+
+    // A form view of the fake frame's device, shown at that size in an active window.
+    std::unique_ptr<CLumeditFormView> ShowFormView(QSize size)
+    {
+        auto view = std::make_unique<CLumeditFormView>(frame.profile);
+        view->SetFrame(&frame, nullptr, nullptr);
+        view->OnInitialUpdate();
+        view->resize(size);
+        view->show();
+        view->activateWindow();
+        return view;
     }
 
     test::FakeFrameContext frame;
@@ -184,12 +198,8 @@ TEST_F(ViewsTest, AFocusedControlBelowTheVisiblePartIsScrolledIntoView)
         return std::make_unique<TallPages>();
     });
     frame.device = AddDevice(0);
-    CLumeditFormView view(frame.profile);
-    view.SetFrame(&frame, nullptr, nullptr);
-    view.OnInitialUpdate();
-    view.resize(400, 200);
-    view.show();
-    view.activateWindow();
+    const std::unique_ptr<CLumeditFormView> owned = ShowFormView(QSize(400, 200));
+    CLumeditFormView& view = *owned;
     auto* field = view.GetPage(FormPage::kDevice)->findChild<QLineEdit*>();
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(view.verticalScrollBar()->value(), 0);
@@ -209,6 +219,36 @@ TEST_F(ViewsTest, AFocusedControlBelowTheVisiblePartIsScrolledIntoView)
     PostNotice(field, UWM_CONTROL_FOCUS, NoticeParam(field), 0);
     QApplication::sendPostedEvents();
     EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+    view.StopSession();
+}
+
+TEST_F(ViewsTest, AFocusedListInsideAGroupBoxOfTheSnmpPageIsScrolledIntoView)
+{
+    CLUMDevice* device = AddDevice(0);
+    device->SetCapabilities(kSnmp);
+    device->GetLogin()->SetRights(kAdmin, false);
+    frame.device = device;
+    frame.LogIn(kAdmin);
+    AppSettings().SetHideSNMPConfig(false);
+    const std::unique_ptr<CLumeditFormView> owned = ShowFormView(QSize(500, 160));
+    CLumeditFormView& view = *owned;
+    const auto lists = view.GetPage(FormPage::kSnmp)->findChildren<CQuickList*>();
+    ASSERT_EQ(lists.size(), 2) << "the valid hosts and the trap targets";
+    for (CQuickList* list : lists) {
+        view.verticalScrollBar()->setValue(0);
+        const QRect shown(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+        ASSERT_FALSE(shown.contains(QRect(list->mapToGlobal(QPoint(0, 0)), list->size())))
+            << "the list starts below the visible part";
+
+        list->setFocus();
+        // The list tells its page, which tells the view: two posts.
+        test::Settle();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        EXPECT_GT(view.verticalScrollBar()->value(), 0) << list->objectName().toStdString();
+        const QRect now(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+        EXPECT_TRUE(now.contains(list->mapToGlobal(QPoint(0, 0))))
+            << "its top edge is in view: " << list->objectName().toStdString();
+    }
     view.StopSession();
 }
 

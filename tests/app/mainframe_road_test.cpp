@@ -2,6 +2,8 @@
 // device, logging in, replies reaching the pages and the grid, disconnecting, closing while
 // connected, removing a device, and the login dialogs' seams.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -10,7 +12,9 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "comm/devicechangemask.h"
+#include "comm/udpprotocol.h"
 #include "controls/editnc.h"
+#include "controls/loadqstring.h"
 #include "editing/commandids.h"
 #include "editing/dlgdevicelogin.h"
 #include "editing/dlgmanagepasswords.h"
@@ -194,7 +198,7 @@ TEST_F(FrameRoadTest, ARefusedLoginAsksForAnotherUserThroughTheDialogsSeam)
     profile.WriteInt(kSettingsDevicesSection, "LastDevice", static_cast<int>(address));
     std::vector<std::uint32_t> asked;
     GetFrameDialogs().changeUser = [&asked](QWidget*, CDeviceLogin& login, std::uint32_t device,
-                                            std::string_view valueName) {
+                                            std::string_view valueName, const QString&) {
         asked.push_back(device);
         EXPECT_EQ(valueName, kStoredLoginValueName);
         login.SetPassword("secret", true);
@@ -207,6 +211,82 @@ TEST_F(FrameRoadTest, ARefusedLoginAsksForAnotherUserThroughTheDialogsSeam)
     CAutoLock lock(GlobalDeviceList().GetLock());
     EXPECT_EQ(GlobalDeviceList().FindByKey(address)->GetLogin()->GetPassword(), "secret")
         << "the device keeps the login that worked";
+}
+
+TEST_F(FrameRoadTest, ARefusedLoginNamesTheDeviceAndItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        const char* password;      // the stored one; the device knows "secret"
+        std::uint32_t loginStatus; // a status the device answers every login with, or 0
+        std::uint32_t reasonId;
+        bool asksForAnotherUser; // else it asks whether to connect again
+    };
+    const Case cases[] = {
+        {"wrong password", "wrong", 0, IDS_AUTHENTICATION_FAILED, true},
+        {"no free session", "secret", 7, IDS_NO_SESSIONS_AVAILABLE, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        address = StartDevice();
+        StoreLogin(address, "admin", test.password);
+        if (test.loginStatus != 0)
+            Device(DeviceCount() - 1)
+                .AddFault(sim::SimFault::Status, kCmdLogin, sim::kAlways, test.loginStatus);
+        WriteCatalog();
+        profile.WriteInt(kSettingsDevicesSection, "LastDevice", static_cast<int>(address));
+        const QString expected =
+            QStringLiteral("The device %1 refused the login: %2.")
+                .arg(QString::fromStdString(FormatIPAddress(address)), LoadQString(test.reasonId));
+
+        // The program's own Change User dialog, answered by the user with Cancel.
+        QString notice;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CDlgDeviceLogin*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            notice = dialog->GetNoticeLabel()->isVisibleTo(dialog)
+                         ? dialog->GetNoticeLabel()->text()
+                         : QStringLiteral("(hidden)");
+            dialog->reject();
+        });
+        poll.start(10);
+        CMainFrame* frame = NewFrame();
+        if (test.asksForAnotherUser) {
+            ASSERT_TRUE(WaitUntil([&] { return !notice.isEmpty(); }));
+            EXPECT_EQ(notice, expected);
+        } else {
+            ASSERT_TRUE(WaitUntil([frame] { return frame->findChild<QMessageBox*>(); }));
+            EXPECT_EQ(frame->findChild<QMessageBox*>()->text(),
+                      LoadQString(IDS_NO_SESSIONS_RECONNECT));
+        }
+        poll.stop();
+        EXPECT_FALSE(frame->IsLoggedIn());
+        EXPECT_EQ(frame->GetStatusBar()->currentMessage(), expected) << "also once it has closed";
+        delete frame;
+        Settle();
+    }
+}
+
+TEST_F(FrameRoadTest, ChangeUserFromTheMenuOpensWithoutANotice)
+{
+    CMainFrame* frame = ConnectedFirstFrame();
+    QString notice = QStringLiteral("(not opened)");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CDlgDeviceLogin*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        notice = dialog->GetNoticeLabel()->isVisibleTo(dialog) ? dialog->GetNoticeLabel()->text()
+                                                               : QString();
+        dialog->reject();
+    });
+    poll.start(10);
+    ASSERT_TRUE(frame->RunCommand(ID_LUMO_CHANGE_USER));
+    EXPECT_EQ(notice, QString()) << "nothing was refused";
+    EXPECT_TRUE(frame->IsLoggedIn());
 }
 
 TEST_F(FrameRoadTest, ChangeUserOpensTheLoginDialogOnTheWindowsLogin)
@@ -242,7 +322,8 @@ TEST_F(FrameRoadTest, ACloseRequestWaitsUntilTheWindowsDialogHasEnded)
     CMainFrame* frame = ConnectedFirstFrame();
     QPointer<CMainFrame> watch(frame);
     bool stoodDuringDialog = false;
-    GetFrameDialogs().changeUser = [&](QWidget*, CDeviceLogin&, std::uint32_t, std::string_view) {
+    GetFrameDialogs().changeUser = [&](QWidget*, CDeviceLogin&, std::uint32_t, std::string_view,
+                                       const QString&) {
         // Exit chosen in another window while this dialog's own loop runs.
         frame->PostCloseRequest();
         Settle();

@@ -134,6 +134,11 @@ TEST_F(ClipboardShotsTest, ChangeUser)
     CDlgDeviceLogin noSave(&login, 0x0A000001, "", nullptr);
     noSave.show();
     Save(noSave, "change_user_no_save");
+    CDlgDeviceLogin refused(&login, 0x0A000001, kStoredLoginValueName, &profile);
+    refused.SetNotice(
+        QStringLiteral("The device 10.0.0.1 refused the login: authentication failed."));
+    refused.show();
+    Save(refused, "change_user_refused");
 }
 
 TEST_F(ClipboardShotsTest, ManageLoginsForACollection)
