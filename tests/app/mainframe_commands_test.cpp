@@ -103,8 +103,9 @@ TEST_F(FrameCommandTest, TheWindowBuildsItsMenusToolBarAndAccelerators)
     QStringList titles;
     for (QAction* menu : frame->menuBar()->actions())
         titles << menu->text();
+    // View gives its Alt+V to Paste Special.
     EXPECT_EQ(titles,
-              (QStringList{"&File", "&LUMO", "&Changes", "&Edit", "&View", "Window", "&Help"}));
+              (QStringList{"&File", "&LUMO", "&Changes", "&Edit", "View", "Window", "&Help"}));
     int buttons = 0;
     for (QAction* action : frame->GetToolBar()->actions()) {
         if (action->isSeparator())

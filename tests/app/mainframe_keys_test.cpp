@@ -148,7 +148,7 @@ TEST_F(MainFrameKeysTest, AltVOpensPasteSpecialAndTheViewMenuStaysWithinReach)
         PressKey(Qt::Key_Right, Qt::NoModifier);
     const QAction* reached = frame->menuBar()->activeAction();
     ASSERT_NE(reached, nullptr);
-    EXPECT_EQ(reached->text(), "View");
+    EXPECT_EQ(reached->text().toStdString(), "View");
     PressKey(Qt::Key_Escape, Qt::NoModifier);
 }
 

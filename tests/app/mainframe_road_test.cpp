@@ -256,7 +256,7 @@ TEST_F(FrameRoadTest, ARefusedLoginNamesTheDeviceAndItsReason)
         CMainFrame* frame = NewFrame();
         if (test.asksForAnotherUser) {
             ASSERT_TRUE(WaitUntil([&] { return !notice.isEmpty(); }));
-            EXPECT_EQ(notice, expected);
+            EXPECT_EQ(notice.toStdString(), expected.toStdString());
         } else {
             ASSERT_TRUE(WaitUntil([frame] { return frame->findChild<QMessageBox*>(); }));
             EXPECT_EQ(frame->findChild<QMessageBox*>()->text(),
@@ -264,7 +264,8 @@ TEST_F(FrameRoadTest, ARefusedLoginNamesTheDeviceAndItsReason)
         }
         poll.stop();
         EXPECT_FALSE(frame->IsLoggedIn());
-        EXPECT_EQ(frame->GetStatusBar()->currentMessage(), expected) << "also once it has closed";
+        EXPECT_EQ(frame->GetStatusBar()->currentMessage().toStdString(), expected.toStdString())
+            << "also once it has closed";
         delete frame;
         Settle();
     }
@@ -285,7 +286,7 @@ TEST_F(FrameRoadTest, ChangeUserFromTheMenuOpensWithoutANotice)
     });
     poll.start(10);
     ASSERT_TRUE(frame->RunCommand(ID_LUMO_CHANGE_USER));
-    EXPECT_EQ(notice, QString()) << "nothing was refused";
+    EXPECT_EQ(notice.toStdString(), "") << "nothing was refused";
     EXPECT_TRUE(frame->IsLoggedIn());
 }
 

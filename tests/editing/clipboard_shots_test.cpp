@@ -134,11 +134,17 @@ TEST_F(ClipboardShotsTest, ChangeUser)
     CDlgDeviceLogin noSave(&login, 0x0A000001, "", nullptr);
     noSave.show();
     Save(noSave, "change_user_no_save");
+    const QString notice =
+        QStringLiteral("The device 10.0.0.1 refused the login: authentication failed.");
     CDlgDeviceLogin refused(&login, 0x0A000001, kStoredLoginValueName, &profile);
-    refused.SetNotice(
-        QStringLiteral("The device 10.0.0.1 refused the login: authentication failed."));
+    refused.SetNotice(notice);
     refused.show();
     Save(refused, "change_user_refused");
+    DarkPalette dark;
+    CDlgDeviceLogin refusedDark(&login, 0x0A000001, kStoredLoginValueName, &profile);
+    refusedDark.SetNotice(notice);
+    refusedDark.show();
+    Save(refusedDark, "change_user_refused_dark");
 }
 
 TEST_F(ClipboardShotsTest, ManageLoginsForACollection)
