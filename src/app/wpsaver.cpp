@@ -1,6 +1,6 @@
 #include "app/wpsaver.h"
 
-#include <array>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,16 +11,33 @@
 namespace lumo {
 namespace {
 
-constexpr int kMissing = -1;
-constexpr int kDefaultShareNumerator = 3;
-constexpr int kDefaultShareDenominator = 4;
-constexpr QSize kFallbackSize{1024, 768};
-constexpr std::array<const char*, 6> kNames{"flags", "showCmd", "x1", "y1", "x2", "y2"};
-
 // Window systems that place windows themselves do not let a program move its own.
 bool CanPlaceWindows()
 {
     return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+ScreenRect ToScreenRect(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
+
+QRect ToQRect(const ScreenRect& rect)
+{
+    return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+// The screens' available areas, the primary screen's first.
+std::vector<ScreenRect> AvailableAreas()
+{
+    std::vector<ScreenRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.push_back(ToScreenRect(primary->availableGeometry()));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.push_back(ToScreenRect(screen->availableGeometry()));
+    }
+    return areas;
 }
 
 } // namespace
@@ -45,31 +62,19 @@ WindowPlacement CWPSaver::ReadPlacement() const
         window_->normalGeometry().isValid() ? window_->normalGeometry() : window_->geometry();
     placement.x1 = normal.left();
     placement.y1 = normal.top();
-    placement.x2 = normal.right() + 1;
-    placement.y2 = normal.bottom() + 1;
+    placement.x2 = normal.left() + normal.width();
+    placement.y2 = normal.top() + normal.height();
     return placement;
 }
 
 void CWPSaver::Save()
 {
-    const WindowPlacement placement = ReadPlacement();
-    const std::array<int, 6> values{placement.flags, placement.showCmd, placement.x1,
-                                    placement.y1,    placement.x2,      placement.y2};
-    for (std::size_t i = 0; i < kNames.size(); ++i)
-        profile_.WriteInt(section_, kNames[i], values[i]);
+    SaveWindowPlacement(profile_, section_, ReadPlacement());
 }
 
 bool CWPSaver::Load(WindowPlacement& placement) const
 {
-    const std::array<int*, 6> fields{&placement.flags, &placement.showCmd, &placement.x1,
-                                     &placement.y1,    &placement.x2,      &placement.y2};
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const int value = profile_.GetInt(section_, kNames[i], kMissing);
-        if (value == kMissing)
-            return false;
-        *fields[i] = value;
-    }
-    return true;
+    return LoadWindowPlacement(profile_, section_, placement);
 }
 
 bool CWPSaver::Restore()
@@ -77,6 +82,9 @@ bool CWPSaver::Restore()
     const WindowPlacement current = ReadPlacement();
     WindowPlacement stored = current;
     if (!Load(stored))
+        return false;
+    const ScreenRect fitted = FitToScreens(stored, AvailableAreas());
+    if (fitted.IsEmpty())
         return false;
 
     if (current.showCmd == SW_SHOWMINIMIZED)
@@ -86,13 +94,10 @@ bool CWPSaver::Restore()
     else if (stored.showCmd == SW_SHOWMINIMIZED)
         stored.showCmd = SW_RESTORE;
 
-    const QRect normal = KeepOnScreen(stored.NormalRect());
-    if (normal.isValid()) {
-        if (CanPlaceWindows())
-            window_->setGeometry(normal);
-        else
-            window_->resize(normal.size());
-    }
+    if (CanPlaceWindows())
+        window_->setGeometry(ToQRect(fitted));
+    else
+        window_->resize(fitted.width, fitted.height);
 
     Qt::WindowStates state = window_->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (stored.showCmd == SW_SHOWMAXIMIZED ||
@@ -106,30 +111,20 @@ bool CWPSaver::Restore()
 
 QRect KeepOnScreen(const QRect& rect)
 {
-    if (!rect.isValid())
-        return rect;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        if (screen->availableGeometry().intersects(rect))
-            return rect;
-    }
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return rect;
-    const QRect area = primary->availableGeometry();
-    QRect moved(QPoint(0, 0), rect.size().boundedTo(area.size()));
-    moved.moveCenter(area.center());
-    return moved;
+    WindowPlacement placement;
+    placement.x1 = rect.left();
+    placement.y1 = rect.top();
+    placement.x2 = rect.left() + rect.width();
+    placement.y2 = rect.top() + rect.height();
+    const ScreenRect fitted = FitToScreens(placement, AvailableAreas());
+    return fitted.IsEmpty() ? rect : ToQRect(fitted);
 }
 
 QRect DefaultWindowRect()
 {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return QRect(QPoint(0, 0), kFallbackSize);
-    const QRect area = primary->availableGeometry();
-    QRect rect(QPoint(0, 0), area.size() * kDefaultShareNumerator / kDefaultShareDenominator);
-    rect.moveCenter(area.center());
-    return rect;
+    return ToQRect(lumo::DefaultWindowRect(primary ? ToScreenRect(primary->availableGeometry())
+                                                   : ScreenRect{}));
 }
 
 } // namespace lumo

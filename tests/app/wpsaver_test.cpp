@@ -1,5 +1,7 @@
 #include "app/wpsaver.h"
 
+#include <climits>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -95,6 +97,77 @@ TEST(WPSaver, AMissingValueOrALeftEdgeOfMinusOneIsNoPlacement)
         EXPECT_FALSE(CWPSaver(&window, profile, kSection).Restore());
     }
     EXPECT_EQ(window.geometry(), before) << "nothing applied";
+}
+
+// Stored values straight from the profile, which a damaged or hand-edited file may set to
+// anything.
+void StoreEdges(Profile& profile, int x1, int y1, int x2, int y2)
+{
+    profile.WriteInt(kSection, "flags", 0);
+    profile.WriteInt(kSection, "showCmd", SW_SHOWNORMAL);
+    profile.WriteInt(kSection, "x1", x1);
+    profile.WriteInt(kSection, "y1", y1);
+    profile.WriteInt(kSection, "x2", x2);
+    profile.WriteInt(kSection, "y2", y2);
+}
+
+TEST(WPSaver, ExtremeStoredRectanglesOpenWithinTheScreenAndAreSavedSo)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {0, 0, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN + 200, INT_MIN + 100},
+        {INT_MAX - 200, INT_MAX - 100, INT_MAX, INT_MAX},
+        {-2, 10, INT_MAX, 100},
+    };
+    for (const Case& c : cases) {
+        MemoryProfile profile;
+        StoreEdges(profile, c.x1, c.y1, c.x2, c.y2);
+        {
+            QWidget window;
+            ASSERT_TRUE(CWPSaver(&window, profile, kSection).Restore());
+            EXPECT_TRUE(area.contains(window.geometry()))
+                << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2 << " opened at "
+                << window.geometry().x() << ',' << window.geometry().y() << ' '
+                << window.geometry().width() << 'x' << window.geometry().height();
+            CWPSaver(&window, profile, kSection).Save();
+        }
+        // What is saved on closing opens the same way, so the next start is no worse.
+        const QRect saved(QPoint(profile.GetInt(kSection, "x1", 0), profile.GetInt(kSection, "y1", 0)),
+                          QPoint(profile.GetInt(kSection, "x2", 0) - 1,
+                                 profile.GetInt(kSection, "y2", 0) - 1));
+        EXPECT_TRUE(area.contains(saved)) << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2;
+    }
+}
+
+TEST(WPSaver, EmptyOrInvertedStoredRectanglesAreNoPlacement)
+{
+    struct Case
+    {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {100, 100, 50, 50},
+        {10, 10, 10, 300},
+        {0, 0, INT_MIN, INT_MIN},
+        {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+        {INT_MIN, 0, INT_MIN, 100},
+    };
+    const QRect before(5, 5, 123, 77);
+    for (const Case& c : cases) {
+        MemoryProfile profile;
+        StoreEdges(profile, c.x1, c.y1, c.x2, c.y2);
+        QWidget window;
+        window.setGeometry(before);
+        EXPECT_FALSE(CWPSaver(&window, profile, kSection).Restore())
+            << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2;
+        EXPECT_EQ(window.geometry(), before);
+    }
 }
 
 TEST(WPSaver, APlacementOnNoScreenOpensOnThePrimaryScreen)
