@@ -28,36 +28,6 @@ long LeadingNumber(const QString& text)
     return ok ? value : 0;
 }
 
-std::string Unescape(QByteArrayView text)
-{
-    std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\\' || i + 1 == text.size()) {
-            out += c;
-            continue;
-        }
-        const char next = text[++i];
-        switch (next) {
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        default:
-            out += '\\';
-            out += next;
-            break;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::uint32_t ChooseLocale(std::uint32_t current, const QString& languageOption)
@@ -110,33 +80,6 @@ QString FindProgramFile(const QString& fileName, const QStringList& directories)
     return {};
 }
 
-void ParseLanguagePack(const QByteArray& content, LanguagePack& pack)
-{
-    QByteArrayView rest(content);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    int lineNumber = 0;
-    while (!rest.isEmpty()) {
-        ++lineNumber;
-        const qsizetype end = rest.indexOf('\n');
-        QByteArrayView line = end < 0 ? rest : rest.first(end);
-        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        bool ok = false;
-        const std::uint32_t id =
-            equals > 0 ? line.first(equals).trimmed().toByteArray().toUInt(&ok, 10) : 0;
-        if (!ok) {
-            pack.badLines.push_back(lineNumber);
-            continue;
-        }
-        pack.texts[id] = Unescape(line.sliced(equals + 1));
-    }
-}
-
 bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error)
 {
     QFile file(path);
@@ -144,7 +87,13 @@ bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error)
         error = file.errorString();
         return false;
     }
-    ParseLanguagePack(file.readAll(), pack);
+    if (file.size() > static_cast<qint64>(kMaxLanguagePackBytes)) {
+        error = QStringLiteral("larger than %1 bytes").arg(kMaxLanguagePackBytes);
+        return false;
+    }
+    const QByteArray content = file.read(static_cast<qint64>(kMaxLanguagePackBytes));
+    ParseLanguagePack(std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
+                      pack);
     return true;
 }
 

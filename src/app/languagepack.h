@@ -1,16 +1,13 @@
 #pragma once
 // Language packs: "lumres<locale>.txt", a UTF-8 text file beside the program or in the XDG data
 // directories, whose lines "identifier=text" replace texts of the string table (text 2005
-// names the language). Lines starting with "#" and empty lines are skipped; "\n", "\t" and
-// "\\" in a text stand for a line break, a tab and a backslash.
+// names the language); res/languagepackreader.h reads the lines.
 #include <cstdint>
-#include <map>
-#include <string>
-#include <vector>
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include "res/languagepackreader.h"
 
 namespace lumo {
 
@@ -27,15 +24,8 @@ QStringList ProgramDataDirectories(const QString& programDirectory);
 // The path of fileName in the first directory that holds it; empty when none does.
 QString FindProgramFile(const QString& fileName, const QStringList& directories);
 
-struct LanguagePack
-{
-    std::map<std::uint32_t, std::string> texts;
-    // Lines (counted from 1) that were neither a text, a comment nor empty.
-    std::vector<int> badLines;
-};
-
-void ParseLanguagePack(const QByteArray& content, LanguagePack& pack);
-// False, with the reason in error, when the file cannot be read.
+// False, with the reason in error, when the file cannot be read or is larger than
+// kMaxLanguagePackBytes.
 bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error);
 
 } // namespace lumo

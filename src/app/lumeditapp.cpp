@@ -221,8 +221,11 @@ void CLumeditApp::LoadResourceLibrary()
         resourceLanguage_ = LoadQString(IDS_INTERNAL);
         return;
     }
-    for (int line : pack.badLines)
-        qWarning("LUMOedit: %s:%d: not \"identifier=text\", skipped", qPrintable(path), line);
+    for (std::size_t line : pack.badLines)
+        qWarning("LUMOedit: %s:%zu: not \"identifier=text\", skipped", qPrintable(path), line);
+    if (pack.badLineCount > pack.badLines.size())
+        qWarning("LUMOedit: %s: %zu lines in all not \"identifier=text\", skipped",
+                 qPrintable(path), pack.badLineCount);
     OverrideStrings(pack.texts);
     const auto language = pack.texts.find(IDS_INTERNAL);
     resourceLanguage_ = language != pack.texts.end() && !language->second.empty()

@@ -1,9 +1,13 @@
 #include "app/languagepack.h"
 
+#include <string>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +58,131 @@ TEST(LanguagePack, LinesCommentsEscapesAndBadLines)
     EXPECT_EQ(pack.texts[40102], " \xC3\x9C"
                                  "ber LUMOedit");
     EXPECT_EQ(pack.texts[40109], "Hilfe: %lx\nStil: %u\t\\x\\q");
-    EXPECT_EQ(pack.badLines, (std::vector<int>{6, 7}));
+    EXPECT_EQ(pack.badLines, (std::vector<std::size_t>{6, 7}));
+    EXPECT_EQ(pack.badLineCount, 2u);
+}
+
+TEST(LanguagePack, LinesAndTextsHaveBoundedLengths)
+{
+    const std::string longest(kMaxLanguagePackText, 'x');
+    const std::string escapedLongest = [] {
+        std::string text;
+        for (std::size_t i = 0; i < kMaxLanguagePackText; ++i)
+            text += "\\n";
+        return text;
+    }();
+    struct Case
+    {
+        std::string line;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"1=" + longest, true},
+        {"1=" + longest + "y", false},
+        // The bound counts the text as read: an escape is one character.
+        {"1=" + escapedLongest, true},
+        {"1=" + escapedLongest + "\\n", false},
+        {"1=" + std::string(kMaxLanguagePackText - 1, 'x') + "\\q", false},
+        {std::string(kMaxLanguagePackLine - 3, ' ') + "1=x", true},
+        {std::string(kMaxLanguagePackLine - 2, ' ') + "1=x", false},
+        {"#" + std::string(kMaxLanguagePackLine * 4, '#'), false},
+        {"4294967295=max", true},
+        {"4294967296=too large", false},
+        {"+7=signed", true},
+        {"-7=negative", false},
+        {"7x=not a number", false},
+    };
+    for (const Case& c : cases) {
+        LanguagePack pack;
+        ParseLanguagePack(c.line + "\r\n2=next\n", pack);
+        EXPECT_EQ(pack.texts.size(), c.taken ? 2u : 1u) << c.line.substr(0, 40);
+        EXPECT_EQ(pack.badLineCount, c.taken ? 0u : 1u) << c.line.substr(0, 40);
+        EXPECT_EQ(pack.texts[2], "next");
+    }
+}
+
+TEST(LanguagePack, OnlyTheFirstBadLinesAreKeptByNumber)
+{
+    constexpr std::size_t kBad = 200000;
+    std::string content = "2005=Deutsch\n";
+    for (std::size_t i = 0; i < kBad; ++i)
+        content += "bad\n";
+    content += "40102=last\n";
+    LanguagePack pack;
+    ParseLanguagePack(content, pack);
+    EXPECT_EQ(pack.badLines, (std::vector<std::size_t>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(pack.badLineCount, kBad);
+    EXPECT_EQ(pack.texts[40102], "last") << "reading goes on past the bad lines";
+}
+
+// Collects the program's warnings while it lives.
+class WarningCollector
+{
+public:
+    WarningCollector()
+    {
+        warnings_ = &collected_;
+        previous_ = qInstallMessageHandler(&Collect);
+    }
+    ~WarningCollector()
+    {
+        qInstallMessageHandler(previous_);
+        warnings_ = nullptr;
+    }
+    const std::vector<QString>& Warnings() const { return collected_; }
+
+private:
+    static void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && warnings_)
+            warnings_->push_back(message);
+    }
+
+    static inline std::vector<QString>* warnings_ = nullptr;
+    std::vector<QString> collected_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(LanguagePack, ADamagedPackIsReportedInAFewWarnings)
+{
+    StringGuard guard{IDS_INTERNAL, IDS_ABOUT_LUMOEDIT};
+    const QLocale before;
+    QTemporaryDir program;
+    constexpr int kBad = 100000;
+    QByteArray content = "2005=Deutsch\n40102=" + QByteArray(1024 * 1024, 'x') + "\n";
+    for (int i = 0; i < kBad; ++i)
+        content += "not a text line\n";
+    WriteFile(QDir(program.path()).filePath("lumres1031.txt"), content);
+    // Too large to be a language pack at all.
+    WriteFile(QDir(program.path()).filePath("lumres1036.txt"),
+              QByteArray("2005=Big\n").repeated(
+                  static_cast<qsizetype>(kMaxLanguagePackBytes / 9 + 1)));
+    AppEnvironment environment;
+    environment.programDirectory = program.path();
+    {
+        CLumeditApp app(environment);
+        {
+            app.SetLanguageOption("1036");
+            WarningCollector collector;
+            app.LoadResourceLibrary();
+            EXPECT_EQ(collector.Warnings().size(), 1u);
+            EXPECT_EQ(app.GetResourceLanguage(), "<internal>");
+        }
+        app.SetLanguageOption("1031");
+        {
+            WarningCollector collector;
+            app.LoadResourceLibrary();
+            const std::vector<QString>& warnings = collector.Warnings();
+            ASSERT_EQ(warnings.size(), kReportedBadLines + 1);
+            EXPECT_TRUE(warnings.front().contains(QStringLiteral("lumres1031.txt:2:")))
+                << warnings.front().toStdString();
+            EXPECT_TRUE(warnings.back().contains(QString::number(kBad + 1)))
+                << "the count of all bad lines: " << warnings.back().toStdString();
+        }
+        EXPECT_EQ(app.GetResourceLanguage(), " (Deutsch)");
+        EXPECT_EQ(LoadStr(IDS_ABOUT_LUMOEDIT), "About LUMOedit") << "an overlong text is skipped";
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(LanguagePack, FirstDirectoryHoldingThePackWins)
