@@ -92,8 +92,8 @@ bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error)
         return false;
     }
     const QByteArray content = file.read(static_cast<qint64>(kMaxLanguagePackBytes));
-    ParseLanguagePack(std::string_view(content.constData(), static_cast<std::size_t>(content.size())),
-                      pack);
+    ParseLanguagePack(
+        std::string_view(content.constData(), static_cast<std::size_t>(content.size())), pack);
     return true;
 }
 

@@ -103,8 +103,7 @@ ScreenRect FitToScreens(const WindowPlacement& placement, std::span<const Screen
             continue;
         if (!primary)
             primary = &screen;
-        const std::int64_t shown =
-            Overlap(x, Horizontal(screen)) * Overlap(y, Vertical(screen));
+        const std::int64_t shown = Overlap(x, Horizontal(screen)) * Overlap(y, Vertical(screen));
         if (shown > bestShown) {
             bestShown = shown;
             best = &screen;

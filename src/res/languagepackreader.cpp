@@ -96,8 +96,7 @@ void ParseLanguagePack(std::string_view content, LanguagePack& pack)
             continue;
         const std::size_t separator = line.find(kSeparator);
         std::uint32_t id = 0;
-        if (separator == std::string_view::npos ||
-            !ReadIdentifier(line.substr(0, separator), id) ||
+        if (separator == std::string_view::npos || !ReadIdentifier(line.substr(0, separator), id) ||
             !Unescape(line.substr(separator + 1), text)) {
             AddBadLine(pack, lineNumber);
             continue;

@@ -154,9 +154,9 @@ TEST(LanguagePack, ADamagedPackIsReportedInAFewWarnings)
         content += "not a text line\n";
     WriteFile(QDir(program.path()).filePath("lumres1031.txt"), content);
     // Too large to be a language pack at all.
-    WriteFile(QDir(program.path()).filePath("lumres1036.txt"),
-              QByteArray("2005=Big\n").repeated(
-                  static_cast<qsizetype>(kMaxLanguagePackBytes / 9 + 1)));
+    WriteFile(
+        QDir(program.path()).filePath("lumres1036.txt"),
+        QByteArray("2005=Big\n").repeated(static_cast<qsizetype>(kMaxLanguagePackBytes / 9 + 1)));
     AppEnvironment environment;
     environment.programDirectory = program.path();
     {

@@ -138,9 +138,9 @@ TEST(WPSaver, ExtremeStoredRectanglesOpenWithinTheScreenAndAreSavedSo)
             CWPSaver(&window, profile, kSection).Save();
         }
         // What is saved on closing opens the same way, so the next start is no worse.
-        const QRect saved(QPoint(profile.GetInt(kSection, "x1", 0), profile.GetInt(kSection, "y1", 0)),
-                          QPoint(profile.GetInt(kSection, "x2", 0) - 1,
-                                 profile.GetInt(kSection, "y2", 0) - 1));
+        const QRect saved(
+            QPoint(profile.GetInt(kSection, "x1", 0), profile.GetInt(kSection, "y1", 0)),
+            QPoint(profile.GetInt(kSection, "x2", 0) - 1, profile.GetInt(kSection, "y2", 0) - 1));
         EXPECT_TRUE(area.contains(saved)) << c.x1 << ',' << c.y1 << ' ' << c.x2 << ',' << c.y2;
     }
 }
@@ -152,10 +152,8 @@ TEST(WPSaver, EmptyOrInvertedStoredRectanglesAreNoPlacement)
         int x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {100, 100, 50, 50},
-        {10, 10, 10, 300},
-        {0, 0, INT_MIN, INT_MIN},
-        {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+        {100, 100, 50, 50},         {10, 10, 10, 300},
+        {0, 0, INT_MIN, INT_MIN},   {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
         {INT_MIN, 0, INT_MIN, 100},
     };
     const QRect before(5, 5, 123, 77);

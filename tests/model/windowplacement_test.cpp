@@ -80,8 +80,8 @@ TEST(WindowPlacement, StoredRectanglesFitTheScreens)
 
 TEST(WindowPlacement, EveryExtremeRectangleEndsOnAScreenAndNoLargerThanIt)
 {
-    const int values[] = {INT_MIN, INT_MIN + 1, -32768, -1, 0, 1, 1500, 32767, INT_MAX - 1,
-                          INT_MAX};
+    const int values[] = {INT_MIN, INT_MIN + 1, -32768, -1,          0,
+                          1,       1500,        32767,  INT_MAX - 1, INT_MAX};
     const std::vector<std::vector<ScreenRect>> layouts{
         {kPrimary, kSecond},
         {kSecond, {-1024, -768, 1024, 768}},
@@ -109,8 +109,8 @@ TEST(WindowPlacement, EveryExtremeRectangleEndsOnAScreenAndNoLargerThanIt)
                                              [&](const ScreenRect& a, const ScreenRect& b) {
                                                  return Shown(fitted, a) < Shown(fitted, b);
                                              });
-                        ASSERT_GT(Shown(fitted, *home), 0) << x1 << ',' << y1 << ' ' << x2 << ','
-                                                           << y2 << " on no screen";
+                        ASSERT_GT(Shown(fitted, *home), 0)
+                            << x1 << ',' << y1 << ' ' << x2 << ',' << y2 << " on no screen";
                         ASSERT_LE(fitted.width, home->width);
                         ASSERT_LE(fitted.height, home->height);
                     }
@@ -148,7 +148,8 @@ TEST(WindowPlacement, DefaultRectangleIsThreeQuartersOfTheArea)
     EXPECT_EQ(DefaultWindowRect({INT_MAX - 100, INT_MAX - 100, 100, 100}),
               (ScreenRect{INT_MAX - 88, INT_MAX - 88, 75, 75}));
     EXPECT_FALSE(DefaultWindowRect({}).IsEmpty());
-    EXPECT_EQ(DefaultWindowRect({1, 0x1001C, 0x1D0000, 1}), (ScreenRect{1 + 0x3A000, 0x1001C, 0x15C000, 1}));
+    EXPECT_EQ(DefaultWindowRect({1, 0x1001C, 0x1D0000, 1}),
+              (ScreenRect{1 + 0x3A000, 0x1001C, 0x15C000, 1}));
 }
 
 } // namespace
