@@ -1,8 +1,13 @@
-# lumo_add_library(name DEPS ...): a static library of every .cpp in the calling folder.
+# lumo_add_library(name DEPS ...): a static library of every .cpp in the calling folder but the
+# folder's plain files (lumo_add_plain_library).
 # A folder that has no sources yet becomes an interface library, so the layering already holds.
 function(lumo_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  get_directory_property(plain LUMO_PLAIN_SOURCES)
+  if(plain)
+    list(REMOVE_ITEM sources ${plain})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC lumo_options ${ARG_DEPS})
@@ -10,6 +15,17 @@ function(lumo_add_library name)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE lumo_options ${ARG_DEPS})
   endif()
+endfunction()
+
+# lumo_add_plain_library(name SOURCES ... DEPS ...): the plain files (no Qt) of a widget folder,
+# such as its readers of values stored in the profile, as a core library that core-only builds
+# (the sanitizer and fuzz builds) also make; the folder's own library links it.
+function(lumo_add_plain_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC lumo_options ${ARG_DEPS})
+  set_property(DIRECTORY APPEND PROPERTY LUMO_PLAIN_SOURCES ${ARG_SOURCES})
 endfunction()
 
 # lumo_add_test_folder(name DEPS ... [WIDGETS]): one test program of every .cpp in the calling

@@ -1,0 +1,132 @@
+// Profiles as the program writes them: window placements, attribute grid sizes and layouts,
+// list column layouts and stored logins, put in the settings fuzzer's record form.
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/columnlayout.h"
+#include "editing/editgridlayout.h"
+#include "editing/editgridsizes.h"
+#include "fuzzseeds.h"
+#include "model/loginentry.h"
+#include "model/storedlogin.h"
+#include "model/windowplacement.h"
+#include "platform/profile.h"
+#include "settings_input.h"
+
+namespace {
+
+using namespace lumo;
+using namespace lumo::fuzzsettings;
+
+constexpr ScreenRect kSecondScreen{1920, 0, 1280, 1024};
+
+// The profile's values in record form, after the screen.
+std::vector<std::uint8_t> Records(const Profile& profile)
+{
+    std::vector<std::uint8_t> out;
+    for (const int value :
+         {kSecondScreen.left, kSecondScreen.top, kSecondScreen.width, kSecondScreen.height})
+        AppendInt(out, value);
+    const std::vector<Slot> slots = SettingsSlots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const Slot& slot = slots[i];
+        if (!profile.HasValue(slot.section, slot.name))
+            continue;
+        out.push_back(static_cast<std::uint8_t>(i));
+        std::vector<std::uint8_t> bytes;
+        if (profile.GetBinary(slot.section, slot.name, bytes)) {
+            out.push_back(kBinary);
+            out.push_back(static_cast<std::uint8_t>(bytes.size()));
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        } else {
+            out.push_back(kInt);
+            AppendInt(out, profile.GetInt(slot.section, slot.name, 0));
+        }
+    }
+    return out;
+}
+
+void WritePlacement(Profile& profile, int showCmd, int x1, int y1, int x2, int y2)
+{
+    WindowPlacement placement;
+    placement.showCmd = showCmd;
+    placement.x1 = x1;
+    placement.y1 = y1;
+    placement.x2 = x2;
+    placement.y2 = y2;
+    SaveWindowPlacement(profile, kPlacementSection, placement);
+}
+
+void WriteGrid(Profile& profile, const std::vector<int>& widths)
+{
+    CEditGridSizes::Save(profile, kWindowPrefix, 40, 24, widths);
+    CEditGridLayout layout;
+    layout.Load(&profile, kWindowPrefix, 2);
+    CEditGridLayout::WriteSectionExpanded(profile, kWindowPrefix, kVoipSection, false);
+    CEditGridLayout::WriteRowShown(profile, kWindowPrefix, kConfigurationSection, 1, false);
+}
+
+void WriteColumns(Profile& profile, const std::vector<int>& widths, const std::vector<int>& order)
+{
+    ColumnLayout layout;
+    layout.SetProfile(&profile);
+    layout.Write(widths, order);
+    layout.SetSection(kListSection);
+    layout.SetPrefix(kListPrefix);
+    layout.Write(widths, order);
+}
+
+void WriteLogin(Profile& profile, std::uint32_t address, const char* user, const char* password)
+{
+    CLoginEntry login;
+    login.SetUser(user, true);
+    login.SetPassword(password, true);
+    login.SetStoredUser(true);
+    login.SetStoredPassword(password[0] != '\0');
+    login.SaveToRegistry(profile, address, kStoredLoginValueName);
+}
+
+} // namespace
+
+void WriteSeeds()
+{
+    using fuzzseeds::Seed;
+    {
+        MemoryProfile profile;
+        WritePlacement(profile, SW_SHOWNORMAL, 100, 80, 1300, 900);
+        WriteGrid(profile, {128, 96, -128, 200});
+        WriteColumns(profile, {120, 80, 60}, {2, 0, 1});
+        WriteLogin(profile, 0, "admin", "secret");
+        WriteLogin(profile, kDevice, "operator", "");
+        Seed("typical", Records(profile));
+    }
+    {
+        // The damaged profile of an oversized window.
+        MemoryProfile profile;
+        WritePlacement(profile, SW_SHOWMAXIMIZED, 0, 0, INT_MAX, INT_MAX);
+        Seed("oversized", Records(profile));
+    }
+    {
+        MemoryProfile profile;
+        WritePlacement(profile, SW_SHOWMINIMIZED, INT_MIN, -1000, INT_MIN + 640, -520);
+        Seed("offscreen", Records(profile));
+    }
+    {
+        MemoryProfile profile;
+        WriteGrid(profile, {1, -4096, 4096, 0, -1, 128, 128, 128});
+        Seed("grid", Records(profile));
+    }
+    {
+        MemoryProfile profile;
+        WriteColumns(profile, {0, 65535, 70000, -5}, {3, 3, -1, 7});
+        Seed("columns", Records(profile));
+    }
+    {
+        MemoryProfile profile;
+        WriteLogin(profile, kDevice, "\xC3\xA9quipe \xE2\x82\xAC",
+                   "0123456789012345678901234567890123456789");
+        Seed("login", Records(profile));
+    }
+}
