@@ -49,6 +49,8 @@ constexpr int kPendingRole = Qt::UserRole + 2;
 constexpr char kDeviceSpacingName[] = "DeviceSpacing";
 constexpr int kDefaultDeviceSpacing = 22;
 constexpr int kMinDeviceSpacing = 18;
+// Taller rows come only from a damaged profile: a row of millions of pixels leaves no list.
+constexpr int kMaxDeviceSpacing = 256;
 
 // Where "<no devices>" stands: this far down, this far in from the left edge.
 constexpr int kEmptyTextTop = 10;
@@ -115,7 +117,7 @@ CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QW
 
     int spacing =
         profile_.GetInt(kSettingsCatalogSection, kDeviceSpacingName, kDefaultDeviceSpacing);
-    if (spacing < kMinDeviceSpacing)
+    if (spacing < kMinDeviceSpacing || spacing > kMaxDeviceSpacing)
         spacing = kDefaultDeviceSpacing;
     profile_.WriteInt(kSettingsCatalogSection, kDeviceSpacingName, spacing);
     delegate_ = new CCatalogItemDelegate(devices_, this);

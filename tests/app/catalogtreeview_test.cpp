@@ -277,7 +277,8 @@ TEST_F(TreeViewTest, RowHeightComesFromTheDeviceSpacing)
         int stored;
         int used;
     };
-    for (const Case& c : {Case{30, 30}, Case{10, 22}, Case{17, 22}, Case{18, 18}}) {
+    for (const Case& c : {Case{30, 30}, Case{10, 22}, Case{17, 22}, Case{18, 18}, Case{256, 256},
+                          Case{257, 22}, Case{2147483647, 22}}) {
         SCOPED_TRACE(c.stored);
         profile_.WriteInt(kSettingsCatalogSection, "DeviceSpacing", c.stored);
         RecordingFrame frame;
