@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -41,6 +40,12 @@ CLumeditApp* theApp = nullptr;
 
 } // namespace
 
+void CLumeditApp::SetApplicationNames()
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kCompanyKey));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProfileName));
+}
+
 AppEnvironment AppEnvironment::FromApplication()
 {
     AppEnvironment environment;
@@ -51,10 +56,7 @@ AppEnvironment AppEnvironment::FromApplication()
 CLumeditApp::CLumeditApp(AppEnvironment environment)
     : CMultiTopApp(GlobalFrameList()), environment_(std::move(environment))
 {
-    if (QCoreApplication::organizationName().isEmpty())
-        QCoreApplication::setOrganizationName(QString::fromLatin1(kCompanyKey));
-    if (QCoreApplication::applicationName().isEmpty())
-        QCoreApplication::setApplicationName(QString::fromLatin1(kProfileName));
+    SetApplicationNames();
     if (environment_.programDirectory.isEmpty())
         environment_.programDirectory = QCoreApplication::applicationDirPath();
     theApp = this;
@@ -194,9 +196,8 @@ QString CLumeditApp::GetProgramDirectory() const
 
 QString CLumeditApp::GetDefaultDataDirectory() const
 {
-    const QFileInfo program(environment_.programDirectory);
-    if (program.isDir() && program.isWritable())
-        return environment_.programDirectory;
+    // Never the program's own folder, even where it can be written: a build or install tree is
+    // replaced or removed with what the user kept in it.
     if (!environment_.userDataDirectory.isEmpty())
         return environment_.userDataDirectory;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

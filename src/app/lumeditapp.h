@@ -29,8 +29,8 @@ struct AppEnvironment
     QString runtimeDirectory;  // the single-instance lock and server
     QString profilePath;       // the INI file of the settings; empty: the user's config directory
     QString programDirectory;  // empty: the directory of the program
-    QString userDataDirectory; // the default data directories when the program's directory
-                               // cannot be written; empty: the user's data directory
+    QString userDataDirectory; // where the default data directories go; empty: the user's data
+                               // directory (Rzmyzg/LUMOedit in the XDG data home)
     bool startPresencePoller = true;
 
     static AppEnvironment FromApplication();
@@ -43,6 +43,10 @@ class CLumeditApp final : public CMultiTopApp
 public:
     explicit CLumeditApp(AppEnvironment environment = AppEnvironment::FromApplication());
     ~CLumeditApp() override;
+
+    // The company and the program name the folders Qt finds for the program (the data
+    // directory of language packs and default data), whatever the executable's name is.
+    static void SetApplicationNames();
 
     // The application object of the running program, or null.
     static CLumeditApp* Instance();
@@ -59,8 +63,8 @@ public:
     void SaveSettings();
     // The program's own directory.
     QString GetProgramDirectory() const;
-    // Where the default catalog, setup-file and firmware directories go: the program's
-    // directory when it can be written, else the user's data directory.
+    // Where the default catalog, setup-file and firmware directories go: the user's data
+    // directory, never the program's.
     QString GetDefaultDataDirectory() const;
 
     // Chooses the locale and applies its language pack.

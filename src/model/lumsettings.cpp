@@ -75,7 +75,7 @@ CLumSettings& CLumSettings::operator=(const CLumSettings& other)
     return *this;
 }
 
-void CLumSettings::LoadSettings(const Profile& profile, std::string_view programDirectory)
+void CLumSettings::LoadSettings(const Profile& profile, std::string_view dataDirectory)
 {
     SetAutoConnect(ReadBool(profile, kSettingsDevicesSection, "AutoConnect", true));
     SetHideSNMPConfig(ReadBool(profile, kSettingsDevicesSection, "HideSNMPConfig", true));
@@ -96,7 +96,7 @@ void CLumSettings::LoadSettings(const Profile& profile, std::string_view program
     const auto readDirectory = [&](const char* name, std::uint32_t defaultNameId) {
         const std::string path =
             Canonical(profile.GetString(kSettingsDirectoriesSection, name,
-                                        JoinDirectory(programDirectory, LoadStr(defaultNameId))));
+                                        JoinDirectory(dataDirectory, LoadStr(defaultNameId))));
         EnsureDirectory(path);
         return path;
     };

@@ -14,6 +14,7 @@
 #include "app/lumeditapp.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
+#include "support/xdgsandbox.h"
 
 namespace lumo {
 namespace {
@@ -224,6 +225,30 @@ TEST(LanguagePack, TheApplicationAppliesThePackOfTheChosenLocale)
         app.SetLanguageOption("1036");
         app.LoadResourceLibrary();
         EXPECT_EQ(app.GetResourceLanguage(), "lumres1036.txt");
+    }
+    QLocale::setDefault(before);
+}
+
+// The user's data folder, where the README tells to put language packs and where the default
+// catalog, setup-file and firmware folders go, is named after the program, not its executable.
+TEST(LanguagePack, APackInTheUsersDataFolderIsLoaded)
+{
+    StringGuard guard{IDS_INTERNAL};
+    const QLocale before;
+    QTemporaryDir root;
+    QTemporaryDir program;
+    const test::XdgSandbox sandbox(root.path());
+    const QString folder = QDir(root.path()).filePath("xdg_data_home/Rzmyzg/LUMOedit");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteFile(QDir(folder).filePath("lumres1031.txt"), "2005=Deutsch\n");
+    AppEnvironment environment;
+    environment.programDirectory = program.path();
+    {
+        CLumeditApp app(environment);
+        EXPECT_EQ(app.GetDefaultDataDirectory(), folder) << "even beside a writable program";
+        app.SetLanguageOption("1031");
+        app.LoadResourceLibrary();
+        EXPECT_EQ(app.GetResourceLanguage(), " (Deutsch)");
     }
     QLocale::setDefault(before);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The whole program started in a temporary directory of its own: its profile, runtime and
-// program directories there, no splash.
+// The whole program started in a temporary directory of its own: its profile, runtime, program
+// and data directories there, no splash.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -23,6 +23,7 @@ protected:
         environment.runtimeDirectory = root.path();
         environment.profilePath = QDir(root.path()).filePath("config/LUMOedit.ini");
         environment.programDirectory = QDir(root.path()).filePath("program");
+        environment.userDataDirectory = QDir(root.path()).filePath("data");
     }
 
     void TearDown() override

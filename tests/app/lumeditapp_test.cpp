@@ -62,19 +62,22 @@ TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
     ASSERT_NE(app.GetPresencePoller(), nullptr);
     EXPECT_TRUE(app.GetPresencePoller()->IsRunning()) << "started last";
 
-    // The settings stand in the profile after the first start, the directories beside the
-    // program.
+    // The settings stand in the profile after the first start, the directories in the user's
+    // data folder, never beside the program, even where the program's folder can be written.
     {
         SettingsProfile written(environment.profilePath);
         for (const char* name : {"AutoConnect", "HideSNMPConfig", "HideAuthTable"})
             EXPECT_TRUE(written.HasValue(kSettingsDevicesSection, name)) << name;
         EXPECT_TRUE(written.HasValue(kSettingsDirectoriesSection, "FirmwareFilesDirectory"));
     }
+    const QDir data(environment.userDataDirectory);
     const QDir program(environment.programDirectory);
-    for (const char* folder : {"CATALOG", "SETUPS", "FIRMWARE"})
-        EXPECT_TRUE(program.exists(folder)) << folder;
-    EXPECT_TRUE(program.exists(QStringLiteral("FIRMWARE/") +
-                               QString::fromStdString(std::string(GetDeviceTypeName(0)))));
+    for (const char* folder : {"CATALOG", "SETUPS", "FIRMWARE"}) {
+        EXPECT_TRUE(data.exists(folder)) << folder;
+        EXPECT_FALSE(program.exists(folder)) << folder;
+    }
+    EXPECT_TRUE(data.exists(QStringLiteral("FIRMWARE/") +
+                            QString::fromStdString(std::string(GetDeviceTypeName(0)))));
 
     app.OnNewWindow();
     ASSERT_EQ(app.GetFrameCount(), 2u);

@@ -138,9 +138,9 @@ protected:
         EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
         EXPECT_EQ(frame->GetCurrentDevice(), nullptr) << "an empty catalog shows no device";
         EXPECT_EQ(frame->GetStatusBar()->GetDevicePaneState().address, QStringLiteral("0.0.0.0"));
-        const QDir program(environment.programDirectory);
+        const QDir data(environment.userDataDirectory);
         for (const char* folder : {"CATALOG", "SETUPS", "FIRMWARE"})
-            EXPECT_TRUE(program.exists(QString::fromLatin1(folder))) << folder;
+            EXPECT_TRUE(data.exists(QString::fromLatin1(folder))) << folder;
     }
 
     // Add Devices, the Add page: the address typed, Find, the device's answer shown, OK.

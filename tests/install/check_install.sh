@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary prefix, checks that the program, its release notes,
 # desktop entry and icons land in their XDG places, and starts the installed program offscreen
-# with a language pack placed in the installed data directory: the program must keep running
-# and read that pack (its bad line is reported with the pack's installed path).
+# with a language pack placed in the installed data directory: the program must keep running,
+# read that pack (its bad line is reported with the pack's installed path) and make its data
+# folders in the user's data directory.
 #
 #   check_install.sh <build dir> <bin dir> <program data dir> <data dir>   (dirs relative to prefix)
 set -euo pipefail
@@ -87,4 +88,13 @@ if ! $read_pack; then
   cat "$work/out.log" >&2
   exit 1
 fi
+# The default catalog, setup-file and firmware folders are made in the user's data directory,
+# never beside the installed program, though its folder can be written.
+for folder in CATALOG SETUPS FIRMWARE; do
+  if [ -e "$prefix/$bindir/$folder" ] || [ ! -d "$work/data/Rzmyzg/LUMOedit/$folder" ]; then
+    echo "the installed program did not make $folder in $work/data/Rzmyzg/LUMOedit alone:" >&2
+    ls "$prefix/$bindir" "$work/data" >&2
+    exit 1
+  fi
+done
 echo "installed tree and program: good"

@@ -7,11 +7,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "app/lumeditapp.h"
 #include "app/singleinstance.h"
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    // Named as the program names itself, which its lock file records.
+    lumo::CLumeditApp::SetApplicationNames();
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3)
         return 3;
