@@ -17,6 +17,7 @@ namespace {
 constexpr char kInstanceGuid[] = "7f3c2a9e-5b1d-4e8a-9c6f-2d4b8e1a3f57";
 constexpr char kAreYouMe[] = "UWM_ARE_YOU_ME-{c41e8b2d-93a7-4f05-b6d2-58e1f0a9c734}";
 constexpr qsizetype kMaxNamePart = 64;
+constexpr char kLockSuffix[] = ".lock";
 
 QString RuntimeDirectory()
 {
@@ -83,7 +84,7 @@ QString CSingleInstance::MakeUniqueName(const QString& base, int scope)
 CSingleInstance::CSingleInstance(QString directory, QString name, QObject* parent)
     : QObject(parent),
       serverPath_(QDir(directory.isEmpty() ? RuntimeDirectory() : directory).filePath(name)),
-      lock_(serverPath_ + QStringLiteral(".lock"))
+      serverAddress_(serverPath_), lock_(serverPath_ + QLatin1String(kLockSuffix))
 {
     lock_.setStaleLockTime(0);
 }
@@ -98,17 +99,24 @@ CSingleInstance::~CSingleInstance()
 
 bool CSingleInstance::Claim()
 {
-    if (server_)
+    if (server_ || unguarded_)
         return true;
     if (!lock_.tryLock(0)) {
-        otherAnswered_ = AskRunningInstance();
-        return false;
+        if (lock_.error() == QLockFile::LockFailedError) {
+            otherAnswered_ = AskRunningInstance();
+            return false;
+        }
+        qWarning("LUMOedit: cannot make the lock file %s%s; running without the check for "
+                 "another running copy",
+                 qPrintable(serverPath_), kLockSuffix);
+        unguarded_ = true;
+        return true;
     }
     // A copy that crashed may have left its server behind.
-    QLocalServer::removeServer(serverPath_);
+    QLocalServer::removeServer(serverAddress_.Address());
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(serverPath_)) {
+    if (!server->listen(serverAddress_.Address())) {
         // Without the server later starts cannot reach us, but this copy still runs alone.
         qWarning("LUMOedit: %s", qPrintable(server->errorString()));
     }
@@ -121,7 +129,7 @@ bool CSingleInstance::AskRunningInstance()
 {
     QDeadlineTimer deadline(kAnswerTimeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(serverPath_);
+    socket.connectToServer(serverAddress_.Address());
     if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
         return false;
     socket.write(AreYouMeMessage() + '\n');
@@ -140,10 +148,16 @@ bool CSingleInstance::AskRunningInstance()
 void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        socket->setReadBufferSize(kMaxRequestBytes);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() >= kMaxRequestBytes) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
                 return;
+            }
             if (socket->readLine().trimmed() != AreYouMeMessage()) {
                 socket->disconnectFromServer();
                 return;

@@ -1,12 +1,15 @@
 #pragma once
 // One running copy of the program per user: a lock file and a local server, both named from
 // "LUMOEDIT-" and a fixed GUID, in the user's runtime directory. A second start asks the first
-// to come to the front over the server and ends.
+// to come to the front over the server and ends. Where no lock can be made at all (the runtime
+// directory cannot be written), no other copy can hold one either: the program runs unguarded.
 #include <memory>
 
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+
+#include "app/localsocketpath.h"
 
 class QLocalServer;
 
@@ -19,6 +22,9 @@ class CSingleInstance final : public QObject
 public:
     // How long a second start waits for the first copy's answer.
     static constexpr int kAnswerTimeoutMs = 200;
+    // The only request is one short line; a connection that sends more without a line break is
+    // dropped.
+    static constexpr qint64 kMaxRequestBytes = 1024;
 
     // The base name of the lock and the server.
     static QString InstanceName();
@@ -34,8 +40,9 @@ public:
                              QObject* parent = nullptr);
     ~CSingleInstance() override;
 
-    // True when this is the only copy: the lock is taken and the server answers from now on.
-    // False when another copy runs; it was asked to come to the front.
+    // True when this is the only copy: the lock is taken and the server answers from now on;
+    // also true, with a warning, when the lock cannot be made at all. False when another copy
+    // holds the lock; it was asked to come to the front.
     bool Claim();
     bool IsPrimary() const { return server_ != nullptr; }
     // After a false Claim: whether the running copy answered in time.
@@ -50,8 +57,10 @@ private:
     void OnNewConnection();
 
     QString serverPath_;
+    CLocalSocketPath serverAddress_;
     QLockFile lock_;
     QLocalServer* server_ = nullptr;
+    bool unguarded_ = false;
     bool otherAnswered_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -134,6 +135,22 @@ TEST_F(LumeditAppTest, ASecondStartBringsTheMinimisedWindowBack)
     app.ActivateMainWindow();
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
+    app.ExitInstance();
+}
+
+// Where no lock can be made, no other copy can hold one: the program starts, unguarded.
+TEST_F(LumeditAppTest, AnUnusableRuntimeFolderStillStartsTheProgram)
+{
+    const QString file = QDir(root.path()).filePath("file");
+    {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    environment.runtimeDirectory = file + QStringLiteral("/runtime");
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.GetMainWindow(), nullptr);
+    EXPECT_TRUE(app.GetMainWindow()->isVisible());
     app.ExitInstance();
 }
 

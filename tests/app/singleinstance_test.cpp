@@ -1,9 +1,13 @@
 #include "app/singleinstance.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,7 +47,69 @@ int RunSecondCopy(const QString& directory, qint64* claimMs = nullptr)
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
+// A runtime folder below root whose path is length characters long.
+QString FolderOfLength(const QTemporaryDir& root, qsizetype length)
+{
+    QString path = root.path() + QStringLiteral("/runtime-");
+    path += QString(std::max<qsizetype>(length - path.size(), 1), u'r');
+    return QDir().mkpath(path) ? path : QString();
+}
+
 TEST(SingleInstance, ASecondCopyAsksTheFirstToTheFrontAndEnds)
+{
+    QTemporaryDir root;
+    // A socket address holds about a hundred bytes: a long runtime folder leaves no room for
+    // the server's name in it.
+    for (const QString& directory : {root.path(), FolderOfLength(root, 100)}) {
+        SCOPED_TRACE(directory.toStdString());
+        ASSERT_FALSE(directory.isEmpty());
+        CSingleInstance first(directory);
+        ASSERT_TRUE(first.Claim());
+        int activations = 0;
+        QObject::connect(&first, &CSingleInstance::ActivationRequested, [&] { ++activations; });
+
+        EXPECT_EQ(RunSecondCopy(directory), kOtherAnswered);
+        test::WaitUntil([&] { return activations != 0; });
+        EXPECT_EQ(activations, 1);
+        EXPECT_EQ(RunSecondCopy(directory), kOtherAnswered) << "and again";
+    }
+}
+
+// A lock that cannot even be made is no sign of another copy: nothing could hold it.
+TEST(SingleInstance, AnUnusableRuntimeFolderLeavesTheProgramRunningUnguarded)
+{
+    QTemporaryDir root;
+    const QString file = QDir(root.path()).filePath("file");
+    {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    // Unusable for root too, who may write into read-only folders.
+    for (const QString& directory : {file, file + QStringLiteral("/runtime")}) {
+        SCOPED_TRACE(directory.toStdString());
+        QStringList warnings;
+        {
+            static QStringList* seen = nullptr;
+            seen = &warnings;
+            const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext&, const QString& text) {
+                    seen->append(text);
+                });
+            CSingleInstance first(directory);
+            EXPECT_TRUE(first.Claim());
+            CSingleInstance second(directory);
+            EXPECT_TRUE(second.Claim()) << "no copy holds the lock";
+            EXPECT_FALSE(second.OtherAnswered());
+            qInstallMessageHandler(previous);
+        }
+        ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
+        EXPECT_TRUE(warnings.front().contains(directory)) << warnings.front().toStdString();
+    }
+    EXPECT_EQ(RunSecondCopy(file), kPrimary) << "a second start runs as well";
+}
+
+// A client that sends an endless line is cut off instead of filling the program's memory.
+TEST(SingleInstance, AnEndlessRequestIsCutOff)
 {
     QTemporaryDir directory;
     CSingleInstance first(directory.path());
@@ -51,10 +117,20 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstToTheFrontAndEnds)
     int activations = 0;
     QObject::connect(&first, &CSingleInstance::ActivationRequested, [&] { ++activations; });
 
-    EXPECT_EQ(RunSecondCopy(directory.path()), kOtherAnswered);
-    test::WaitUntil([&] { return activations != 0; });
-    EXPECT_EQ(activations, 1);
-    EXPECT_EQ(RunSecondCopy(directory.path()), kOtherAnswered) << "and again";
+    QLocalSocket client;
+    client.connectToServer(QDir(directory.path()).filePath(CSingleInstance::InstanceName()));
+    ASSERT_TRUE(client.waitForConnected(kChildWaitMs));
+    const QByteArray chunk(64 * 1024, 'x');
+    bool cutOff = test::WaitUntil([&] {
+        if (client.state() != QLocalSocket::ConnectedState)
+            return true;
+        if (client.bytesToWrite() < chunk.size())
+            client.write(chunk);
+        return false;
+    });
+    EXPECT_TRUE(cutOff);
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(RunSecondCopy(directory.path()), kOtherAnswered) << "and still answers";
 }
 
 TEST(SingleInstance, AFirstCopyThatDoesNotAnswerIsGivenUpAfter200ms)
