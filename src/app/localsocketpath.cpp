@@ -22,8 +22,8 @@ CLocalSocketPath::CLocalSocketPath(const QString& path) : address_(path)
     if (QFile::encodeName(path).size() <= kMaxPathBytes)
         return;
     const QFileInfo file(path);
-    directory_ = ::open(QFile::encodeName(file.path()).constData(),
-                        O_PATH | O_DIRECTORY | O_CLOEXEC);
+    directory_ =
+        ::open(QFile::encodeName(file.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // Without the handle the long path stays, and listening on it reports the failure.
     if (directory_ >= 0)
         address_ = QStringLiteral("/proc/self/fd/%1/%2").arg(directory_).arg(file.fileName());

@@ -91,10 +91,9 @@ TEST(SingleInstance, AnUnusableRuntimeFolderLeavesTheProgramRunningUnguarded)
         {
             static QStringList* seen = nullptr;
             seen = &warnings;
-            const QtMessageHandler previous = qInstallMessageHandler(
-                [](QtMsgType, const QMessageLogContext&, const QString& text) {
-                    seen->append(text);
-                });
+            const QtMessageHandler previous =
+                qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                          const QString& text) { seen->append(text); });
             CSingleInstance first(directory);
             EXPECT_TRUE(first.Claim());
             CSingleInstance second(directory);
