@@ -4,12 +4,15 @@
 #include <deque>
 
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
+#include "app/catalog/catalogformat.h"
 #include "app/catalog/catalogkeys.h"
 #include "app/catalog/cataloglabels.h"
 #include "app/catalog/catalogsetaside.h"
@@ -179,11 +182,21 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
 {
     ForgetItems();
     currentNode_ = nullptr;
+    blockedPath_.clear();
     catalog_ = std::make_unique<CDeviceCatalog>();
     const CatalogLoadStatus status = catalog_->Load(path, devices_, profile_);
     if (status != CatalogLoadStatus::Read)
         catalog_->BuildDefaultTree();
-    if (status == CatalogLoadStatus::Unreadable || status == CatalogLoadStatus::Malformed) {
+    if (status == CatalogLoadStatus::TooLarge) {
+        // Not damaged, only more than this program reads: the file stays where the user keeps
+        // it, and the empty tree shown instead never replaces it.
+        blockedPath_ = path;
+        if (frame_)
+            frame_->ReportCatalogProblem(
+                LoadQString(IDS_CATALOG_TOO_LARGE)
+                    .arg(Utf8(path), QLocale().toString(QFileInfo(Utf8(path)).size()),
+                         QLocale().toString(static_cast<qulonglong>(catalogfile::kMaxFileSize))));
+    } else if (status == CatalogLoadStatus::Unreadable || status == CatalogLoadStatus::Malformed) {
         const std::string setAside = SetAsideCatalogFile(path);
         QString text;
         if (setAside.empty()) {
@@ -266,13 +279,19 @@ void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, bool pending)
 
 QTreeWidgetItem* CLumeditTreeView::MakeItem(CLUMONode& node, QTreeWidgetItem* parent)
 {
-    auto* item = new QTreeWidgetItem();
-    item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
-    UpdateItem(item, node);
+    QTreeWidgetItem* item = MakeDetachedItem(node);
     if (parent)
         parent->addChild(item);
     else
         addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* CLumeditTreeView::MakeDetachedItem(CLUMONode& node)
+{
+    auto* item = new QTreeWidgetItem();
+    item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+    UpdateItem(item, node);
     node.SetTreeItem(item);
     return item;
 }
@@ -286,6 +305,10 @@ void CLumeditTreeView::Rebuild()
         CAutoLock hold(catalog_->GetLock());
         const QSignalBlocker block(this);
         std::vector<QTreeWidgetItem*> expanded;
+        // The items are put together outside the tree and handed to it at once at the end: an
+        // item added to the tree one by one costs the view a notice each, thousands of them
+        // for a large catalog.
+        QList<QTreeWidgetItem*> topLevel;
         // Sibling run by sibling run, as the catalog is walked everywhere: a run is shown under
         // its parent's item, and nothing below a node that is not shown is shown.
         std::deque<CLUMONode*> runs;
@@ -301,13 +324,18 @@ void CLumeditTreeView::Rebuild()
             for (; node; node = node->GetNextSibling()) {
                 if (!IsBranchShown(*node))
                     continue;
-                QTreeWidgetItem* item = MakeItem(*node, parentItem);
+                QTreeWidgetItem* item = MakeDetachedItem(*node);
+                if (parentItem)
+                    parentItem->addChild(item);
+                else
+                    topLevel.append(item);
                 if (node->IsExpanded())
                     expanded.push_back(item);
                 if (node->GetFirstChild())
                     runs.push_back(node->GetFirstChild());
             }
         }
+        addTopLevelItems(topLevel);
         for (QTreeWidgetItem* item : expanded)
             item->setExpanded(true);
     }

@@ -59,10 +59,11 @@ public:
     void SetMainFrame(ICatalogFrame* frame) { frame_ = frame; }
 
     // Replaces the catalog with the one in the file (the default tree when it cannot be read:
-    // an unreadable file is set aside and the frame told) and rebuilds the tree.
+    // an unreadable file is set aside, a file too large to read is left in place, and the frame
+    // is told) and rebuilds the tree.
     CatalogLoadStatus LoadCatalog(const std::string& path);
-    // False without a catalog, when the write failed, or after an unreadable file could not be
-    // set aside (it is never written over).
+    // False without a catalog, when the write failed, or for a file that was left in place
+    // unread (too large, or unreadable and not set aside): it is never written over.
     bool SaveCatalog(const std::string& path) const;
     CDeviceCatalog* GetCatalog() const { return catalog_.get(); }
 
@@ -131,6 +132,8 @@ private:
     void ForgetItems();
     bool IsBranchShown(const CLUMONode& node) const;
     QTreeWidgetItem* MakeItem(CLUMONode& node, QTreeWidgetItem* parent);
+    // An item showing node, not yet in the tree.
+    QTreeWidgetItem* MakeDetachedItem(CLUMONode& node);
     // Each setter touches the item only where it differs, so an unchanged item is not repainted.
     void UpdateItem(QTreeWidgetItem* item, const CLUMONode& node, int overlay = 0);
     void SetItemPicture(QTreeWidgetItem* item, std::uint32_t image, int overlay);
@@ -159,7 +162,8 @@ private:
     bool selectionNotice_ = true;
     // The node of the window's current device; its item is found again after every rebuild.
     CLUMONode* currentNode_ = nullptr;
-    // An unreadable file that could not be set aside is never written over.
+    // A file left in place unread (too large, or unreadable and not set aside) is never
+    // written over.
     std::string blockedPath_;
     mutable std::map<std::pair<std::uint32_t, int>, QIcon> icons_;
     QColor focusedSelection_;

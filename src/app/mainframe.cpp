@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include <QAction>
@@ -372,7 +373,10 @@ void CMainFrame::ReportCatalogProblem(const QString& text)
     auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text,
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    if (isVisible())
+        box->open();
+    else
+        waitingProblems_.emplace_back(box);
 }
 
 // --- Closing ---------------------------------------------------------------------------------
@@ -428,6 +432,11 @@ void CMainFrame::showEvent(QShowEvent* event)
     if (!paneSizesApplied_) {
         paneSizesApplied_ = true;
         ApplyPaneSizes();
+    }
+    // Opened once the window has its place and size from this show.
+    for (const QPointer<QWidget>& problem : std::exchange(waitingProblems_, {})) {
+        if (auto* box = qobject_cast<QMessageBox*>(problem.data()))
+            QMetaObject::invokeMethod(box, &QDialog::open, Qt::QueuedConnection);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -292,6 +293,9 @@ private:
     std::uint64_t commandUpdates_ = 0;
     DeviceCommandInputs shownDeviceInputs_;
     bool paneSizesApplied_ = false;
+    // Catalog problems found while the window is built wait for it to be shown, so that their
+    // message opens over the placed window instead of at the corner of the screen.
+    std::vector<QPointer<QWidget>> waitingProblems_;
     int modalDepth_ = 0;
     bool closePending_ = false;
     bool closed_ = false;

@@ -1,11 +1,14 @@
 // The catalog tree view: loading, labels, the current device's mark, selection and what the
 // user sees of it.
+#include <filesystem>
 #include <fstream>
 
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QMouseEvent>
 
+#include "app/catalog/catalogformat.h"
 #include "app/catalogtreeview_testutil.h"
 #include "controls/appimages.h"
 #include "controls/sharedcolors.h"
@@ -236,6 +239,38 @@ TEST_F(TreeView, UnreadableFileIsSetAsideAndReportedOnce)
     auto another = MakeView(&next);
     EXPECT_TRUE(next.problems.empty());
     EXPECT_TRUE(view->SaveCatalog(path_));
+}
+
+// A file too large to read is not damaged: it stays where it is, untouched by any save of the
+// empty tree shown instead, and the message says how large it is and what the bound is.
+TEST_F(TreeView, TooLargeFileIsLeftInPlaceAndNeverSavedOver)
+{
+    {
+        std::ofstream(path_, std::ios::trunc) << "<CATALOG>";
+    }
+    const std::uintmax_t size = catalogfile::kMaxFileSize + 1;
+    std::filesystem::resize_file(path_, size); // sparse: no room taken on the disk
+    RecordingFrame frame;
+    auto view = MakeView(&frame);
+    ASSERT_EQ(frame.problems.size(), 1u);
+    const QString problem = frame.problems[0];
+    EXPECT_TRUE(problem.contains(QString::fromStdString(path_))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QLocale().toString(static_cast<qulonglong>(size))))
+        << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QLocale().toString(static_cast<qulonglong>(size - 1))))
+        << problem.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".bad"));
+    EXPECT_EQ(view->topLevelItemCount(), 0); // the default tree
+
+    // Neither adding a device nor closing writes the empty catalog over the user's.
+    bool added = false;
+    view->AddDevice(Identity("10.0.0.7", 1, "Booth"), added);
+    EXPECT_FALSE(view->SaveCatalog(path_));
+    EXPECT_EQ(std::filesystem::file_size(path_), size);
+    std::ifstream kept(path_);
+    std::string start(9, '\0');
+    kept.read(start.data(), 9);
+    EXPECT_EQ(start, "<CATALOG>");
 }
 
 TEST_F(TreeView, HelpHitTestNamesWhatLiesThere)

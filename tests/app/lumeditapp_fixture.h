@@ -13,6 +13,16 @@
 
 namespace lumo {
 
+// The first shown top-level window of that class, or null.
+template <typename T> T* FindTopLevel()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
 class LumeditAppTest : public ::testing::Test
 {
 protected:

@@ -37,15 +37,6 @@
 namespace lumo {
 namespace {
 
-template <typename T> T* FindTopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<T*>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
-
 TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
 {
     CLumeditApp app(environment);

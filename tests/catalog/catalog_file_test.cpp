@@ -379,6 +379,12 @@ TEST(CatalogFile, BadDocumentsLeaveTheCatalogAndDeviceListEmpty)
     for (int i = 0; i <= catalogfile::kMaxNodeDepth; ++i)
         deep += "</NODE>";
     const std::string good = kCollectionsCatalog;
+    // Well-formed, and larger than a catalog may be by a byte; made in one piece.
+    std::string tooLarge;
+    tooLarge.reserve(catalogfile::kMaxFileSize + 1);
+    tooLarge = "<CATALOG>";
+    tooLarge.append(catalogfile::kMaxFileSize + 1 - tooLarge.size() - 10, ' ');
+    tooLarge += "</CATALOG>";
     const BadFile cases[] = {
         {"empty", ""},
         {"not xml", "this is not a catalog"},
@@ -386,7 +392,7 @@ TEST(CatalogFile, BadDocumentsLeaveTheCatalogAndDeviceListEmpty)
         {"cut before the end tag", good.substr(0, good.size() - 3)},
         {"mismatched tags", "<CATALOG><NODE><KEY>10.0.0.1</KEY></CATALOG></NODE>"},
         {"nested too deep", "<CATALOG>" + deep + "</CATALOG>"},
-        {"too large", "<CATALOG>" + std::string(catalogfile::kMaxFileSize, ' ') + "</CATALOG>"},
+        {"too large", std::move(tooLarge)},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.title);
@@ -444,9 +450,11 @@ TEST_F(CatalogFileOnDisk, MissingAndUnreadableFilesAreToldApart)
     EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile),
               CatalogLoadStatus::Unreadable);
     std::filesystem::remove(path_);
-    std::ofstream(path_) << "<CATALOG>" << std::string(catalogfile::kMaxFileSize, ' ');
+    // Past the bound by a byte; sparse, so that it takes no room on the disk.
+    std::ofstream(path_) << "<CATALOG>";
+    std::filesystem::resize_file(path_, catalogfile::kMaxFileSize + 1);
     EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile),
-              CatalogLoadStatus::Unreadable);
+              CatalogLoadStatus::TooLarge);
     EXPECT_FALSE(catalog.HasChildren());
 }
 

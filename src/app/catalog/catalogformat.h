@@ -23,8 +23,10 @@ inline constexpr char kVisible[] = "VISIBLE";
 inline constexpr char kExpanded[] = "EXPANDED";
 inline constexpr char kCapabilities[] = "CAPABILITIES";
 
-// A catalog of thousands of devices stays far below this; a larger file is refused unread.
-inline constexpr std::size_t kMaxFileSize = 4u << 20;
+// A device costs about 700 bytes for each node that shows it (under "All Devices", its type
+// group and every collection holding it), so 100,000 devices in a collection or two stay below
+// 300 MB. Only a file no catalog grows to is refused unread, before it fills memory.
+inline constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 // NODE elements nest this deep at most: branch, group or collection, device, with room for
 // collections inside collections. A deeper file is refused.
 inline constexpr int kMaxNodeDepth = 16;

@@ -161,8 +161,9 @@ CatalogLoadStatus CDeviceCatalog::Load(const std::string& path, CLUMDeviceList& 
         return LoadText(contents, devices, profile);
     case ReadFileResult::Missing:
         return CatalogLoadStatus::Missing;
-    case ReadFileResult::Failed:
     case ReadFileResult::TooLarge:
+        return CatalogLoadStatus::TooLarge;
+    case ReadFileResult::Failed:
         break;
     }
     return CatalogLoadStatus::Unreadable;

@@ -21,7 +21,8 @@ enum class CatalogLoadStatus
 {
     Read,         // the tree is usable
     Missing,      // no file: the catalog stays empty
-    Unreadable,   // the file exists but could not be read, or is larger than a catalog can be
+    Unreadable,   // the file exists but could not be read
+    TooLarge,     // larger than any catalog grows: left unread, and where it is
     Malformed,    // not well-formed XML, or nested deeper than the catalog can be
     NoTypeBranch, // well-formed, but without "By Device Type": the nodes read are kept
 };

@@ -1,0 +1,91 @@
+// The program starting on the user's catalog: a large one shows whole, and a catalog that could
+// not be read is reported over the main window once it stands where the user sees it.
+#include <fstream>
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include "app/catalogtreeview.h"
+#include "app/lumeditapp_fixture.h"
+#include "app/mainframe.h"
+#include "catalog/catalogmaker.h"
+#include "catalog/catalogtestutil.h"
+#include "model/ipaddress.h"
+#include "support/eventwait.h"
+
+namespace lumo {
+namespace {
+
+class StartupCatalogTest : public LumeditAppTest
+{
+protected:
+    void SetUp() override
+    {
+        LumeditAppTest::SetUp();
+        // The catalog's devices are never polled: only the tree is looked at.
+        environment.startPresencePoller = false;
+        ASSERT_TRUE(QDir(environment.programDirectory).mkpath("CATALOG"));
+        path_ = QDir(environment.programDirectory).filePath("CATALOG/Catalog.lmc").toStdString();
+    }
+
+    void WriteCatalog(const std::string& text) const
+    {
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    CLumeditTreeView* TreeOf(QWidget* window) const
+    {
+        return window ? window->findChild<CLumeditTreeView*>() : nullptr;
+    }
+
+    std::string path_;
+};
+
+TEST_F(StartupCatalogTest, TenThousandDevicesAllStandInTheTree)
+{
+    constexpr int kDevices = 10000;
+    // Loopback keys outside the block the tests' fake devices lease.
+    const testing_catalog::CatalogShape shape{kDevices, 25,
+                                              ParseIPAddress(std::string_view("127.1.0.1"))};
+    WriteCatalog(testing_catalog::MakeCatalogText(shape, testing_catalog::kStamp));
+
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    CLumeditTreeView* tree = TreeOf(app.GetMainWindow());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(FindTopLevel<QMessageBox>(), nullptr);
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* all = tree->topLevelItem(0);
+    EXPECT_EQ(all->text(0), "All Devices");
+    ASSERT_EQ(all->childCount(), kDevices);
+    EXPECT_EQ(all->child(kDevices - 1)->text(0), "127.1.39.16");
+    app.OnAppExit();
+    test::Settle();
+    app.ExitInstance();
+}
+
+TEST_F(StartupCatalogTest, AnUnreadableCatalogIsReportedOverThePlacedWindow)
+{
+    WriteCatalog("<CATALOG><NODE>cut short");
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    QWidget* window = app.GetMainWindow();
+    ASSERT_NE(window, nullptr);
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = FindTopLevel<QMessageBox>()) != nullptr; }));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(path_ + ".bad")));
+    const QPoint off = box->frameGeometry().center() - window->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 4)
+        << "box at " << box->x() << "," << box->y() << ", window centre at "
+        << window->frameGeometry().center().x() << "," << window->frameGeometry().center().y();
+    box->close();
+    app.OnAppExit();
+    test::Settle();
+    app.ExitInstance();
+}
+
+} // namespace
+} // namespace lumo
