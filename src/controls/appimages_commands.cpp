@@ -1,12 +1,18 @@
 // The program's own pictures of its commands, shown where the desktop's icon theme has none.
 // Drawn on a 16-unit grid and scaled, so every size is sharp.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
 #include "controls/appimages.h"
 
@@ -15,7 +21,6 @@ namespace {
 
 constexpr qreal kGrid = 16.0;
 constexpr std::array<int, 3> kSizes{16, 24, 32};
-constexpr std::array<qreal, 2> kRatios{1.0, 2.0};
 
 const QColor kInk(0x3a, 0x46, 0x56);
 const QColor kPaper(0xff, 0xff, 0xff);
@@ -336,6 +341,83 @@ const std::map<QString, Drawing>& Drawings()
     return drawings;
 }
 
+// Draws a command's picture when it is first asked for at a size in pixels, and keeps it: a
+// window shows its tool bar at one size, so drawing every size up front at start-up mostly
+// draws pictures nobody sees.
+class CommandIconEngine final : public QIconEngine
+{
+public:
+    explicit CommandIconEngine(const Drawing* drawing) : drawing_(drawing) {}
+
+    QIconEngine* clone() const override { return new CommandIconEngine(drawing_); }
+    QString key() const override { return QStringLiteral("lumo-command"); }
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : kSizes)
+            sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QSize size = actualSize(rect.size(), mode, state);
+        QPixmap drawn = pixmap(size * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        const QRect target(rect.topLeft() + QPoint((rect.width() - size.width()) / 2,
+                                                   (rect.height() - size.height()) / 2),
+                           size);
+        painter->drawPixmap(target, drawn);
+    }
+
+    // size in device pixels: QIcon asks for the pixels it shows and sets their ratio itself.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const int side = actualSize(size, mode, state).width();
+        if (side <= 0)
+            return {};
+        const auto key = std::make_pair(side, mode);
+        auto found = cache_.find(key);
+        if (found != cache_.end())
+            return found->second;
+        QPixmap drawn = Draw(side);
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            // The style's own treatment, as pictures added to a plain icon get it.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            QPixmap styled = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
+            if (!styled.isNull())
+                drawn = styled;
+        }
+        return cache_.emplace(key, drawn).first->second;
+    }
+
+private:
+    QPixmap Draw(int side) const
+    {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(side / kGrid, side / kGrid);
+        (*drawing_)(painter);
+        painter.end();
+        return pixmap;
+    }
+
+    const Drawing* drawing_;
+    std::map<std::pair<int, QIcon::Mode>, QPixmap> cache_;
+};
+
 } // namespace
 
 QIcon OwnCommandIcon(const QString& themeName)
@@ -344,23 +426,10 @@ QIcon OwnCommandIcon(const QString& themeName)
     auto found = made.find(themeName);
     if (found != made.end())
         return found->second;
-    QIcon icon;
     const auto drawing = Drawings().find(themeName);
-    if (drawing != Drawings().end()) {
-        for (int size : kSizes) {
-            for (qreal ratio : kRatios) {
-                QPixmap pixmap(QSize(size, size) * ratio);
-                pixmap.setDevicePixelRatio(ratio);
-                pixmap.fill(Qt::transparent);
-                QPainter painter(&pixmap);
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.scale(size / kGrid, size / kGrid);
-                drawing->second(painter);
-                painter.end();
-                icon.addPixmap(pixmap);
-            }
-        }
-    }
+    QIcon icon;
+    if (drawing != Drawings().end())
+        icon = QIcon(new CommandIconEngine(&drawing->second));
     made.emplace(themeName, icon);
     return icon;
 }
