@@ -1,5 +1,6 @@
 // The program starting on the user's catalog: a large one shows whole, and a catalog that could
 // not be read is reported over the main window once it stands where the user sees it.
+#include <filesystem>
 #include <fstream>
 
 #include <QApplication>
@@ -62,9 +63,15 @@ TEST_F(StartupCatalogTest, TenThousandDevicesAllStandInTheTree)
     EXPECT_EQ(all->text(0), "All Devices");
     ASSERT_EQ(all->childCount(), kDevices);
     EXPECT_EQ(all->child(kDevices - 1)->text(0), "127.1.39.16");
+    const auto read = std::filesystem::file_size(path_);
     app.OnAppExit();
     test::Settle();
     app.ExitInstance();
+
+    // Saved on the way out as it was read: the same nodes, once each.
+    const auto saved = std::filesystem::file_size(path_);
+    EXPECT_LT(saved, read + read / 100) << read << " bytes read, " << saved << " saved";
+    EXPECT_GT(saved, read - read / 100) << read << " bytes read, " << saved << " saved";
 }
 
 TEST_F(StartupCatalogTest, AnUnreadableCatalogIsReportedOverThePlacedWindow)
