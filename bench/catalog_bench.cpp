@@ -1,7 +1,7 @@
 // Start-up of a catalog tree: reading a catalog file of 1,000 devices (each under "All
 // Devices", its type group and one of 10 collections), making their devices and showing it,
-// against filling a plain QTreeWidget with the same 1,000 labels. Each ends with one paint of
-// a window-sized viewport.
+// against the plain Qt way of showing the same file (catalog_baretree.h): both start from the
+// file on disk and end with the same items shown and one paint of a window-sized viewport.
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -12,8 +12,8 @@
 
 #include "app/catalogtreeview.h"
 #include "benchmain.h"
+#include "catalog_baretree.h"
 #include "catalogfile.h"
-#include "model/ipaddress.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
@@ -26,8 +26,6 @@ constexpr int kWidth = 300;
 constexpr int kHeight = 1000;
 
 using lumo::bench::CatalogFile;
-using lumo::bench::DeviceAddress;
-using lumo::bench::kDevices;
 
 void Paint(QWidget& viewport, QImage& image)
 {
@@ -79,9 +77,7 @@ BENCHMARK(BM_CatalogTreeRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_QTreeWidgetFill(benchmark::State& state)
 {
-    QStringList labels;
-    for (int i = 0; i < kDevices; ++i)
-        labels << QString::fromStdString(FormatIPAddress(DeviceAddress(i)));
+    static const CatalogFile file;
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<QTreeWidget> tree;
     for (auto _ : state) {
@@ -91,8 +87,10 @@ void BM_QTreeWidgetFill(benchmark::State& state)
         tree = std::make_unique<QTreeWidget>();
         tree->setHeaderHidden(true);
         tree->resize(kWidth, kHeight);
-        for (const QString& label : labels)
-            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{label}));
+        if (!lumo::bench::FillTreeFromCatalogFile(*tree, file.Path())) {
+            state.SkipWithError("the catalog file could not be read");
+            break;
+        }
         Paint(*tree->viewport(), image);
     }
 }

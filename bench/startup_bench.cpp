@@ -1,9 +1,16 @@
-// Start-up to the first painted main window: LUMOedit's start-up with -nologo (the same steps
-// as the program's main) and a catalog of 1,000 devices against a bare Qt program showing a
-// QMainWindow with a tool bar, a status bar and a QTreeWidget of the same 1,000 labels. Each
-// iteration starts a new process (this program in a child mode) on the offscreen platform and
-// stops the clock when the child reports its first paint, so process start, library loading
-// and the QApplication count for both. The ratio is LUMOedit's time over the bare program's.
+// Start-up to the first painted main window on a catalog of 1,000 and of 10,000 devices (each
+// under "All Devices", its type group and one of 10 collections, every branch shown): LUMOedit's
+// start-up with -nologo (the same steps as the program's main) against a bare Qt program that
+// shows a QMainWindow with a tool bar, a status bar and a QTreeWidget filled from the same
+// catalog file (catalog_baretree.h: read, parsed with the same XML library, one item for every
+// shown node). The bare side is the fair peer because it does the least any program must do to
+// show that file in a window: it starts a process and a QApplication, reads and parses the same
+// bytes and shows the same items, so the ratio is what LUMOedit spends beyond that (settings,
+// devices and logins, its views, menus and pictures). Each iteration starts a new process (this
+// program in a child mode) on the offscreen platform and stops the clock when the child
+// reports its first paint; LUMOedit and the bare program take turns. LUMOedit runs without its presence poller, which starts after the
+// window and would only send polls to the catalog's addresses. The ratio is LUMOedit's time
+// over the bare program's at the same device count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,14 +27,15 @@
 #include <QTreeWidget>
 
 #include "app/lumeditapp.h"
+#include "catalog_baretree.h"
 #include "catalogfile.h"
-#include "model/ipaddress.h"
 #include "benchmain.h"
 
 namespace {
 
 constexpr char kChildFlag[] = "--startup-child=";
 constexpr char kProgramDirVariable[] = "LUMO_STARTUP_PROGRAM_DIR";
+constexpr char kCatalogPathVariable[] = "LUMO_STARTUP_CATALOG";
 constexpr int kTimeoutMs = 30000;
 
 // Reports the first paint of any widget of a main window and ends the event loop.
@@ -61,10 +69,9 @@ int RunBareWindow()
     window.setStatusBar(new QStatusBar);
     auto* tree = new QTreeWidget;
     tree->setHeaderHidden(true);
-    for (int i = 0; i < lumo::bench::kDevices; ++i) {
-        const std::string label = lumo::FormatIPAddress(lumo::bench::DeviceAddress(i));
-        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromStdString(label)}));
-    }
+    if (!lumo::bench::FillTreeFromCatalogFile(
+            *tree, qEnvironmentVariable(kCatalogPathVariable).toStdString()))
+        return 1;
     window.setCentralWidget(tree);
     window.showMaximized();
     return QApplication::exec();
@@ -75,6 +82,7 @@ int RunLumoedit()
     lumo::AppEnvironment environment = lumo::AppEnvironment::FromApplication();
     environment.arguments = {QStringLiteral("-nologo")};
     environment.programDirectory = qEnvironmentVariable(kProgramDirVariable);
+    environment.startPresencePoller = false;
     lumo::CLumeditApp app(environment);
     if (!app.InitInstance())
         return 1;
@@ -94,7 +102,7 @@ int RunChild(const QString& which, int argc, char** argv)
 class StartupFixture
 {
 public:
-    StartupFixture()
+    explicit StartupFixture(int devices) : catalog_(devices)
     {
         QDir(root_.path()).mkpath(QStringLiteral("program"));
         QDir(root_.path()).mkpath(QStringLiteral("run"));
@@ -107,11 +115,15 @@ public:
         environment_.insert(QStringLiteral("XDG_DATA_HOME"), Path("data"));
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("run"));
         environment_.insert(QString::fromLatin1(kProgramDirVariable), Path("program"));
-        // The program's catalog: the 1,000 devices, shown under "All Devices".
+        environment_.insert(QString::fromLatin1(kCatalogPathVariable),
+                            QString::fromStdString(catalog_.Path()));
+        // The program's catalog, every branch shown, as the bare program shows every node.
         QSettings settings(QDir(Path("config")).filePath(QStringLiteral("Rzmyzg/LUMOedit.ini")),
                            QSettings::IniFormat);
         settings.setValue(QStringLiteral("Settings/Directories/DeviceCatalogDirectory"),
                           QString::fromStdString(catalog_.Directory()));
+        settings.setValue(QStringLiteral("Settings/Catalog/ShowByDeviceType"), 1);
+        settings.setValue(QStringLiteral("Settings/Catalog/ShowCollections"), 1);
     }
 
     // Seconds from the start of the child to its first paint; negative on failure.
@@ -142,31 +154,39 @@ private:
     QProcessEnvironment environment_;
 };
 
-void RunStartup(benchmark::State& state, const char* which)
+// Each iteration starts LUMOedit and then the bare program, so that a machine whose load
+// changes during the run weighs on both sides alike. The iteration time is LUMOedit's; the
+// counters give the bare program's mean time and the ratio of the two sums.
+void BM_Startup(benchmark::State& state)
 {
-    StartupFixture fixture;
-    fixture.Run(which); // the first start writes the settings and makes the directories
+    StartupFixture fixture(static_cast<int>(state.range(0)));
+    // The first starts write the settings, make the directories and warm the file cache.
+    fixture.Run("lumoedit");
+    fixture.Run("bare");
+    double lumoedit = 0;
+    double bare = 0;
     for (auto _ : state) {
-        const double seconds = fixture.Run(which);
-        if (seconds < 0) {
-            state.SkipWithError("the child did not paint");
-            break;
+        const double program = fixture.Run("lumoedit");
+        const double peer = fixture.Run("bare");
+        if (program < 0 || peer < 0) {
+            state.SkipWithError("a child did not paint");
+            return;
         }
-        state.SetIterationTime(seconds);
+        lumoedit += program;
+        bare += peer;
+        state.SetIterationTime(program);
+    }
+    if (bare > 0) {
+        state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = lumoedit / bare;
     }
 }
-
-void BM_LumoeditStartup(benchmark::State& state)
-{
-    RunStartup(state, "lumoedit");
-}
-BENCHMARK(BM_LumoeditStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-void BM_BareMainWindowStartup(benchmark::State& state)
-{
-    RunStartup(state, "bare");
-}
-BENCHMARK(BM_BareMainWindowStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Startup)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 } // namespace
 
