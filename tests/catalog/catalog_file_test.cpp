@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "model/lumdevice.h"
 #include "model/storedlogin.h"
 #include "support/scratchdirectory.h"
+#include "support/storedlogins.h"
 
 namespace lumo {
 namespace {
@@ -213,6 +215,27 @@ TEST(CatalogFile, NewDevicesGetTheirStoredLogin)
     EXPECT_TRUE(login->HasStoredUser());
     // Without a record of its own a device gets the built-in login.
     EXPECT_EQ(fixture.devices.FindByKey(Ip("10.0.0.5"))->GetLogin()->GetUser(), kBuiltInLoginUser);
+}
+
+// The login stored for every device serves each device without one of its own, whatever case
+// the profile wrote the section names in.
+TEST(CatalogFile, DevicesWithoutAStoredLoginTakeTheOneForEveryDevice)
+{
+    CatalogFixture fixture;
+    test::StoreLogin(fixture.profile, 0, "everyone", "shared");
+    CLoginEntry own;
+    own.SetUser("stage", false);
+    own.SetPassword("door", false);
+    own.SetStoredUser(true);
+    own.SetStoredPassword(true);
+    const auto bytes = BuildStoredLoginRecord(own);
+    ASSERT_TRUE(fixture.profile.WriteBinary("DEVICES\\10_0_0_5", kStoredLoginValueName, bytes));
+
+    CDeviceCatalog catalog;
+    ASSERT_EQ(fixture.Load(catalog, kCollectionsCatalog), CatalogLoadStatus::Read);
+    EXPECT_EQ(fixture.devices.FindByKey(Ip("10.0.0.5"))->GetLogin()->GetUser(), "stage");
+    EXPECT_EQ(fixture.devices.FindByKey(Ip("10.0.0.6"))->GetLogin()->GetUser(), "everyone");
+    EXPECT_EQ(fixture.devices.FindByKey(Ip("10.0.0.6"))->GetLogin()->GetPassword(), "shared");
 }
 
 TEST(CatalogFile, DeviceTypeComesFromTheStoredPicture)
