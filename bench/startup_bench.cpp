@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -48,7 +50,12 @@ public:
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && qobject_cast<QMainWindow*>(widget->window())) {
                 painted_ = true;
-                std::puts("painted");
+                // What the process has worked so far, all its threads: on a machine shared
+                // with other work this tells more than the wall clock.
+                rusage usage{};
+                ::getrusage(RUSAGE_SELF, &usage);
+                const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+                std::printf("painted %.6f\n", seconds(usage.ru_utime) + seconds(usage.ru_stime));
                 std::fflush(stdout);
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             }
@@ -126,8 +133,13 @@ public:
         settings.setValue(QStringLiteral("Settings/Catalog/ShowCollections"), 1);
     }
 
-    // Seconds from the start of the child to its first paint; negative on failure.
-    double Run(const char* which)
+    struct Start
+    {
+        double wall = -1; // seconds from the start of the child to its first paint; < 0: none
+        double cpu = -1;  // the child's processor time until then
+    };
+
+    Start Run(const char* which)
     {
         QProcess child;
         child.setProcessEnvironment(environment_);
@@ -135,12 +147,18 @@ public:
         child.setArguments({QString::fromLatin1(kChildFlag) + QString::fromLatin1(which)});
         const auto start = std::chrono::steady_clock::now();
         child.start();
-        bool painted = false;
-        while (!painted && child.waitForReadyRead(kTimeoutMs))
-            painted = child.readAll().contains("painted");
+        QByteArray output;
+        while (!output.contains('\n') && child.waitForReadyRead(kTimeoutMs))
+            output += child.readAll();
         const auto end = std::chrono::steady_clock::now();
         child.waitForFinished(kTimeoutMs);
-        return painted ? std::chrono::duration<double>(end - start).count() : -1.0;
+        Start result;
+        const QList<QByteArray> words = output.simplified().split(' ');
+        if (words.size() == 2 && words[0] == "painted") {
+            result.wall = std::chrono::duration<double>(end - start).count();
+            result.cpu = words[1].toDouble();
+        }
+        return result;
     }
 
 private:
@@ -156,29 +174,34 @@ private:
 
 // Each iteration starts LUMOedit and then the bare program, so that a machine whose load
 // changes during the run weighs on both sides alike. The iteration time is LUMOedit's; the
-// counters give the bare program's mean time and the ratio of the two sums.
+// counters give the bare program's mean time, the ratio of the two sums of wall-clock time and
+// the ratio of the two sums of processor time (steadier where other work shares the machine).
 void BM_Startup(benchmark::State& state)
 {
     StartupFixture fixture(static_cast<int>(state.range(0)));
     // The first starts write the settings, make the directories and warm the file cache.
     fixture.Run("lumoedit");
     fixture.Run("bare");
-    double lumoedit = 0;
-    double bare = 0;
+    StartupFixture::Start lumoedit{0, 0};
+    StartupFixture::Start bare{0, 0};
     for (auto _ : state) {
-        const double program = fixture.Run("lumoedit");
-        const double peer = fixture.Run("bare");
-        if (program < 0 || peer < 0) {
+        const StartupFixture::Start program = fixture.Run("lumoedit");
+        const StartupFixture::Start peer = fixture.Run("bare");
+        if (program.wall < 0 || peer.wall < 0) {
             state.SkipWithError("a child did not paint");
             return;
         }
-        lumoedit += program;
-        bare += peer;
-        state.SetIterationTime(program);
+        lumoedit.wall += program.wall;
+        lumoedit.cpu += program.cpu;
+        bare.wall += peer.wall;
+        bare.cpu += peer.cpu;
+        state.SetIterationTime(program.wall);
     }
-    if (bare > 0) {
-        state.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
-        state.counters["ratio"] = lumoedit / bare;
+    if (bare.wall > 0 && bare.cpu > 0) {
+        state.counters["bare_ms"] =
+            benchmark::Counter(bare.wall * 1000, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = lumoedit.wall / bare.wall;
+        state.counters["cpu_ratio"] = lumoedit.cpu / bare.cpu;
     }
 }
 BENCHMARK(BM_Startup)
