@@ -36,7 +36,8 @@ private:
 
     bool m_changed = false;
     bool m_readOnly = false;
-    StateBackground m_background{{QPalette::Button, QPalette::Base}};
+    StateBackground m_background{{QPalette::Button, QPalette::Base},
+                                 {QPalette::ButtonText, QPalette::Text}};
 };
 
 } // namespace lumo

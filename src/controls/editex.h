@@ -55,7 +55,7 @@ private:
     bool m_edited = false;
     bool m_readOnly = false;
     QString m_savedText;
-    StateBackground m_background{{QPalette::Base}};
+    StateBackground m_background{{QPalette::Base}, {QPalette::Text}};
 };
 
 } // namespace lumo

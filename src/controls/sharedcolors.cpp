@@ -1,6 +1,5 @@
 #include "controls/sharedcolors.h"
 
-#include <QBrush>
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
@@ -35,6 +34,12 @@ SystemColors ReadSystemColors()
             FromPalette(palette, QPalette::Inactive, QPalette::Highlight)};
 }
 
+SystemColors& StoredSystemColors()
+{
+    static SystemColors colors = ReadSystemColors();
+    return colors;
+}
+
 } // namespace
 
 COLORREF ToColorRef(const QColor& color)
@@ -45,25 +50,17 @@ COLORREF ToColorRef(const QColor& color)
 
 const SystemColors& SharedSystemColors()
 {
-    static const SystemColors colors = ReadSystemColors();
-    return colors;
+    return StoredSystemColors();
+}
+
+void RereadSharedSystemColors()
+{
+    StoredSystemColors() = ReadSystemColors();
 }
 
 COLORREF ReadOnlyColor()
 {
     return SharedSystemColors().btnFace;
-}
-
-const QBrush& ChangedBrush()
-{
-    static const QBrush brush(ToQColor(kChangedColor));
-    return brush;
-}
-
-const QBrush& ReadOnlyBrush()
-{
-    static const QBrush brush(ToQColor(ReadOnlyColor()));
-    return brush;
 }
 
 QColor ToQColor(COLORREF color)

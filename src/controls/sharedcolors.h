@@ -1,10 +1,10 @@
 #pragma once
 // Colours shared by the pages, the program's grids and the controls. Value colours are
 // constants; the system colours are read from the palette the first time they are asked for
-// (after the application object exists) and are not refreshed on a later palette change.
+// (after the application object exists) and are not refreshed on a later palette change
+// unless RereadSharedSystemColors is called.
 #include "platform/colorref.h"
 
-class QBrush;
 class QColor;
 
 namespace lumo {
@@ -31,12 +31,13 @@ struct SystemColors
 };
 
 const SystemColors& SharedSystemColors();
+// Reads the system colours again from the application's palette, for a palette set after they
+// were first read (tests drawing under a dark and a light palette in one run). Controls and
+// grids made before keep the colours they took.
+void RereadSharedSystemColors();
 
 // The read-only look of a value control: the button face.
 COLORREF ReadOnlyColor();
-// Solid brushes of the changed and the read-only colour, made once.
-const QBrush& ChangedBrush();
-const QBrush& ReadOnlyBrush();
 
 QColor ToQColor(COLORREF color);
 // The one conversion of a palette colour to a stored colour.

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "controls/sharedcolors.h"
+#include "controls/textcontrast.h"
 
 namespace lumo {
 
@@ -29,7 +30,9 @@ std::optional<COLORREF> EditStateColor(bool changed, bool edited, bool readOnly)
     return ComboStateColor(changed || edited, readOnly);
 }
 
-StateBackground::StateBackground(std::initializer_list<QPalette::ColorRole> roles) : m_roles(roles)
+StateBackground::StateBackground(std::initializer_list<QPalette::ColorRole> fills,
+                                 std::initializer_list<QPalette::ColorRole> texts)
+    : m_fills(fills), m_texts(texts)
 {
 }
 
@@ -48,8 +51,16 @@ void StateBackground::Apply(QWidget& control, std::optional<COLORREF> color)
         return;
     }
     QPalette palette = m_plainPalette;
-    for (const QPalette::ColorRole role : m_roles)
+    for (const QPalette::ColorRole role : m_fills)
         palette.setColor(role, ToQColor(*color));
+    // Disabled text keeps its dimmed colour: it has to look disabled, and dimmed is what it is
+    // meant to be.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : m_texts) {
+            const COLORREF text = ToColorRef(m_plainPalette.color(group, role));
+            palette.setColor(group, role, ToQColor(ReadableTextColor(text, *color)));
+        }
+    }
     control.setPalette(palette);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The common part of the colour-state buttons (CButtonEx, CCheckBox, CRadioButton): state A
 // (changed) and state B (read-only look) colour the background around the button, A winning
-// over B; setting either always redraws. The button tells its notice target when it gets the
-// focus.
+// over B, and its label takes a colour that reads on it; setting either always redraws. The button
+// tells its notice target when it gets the focus.
 #include <QFocusEvent>
 #include <QPainter>
 
@@ -22,12 +22,12 @@ public:
     void SetStateA(bool changed)
     {
         m_changed = changed;
-        this->update();
+        Refresh();
     }
     void SetStateB(bool readOnly)
     {
         m_readOnly = readOnly;
-        this->update();
+        Refresh();
     }
     bool GetStateA() const { return m_changed; }
     bool GetStateB() const override { return m_readOnly; }
@@ -50,8 +50,16 @@ protected:
     }
 
 private:
+    void Refresh()
+    {
+        m_background.Apply(*this, ButtonStateColor(m_changed, m_readOnly));
+        this->update();
+    }
+
     bool m_changed = false;
     bool m_readOnly = false;
+    // The button fills its background itself; the palette carries only the label's colour.
+    StateBackground m_background{{}, {QPalette::WindowText, QPalette::ButtonText}};
 };
 
 } // namespace lumo

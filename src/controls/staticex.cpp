@@ -1,6 +1,5 @@
 #include "controls/staticex.h"
 
-#include <QBrush>
 #include <QPainter>
 
 #include "controls/sharedcolors.h"
@@ -16,7 +15,7 @@ void CStaticEx::SetPlain(bool plain)
     if (plain_ == plain)
         return;
     plain_ = plain;
-    update();
+    Refresh();
 }
 
 void CStaticEx::SetChanged(bool changed)
@@ -24,6 +23,13 @@ void CStaticEx::SetChanged(bool changed)
     if (changed_ == changed)
         return;
     changed_ = changed;
+    Refresh();
+}
+
+void CStaticEx::Refresh()
+{
+    COLORREF color = 0;
+    background_.Apply(*this, GetBackground(color) ? std::optional<COLORREF>(color) : std::nullopt);
     update();
 }
 
@@ -45,8 +51,7 @@ void CStaticEx::paintEvent(QPaintEvent* event)
     COLORREF background = 0;
     if (GetBackground(background)) {
         QPainter painter(this);
-        painter.fillRect(
-            rect(), QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+        painter.fillRect(rect(), ToQColor(background));
     }
     QLabel::paintEvent(event);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // A static text that shows whether its value is a pending change (light yellow) or read-only
-// (the button face); otherwise it looks like any label.
+// (the button face), its text in a colour that reads on that; otherwise it looks like any
+// label.
 #include <QLabel>
 
+#include "controls/statebackground.h"
 #include "controls/statecontrol.h"
 #include "platform/colorref.h"
 
@@ -31,8 +33,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Refresh();
+
     bool changed_ = false;
     bool plain_ = false;
+    // The label fills its background itself; the palette carries only the text colour.
+    StateBackground background_{{}, {QPalette::WindowText}};
 };
 
 } // namespace lumo

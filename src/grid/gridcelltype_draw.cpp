@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "controls/textcontrast.h"
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
 #include "grid/gridinfo.h"
@@ -184,8 +185,11 @@ void CGridCellType::DrawText(QPainter* dc, GridRect* rect, int offset, int col, 
         dc->setFont(m_ctrl->font());
 
     const bool highlight = selected || (current && gi && (gi->currentCellMode & 2));
-    const COLORREF textColor = highlight ? cell->GetHTextColor() : cell->GetTextColor();
     const COLORREF backColor = highlight ? cell->GetHBackColor() : cell->GetBackColor();
+    // A cell's back colour may be a fixed one (a pending or an inconsistent value) while its
+    // text colour is the desktop's, which a dark palette makes light.
+    const COLORREF textColor =
+        ReadableTextColor(highlight ? cell->GetHTextColor() : cell->GetTextColor(), backColor);
 
     GridRect r = *rect;
     if (!(cell->GetThemeElement() == kThemeNoBackground && ThemesInUse()))

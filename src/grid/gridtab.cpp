@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "controls/textcontrast.h"
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
 #include "grid/gridfont.h"
@@ -240,7 +241,10 @@ void CGridTab::paintEvent(QPaintEvent*)
         p.setPen(shadow);
         p.setBrush(ToQColor(current ? t.currentBackColor : t.backColor));
         p.drawPolygon(shape);
-        p.setPen(ToQColor(current ? t.currentTextColor : t.textColor));
+        // The owner picks a tab's back colour from the palette while the current tab's text
+        // stays black by default: under a dark palette that would be black on dark grey.
+        p.setPen(ToQColor(current ? ReadableTextColor(t.currentTextColor, t.currentBackColor)
+                                  : ReadableTextColor(t.textColor, t.backColor)));
         p.drawText(QRect(x + 10, top + kLabelTop, t.width, height()), Qt::AlignLeft | Qt::AlignTop,
                    t.label);
         if (current) {

@@ -1,12 +1,16 @@
 // The sheet tab strip: the tab limit, tab widths from the label, the scroll offset and its
 // limit, clicks, the strip's own width and what it paints.
+#include <string>
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 
+#include "controls/textcontrast.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridtab.h"
 #include "gridparts_fixture.h"
+#include "support/readability.h"
 
 namespace lumo::parts_test {
 namespace {
@@ -195,6 +199,37 @@ TEST_F(GridTab, TheCurrentTabIsPaintedInItsOwnColour)
     EXPECT_EQ(img.pixelColor(a + 8, tab->height() - 2), ToQColor(GridSysBtnFace()));
     EXPECT_EQ(img.pixelColor(tab->width() - 1, 5), QColor(0, 0, 0));
 }
+
+// The program's grids give their tabs the palette's light 3-D colour, while a current tab's text
+// is black unless the owner says otherwise: under a dark palette that is black on dark grey.
+class GridTabReadability : public GridTab,
+                           public ::testing::WithParamInterface<test::DesktopPalette>
+{
+protected:
+    test::ApplicationPalette palette{GetParam().make()};
+};
+
+TEST_P(GridTabReadability, LabelsReadOnTheirTabs)
+{
+    grid.AddTab(QStringLiteral("Device"), 10);
+    grid.AddTab(QStringLiteral("Channels"), 20);
+    tab->SetTabBackColor(10, GridSys3DLight());
+    tab->SetTabBackColor(20, GridSys3DLight());
+    for (const long current : {10L, 20L}) {
+        tab->SetCurrentTab(current);
+        const QImage img = tab->grab().toImage();
+        int x = tab->GetArrowBarWidth();
+        for (int i = 0; i < tab->GetTabCount(); ++i) {
+            SCOPED_TRACE("tab " + std::to_string(i) + ", current " + std::to_string(current));
+            const QRect label(x + 10, 1, tab->TabWidthAt(i) - 10, tab->height() - 2);
+            EXPECT_GE(test::MeasuredTextContrast(img, label), kMinTextContrast);
+            x += tab->TabWidthAt(i);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, GridTabReadability, ::testing::ValuesIn(test::kDesktopPalettes),
+                         test::DesktopPaletteName);
 
 } // namespace
 } // namespace lumo::parts_test
