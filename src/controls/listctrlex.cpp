@@ -8,6 +8,7 @@
 #include "controls/listsorttype.h"
 #include "controls/liststablesort.h"
 #include "controls/loadqstring.h"
+#include "controls/logicalsize.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -131,7 +132,8 @@ int CListCtrlEx::ContentWidth(int column) const
         int width = metrics.horizontalAdvance(GetItemText(position, column));
         const int image = column == 0 ? GetItemImage(position) : -1;
         if (image >= 0 && static_cast<std::size_t>(image) < GetImageList().size()) {
-            width += GetImageList()[static_cast<std::size_t>(image)].width() + kImageGap;
+            width +=
+                LogicalSize(GetImageList()[static_cast<std::size_t>(image)]).width() + kImageGap;
         }
         widest = std::max(widest, width + kContentPadding);
     }

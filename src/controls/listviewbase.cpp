@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "controls/listheader.h"
+#include "controls/logicalsize.h"
 #include "qtplatform/qtmessagesink.h"
 
 namespace lumo {
@@ -306,7 +307,7 @@ void CListViewBase::UpdateRowHeight()
 {
     int height = fontMetrics().height() + kRowTextPadding;
     for (const QPixmap& image : m_images) {
-        height = std::max(height, image.height() + kRowImagePadding);
+        height = std::max(height, LogicalSize(image).height() + kRowImagePadding);
     }
     verticalHeader()->setDefaultSectionSize(height);
 }

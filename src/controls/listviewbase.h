@@ -66,7 +66,7 @@ public:
     void SetSingleSelection(bool on);
     void SetShowSelectionAlways(bool on);
     bool GetShowSelectionAlways() const { return m_showSelectionAlways; }
-    // The small images; their height sets the row height.
+    // The small images; their height (in logical pixels) sets the row height.
     void SetImageList(std::vector<QPixmap> images);
     const std::vector<QPixmap>& GetImageList() const { return m_images; }
 

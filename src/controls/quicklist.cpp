@@ -15,6 +15,7 @@
 #include "controls/listheader.h"
 #include "controls/liststablesort.h"
 #include "controls/loadqstring.h"
+#include "controls/logicalsize.h"
 #include "controls/noticetarget.h"
 #include "controls/quickedit.h"
 #include "controls/quicklistdelegate.h"
@@ -157,7 +158,7 @@ QSize CQuickList::ImageSize(const QuickListCellInfo& cell) const
         static_cast<std::size_t>(cell.image) >= cell.imageList->size()) {
         return {};
     }
-    return (*cell.imageList)[static_cast<std::size_t>(cell.image)].size();
+    return LogicalSize((*cell.imageList)[static_cast<std::size_t>(cell.image)]);
 }
 
 void CQuickList::PaintEmptyList(QPainter& painter)
@@ -406,7 +407,13 @@ bool CQuickList::viewportEvent(QEvent* event)
         const QModelIndex index = indexAt(help->pos());
         QString tip;
         if (!m_editor && index.isValid()) {
-            tip = GetCellInfo(index.row(), index.column()).toolTip.left(kMaxToolTipLength);
+            const QuickListCellInfo& cell = GetCellInfo(index.row(), index.column());
+            tip = cell.toolTip.left(kMaxToolTipLength);
+            // Without a tip of the owner's, a text the cell cuts shows in full.
+            if (tip.isEmpty() &&
+                QuickListTextIsCut(visualRect(index), cell, ImageSize(cell), font())) {
+                tip = cell.text;
+            }
         }
         if (tip.isEmpty()) {
             QToolTip::hideText();

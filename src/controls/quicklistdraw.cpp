@@ -13,7 +13,9 @@
 #include <QStyleOptionButton>
 #include <qdrawutil.h>
 
+#include "controls/logicalsize.h"
 #include "controls/sharedcolors.h"
+#include "controls/textcontrast.h"
 #include "controls/themehelper.h"
 
 namespace lumo {
@@ -109,12 +111,14 @@ void DrawCheckBox(QPainter& painter, const QRect& box, std::uint32_t state,
     DrawClassicCheckBox(painter, box, state, widget);
 }
 
+// area is in logical pixels; the picture may hold more pixels than that on a dense screen.
 void DrawImage(QPainter& painter, const QRect& area, const QPixmap& pixmap, bool blend,
                COLORREF blendColor)
 {
-    const QRect source(0, 0, area.width(), area.height());
+    const qreal ratio = pixmap.devicePixelRatio();
+    const QRect source(0, 0, qRound(area.width() * ratio), qRound(area.height() * ratio));
     if (!blend) {
-        painter.drawPixmap(area.topLeft(), pixmap, source);
+        painter.drawPixmap(area, pixmap, source);
         return;
     }
     QPixmap blended = pixmap.copy(source);
@@ -125,7 +129,7 @@ void DrawImage(QPainter& painter, const QRect& area, const QPixmap& pixmap, bool
         tint.setAlpha(kBlendAlpha);
         overlay.fillRect(blended.rect(), tint);
     }
-    painter.drawPixmap(area.topLeft(), blended);
+    painter.drawPixmap(area, blended);
 }
 
 QFont CellFont(const QFont& font, const QuickListCellInfo& info)
@@ -212,7 +216,15 @@ QuickListCellLayout LayoutQuickListCell(const QRect& cell, const QuickListCellIn
     }
     layout.text = QRect(QPoint(textLeft, cell.top()), cell.bottomRight());
     if (info.HasProgressBar()) {
-        layout.progressEdge = layout.text.adjusted(1, 1, -2, -1);
+        layout.progressArea = layout.text;
+        if (!info.text.isEmpty()) {
+            // The text stands beside the bar: over the fill, in whatever colour, some of it
+            // would always be hard to read.
+            layout.progressArea.setLeft(layout.progressArea.right() + 1 -
+                                        layout.progressArea.width() / kQuickListProgressShare);
+            layout.text.setRight(layout.progressArea.left() - 1);
+        }
+        layout.progressEdge = layout.progressArea.adjusted(1, 1, -2, -1);
         layout.progressBar =
             info.progressEdge != EDGE_NONE
                 ? layout.progressEdge.adjusted(kQuickListEdgeWidth, kQuickListEdgeWidth,
@@ -242,6 +254,11 @@ QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
     colors.plainBackground = OrDefault(info.background, system.window);
     colors.plainText = info.hot ? OrDefault(info.hotTextColor, HotLightColor())
                                 : OrDefault(info.textColor, system.windowText);
+    if (info.background != kQuickListDefaultColor && info.background != kQuickListNoColor) {
+        // The owner's background is a fixed colour (a pending value) while the text is the
+        // desktop's, which a dark palette makes light.
+        colors.plainText = ReadableTextColor(colors.plainText, info.background);
+    }
     const bool focusCellWithFocus = state.focusCell && state.listHasFocus;
     if (colors.drawnSelected) {
         if (focusCellWithFocus) {
@@ -279,6 +296,22 @@ QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
     return colors;
 }
 
+QRect QuickListTextRect(const QuickListCellLayout& layout)
+{
+    return layout.text.adjusted(kQuickListTextGap, 0, 0, 0);
+}
+
+bool QuickListTextIsCut(const QRect& cell, const QuickListCellInfo& info, QSize imageSize,
+                        const QFont& font)
+{
+    if (info.password || info.text.isEmpty()) {
+        return false;
+    }
+    const QRect shown =
+        QuickListTextRect(LayoutQuickListCell(cell, info, imageSize, kQuickListCheckBoxSide));
+    return QFontMetrics(CellFont(font, info)).horizontalAdvance(info.text) > shown.width();
+}
+
 QString QuickListDisplayText(const QuickListCellInfo& info)
 {
     return info.password ? QString(info.text.size(), kPasswordChar) : info.text;
@@ -294,8 +327,8 @@ void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCell
         static_cast<std::size_t>(info.image) < info.imageList->size()) {
         pixmap = &(*info.imageList)[static_cast<std::size_t>(info.image)];
     }
-    const QuickListCellLayout layout =
-        LayoutQuickListCell(rect, info, pixmap ? pixmap->size() : QSize(), kQuickListCheckBoxSide);
+    const QuickListCellLayout layout = LayoutQuickListCell(
+        rect, info, pixmap ? LogicalSize(*pixmap) : QSize(), kQuickListCheckBoxSide);
 
     if (info.hasCheckBox) {
         Fill(painter, layout.checkArea, colors.checkArea);
@@ -310,6 +343,17 @@ void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCell
         // washes the picture out.
         DrawImage(painter, layout.image, *pixmap, blend, SharedSystemColors().highlight);
     }
+    if (info.HasProgressBar() && layout.progressArea.width() > 0) {
+        Fill(painter, layout.progressArea, colors.textArea);
+        if (info.progressEdge != EDGE_NONE) {
+            const QPalette palette = widget ? widget->palette() : QApplication::palette();
+            qDrawWinPanel(&painter, layout.progressEdge, palette, true);
+        }
+        const QRect bar = layout.progressBar;
+        Fill(painter, bar, colors.plainBackground);
+        const int filled = ProgressFillWidth(bar.width(), info.progressValue, info.progressMaximum);
+        Fill(painter, QRect(bar.left(), bar.top(), filled, bar.height()), colors.progress);
+    }
     if (layout.text.width() <= 0) {
         return;
     }
@@ -320,34 +364,7 @@ void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCell
     const Qt::TextElideMode elide = QuickListElideMode(info.textFormat);
     const QFontMetrics metrics(cellFont);
 
-    if (info.HasProgressBar()) {
-        Fill(painter, layout.text, colors.textArea);
-        if (info.progressEdge != EDGE_NONE) {
-            const QPalette palette = widget ? widget->palette() : QApplication::palette();
-            qDrawWinPanel(&painter, layout.progressEdge, palette, true);
-        }
-        const QRect bar = layout.progressBar;
-        Fill(painter, bar, colors.plainBackground);
-        const int filled = ProgressFillWidth(bar.width(), info.progressValue, info.progressMaximum);
-        const QRect filledPart(bar.left(), bar.top(), filled, bar.height());
-        Fill(painter, filledPart, colors.progress);
-        if (!text.isEmpty()) {
-            const QString shown = metrics.elidedText(text, elide, bar.width());
-            painter.save();
-            painter.setClipRect(filledPart);
-            painter.setPen(ToQColor(colors.progressText));
-            painter.drawText(bar, flags, shown);
-            painter.setClipRect(
-                QRect(QPoint(filledPart.right() + 1, bar.top()), bar.bottomRight()));
-            painter.setPen(ToQColor(colors.plainText));
-            painter.drawText(bar, flags, shown);
-            painter.restore();
-        }
-        return;
-    }
-
-    QRect textRect = layout.text;
-    textRect.setLeft(textRect.left() + kQuickListTextGap);
+    const QRect textRect = QuickListTextRect(layout);
     Fill(painter, layout.text, colors.textArea);
     if (text.isEmpty() || textRect.width() <= 0) {
         return;

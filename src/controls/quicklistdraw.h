@@ -21,13 +21,17 @@ inline constexpr int kQuickListCheckBoxSide = 13;
 inline constexpr int kQuickListImageGap = 1;
 inline constexpr int kQuickListTextGap = 2;
 inline constexpr int kQuickListEdgeWidth = 2;
+// A progress cell with a text gives its bar this part of its width (the right end): one half.
+inline constexpr int kQuickListProgressShare = 2;
 
 struct QuickListCellLayout
 {
     QRect checkBox;  // the box itself
     QRect checkArea; // from the cell's left to the box's right
     QRect image;
-    QRect text;         // what follows the check box and the image
+    QRect text;         // what follows the check box and the image, beside a bar
+    QRect progressArea; // the part of the cell a bar takes (all that follows the image when
+                        // the cell has no text)
     QRect progressBar;  // inside the edge, when there is a bar
     QRect progressEdge; // where the edge is drawn
 };
@@ -66,6 +70,12 @@ QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
 
 // The text as shown: one U+25CF per character of a password.
 QString QuickListDisplayText(const QuickListCellInfo& info);
+// Where the text of a laid-out cell is drawn.
+QRect QuickListTextRect(const QuickListCellLayout& layout);
+// Whether the cell's text is wider than the room it is drawn in, so that it shows cut. A
+// password never counts as cut: its text must not show elsewhere.
+bool QuickListTextIsCut(const QRect& cell, const QuickListCellInfo& info, QSize imageSize,
+                        const QFont& font);
 
 // Draws the cell into rect; check boxes in the theme's look when a theme is given and draws
 // them, else in the classic look.

@@ -15,11 +15,14 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "controls/listctrlex.h"
 #include "controls/listheader.h"
 #include "controls/quicklistdraw.h"
 #include "controls/sharedcolors.h"
+#include "controls/textcontrast.h"
 #include "qtplatform/qtmessagesink.h"
 #include "quicklist_fixture.h"
+#include "support/readability.h"
 
 namespace lumo {
 namespace {
@@ -512,10 +515,17 @@ TEST(QuickListDrawTest, ProgressAndPasswordCells)
     cell.password = true;
     EXPECT_EQ(QuickListDisplayText(cell), QString(5, QChar(0x25CF)));
 
+    // A bar alone takes the whole cell; beside a text, the right half.
+    cell.text.clear();
     cell.progressMaximum = 200;
     const QuickListCellLayout edged = LayoutQuickListCell(QRect(0, 0, 100, 20), cell, {}, 13);
     EXPECT_EQ(edged.progressEdge, QRect(1, 1, 97, 18));
     EXPECT_EQ(edged.progressBar, QRect(3, 3, 93, 14));
+    cell.text = QStringLiteral("hello");
+    const QuickListCellLayout beside = LayoutQuickListCell(QRect(0, 0, 100, 20), cell, {}, 13);
+    EXPECT_EQ(beside.progressEdge, QRect(51, 1, 47, 18));
+    EXPECT_EQ(beside.text, QRect(0, 0, 50, 20));
+    cell.text.clear();
     cell.progressEdge = EDGE_NONE;
     EXPECT_EQ(LayoutQuickListCell(QRect(0, 0, 100, 20), cell, {}, 13).progressBar,
               QRect(1, 1, 97, 18));
@@ -615,6 +625,135 @@ TEST(QuickListDrawTest, ASelectedPictureIsHalfTheSelectionColourWithOrWithoutFoc
         EXPECT_NEAR(drawn.red(), expected.red(), 2) << "focus " << focus;
         EXPECT_NEAR(drawn.green(), expected.green(), 2) << "focus " << focus;
         EXPECT_NEAR(drawn.blue(), expected.blue(), 2) << "focus " << focus;
+    }
+}
+
+// A picture drawn for a screen at twice the pixel density: 16 x 16 on the screen.
+QPixmap DensePicture(const QColor& color)
+{
+    QPixmap picture(32, 32);
+    picture.fill(color);
+    picture.setDevicePixelRatio(2.0);
+    return picture;
+}
+
+// The bounding box of the pixels of one colour.
+QRect PixelsOf(const QImage& image, const QColor& color)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == color) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST(QuickListDrawTest, APictureSitsInTheMiddleOfItsRowAtTwiceThePixelDensity)
+{
+    const QuickListImageList pictures{DensePicture(Qt::red)};
+    QuickListCellInfo cell;
+    cell.image = 0;
+    cell.imageList = &pictures;
+    cell.text = QStringLiteral("10.0.0.1");
+    // A row of 20 logical pixels on a screen of ratio 2.
+    QImage canvas(200, 40, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(2.0);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        DrawQuickListCell(painter, QRect(0, 0, 100, 20), cell, {}, QFont(), nullptr, nullptr);
+    }
+    // 16 logical pixels are 32 device pixels, 2 logical pixels below the row's top.
+    EXPECT_EQ(PixelsOf(canvas, Qt::red), QRect(2 * kQuickListImageGap, 4, 32, 32));
+}
+
+TEST(QuickListDrawTest, AProgressCellsTextStandsBesideItsFill)
+{
+    const SystemColors& system = SharedSystemColors();
+    QuickListCellInfo cell;
+    cell.text = QStringLiteral("Failed: no answer");
+    cell.progressMaximum = 100;
+    cell.progressValue = 100;
+    QImage canvas(240, 20, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        DrawQuickListCell(painter, canvas.rect(), cell, {}, QFont(), nullptr, nullptr);
+    }
+    const QRect fill = PixelsOf(canvas, ToQColor(system.highlight));
+    ASSERT_TRUE(fill.isValid());
+    for (int y = fill.top(); y <= fill.bottom(); ++y) {
+        for (int x = fill.left(); x <= fill.right(); ++x) {
+            ASSERT_EQ(canvas.pixelColor(x, y), ToQColor(system.highlight))
+                << "something drawn over the fill at " << x << ", " << y;
+        }
+    }
+    const QRect beside(0, 0, fill.left() - kQuickListEdgeWidth - 1, canvas.height());
+    EXPECT_GE(test::MeasuredTextContrast(canvas, beside), kMinTextContrast) << "the text";
+}
+
+TEST(QuickListDrawTest, TextOnAnOwnersColourReadsUnderADarkPalette)
+{
+    const test::ApplicationPalette dark(test::DarkPalette());
+    QuickListCellInfo cell;
+    cell.text = QStringLiteral("Pending");
+    for (const COLORREF background : {kChangedColor, kInconsistentColor}) {
+        cell.background = background;
+        const QuickListCellColors colors = ResolveQuickListColors(cell, {});
+        EXPECT_GE(ContrastRatio(colors.text, background), kMinTextContrast)
+            << std::hex << background;
+    }
+}
+
+TEST_F(QuickListTest, RowsAreAsHighAsTheirPicturesOnTheScreen)
+{
+    owner.Fill(3, 6);
+    list.SetItemCount(3);
+    QPixmap plain(16, 16);
+    plain.fill(Qt::red);
+    list.SetImageList({plain});
+    const int plainHeight = list.verticalHeader()->defaultSectionSize();
+    list.SetImageList({DensePicture(Qt::red)});
+    EXPECT_EQ(list.verticalHeader()->defaultSectionSize(), plainHeight);
+
+    CListCtrlEx other;
+    other.SetImageList({plain});
+    const int otherPlain = other.verticalHeader()->defaultSectionSize();
+    other.SetImageList({DensePicture(Qt::red)});
+    EXPECT_EQ(other.verticalHeader()->defaultSectionSize(), otherPlain);
+}
+
+TEST_F(QuickListTest, ACutTextShowsInFullAsATip)
+{
+    const QString failure = QStringLiteral("Failed: unexpected reason: dead000f, try again");
+    owner.Fill(3, 6);
+    owner.texts[0][1] = failure;
+    owner.texts[1][1] = failure;
+    owner.texts[2][1] = QStringLiteral("OK");
+    owner.decorate = [](QuickListCellInfo& cell) { cell.password = cell.row == 1; };
+    list.SetItemCount(3);
+    Show();
+    struct Case
+    {
+        int row;
+        QString tip;
+    };
+    const Case cases[] = {
+        {0, failure},
+        {1, QString()}, // a password never shows
+        {2, QString()}, // it fits
+    };
+    for (const Case& c : cases) {
+        const QPoint at = CellCentre(c.row, 1);
+        QHelpEvent tip(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &tip);
+        EXPECT_EQ(tip.isAccepted(), !c.tip.isEmpty()) << c.row;
+        if (!c.tip.isEmpty()) {
+            EXPECT_EQ(QToolTip::text(), c.tip) << c.row;
+        }
     }
 }
 
