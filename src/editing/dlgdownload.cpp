@@ -209,9 +209,9 @@ void CDlgDownload::OnDeviceTypeChanged()
     {
         CAutoLock hold(m_workingList.GetLock());
         m_workingList.DeleteAll();
+        // The copies keep the catalog's picture: their own presence is never polled, so a
+        // picture worked out from it would show every device absent.
         GlobalDeviceList().CopyOfTypeTo(m_workingList, m_deviceType);
-        for (std::size_t i = 0; i < m_workingList.GetCount(); ++i)
-            m_workingList.GetAt(i)->GetImageIndex();
     }
     m_list->StopEditHelper(false);
     m_list->SetItemCount(0);

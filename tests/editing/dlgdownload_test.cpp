@@ -25,6 +25,7 @@
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "model/lumsettings.h"
+#include "platform/clock.h"
 #include "platform/profile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -350,6 +351,27 @@ TEST_F(DownloadDialogTest, KeepsAFileHistoryPerDeviceType)
     }
     EXPECT_EQ(profile_.GetString(CHistoryCombo::kHistorySection, GetDeviceTypeName(0), ""),
               imagePath_ + "|" + other);
+}
+
+TEST_F(DownloadDialogTest, ShowsEachDeviceWithItsCatalogPicture)
+{
+    CLUMDevice* present = AddListedDevice(0x0A000001, 4, "admin", "secret");
+    CLUMDevice* absent = AddListedDevice(0x0A000002, 4, "admin", "secret");
+    present->MarkSeen(GetTickCount64());
+    // What the catalog does when it draws them.
+    present->GetImageIndex();
+    absent->GetImageIndex();
+    const auto dialog = Open(0x0A000001);
+    struct Case
+    {
+        std::uint32_t address;
+        bool present;
+    };
+    for (const Case c : {Case{0x0A000001, true}, Case{0x0A000002, false}}) {
+        EXPECT_EQ(Cell(*dialog, c.address, CDlgDownload::kColumnAddress).image,
+                  static_cast<int>(GetDeviceImageIndex(4, c.present)))
+            << FormatIPAddress(c.address);
+    }
 }
 
 TEST_F(DownloadDialogTest, SortsTheAddressColumnAsNumbers)
