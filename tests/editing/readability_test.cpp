@@ -30,10 +30,10 @@ QRect Inside(const GridRect& r)
     return r.ToQRect().adjusted(kInset, kInset, -kInset, -kInset);
 }
 
-class GridReadability : public EditGridTest, public ::testing::WithParamInterface<DesktopPalette>
+class GridReadability : public DesktopPaletteFirst,
+                        public EditGridTest,
+                        public ::testing::WithParamInterface<DesktopPalette>
 {
-protected:
-    ApplicationPalette palette{GetParam().make()};
 };
 
 TEST_P(GridReadability, ValuesAndHeadingsReadOnTheirColours)
@@ -96,17 +96,17 @@ TEST_P(GridReadability, ValuesAndHeadingsReadOnTheirColours)
 INSTANTIATE_TEST_SUITE_P(Palettes, GridReadability, ::testing::ValuesIn(kDesktopPalettes),
                          DesktopPaletteName);
 
-class PageReadability : public PageTest, public ::testing::WithParamInterface<DesktopPalette>
+class PageReadability : public DesktopPaletteFirst,
+                        public PageTest,
+                        public ::testing::WithParamInterface<DesktopPalette>
 {
-protected:
-    ApplicationPalette palette{GetParam().make()};
 };
 
 TEST_P(PageReadability, APendingValueReadsOnItsColour)
 {
     UseDevice(0)->SetDescription("Studio A", true);
+    // Drawn without being shown: a focused field's caret would count as ink.
     auto* page = MakePage<CDlgDev>();
-    ShowView();
     auto* field = Find<QLineEdit>(page, CDlgDev::IDC_DESCRIPTION);
     ASSERT_NE(field, nullptr);
     SaveShot(page->grab(), QStringLiteral("device-page-%1").arg(GetParam().name));

@@ -77,6 +77,14 @@ inline std::string DesktopPaletteName(const ::testing::TestParamInfo<DesktopPale
     return info.param.name;
 }
 
+// The palette of a test's DesktopPalette parameter, set before the rest of the fixture is made
+// when listed as the fixture's first base, as the program has its palette before any widget.
+class DesktopPaletteFirst
+{
+private:
+    ApplicationPalette palette_{::testing::WithParamInterface<DesktopPalette>::GetParam().make()};
+};
+
 inline COLORREF PixelColor(const QImage& image, QPoint at)
 {
     return ToColorRef(image.pixelColor(at));
