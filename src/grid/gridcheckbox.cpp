@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "controls/textcontrast.h"
 #include "grid/gridctrl.h"
 #include "grid/gridinfo.h"
 #include "grid/gridsyscolors.h"
@@ -23,6 +24,8 @@ constexpr int kEdgeMargin = 3;
 constexpr int kLabelGap = 6;
 constexpr int kBestBoxWidth = 19;
 constexpr int kThirdState = 2;
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 QPen Pen(COLORREF color)
 {
@@ -188,7 +191,7 @@ int CGridCheckBoxType::OnCharDown(int col, long row, unsigned* key)
 }
 
 void CGridCheckBoxType::DrawMark(QPainter* dc, const GridRect& box, int style, int state,
-                                 bool highlight)
+                                 const QColor& ink)
 {
     const GridRect in{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2};
     if (in.IsEmpty())
@@ -196,14 +199,14 @@ void CGridCheckBoxType::DrawMark(QPainter* dc, const GridRect& box, int style, i
     const bool doubled = box.Height() > 9;
     if (style & GCB_ROUND) {
         // The third state shows a grey disc, like the grey tick and cross.
-        const QColor fill = state > 1 ? m_shadowPen.color() : (highlight ? Qt::white : Qt::black);
+        const QColor fill = state > 1 ? m_shadowPen.color() : ink;
         dc->setPen(Qt::NoPen);
         dc->setBrush(fill);
         dc->drawEllipse(in.ToQRect());
         dc->setBrush(Qt::NoBrush);
         return;
     }
-    dc->setPen(state > 1 ? m_shadowPen : QPen(Qt::black, 0));
+    dc->setPen(state > 1 ? m_shadowPen : QPen(ink, 0));
     const int l = in.left;
     const int t = in.top;
     const int r = in.right - 1;
@@ -234,8 +237,11 @@ void CGridCheckBoxType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
 
     const CGridInfo* gi = m_ctrl ? m_ctrl->GetGridInfo() : nullptr;
     const bool highlight = selected || (current && gi && (gi->currentCellMode & 2));
-    DrawBackground(dc, &r, highlight ? cell->GetHBackColor() : cell->GetBackColor(), row, col, cell,
-                   current, selected);
+    const COLORREF background = highlight ? cell->GetHBackColor() : cell->GetBackColor();
+    DrawBackground(dc, &r, background, row, col, cell, current, selected);
+    // The classic box is black, white on a highlight, as on a light cell; on a cell of a dark
+    // palette it turns light so that it still shows.
+    const QColor ink = ToQColor(ReadableTextColor(highlight ? kWhite : kBlack, background));
 
     const int style = cell->GetCellTypeEx();
     const int side = BoxSide(r.Height());
@@ -277,7 +283,7 @@ void CGridCheckBoxType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
             Line(dc, rr - 1, b - 1, l + 1, b - 1);
             inside = {l + 2, t + 2, box.right - 2, box.bottom - 2};
         } else {
-            dc->setPen(QPen(highlight ? Qt::white : Qt::black, 0));
+            dc->setPen(QPen(ink, 0));
             if (style & GCB_ROUND)
                 dc->drawEllipse(QRect(box.left, box.top, box.Width() - 1, box.Height() - 1));
             else
@@ -287,7 +293,7 @@ void CGridCheckBoxType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
         if (state > 1 || cell->GetReadOnly())
             FillThirdState(dc, inside);
         if (state > 0)
-            DrawMark(dc, box, style, state, highlight);
+            DrawMark(dc, box, style, state, ink);
     }
     dc->restore();
 

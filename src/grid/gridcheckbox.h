@@ -50,7 +50,7 @@ private:
     // The state after `current` (a click or Space).
     static int NextState(double current, bool threeState);
     void SetState(int col, long row, int state);
-    void DrawMark(QPainter* dc, const GridRect& box, int style, int state, bool highlight);
+    void DrawMark(QPainter* dc, const GridRect& box, int style, int state, const QColor& ink);
 
     QPen m_shadowPen;
     QPen m_lightPen;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/textcontrast.h"
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridcheckbox.h"
@@ -15,6 +16,7 @@
 #include "gridbuiltins_fixture.h"
 #include "gridsized_fixture.h"
 #include "support/casename.h"
+#include "support/readability.h"
 
 namespace lumo {
 namespace {
@@ -217,8 +219,8 @@ struct BoxCase
 
 std::string TestName(const BoxCase& c)
 {
-    return "cell" + test::Token(c.cell.Width()) + "x" + test::Token(c.cell.Height()) +
-           "_align" + test::Token(c.alignment) + "_style" + test::Token(c.style);
+    return "cell" + test::Token(c.cell.Width()) + "x" + test::Token(c.cell.Height()) + "_align" +
+           test::Token(c.alignment) + "_style" + test::Token(c.style);
 }
 
 class CheckBoxPlacement : public ::testing::TestWithParam<BoxCase>
@@ -309,6 +311,33 @@ TEST_F(CheckBoxPictures, CheckedClearedReadOnlyAndTinyBoxes)
     r = Rect();
     EXPECT_EQ(DarkPixelsIn(img, GridRect{r.left, r.top, r.left + 8, r.bottom - 1}), 0)
         << "no frame and no mark in a 2-pixel box";
+}
+
+// On a dark cell the classic black box and cross would vanish; they turn light instead.
+TEST_F(CheckBoxPictures, BoxAndCrossShowOnADarkCell)
+{
+    grid.GotoCell(2, 3);
+    struct Case
+    {
+        const char* what;
+        double state;
+        COLORREF back;
+    };
+    const Case cases[] = {
+        {"cleared, light cell", 0, RGB(255, 255, 255)},
+        {"checked, light cell", 1, RGB(255, 255, 255)},
+        {"cleared, dark cell", 0, RGB(30, 30, 30)},
+        {"checked, dark cell", 1, RGB(30, 30, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Setup(GCB_BOXONLY, c.state);
+        grid.QuickSetBackColor(1, 1, c.back);
+        const GridRect r = Rect();
+        const QImage img = Picture();
+        EXPECT_GE(test::MeasuredTextContrast(img, QRect(r.left + 2, r.top + 2, 17, 17)),
+                  kMinTextContrast);
+    }
 }
 
 } // namespace
