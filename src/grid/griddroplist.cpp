@@ -552,7 +552,7 @@ void CGridDropListType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
         const int x = (m_btnWidth - 5) / 2 + button.left;
         const int y = (button.Height() - 3) / 2 + button.top;
         const bool readOnly = cell->GetReadOnly() != 0;
-        dc->setPen(QPen(readOnly ? QColor(128, 128, 128) : QColor(Qt::black), 0));
+        dc->setPen(QPen(readOnly ? QColor(128, 128, 128) : ToQColor(GridSysArrowColor()), 0));
         dc->drawLine(x, y, x + 4, y);
         dc->drawLine(x + 1, y + 1, x + 3, y + 1);
         dc->drawPoint(x + 2, y + 2);

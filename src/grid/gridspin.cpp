@@ -341,7 +341,7 @@ void CGridSpinButtonType::DrawHalf(QPainter* dc, const GridRect& half, CGridCell
     if (!arrow)
         return;
     const int x = (m_btnWidth - 5) / 2 + half.left;
-    dc->setPen(QPen(Qt::black, 0));
+    dc->setPen(QPen(ToQColor(GridSysArrowColor()), 0));
     if (up) {
         const int y = (half.Height() - 3) / 2 + half.top + 2;
         dc->drawLine(x, y, x + 4, y);

@@ -1,5 +1,7 @@
 #include "grid/gridsyscolors.h"
 
+#include "controls/textcontrast.h"
+
 namespace lumo {
 
 COLORREF GridSysBtnFace()
@@ -17,6 +19,11 @@ COLORREF GridSysBtnShadow()
 COLORREF GridSys3DLight()
 {
     return SharedSystemColors().light3D;
+}
+COLORREF GridSysArrowColor()
+{
+    const SystemColors& colors = SharedSystemColors();
+    return ReadableTextColor(colors.btnText, colors.btnFace);
 }
 
 } // namespace lumo

@@ -15,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/textcontrast.h"
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
 #include "grid/gridkeys.h"
 #include "grid/gridspin.h"
 #include "support/casename.h"
+#include "support/readability.h"
 
 namespace lumo {
 namespace {
@@ -373,6 +375,25 @@ TEST_F(SpinCells, ArrowsShowOnlyInCellsTallerThanNinePixels)
     EXPECT_EQ(blackInButtons(), 9 + 9) << "two arrows of 5, 3 and 1 pixels";
     grid.SetRowHeight(1, 10);
     EXPECT_EQ(blackInButtons(), 0);
+}
+
+// The arrows are the button text's colour: black on the light button face, light on the face of
+// a dark palette, where black would vanish.
+TEST_F(SpinCells, ArrowsShowOnTheButtonFaceOfEitherPalette)
+{
+    for (const test::DesktopPalette& palette : test::kDesktopPalettes) {
+        SCOPED_TRACE(palette.name);
+        const test::ApplicationPalette shown(palette.make());
+        grid.GotoCell(1, 1);
+        grid.show();
+        const QImage img = grid.GetArea()->grab().toImage();
+        const GridRect r = Rect();
+        const int middle = r.top + r.Height() / 2;
+        // Inside the upper button, clear of its edges.
+        const QRect up(r.right - spin.GetButtonWidth() + 3, r.top + 2, spin.GetButtonWidth() - 6,
+                       middle - r.top - 4);
+        EXPECT_GE(test::MeasuredTextContrast(img, up), kMinTextContrast);
+    }
 }
 
 // The toolkit timer behind the program's spin buttons keeps the two intervals.
