@@ -5,6 +5,7 @@
 
 #include "controls/appimages.h"
 #include "controls/sharedcolors.h"
+#include "controls/textcontrast.h"
 #include "editing/framecontext.h"
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
@@ -56,9 +57,11 @@ protected:
         DeviceImageList().Draw(painter, state.image,
                                QPoint(kImageLeft, (height() - imageHeight) / 2), state.overlay);
         const QRect text(kTextLeft, 0, width() - kTextLeft - kTextRightGap, height());
-        painter.fillRect(text,
-                         ToColor(state.pending ? kChangedColor : SharedSystemColors().btnFace));
-        painter.setPen(palette().color(QPalette::ButtonText));
+        const COLORREF back = state.pending ? kChangedColor : SharedSystemColors().btnFace;
+        painter.fillRect(text, ToColor(back));
+        // Light yellow stays light under a dark palette, whose button text is light too.
+        painter.setPen(
+            ToColor(ReadableTextColor(ToColorRef(palette().color(QPalette::ButtonText)), back)));
         painter.drawText(text.adjusted(kTextPadding, 0, 0, 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, state.address);
     }

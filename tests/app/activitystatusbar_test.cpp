@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/appimages.h"
+#include "controls/textcontrast.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
 #include "model/lumdevice.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
+#include "support/readability.h"
 
 namespace lumo {
 namespace {
@@ -174,6 +176,39 @@ TEST_F(ActivityStatusBarTest, DevicePaneShowsTheCurrentDevice)
     const QFontMetrics metrics(pane->font());
     EXPECT_GE(pane->width(), 20 + metrics.horizontalAdvance("10.0.1.5")) << "no text is cut";
     bar->SetOwner(nullptr);
+}
+
+// The pending address stands on light yellow whatever the palette; a dark palette's light
+// button text would vanish there.
+TEST(ActivityStatusBarPalette, ThePendingAddressReadsUnderEitherPalette)
+{
+    // Where the pane fills behind the address: right of the picture, left of a small gap.
+    constexpr int kTextLeft = 20;
+    constexpr int kRightGap = 4;
+    for (const test::DesktopPalette& palette : test::kDesktopPalettes) {
+        SCOPED_TRACE(palette.name);
+        const test::ApplicationPalette shown(palette.make());
+        QMainWindow window;
+        auto* bar = new CActivityStatusBar;
+        window.setStatusBar(bar);
+        window.resize(600, 200);
+        window.show();
+        StubFrame frame;
+        CLUMDevice device;
+        device.SetIPAddress(0x0A000105);
+        device.SetDescription("studio", true);
+        frame.device = &device;
+        bar->SetOwner(&frame);
+        bar->InvalidateDevicePane();
+        QCoreApplication::processEvents();
+        QWidget* pane = bar->GetDevicePane();
+        const QImage image = pane->grab().toImage();
+        EXPECT_GE(test::MeasuredTextContrast(image, QRect(kTextLeft, 1,
+                                                          pane->width() - kTextLeft - kRightGap,
+                                                          pane->height() - 2)),
+                  kMinTextContrast);
+        bar->SetOwner(nullptr);
+    }
 }
 
 TEST_F(ActivityStatusBarTest, PanesAnswerTheirHelpContexts)
