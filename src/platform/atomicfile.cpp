@@ -2,9 +2,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,10 +20,14 @@ namespace lumo {
 
 namespace {
 
-void Report(std::string* error, std::string_view what, const std::string& path, int err)
+constexpr std::string_view kTempMarker = ".tmp";
+constexpr char kTempSeparator = '_';
+constexpr unsigned kMaxAttempts = 100;
+
+void Report(std::string* error, int err)
 {
     if (error != nullptr) {
-        *error = std::string(what) + " " + path + ": " + std::system_category().message(err);
+        *error = std::system_category().message(err);
     }
 }
 
@@ -52,12 +62,146 @@ bool WriteAll(int fd, std::string_view contents)
     return true;
 }
 
-// A name beside the target that no other writer (thread or process) picks at the same time.
-std::string TempName(const std::string& path, unsigned attempt)
+// The writes of this process whose temporary may exist, by their number: a temporary that
+// carries this process's id is some other thread's work in progress only while it is listed.
+// (A process before us may have had the same id and been killed mid-write.)
+class LiveWrites
 {
-    static std::atomic<unsigned long long> counter{0};
-    return path + ".tmp" + FormatInt(::getpid()) + "_" + FormatUInt(counter.fetch_add(1)) + "_" +
-           FormatUInt(attempt);
+public:
+    void Add(unsigned long long write)
+    {
+        const std::lock_guard hold(lock_);
+        writes_.insert(write);
+    }
+    void Remove(unsigned long long write)
+    {
+        const std::lock_guard hold(lock_);
+        writes_.erase(write);
+    }
+    bool Contains(unsigned long long write) const
+    {
+        const std::lock_guard hold(lock_);
+        return writes_.count(write) != 0;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::set<unsigned long long> writes_;
+};
+
+LiveWrites& TheLiveWrites()
+{
+    static LiveWrites writes;
+    return writes;
+}
+
+// Listed for as long as its temporary may exist: from before the file is made until it has
+// been renamed or removed.
+class LiveWrite
+{
+public:
+    LiveWrite()
+    {
+        static std::atomic<unsigned long long> counter{0};
+        number_ = counter.fetch_add(1);
+        TheLiveWrites().Add(number_);
+    }
+    ~LiveWrite() { TheLiveWrites().Remove(number_); }
+    LiveWrite(const LiveWrite&) = delete;
+    LiveWrite& operator=(const LiveWrite&) = delete;
+
+    unsigned long long Number() const { return number_; }
+
+private:
+    unsigned long long number_ = 0;
+};
+
+// A name beside the target that no other writer (thread or process) picks at the same time.
+std::string TempName(const std::string& path, const LiveWrite& write, unsigned attempt)
+{
+    return path + std::string(kTempMarker) + FormatInt(::getpid()) + kTempSeparator +
+           FormatUInt(write.Number()) + kTempSeparator + FormatUInt(attempt);
+}
+
+// A number as FormatUInt writes it: digits only, no leading zero.
+bool ParseWritten(std::string_view text, unsigned long long& value)
+{
+    if (text.size() > 1 && text.front() == '0') {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return ParseUInt(text, value);
+}
+
+struct TempWriter
+{
+    pid_t pid = 0;
+    unsigned long long write = 0;
+};
+
+// Who wrote a temporary of the pattern; nothing for every other name.
+std::optional<TempWriter> ParseTempName(std::string_view name)
+{
+    const std::size_t marker = name.rfind(kTempMarker);
+    if (marker == std::string_view::npos || marker == 0) {
+        return std::nullopt;
+    }
+    std::string_view rest = name.substr(marker + kTempMarker.size());
+    const std::size_t first = rest.find(kTempSeparator);
+    const std::size_t second =
+        first == std::string_view::npos ? first : rest.find(kTempSeparator, first + 1);
+    if (second == std::string_view::npos) {
+        return std::nullopt;
+    }
+    unsigned long long pid = 0;
+    unsigned long long write = 0;
+    unsigned long long attempt = 0;
+    if (!ParseWritten(rest.substr(0, first), pid) ||
+        !ParseWritten(rest.substr(first + 1, second - first - 1), write) ||
+        !ParseWritten(rest.substr(second + 1), attempt) || pid == 0 || pid > INT_MAX ||
+        attempt >= kMaxAttempts) {
+        return std::nullopt;
+    }
+    return TempWriter{static_cast<pid_t>(pid), write};
+}
+
+bool IsWriterGone(const TempWriter& writer)
+{
+    if (writer.pid == ::getpid()) {
+        return !TheLiveWrites().Contains(writer.write);
+    }
+    // Only "no such process": EPERM means a process of another user has that id, alive.
+    return ::kill(writer.pid, 0) != 0 && errno == ESRCH;
+}
+
+// Before a write adds a temporary of its own: the leftovers of killed writers go, which may
+// also give back the room a full disk needs. Failures here change nothing for the write.
+void RemoveStaleTemporaries(const std::string& directory)
+{
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<TempWriter> writer = ParseTempName(entry->d_name);
+        if (!writer || !IsWriterGone(*writer)) {
+            continue;
+        }
+        // Only a file as a writer leaves it: never a link or a folder that has such a name.
+        struct stat info
+        {
+        };
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            (void)::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -65,20 +209,22 @@ std::string TempName(const std::string& path, unsigned attempt)
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error)
 {
     if (path.empty() || path.back() == '/') {
-        Report(error, "cannot write", path, EINVAL);
+        Report(error, EINVAL);
         return false;
     }
+    RemoveStaleTemporaries(DirectoryOf(path));
+    const LiveWrite write;
     std::string temp;
     int fd = -1;
-    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = TempName(path, attempt);
+    for (unsigned attempt = 0; attempt < kMaxAttempts && fd < 0; ++attempt) {
+        temp = TempName(path, write, attempt);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST && errno != EINTR) {
             break;
         }
     }
     if (fd < 0) {
-        Report(error, "cannot create a temporary file for", path, errno);
+        Report(error, errno);
         return false;
     }
     // A replaced file keeps its permissions.
@@ -88,28 +234,28 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     if (::stat(path.c_str(), &old) == 0) {
         (void)::fchmod(fd, old.st_mode & 07777);
     }
-    const auto fail = [&](std::string_view what) {
+    const auto fail = [&] {
         const int err = errno;
         if (fd >= 0) {
             ::close(fd);
         }
         ::unlink(temp.c_str());
-        Report(error, what, path, err);
+        Report(error, err);
         return false;
     };
     if (!WriteAll(fd, contents)) {
-        return fail("cannot write");
+        return fail();
     }
     if (::fsync(fd) != 0) {
-        return fail("cannot flush");
+        return fail();
     }
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0) {
-        return fail("cannot close");
+        return fail();
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        return fail("cannot replace");
+        return fail();
     }
     // Makes the rename itself durable; the data is already safe, so a failure here is not one.
     const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
