@@ -112,9 +112,11 @@ void CMainFrame::OnFileSave()
         }
         const std::string version = GetProductVersion().toStdString();
         const std::string buildDate = GetBuildDate().toStdString();
-        if (shown &&
-            !SaveSetupFile(device, path, SetupFileOptionsFrom(AppSettings()), {version, buildDate}))
-            ShowProblem(Message(IDS_SETUP_FILE_NOT_WRITTEN, path));
+        std::string reason;
+        if (shown && !SaveSetupFile(device, path, SetupFileOptionsFrom(AppSettings()),
+                                    {version, buildDate}, &reason))
+            ShowProblem(LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
+                            .arg(QString::fromStdString(path), QString::fromStdString(reason)));
         else if (shown && !setupFilePath_.empty())
             SetSetupFilePath(path);
     }
@@ -157,8 +159,11 @@ bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint3
 
     const std::string path = chosen.toStdString();
     std::string contents;
-    if (!ReadSetupFileText(path, contents)) {
-        ShowProblem(Message(IDS_SETUP_FILE_NOT_READ, path));
+    if (const ReadFileResult read = ReadSetupFileText(path, contents);
+        read != ReadFileResult::Done) {
+        ShowProblem(Message(
+            read == ReadFileResult::Special ? IDS_SETUP_FILE_NOT_REGULAR : IDS_SETUP_FILE_NOT_READ,
+            path));
         return false;
     }
     if (applyMode) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "model/crc16.h"
+#include "platform/specialfile.h"
 
 namespace lumo {
 namespace {
@@ -72,6 +73,9 @@ bool CFirmwareImage::SetPath(const std::string& path)
 std::uint32_t CFirmwareImage::Open()
 {
     Release();
+    // Opening a FIFO would hold the check or the load until some writer came.
+    if (IsSpecialFile(path_))
+        return kImageSpecialFile;
     file_ = std::fopen(path_.c_str(), "rb");
     if (!file_)
         return kImageCannotOpen;

@@ -1,8 +1,6 @@
 #include "model/setupfilereader.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include <tinyxml2.h>
@@ -14,6 +12,7 @@
 #include "model/lumdevice.h"
 #include "model/setupfileformat.h"
 #include "platform/numtext.h"
+#include "platform/readfile.h"
 #include "platform/textcodec.h"
 #include "res/stringtable.h"
 
@@ -786,30 +785,16 @@ bool ReadSetupText(CLUMDevice& device, std::string_view text, bool mark,
     return true;
 }
 
-bool ReadSetupFileText(const std::string& path, std::string& contents)
+ReadFileResult ReadSetupFileText(const std::string& path, std::string& contents)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        return false;
-    contents.clear();
-    char buffer[16384];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (got == 0)
-            break;
-        if (contents.size() + got > sf::kMaxFileSize)
-            return false;
-        contents.append(buffer, got);
-    }
-    return std::ferror(file.get()) == 0;
+    return ReadWholeFile(path, sf::kMaxFileSize, contents);
 }
 
 bool LoadSetupFile(CLUMDevice& device, const std::string& path, bool mark,
                    const SetupFileOptions& options)
 {
     std::string contents;
-    if (!ReadSetupFileText(path, contents))
+    if (ReadSetupFileText(path, contents) != ReadFileResult::Done)
         return false;
     return ReadSetupText(device, contents, mark, options);
 }

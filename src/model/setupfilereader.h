@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/setupfileoptions.h"
+#include "platform/readfile.h"
 
 namespace lumo {
 
@@ -17,9 +18,9 @@ class CLUMDevice;
 bool LoadSetupFile(CLUMDevice& device, const std::string& path, bool mark,
                    const SetupFileOptions& options);
 
-// The bytes of the file at path, for ReadSetupText; false when it is missing, unreadable or
-// larger than any setup file can be.
-bool ReadSetupFileText(const std::string& path, std::string& contents);
+// The bytes of the file at path, for ReadSetupText: Done, or why not (missing, unreadable,
+// larger than any setup file can be, or a FIFO or device, which is never opened).
+ReadFileResult ReadSetupFileText(const std::string& path, std::string& contents);
 
 // The same as LoadSetupFile for a document already in memory.
 bool ReadSetupText(CLUMDevice& device, std::string_view text, bool mark,

@@ -17,9 +17,11 @@ std::string FormatSetupFile(const CLUMDevice& device, const SetupFileOptions& op
                             const SetupFileStamp& stamp);
 
 // Writes the document through a temporary file that replaces path only once it is complete:
-// false when anything failed, and then an older file at path is untouched.
+// false when anything failed, and then an older file at path is untouched; error, when given,
+// receives the system's reason.
 bool SaveSetupFile(const CLUMDevice& device, const std::string& path,
-                   const SetupFileOptions& options, const SetupFileStamp& stamp);
+                   const SetupFileOptions& options, const SetupFileStamp& stamp,
+                   std::string* error = nullptr);
 
 // Appends the DEVICE element with all its sections to parent (a document or an element).
 void WriteDeviceXml(tinyxml2::XMLNode& parent, const CLUMDevice& device,

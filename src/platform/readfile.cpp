@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/specialfile.h"
+
 namespace lumo {
 namespace {
 
@@ -31,6 +33,8 @@ std::size_t AnnouncedSize(std::FILE* file)
 ReadFileResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::string& contents)
 {
     contents.clear();
+    if (IsSpecialFile(path))
+        return ReadFileResult::Special;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          &std::fclose);
     if (!file)

@@ -12,6 +12,7 @@ enum class ReadFileResult
     Missing,  // no such file
     Failed,   // it exists but could not be opened or read
     TooLarge, // more than maxSize bytes
+    Special,  // a FIFO, socket or device: refused without opening it
 };
 
 ReadFileResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::string& contents);

@@ -1,7 +1,9 @@
 // The setup-file commands of a main window against fake devices: Save into the device's folder
 // (made, reused, removed when left empty), Load back as pending changes, Open of the file of a
 // listed, an unlisted and the shown device without connecting, and files that do not read.
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -17,6 +19,8 @@
 #include "model/setupfilewriter.h"
 #include "res/stringids.h"
 #include "sim/simtcpsend.h"
+#include "support/filesizelimit.h"
+#include "support/watchedfifo.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -204,6 +208,9 @@ TEST_F(FrameSetupFilesTest, SendFileLoadsTheFileAndSendsItToTheDevice)
     const std::uint32_t address = addresses[0];
     sim::SimTcpSend tcp(Device(0));
     ASSERT_TRUE(tcp.Start(address));
+    // The channels come with a poll of their own, after the device's identity.
+    ASSERT_TRUE(
+        WaitUntil([address] { return !Copy(address).GetChannel(0)->GetDescription().empty(); }));
     const std::string saved = Copy(address).GetChannel(0)->GetDescription();
     const fs::path file = Folder(address) / "send.lmn";
     {
@@ -429,6 +436,52 @@ TEST_F(FrameSetupFilesTest, FilesThatDoNotReadAreReportedAndChangeNothing)
             EXPECT_EQ(GlobalDeviceList().GetCount(), listed);
         }
     }
+}
+
+// A file the user picked that is a FIFO would hold the window until some writer came.
+TEST_F(FrameSetupFilesTest, AFifoIsRefusedUnopened)
+{
+    CMainFrame* frame = ConnectedFrame();
+    const std::uint32_t address = addresses[0];
+    const std::string description = Description(address);
+    test::WatchedFifo fifo((Root() / "fifo.lmn").string());
+    ASSERT_TRUE(fifo.Made());
+    for (const std::uint32_t command : {ID_FILE_LOAD, ID_FILE_OPEN, ID_FILE_SEND}) {
+        SCOPED_TRACE(command);
+        ModalScript script;
+        script.Choose(Path(fifo.Path())).Answer(QMessageBox::Ok);
+        ASSERT_TRUE(frame->RunCommand(command));
+        EXPECT_TRUE(script.AllAnswered());
+        ASSERT_EQ(script.Boxes(), 1u);
+        EXPECT_EQ(script.Seen()[1].text, LoadQString(IDS_SETUP_FILE_NOT_REGULAR)
+                                             .replace(QStringLiteral("%s"), Path(fifo.Path())));
+        EXPECT_FALSE(fifo.WasOpened());
+        EXPECT_EQ(Description(address), description);
+        EXPECT_TRUE(frame->IsLoggedIn());
+    }
+}
+
+TEST_F(FrameSetupFilesTest, ASaveThatFailsSaysWhy)
+{
+    CMainFrame* frame = ConnectedFrame();
+    const fs::path folder = Folder(addresses[0]);
+    const fs::path file = folder / "full.lmn";
+    ModalScript script;
+    script.Choose(Path(file)).Answer(QMessageBox::Ok);
+    {
+        // Far below a setup file: the disk is full before the file is.
+        const test::FileSizeLimit full(1024);
+        ASSERT_TRUE(full.Applied());
+        ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE));
+    }
+    EXPECT_TRUE(script.AllAnswered());
+    ASSERT_EQ(script.Boxes(), 1u);
+    EXPECT_EQ(script.Seen()[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(script.Seen()[1].text,
+              LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
+                  .arg(Path(file), QString::fromStdString(std::system_category().message(EFBIG))));
+    EXPECT_FALSE(fs::exists(folder)) << "nothing written, and the folder made for it is gone";
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
 }
 
 } // namespace

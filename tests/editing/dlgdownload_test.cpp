@@ -33,6 +33,7 @@
 #include "sim/simfirmwareimage.h"
 #include "support/loopbacklease.h"
 #include "support/savedsettings.h"
+#include "support/watchedfifo.h"
 
 namespace lumo::test {
 namespace {
@@ -252,6 +253,26 @@ TEST_F(DownloadDialogTest, ABadImageIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(dialog->GetQueueLength(), 0u);
     EXPECT_EQ(Cell(*dialog, sim.lease.Address(), CDlgDownload::kColumnStatus).text.toStdString(),
               "Failed: " + std::string(LoadStr(kImageBadChecksum)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sim.server.Uploads().empty());
+}
+
+// A FIFO as the image would hold the dialog until some writer came: it is refused unopened.
+TEST_F(DownloadDialogTest, AFifoIsRefusedWithoutWaitingForIt)
+{
+    FirmwareSim& sim = StartSim();
+    AddListedDevice(sim.lease.Address(), 0, "admin", "secret");
+    WatchedFifo fifo((scratch_.Path() / "fifo.bib").string());
+    ASSERT_TRUE(fifo.Made());
+    const auto dialog = Open(sim.lease.Address());
+    Choose(*dialog, fifo.Path());
+    ASSERT_TRUE(dialog->GetBeginButton()->isEnabled());
+    dialog->GetBeginButton()->click();
+
+    EXPECT_FALSE(fifo.WasOpened());
+    EXPECT_FALSE(dialog->IsRunning());
+    EXPECT_EQ(Cell(*dialog, sim.lease.Address(), CDlgDownload::kColumnStatus).text.toStdString(),
+              "Failed: " + std::string(LoadStr(kImageSpecialFile)));
     QCoreApplication::processEvents();
     EXPECT_TRUE(sim.server.Uploads().empty());
 }

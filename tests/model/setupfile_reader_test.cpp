@@ -10,6 +10,7 @@
 #include "model/setupfilereader.h"
 #include "model/setupfilewriter.h"
 #include "setupfile_testutil.h"
+#include "support/watchedfifo.h"
 
 namespace lumo {
 namespace {
@@ -453,6 +454,19 @@ TEST(SetupFileReaderMendTest, MissingOrOversizedFileIsAFailedLoad)
     }
     EXPECT_FALSE(LoadSetupFile(device, big, true, ShowAll()));
     EXPECT_NE("big", device.GetDescription());
+}
+
+// Opening a FIFO waits for a writer: a setup file that is one is refused before it is opened.
+TEST(SetupFileReaderMendTest, AFifoIsRefusedUnopened)
+{
+    TempDir dir;
+    test::WatchedFifo fifo(dir.File("fifo.lmn"));
+    ASSERT_TRUE(fifo.Made());
+    std::string contents;
+    EXPECT_EQ(ReadSetupFileText(fifo.Path(), contents), ReadFileResult::Special);
+    CLUMDevice device = MakeFullDevice(0);
+    EXPECT_FALSE(LoadSetupFile(device, fifo.Path(), true, ShowAll()));
+    EXPECT_FALSE(fifo.WasOpened()) << "the reader waited for a writer";
 }
 
 // Text between a section's children (hand-edited files) must not run the section's handler a

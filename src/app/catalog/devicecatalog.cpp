@@ -185,6 +185,8 @@ CatalogLoadStatus CDeviceCatalog::Load(const std::string& path, CLUMDeviceList& 
         return LoadText(contents, devices, profile);
     case ReadFileResult::Missing:
         return CatalogLoadStatus::Missing;
+    case ReadFileResult::Special:
+        return CatalogLoadStatus::Special;
     case ReadFileResult::TooLarge:
         return CatalogLoadStatus::TooLarge;
     case ReadFileResult::Failed:
@@ -224,9 +226,9 @@ std::string CDeviceCatalog::Format(const SetupFileStamp& stamp, CLUMDeviceList& 
 }
 
 bool CDeviceCatalog::Save(const std::string& path, const SetupFileStamp& stamp,
-                          CLUMDeviceList& devices) const
+                          CLUMDeviceList& devices, std::string* error) const
 {
-    return WriteFileAtomically(path, Format(stamp, devices));
+    return WriteFileAtomically(path, Format(stamp, devices), error);
 }
 
 bool CDeviceCatalog::AddDevice(const DeviceIdentity& record, bool useDescriptions, bool& added,

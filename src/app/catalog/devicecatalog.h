@@ -25,6 +25,7 @@ enum class CatalogLoadStatus
     TooLarge,     // larger than any catalog grows: left unread, and where it is
     Malformed,    // not well-formed XML, or nested deeper than the catalog can be
     NoTypeBranch, // well-formed, but without "By Device Type": the nodes read are kept
+    Special,      // a FIFO, socket or device: refused without opening it
 };
 
 // "Catalog.lmc" in the catalog directory.
@@ -58,8 +59,10 @@ public:
                                const Profile& profile);
     // The document (under the catalog lock and then the device-list lock of devices).
     std::string Format(const SetupFileStamp& stamp, CLUMDeviceList& devices) const;
-    // Writes the document through a temporary file; false when nothing was written.
-    bool Save(const std::string& path, const SetupFileStamp& stamp, CLUMDeviceList& devices) const;
+    // Writes the document through a temporary file; false when nothing was written, with the
+    // system's reason in error when given.
+    bool Save(const std::string& path, const SetupFileStamp& stamp, CLUMDeviceList& devices,
+              std::string* error = nullptr) const;
 
     // The nodes a new device got from AddDevice.
     struct AddedDevice
