@@ -31,6 +31,7 @@
 #include "platform/autolock.h"
 #include "platform/profile.h"
 #include "res/stringids.h"
+#include "res/stringtable.h"
 
 namespace lumo {
 namespace {
@@ -207,18 +208,28 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
         }
         if (frame_)
             frame_->ReportCatalogProblem(text);
+    } else if (status == CatalogLoadStatus::Special) {
+        // Not a catalog that went bad: it stays where it is, unopened and never replaced.
+        blockedPath_ = path;
+        if (frame_)
+            frame_->ReportCatalogProblem(LoadQString(IDS_CATALOG_NOT_REGULAR).arg(Utf8(path)));
     }
     Rebuild();
     return status;
 }
 
-bool CLumeditTreeView::SaveCatalog(const std::string& path) const
+bool CLumeditTreeView::SaveCatalog(const std::string& path, std::string* error) const
 {
-    if (!catalog_ || path == blockedPath_)
+    if (!catalog_)
         return false;
+    if (path == blockedPath_) {
+        if (error)
+            *error = std::string(LoadStr(IDS_CATALOG_KEPT_UNREAD));
+        return false;
+    }
     const std::string version = GetProductVersion().toStdString();
     const std::string buildDate = GetBuildDate().toStdString();
-    return catalog_->Save(path, {version, buildDate}, devices_);
+    return catalog_->Save(path, {version, buildDate}, devices_, error);
 }
 
 bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const

@@ -59,12 +59,13 @@ public:
     void SetMainFrame(ICatalogFrame* frame) { frame_ = frame; }
 
     // Replaces the catalog with the one in the file (the default tree when it cannot be read:
-    // an unreadable file is set aside, a file too large to read is left in place, and the frame
-    // is told) and rebuilds the tree.
+    // an unreadable file is set aside, a file too large to read or a FIFO or device is left in
+    // place unread, and the frame is told) and rebuilds the tree.
     CatalogLoadStatus LoadCatalog(const std::string& path);
     // False without a catalog, when the write failed, or for a file that was left in place
-    // unread (too large, or unreadable and not set aside): it is never written over.
-    bool SaveCatalog(const std::string& path) const;
+    // unread (too large, special, or unreadable and not set aside): it is never written over.
+    // error, when given, receives the reason.
+    bool SaveCatalog(const std::string& path, std::string* error = nullptr) const;
     CDeviceCatalog* GetCatalog() const { return catalog_.get(); }
 
     // UWM_DEVICE_ADDED: nodes under "All Devices" and the device's type group. added starts

@@ -357,9 +357,9 @@ std::string CMainFrame::GetCatalogPath() const
     return CatalogFilePath(AppSettings().GetDeviceCatalogDirectory());
 }
 
-bool CMainFrame::SaveCatalog()
+bool CMainFrame::SaveCatalog(std::string* error)
 {
-    return treeView_ && treeView_->SaveCatalog(GetCatalogPath());
+    return !treeView_ || treeView_->SaveCatalog(GetCatalogPath(), error);
 }
 
 void CMainFrame::LoadCatalog()
@@ -400,7 +400,7 @@ bool CMainFrame::OnClose()
         SaveNavWidth(outer_->sizes().value(0));
     }
     SaveBarState();
-    SaveCatalog();
+    SaveCatalogOnClose();
 
     frames_.ReplaceMainFrame(this);
     // Logged out (the device is given about a second to answer) and the thread joined while

@@ -139,7 +139,9 @@ public:
     void OnViewDeviceCatalog();
     void OnFitCatalog();
     std::string GetCatalogPath() const;
-    bool SaveCatalog();
+    // Writes the catalog file: false when it was not written, with the reason in error when
+    // given. Without a tree view there is nothing to write, which is no failure.
+    bool SaveCatalog(std::string* error = nullptr);
     void LoadCatalog();
     // Adds the device to the catalog of every main window, saves the catalog and has the
     // presence poller ask the new device at once.
@@ -177,6 +179,17 @@ private:
     // The closing sequence up to the window's destruction; false when the user kept it open.
     bool OnClose();
     void StopViews();
+
+    // Catalog saves the user hears of (mainframe_catalogsave.cpp). A failure is told with the
+    // file and the system's reason, once for as long as the same failure lasts, in whichever
+    // window meets it first.
+    // SaveCatalog; the text to tell the user, or an empty text.
+    QString SaveCatalogForUser();
+    // After a device was added or removed: a failure is told from the event loop, once the
+    // handler that changed the catalog (perhaps a dialog walking its own list) is done.
+    void SaveCatalogAfterChange();
+    // On closing: a failure is told before the window goes.
+    void SaveCatalogOnClose();
 
     // Commands (mainframe_commands.cpp).
     bool OwnCmdMsg(std::uint32_t commandId, CommandState* state);

@@ -11,7 +11,7 @@ void CMainFrame::AddDevice(const CLUMDiscoveryInfo& record)
     std::uint32_t added = 0;
     frames_.SendToAllFrames(UWM_DEVICE_ADDED, reinterpret_cast<WPARAM>(&record),
                             reinterpret_cast<LPARAM>(&added));
-    SaveCatalog();
+    SaveCatalogAfterChange();
     if (CLumeditApp* app = CLumeditApp::Instance())
         app->WakePresencePoller();
 }

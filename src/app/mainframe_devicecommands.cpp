@@ -81,7 +81,7 @@ void CMainFrame::RemoveDevice(std::uint32_t key)
         return;
     frames_.SendToAllFrames(UWM_DEVICE_REMOVED, key, 0);
     devices.Remove(key);
-    SaveCatalog();
+    SaveCatalogAfterChange();
 }
 
 void CMainFrame::OnDownloadFirmware()

@@ -1,0 +1,71 @@
+// Saving the catalog where the user hears of a failure: after a device was added or removed,
+// and when a window closes. The catalog file is written whole through a temporary, so a failed
+// save leaves the earlier file as it was; what the user must learn is that the change is not
+// in it, and why.
+#include <optional>
+#include <string>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/mainframe.h"
+#include "controls/loadqstring.h"
+#include "res/stringids.h"
+
+namespace lumo {
+namespace {
+
+struct CatalogSaveFailure
+{
+    std::string path;
+    std::string reason;
+
+    bool operator==(const CatalogSaveFailure&) const = default;
+};
+
+// The failure told last, shared by every main window: adding several devices at once, or
+// closing every window, meets the same failure again and again, and one box says it. A save
+// that works forgets it, so a failure after that is told anew.
+std::optional<CatalogSaveFailure> toldFailure;
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString CMainFrame::SaveCatalogForUser()
+{
+    std::string reason;
+    if (SaveCatalog(&reason)) {
+        toldFailure.reset();
+        return {};
+    }
+    const CatalogSaveFailure failure{GetCatalogPath(), reason};
+    if (toldFailure == failure)
+        return {};
+    toldFailure = failure;
+    return LoadQString(IDS_CATALOG_NOT_SAVED).arg(Utf8(failure.path), Utf8(failure.reason));
+}
+
+void CMainFrame::SaveCatalogAfterChange()
+{
+    const QString problem = SaveCatalogForUser();
+    if (!problem.isEmpty())
+        QTimer::singleShot(0, this, [this, problem] { ShowProblem(problem); });
+}
+
+void CMainFrame::SaveCatalogOnClose()
+{
+    const QString problem = SaveCatalogForUser();
+    if (problem.isEmpty())
+        return;
+    // As the closing question: a close request meanwhile is answered by this close.
+    ++modalDepth_;
+    QMessageBox::warning(this, LoadQString(IDS_LUMOEDIT), problem);
+    --modalDepth_;
+    closePending_ = false;
+}
+
+} // namespace lumo
