@@ -74,8 +74,10 @@ void CPPDirPrefs::Browse(int index)
 bool CPPDirPrefs::OnKillActive()
 {
     for (int index = 0; index < kDirectoryCount; ++index) {
+        // An empty text would put the files in whatever directory the program was started
+        // from, so it is refused as a missing directory is.
         const QString text = fields_[index]->text();
-        if (text.isEmpty() || QFileInfo(text).isDir())
+        if (!text.isEmpty() && QFileInfo(text).isDir())
             continue;
         const QString message =
             QString::fromStdString(FillPattern(kTexts[index].invalid, text.toStdString()));

@@ -156,7 +156,7 @@ TEST_F(PreferencesSheetTest, AnEmptyCatalogIsAskedAboutWhenLeavingThePage)
     EXPECT_TRUE(sheet.IsTreeChanged());
 }
 
-TEST_F(PreferencesSheetTest, DirectoriesMustExistOrBeEmpty)
+TEST_F(PreferencesSheetTest, DirectoriesMustExistAndNotBeEmpty)
 {
     const QString catalog = folders.filePath(QStringLiteral("catalog"));
     const QString setups = folders.filePath(QStringLiteral("setups"));
@@ -199,7 +199,7 @@ TEST_F(PreferencesSheetTest, DirectoriesMustExistOrBeEmpty)
     const QString file = folders.filePath(QStringLiteral("plain.txt"));
     QFile(file).open(QIODevice::WriteOnly);
     page->GetField(0)->setText(file);
-    page->GetField(1)->setText(QString());
+    page->GetField(1)->setText(folders.path());
     page->GetField(2)->setText(setups);
     {
         ModalScript script;
@@ -207,13 +207,26 @@ TEST_F(PreferencesSheetTest, DirectoriesMustExistOrBeEmpty)
         EXPECT_FALSE(sheet.SetActivePage(CPPTreePrefs::kIndex));
         EXPECT_EQ(script.Boxes(), 1u);
     }
+    // Nor is an emptied field: the files would go wherever the program was started from.
     page->GetField(0)->setText(catalog);
+    page->GetField(1)->setText(QString());
+    {
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        sheet.accept();
+        ASSERT_EQ(script.Boxes(), 1u);
+        EXPECT_EQ(script.Seen()[0].text,
+                  LoadQString(IDS_INVALID_SETUP_DIRECTORY).replace(QStringLiteral("%s"), QString()));
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(settings.GetDeviceFilesDirectory(), setups.toStdString());
+    }
+    page->GetField(1)->setText(folders.path());
     ModalScript script;
     sheet.accept();
     EXPECT_EQ(script.Boxes(), 0u);
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(settings.GetDeviceCatalogDirectory(), catalog.toStdString());
-    EXPECT_EQ(settings.GetDeviceFilesDirectory(), "") << "an emptied field is saved empty";
+    EXPECT_EQ(settings.GetDeviceFilesDirectory(), folders.path().toStdString());
     EXPECT_EQ(settings.GetFirmwareFilesDirectory(), setups.toStdString());
     EXPECT_EQ(Flags(sheet), 0u);
 }
