@@ -28,11 +28,6 @@ struct CatalogSaveFailure
 // that works forgets it, so a failure after that is told anew.
 std::optional<CatalogSaveFailure> toldFailure;
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 QString CMainFrame::SaveCatalogForUser()
@@ -46,7 +41,8 @@ QString CMainFrame::SaveCatalogForUser()
     if (toldFailure == failure)
         return {};
     toldFailure = failure;
-    return LoadQString(IDS_CATALOG_NOT_SAVED).arg(Utf8(failure.path), Utf8(failure.reason));
+    return LoadQString(IDS_CATALOG_NOT_SAVED)
+        .arg(QString::fromStdString(failure.path), QString::fromStdString(failure.reason));
 }
 
 void CMainFrame::SaveCatalogAfterChange()

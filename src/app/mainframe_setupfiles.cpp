@@ -161,9 +161,9 @@ bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint3
     std::string contents;
     if (const ReadFileResult read = ReadSetupFileText(path, contents);
         read != ReadFileResult::Done) {
-        ShowProblem(Message(
-            read == ReadFileResult::Special ? IDS_SETUP_FILE_NOT_REGULAR : IDS_SETUP_FILE_NOT_READ,
-            path));
+        ShowProblem(Message(read == ReadFileResult::Special ? IDS_SETUP_FILE_NOT_REGULAR
+                                                            : IDS_SETUP_FILE_NOT_READ,
+                            path));
         return false;
     }
     if (applyMode) {

@@ -216,8 +216,7 @@ std::string FormatSetupFile(const CLUMDevice& device, const SetupFileOptions& op
 }
 
 bool SaveSetupFile(const CLUMDevice& device, const std::string& path,
-                   const SetupFileOptions& options, const SetupFileStamp& stamp,
-                   std::string* error)
+                   const SetupFileOptions& options, const SetupFileStamp& stamp, std::string* error)
 {
     return WriteFileAtomically(path, FormatSetupFile(device, options, stamp), error);
 }

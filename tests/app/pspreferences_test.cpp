@@ -215,8 +215,9 @@ TEST_F(PreferencesSheetTest, DirectoriesMustExistAndNotBeEmpty)
         script.Answer(QMessageBox::Ok);
         sheet.accept();
         ASSERT_EQ(script.Boxes(), 1u);
-        EXPECT_EQ(script.Seen()[0].text,
-                  LoadQString(IDS_INVALID_SETUP_DIRECTORY).replace(QStringLiteral("%s"), QString()));
+        EXPECT_EQ(
+            script.Seen()[0].text,
+            LoadQString(IDS_INVALID_SETUP_DIRECTORY).replace(QStringLiteral("%s"), QString()));
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_EQ(settings.GetDeviceFilesDirectory(), setups.toStdString());
     }
