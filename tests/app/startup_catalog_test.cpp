@@ -28,8 +28,8 @@ protected:
         LumeditAppTest::SetUp();
         // The catalog's devices are never polled: only the tree is looked at.
         environment.startPresencePoller = false;
-        ASSERT_TRUE(QDir(environment.programDirectory).mkpath("CATALOG"));
-        path_ = QDir(environment.programDirectory).filePath("CATALOG/Catalog.lmc").toStdString();
+        ASSERT_TRUE(QDir(environment.userDataDirectory).mkpath("CATALOG"));
+        path_ = QDir(environment.userDataDirectory).filePath("CATALOG/Catalog.lmc").toStdString();
     }
 
     void WriteCatalog(const std::string& text) const
