@@ -5,6 +5,7 @@
 
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
+#include "grid/gridgeometry.h"
 #include "grid/gridinfo.h"
 #include "grid/gridmultiselect.h"
 #include "grid/gridscroll.h"
@@ -74,6 +75,8 @@ int CGridCtrl::SetDefRowHeight(int height)
     if (height < 1 || height > kMaxHeadingSize)
         return GRID_ERROR;
     m_GI->defRowHeight = height;
+    // Uniform heights: every row, the locked ones too, took it.
+    SumLockRowHeight();
     return GRID_SUCCESS;
 }
 
@@ -88,6 +91,7 @@ int CGridCtrl::SetUniformRowHeight(int flag)
         if (m_GI->rowHeights.empty() && m_GI->numberRows >= 1)
             m_GI->rowHeights.assign(static_cast<std::size_t>(m_GI->numberRows), m_GI->defRowHeight);
     }
+    SumLockRowHeight();
     return GRID_SUCCESS;
 }
 
@@ -263,7 +267,7 @@ int CGridCtrl::SetRowHeight(long row, int height)
         gi->defRowHeight = height;
     else
         gi->rowHeights[static_cast<std::size_t>(row)] = height;
-    if (row < gi->numLockRows)
+    if (row < gi->numLockRows || gi->uniformRowHeight)
         SumLockRowHeight();
     return GRID_SUCCESS;
 }
@@ -458,18 +462,12 @@ int CGridCtrl::MoveColPosition(int col, int toCol, int insertBefore)
 
 void CGridCtrl::SumLockColWidth()
 {
-    int sum = 0;
-    for (int col = 0; col < m_GI->numLockCols && col < m_GI->numberCols; ++col)
-        sum += m_GI->ColWidth(col);
-    m_GI->lockColWidth = sum;
+    gridgeometry::SumLockedExtent(m_GI, GridAxis::Cols);
 }
 
 void CGridCtrl::SumLockRowHeight()
 {
-    int sum = 0;
-    for (long row = 0; row < m_GI->numLockRows && row < m_GI->numberRows; ++row)
-        sum += m_GI->RowHeight(row);
-    m_GI->lockRowHeight = sum;
+    gridgeometry::SumLockedExtent(m_GI, GridAxis::Rows);
 }
 
 void CGridCtrl::CalcMaxLeftCol()

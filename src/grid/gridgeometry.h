@@ -27,6 +27,12 @@ inline long LockedLineCount(const CGridInfo* gi, GridAxis axis)
     return axis == GridAxis::Cols ? gi->numLockCols : gi->numLockRows;
 }
 
+// How far the locked lines reach into the cell area.
+inline int LockedExtent(const CGridInfo* gi, GridAxis axis)
+{
+    return axis == GridAxis::Cols ? gi->lockColWidth : gi->lockRowHeight;
+}
+
 // The first line in view after the locked ones (leftCol, topRow).
 inline long FirstScrolledLine(const CGridInfo* gi, GridAxis axis)
 {
@@ -115,7 +121,7 @@ inline long long GridLineStart(const CGridInfo* gi, GridAxis axis, long line)
         const long long h = gi->defRowHeight;
         if (line < lockCount)
             return line * h;
-        return gi->lockRowHeight + (line - first) * h;
+        return LockedExtent(gi, axis) + (line - first) * h;
     }
     long long pos = 0;
     if (line < lockCount) {
@@ -123,7 +129,7 @@ inline long long GridLineStart(const CGridInfo* gi, GridAxis axis, long line)
             pos += GridLineSize(gi, axis, l);
         return pos;
     }
-    pos = cols ? gi->lockColWidth : gi->lockRowHeight;
+    pos = LockedExtent(gi, axis);
     if (line >= first) {
         for (long l = first; l < line; ++l)
             pos += GridLineSize(gi, axis, l);
@@ -134,40 +140,14 @@ inline long long GridLineStart(const CGridInfo* gi, GridAxis axis, long line)
     return pos;
 }
 
-// Where a grid line starts in the cell area; lines scrolled out sit on the end of the locked
-// part.
+// Where a grid line starts in the cell area; lines scrolled out have no room there and sit on
+// the end of the locked part. Lines past the last start where the last one ends.
 inline long long VisibleLineStart(const CGridInfo* gi, GridAxis axis, long line)
 {
-    const long lockCount = LockedLineCount(gi, axis);
-    const long first = FirstScrolledLine(gi, axis);
-    long long pos = 0;
-    for (long l = 0; l < line && l < GridLineCount(gi, axis); ++l) {
-        if (l == lockCount && l < first) {
-            if (line <= first)
-                return axis == GridAxis::Cols ? gi->lockColWidth : gi->lockRowHeight;
-            l = first;
-            if (l >= line)
-                break;
-        }
-        pos += GridLineSize(gi, axis, l);
-    }
-    return pos;
-}
-
-// The visible grid line under pos, or -1; the walk ends once it passes `extent`.
-inline long VisibleLineAt(const CGridInfo* gi, GridAxis axis, long long pos, long long extent)
-{
-    long long start = 0;
-    for (long line = FirstVisibleLine(gi, axis); line < GridLineCount(gi, axis);
-         line = NextVisibleLine(gi, axis, line)) {
-        const int size = GridLineSize(gi, axis, line);
-        if (pos >= start && pos < start + size)
-            return line;
-        start += size;
-        if (start > extent)
-            break;
-    }
-    return -1;
+    const long clamped = std::clamp(line, 0L, GridLineCount(gi, axis));
+    if (clamped >= LockedLineCount(gi, axis) && clamped < FirstScrolledLine(gi, axis))
+        return LockedExtent(gi, axis);
+    return GridLineStart(gi, axis, clamped);
 }
 
 inline int ClampInt(long long v)
@@ -194,6 +174,36 @@ inline void ForVisibleLines(const CGridInfo* gi, GridAxis axis, int limit, Fn fn
     }
 }
 
+// For a search that no edge of the view cuts short.
+constexpr long long kNoExtent = 1LL << 30;
+
+// The visible grid line under pos, or -1: before the first line, past the last one, or past
+// the line that reaches `extent`. The walk never goes past the line under pos.
+inline long VisibleLineAt(const CGridInfo* gi, GridAxis axis, long long pos,
+                          long long extent = kNoExtent)
+{
+    long found = -1;
+    ForVisibleLines(gi, axis, ClampInt(std::min(pos, extent)), [&](long line, int start, int size) {
+        if (pos < start)
+            return false;
+        if (pos < start + size) {
+            found = line;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+// Keeps the locked extent the sum of the locked lines' sizes.
+inline void SumLockedExtent(CGridInfo* gi, GridAxis axis)
+{
+    int sum = 0;
+    for (long l = 0; l < LockedLineCount(gi, axis) && l < GridLineCount(gi, axis); ++l)
+        sum += GridLineSize(gi, axis, l);
+    (axis == GridAxis::Cols ? gi->lockColWidth : gi->lockRowHeight) = sum;
+}
+
 // Sizes set while dragging go straight into the settings: the control's own setters would
 // report a finished sizing on every mouse move.
 inline void StoreGridLineSize(CGridInfo* gi, GridAxis axis, long line, int size)
@@ -201,19 +211,15 @@ inline void StoreGridLineSize(CGridInfo* gi, GridAxis axis, long line, int size)
     if (line < 0 || line >= GridLineCount(gi, axis))
         return;
     const bool cols = axis == GridAxis::Cols;
+    const bool everyRow = !cols && gi->uniformRowHeight;
     if (cols)
         gi->colInfo[static_cast<std::size_t>(line)].width = size;
-    else if (gi->uniformRowHeight)
+    else if (everyRow)
         gi->defRowHeight = size;
     else if (static_cast<std::size_t>(line) < gi->rowHeights.size())
         gi->rowHeights[static_cast<std::size_t>(line)] = size;
-    const long lockCount = LockedLineCount(gi, axis);
-    if (line < lockCount) {
-        int sum = 0;
-        for (long l = 0; l < lockCount && l < GridLineCount(gi, axis); ++l)
-            sum += GridLineSize(gi, axis, l);
-        (cols ? gi->lockColWidth : gi->lockRowHeight) = sum;
-    }
+    if (line < LockedLineCount(gi, axis) || everyRow)
+        SumLockedExtent(gi, axis);
 }
 
 } // namespace gridgeometry

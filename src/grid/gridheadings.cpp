@@ -106,15 +106,8 @@ int CGridHeading::GetCellFromPoint(QPoint point, int* col, long* row, GridRect* 
         return GRID_ERROR;
     const CGridInfo* gi = m_GI;
     const int gridExtent = m_axis == GridAxis::Cols ? gi->gridWidth : gi->gridHeight;
-    long foundLine = -1;
-    ForVisibleLines(gi, m_axis, std::max(gridExtent, Along(QPoint(width(), height()))),
-                    [&](long line, int pos, int size) {
-                        if (Along(point) >= pos && Along(point) < pos + size) {
-                            foundLine = line;
-                            return false;
-                        }
-                        return true;
-                    });
+    const long foundLine = VisibleLineAt(gi, m_axis, Along(point),
+                                         std::max(gridExtent, Along(QPoint(width(), height()))));
     long foundHeadingLine = 0;
     int pos = 0;
     for (long h = -HeadingLineCount(gi, m_axis); h <= -1; ++h) {

@@ -87,15 +87,12 @@ template <class Heading> long CSheetHeading<Heading>::LineAt(int pos) const
     if (!gi)
         return -1;
     const GridAxis axis = this->Axis();
-    long long end = 0;
-    for (long line = gridgeometry::FirstVisibleLine(gi, axis);
-         line < gridgeometry::GridLineCount(gi, axis);
-         line = gridgeometry::NextVisibleLine(gi, axis, line)) {
-        end += gridgeometry::GridLineSize(gi, axis, line);
-        if (end > pos)
-            return line;
+    // A drag that went out before the heading has reached its first line.
+    if (pos < 0) {
+        const long first = gridgeometry::FirstVisibleLine(gi, axis);
+        return first < gridgeometry::GridLineCount(gi, axis) ? first : -1;
     }
-    return -1;
+    return gridgeometry::VisibleLineAt(gi, axis, pos);
 }
 
 template <class Heading> void CSheetHeading<Heading>::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,8 @@
 // Spreadsheet-style headings: whole columns and rows selected by click and drag, with Ctrl
 // adding blocks and Shift stretching the current one; sizing and plain clicks as before.
+#include <functional>
+#include <iterator>
+#include <set>
 #include <vector>
 
 #include <QApplication>
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/gridctrl.h"
+#include "grid/gridgeometry.h"
 #include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
 #include "grid/gridmultiselect.h"
@@ -316,6 +320,117 @@ TEST_F(SheetHeadings, ScrolledColumnsAreFoundPastTheLockedOnes)
     grid.SetTopRow(10);
     EXPECT_EQ(grid.side->RowFromY(5), 10);
     EXPECT_EQ(grid.side->RowFromY(25), 11);
+}
+
+// The cell area, the plain heading's hit test and the sheet heading's selection find the same
+// line under every point of the view, with a locked line, lines scrolled out and a hidden one;
+// before the first line only the selection answers (a drag out there reaches the first line).
+TEST_F(SheetHeadings, EveryPartFindsTheSameLineUnderAPoint)
+{
+    grid.LockColumns(1);
+    grid.SetColWidth(4, 0);
+    grid.SetLeftCol(2);
+    grid.LockRows(1);
+    grid.SetRowHeight(11, 0);
+    grid.SetTopRow(9);
+    const CGridInfo* gi = grid.GetGridInfo();
+    struct Axis
+    {
+        const char* name;
+        int extent;
+        long firstInView;
+        std::function<long(int)> area;
+        std::function<long(int)> heading;
+        std::function<long(int)> selection;
+    };
+    const auto areaLine = [this](int x, int y, bool cols) {
+        int col = -1;
+        long row = -1;
+        if (grid.GetCellFromPoint(x, y, &col, &row) != GRID_SUCCESS)
+            return -1L;
+        return cols ? static_cast<long>(col) : row;
+    };
+    const auto headingLine = [](CGridHeading* heading, QPoint point, bool cols) {
+        int col = -1;
+        long row = -1;
+        if (heading->GetCellFromPoint(point, &col, &row, nullptr) != GRID_SUCCESS)
+            return -1L;
+        return cols ? static_cast<long>(col) : row;
+    };
+    const Axis axes[] = {
+        {"columns", gi->gridWidth, 2, [&](int x) { return areaLine(x, 5, true); },
+         [&](int x) { return headingLine(grid.top, QPoint(x, 5), true); },
+         [&](int x) { return static_cast<long>(grid.top->ColFromX(x)); }},
+        {"rows", gi->gridHeight, 9, [&](int y) { return areaLine(5, y, false); },
+         [&](int y) { return headingLine(grid.side, QPoint(5, y), false); },
+         [&](int y) { return grid.side->RowFromY(y); }},
+    };
+    for (const Axis& axis : axes) {
+        SCOPED_TRACE(axis.name);
+        std::set<long> seen;
+        for (int pos = 0; pos < axis.extent; ++pos) {
+            const long line = axis.area(pos);
+            ASSERT_GE(line, 0) << pos;
+            seen.insert(line);
+            EXPECT_EQ(axis.heading(pos), line) << pos;
+            EXPECT_EQ(axis.selection(pos), line) << pos;
+        }
+        EXPECT_EQ(axis.area(-1), -1);
+        EXPECT_EQ(axis.heading(-1), -1);
+        EXPECT_EQ(axis.selection(-1), 0);
+        EXPECT_EQ(*seen.begin(), 0) << "the locked line";
+        EXPECT_EQ(*std::next(seen.begin()), axis.firstInView) << "then the first in view";
+    }
+    EXPECT_EQ(grid.top->ColFromX(75 + 75 + 10), 3) << "column 4 is hidden";
+    EXPECT_EQ(grid.top->ColFromX(75 * 3 + 10), 5);
+    EXPECT_EQ(grid.side->RowFromY(20 + 20 + 10), 10) << "row 11 is hidden";
+    EXPECT_EQ(grid.side->RowFromY(20 * 3 + 10), 12);
+}
+
+// With one height for every row, a height set for any row, the default height or the switch to
+// uniform heights moves the locked rows too: the rows below them start where they end, in the
+// cell area and in the side heading alike.
+TEST_F(SheetHeadings, UniformHeightsMoveTheLockedRowsEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SheetGrid&)> change;
+    };
+    const Case cases[] = {
+        {"a scrolled row's height", [](SheetGrid& g) { g.SetRowHeight(15, 30); }},
+        {"the default height", [](SheetGrid& g) { g.SetDefRowHeight(30); }},
+        {"a scrolled row's edge dragged",
+         [](SheetGrid& g) {
+             gridgeometry::StoreGridLineSize(g.GetGridInfo(), GridAxis::Rows, 15, 30);
+         }},
+        {"uniform heights switched on over a locked row of its own",
+         [](SheetGrid& g) {
+             g.SetUniformRowHeight(0);
+             g.SetRowHeight(0, 12);
+             g.SetDefRowHeight(30);
+             g.SetUniformRowHeight(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetGrid fresh;
+        fresh.CreateGrid(nullptr, 1, QRect(0, 0, 500, 400));
+        fresh.SetNumberCols(3);
+        fresh.SetNumberRows(40);
+        fresh.SetUniformRowHeight(1);
+        fresh.LockRows(1);
+        fresh.SetTopRow(10);
+        c.change(fresh);
+        const CGridInfo* gi = fresh.GetGridInfo();
+        EXPECT_EQ(gi->lockRowHeight, fresh.GetRowHeight(0));
+        GridRect cell;
+        GridRect heading;
+        ASSERT_EQ(fresh.GetCellRect(0, 10, &cell), GRID_SUCCESS);
+        ASSERT_EQ(fresh.side->GetCellRect(-1, 10, &heading), GRID_SUCCESS);
+        EXPECT_EQ(cell.top, 30);
+        EXPECT_EQ(heading.top, 30);
+    }
 }
 
 } // namespace
