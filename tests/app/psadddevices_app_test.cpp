@@ -37,7 +37,7 @@ namespace {
 
 using testing_frame::WaitUntil;
 
-constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
+using test::kLoopbackBroadcast;
 // Half the poller's longest sleep: only a wake-up polls a new device this soon, and a loaded
 // machine still gets there.
 constexpr int kPolledWithinMs = CPresencePoller::kMaxWaitMs / 2;

@@ -24,7 +24,7 @@
 
 namespace lumo::testing_frame {
 
-inline constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
+using test::kLoopbackBroadcast;
 
 // Sends datagrams to the sheet from an address of its own.
 class ReplyPeer

@@ -39,6 +39,7 @@
 #include "app/ppfinddevices.h"
 #include "app/psadddevices.h"
 #include "comm/framelist.h"
+#include "comm/lumsessionbase.h"
 #include "comm/udpprotocol.h"
 #include "controls/controlid.h"
 #include "controls/editex.h"
@@ -65,7 +66,7 @@
 #include "res/stringids.h"
 #include "sim/simfirmwareimage.h"
 #include "sim/simstation.h"
-#include "support/loopbacklease.h"
+#include "support/leasedservers.h"
 #include "support/xdgsandbox.h"
 
 namespace lumo::e2e {
@@ -101,12 +102,11 @@ protected:
     {
         LumeditAppTest::SetUp();
         xdg_ = std::make_unique<test::XdgSandbox>(root.path());
-        for (const std::uint8_t type : kTypes) {
-            stations_.push_back(
-                std::make_unique<sim::SimStation>(sim::MakeProgramLoginState(type)));
-            leases_.push_back(test::StartOnLoopback(*stations_.back()));
-            ASSERT_TRUE(leases_.back());
-        }
+        // Add Devices searches while it is open: on this machine's loopback only.
+        SetDiscoveryBroadcastAddress(test::kLoopbackBroadcast);
+        for (const std::uint8_t type : kTypes)
+            ASSERT_TRUE(stations_.Start(
+                std::make_unique<sim::SimStation>(sim::MakeProgramLoginState(type))));
     }
     void TearDown() override
     {
@@ -117,11 +117,12 @@ protected:
         }
         LumeditAppTest::TearDown();
         GlobalDeviceList().DeleteAll();
-        stations_.clear();
+        stations_.Clear();
+        SetDiscoveryBroadcastAddress(kBroadcastAddress);
         xdg_.reset();
     }
 
-    sim::SimStation& Station(std::size_t index) { return *stations_.at(index); }
+    sim::SimStation& Station(std::size_t index) { return stations_.At(index); }
     std::uint32_t Address(std::size_t index) { return Station(index).Address(); }
     CLumeditApp& App() { return *app_; }
     CMainFrame* First() { return dynamic_cast<CMainFrame*>(app_->GetMainWindow()); }
@@ -637,8 +638,7 @@ protected:
 
 private:
     std::unique_ptr<test::XdgSandbox> xdg_;
-    std::vector<std::unique_ptr<sim::SimStation>> stations_;
-    std::vector<test::LoopbackLease> leases_;
+    test::LeasedServers<sim::SimStation> stations_;
     std::unique_ptr<CLumeditApp> app_;
 };
 

@@ -4,29 +4,19 @@
 // faults (lost and busy replies, wrong echoes, refused and dropped change sending, hung-up
 // firmware downloads) the run switches on and off as it goes.
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "model/lumdevice_identity.h"
 #include "sim/simstation.h"
-#include "support/loopbacklease.h"
+#include "support/leasedservers.h"
 
 namespace lumo::robust {
 
 class FakeFleet
 {
 public:
-    struct Member
-    {
-        std::unique_ptr<sim::SimStation> station;
-        test::LoopbackLease lease;
-        std::uint8_t type = 0;
-        bool catalogued = true;
-        bool faulty = false;
-    };
-
     FakeFleet() = default;
     ~FakeFleet();
     FakeFleet(const FakeFleet&) = delete;
@@ -36,7 +26,6 @@ public:
     bool Start(std::string* problem);
     void Stop();
 
-    const std::vector<Member>& Members() const { return members_; }
     std::vector<DeviceIdentity> CatalogIdentities() const;
     // The device left out of the catalog (discovery is pointed at it).
     std::uint32_t UncataloguedAddress() const;
@@ -49,7 +38,18 @@ public:
     std::string ShuffleFaults(std::mt19937& random);
 
 private:
-    std::vector<Member> members_;
+    // What the station of the same index is in the run.
+    struct Role
+    {
+        std::uint8_t type = 0;
+        bool catalogued = true;
+        bool faulty = false;
+    };
+
+    std::uint32_t FirstAddress(bool catalogued) const;
+
+    test::LeasedServers<sim::SimStation> stations_;
+    std::vector<Role> roles_;
 };
 
 } // namespace lumo::robust

@@ -28,7 +28,9 @@ public:
 
     std::uint32_t Address() const { return device_.Address(); }
     SimDevice& Device() { return device_; }
+    const SimDevice& Device() const { return device_; }
     SimTcpSend& Send() { return send_; }
+    const SimTcpSend& Send() const { return send_; }
     SimFirmwareServer& Firmware() { return firmware_; }
 
 private:

@@ -14,6 +14,10 @@
 
 namespace lumo::test {
 
+// Fake devices told to listen there hear discovery sent to it; tests point discovery there, so
+// that it never leaves the machine. Every test program running beside this one may answer it.
+inline constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF; // 127.255.255.255
+
 class LoopbackLease
 {
 public:

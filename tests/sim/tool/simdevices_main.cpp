@@ -24,12 +24,12 @@
 #include "model/ipaddress.h"
 #include "sim/simcatalog.h"
 #include "sim/simstation.h"
-#include "support/loopbacklease.h"
+#include "support/leasedservers.h"
 
 namespace {
 
 constexpr std::uint32_t kFirstAbsentAddress = 0x7F000101; // 127.0.1.1
-constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;  // 127.255.255.255
+using lumo::test::kLoopbackBroadcast;
 constexpr std::string_view kNewPrefix = "new:";
 constexpr int kMaxAbsent = 1000;
 constexpr unsigned kTypeCount = 5;
@@ -41,12 +41,9 @@ void OnSignal(int)
     stopRequested = 1;
 }
 
-struct Started
+// What the station of the same index was asked to be.
+struct Asked
 {
-    bool Start(std::uint32_t address) { return station->Start(address); }
-
-    std::unique_ptr<lumo::sim::SimStation> station;
-    lumo::test::LoopbackLease lease;
     std::uint8_t type = 0;
     bool catalogued = true;
 };
@@ -74,7 +71,8 @@ int main(int argc, char** argv)
 {
     std::string catalogPath;
     int absent = 0;
-    std::vector<Started> devices;
+    lumo::test::LeasedServers<lumo::sim::SimStation> stations;
+    std::vector<Asked> asked;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--catalog" && index + 1 < argc) {
@@ -87,43 +85,44 @@ int main(int argc, char** argv)
                 return Usage();
             continue;
         }
-        Started started;
+        Asked device;
         std::string entry = argument;
         if (entry.starts_with(kNewPrefix)) {
-            started.catalogued = false;
+            device.catalogued = false;
             entry.erase(0, kNewPrefix.size());
         }
         const std::size_t equals = entry.find('=');
-        if (!ParseType(equals == std::string::npos ? entry : entry.substr(equals + 1),
-                       started.type))
+        if (!ParseType(equals == std::string::npos ? entry : entry.substr(equals + 1), device.type))
             return Usage();
-        started.station =
-            std::make_unique<lumo::sim::SimStation>(lumo::sim::MakeProgramLoginState(started.type));
-        started.station->Device().SetBroadcastAddress(kLoopbackBroadcast);
+        auto station =
+            std::make_unique<lumo::sim::SimStation>(lumo::sim::MakeProgramLoginState(device.type));
+        station->Device().SetBroadcastAddress(kLoopbackBroadcast);
         if (equals == std::string::npos) {
-            started.lease = lumo::test::StartOnLoopback(started);
-            if (!started.lease) {
+            if (!stations.Start(std::move(station))) {
                 std::fprintf(stderr, "no free loopback address\n");
                 return 1;
             }
         } else {
             const std::uint32_t address = lumo::ParseIPAddress(entry.substr(0, equals));
-            if (address == lumo::kInvalidIPAddress || !started.Start(address)) {
+            if (address == lumo::kInvalidIPAddress ||
+                !stations.StartAt(std::move(station), address)) {
                 std::fprintf(stderr, "cannot start a device on %s\n", argument.c_str());
                 return 1;
             }
         }
-        std::printf("%s %u%s\n", lumo::FormatIPAddress(started.station->Address()).c_str(),
-                    static_cast<unsigned>(started.type), started.catalogued ? "" : " new");
-        devices.push_back(std::move(started));
+        std::printf("%s %u%s\n", lumo::FormatIPAddress(stations.Back().Address()).c_str(),
+                    static_cast<unsigned>(device.type), device.catalogued ? "" : " new");
+        asked.push_back(device);
     }
-    if (devices.empty() && absent == 0)
+    if (asked.empty() && absent == 0)
         return Usage();
     std::vector<lumo::DeviceIdentity> catalog;
-    for (const Started& started : devices)
-        if (started.catalogued)
-            catalog.push_back(lumo::sim::SimIdentity(started.station->Address(),
-                                                     started.station->Device().GetState()));
+    for (std::size_t index = 0; index < asked.size(); ++index) {
+        const lumo::sim::SimStation& station = stations.At(index);
+        if (asked[index].catalogued)
+            catalog.push_back(
+                lumo::sim::SimIdentity(station.Address(), station.Device().GetState()));
+    }
     for (int index = 0; index < absent; ++index)
         catalog.push_back(
             lumo::sim::SimIdentity(kFirstAbsentAddress + static_cast<std::uint32_t>(index),
@@ -139,7 +138,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     while (!stopRequested)
         ::pause();
-    for (Started& started : devices)
-        started.station->Stop();
+    stations.Clear();
     return 0;
 }
