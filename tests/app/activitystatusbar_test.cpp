@@ -18,6 +18,7 @@
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
+#include "support/eventwait.h"
 #include "support/readability.h"
 
 namespace lumo {
@@ -101,12 +102,13 @@ TEST_F(ActivityStatusBarTest, AnIndicatorGoesOutWhenItsOwnTimerTicks)
     EXPECT_EQ(bar->GetRightLight(), kLightFailure);
 }
 
-// Ten sent events 100 ms apart keep the light lit until 250 ms after the last one.
+// Ten sent events 100 ms apart keep the light lit until 250 ms after the last one: the light's
+// timer never ticks during the burst, and its first tick after the burst puts the light out.
 TEST_F(ActivityStatusBarTest, ABurstKeepsTheLightLitUntil250msAfterItsLastEvent)
 {
+    constexpr std::size_t kEvents = 10;
     QElapsedTimer clock;
     std::vector<qint64> eventsAt;
-    qint64 wentOutAt = -1;
     QTimer sender;
     sender.setTimerType(Qt::PreciseTimer);
     QObject::connect(&sender, &QTimer::timeout, [&] {
@@ -115,31 +117,32 @@ TEST_F(ActivityStatusBarTest, ABurstKeepsTheLightLitUntil250msAfterItsLastEvent)
         QCoreApplication::postEvent(bar, new MessageEvent(UWM_TRANSFER_ACTIVITY, 0, 0));
         QCoreApplication::sendPostedEvents(bar);
         eventsAt.push_back(clock.elapsed());
-        if (eventsAt.size() == 10)
+        if (eventsAt.size() == kEvents)
             sender.stop();
     });
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (eventsAt.size() == 10 && wentOutAt < 0 && !bar->IsIndicatorOn(0) &&
-            !bar->GetTimer(0).IsRunning())
-            wentOutAt = clock.elapsed();
-    });
     int outWhileSending = 0;
+    int ticksAfterBurst = 0;
+    qint64 wentOutAt = -1;
+    // Connected after the status bar's own handler, so the tick has been handled here.
     QObject::connect(&bar->GetTimer(0), &CWndTimer::Tick, [&] {
-        if (eventsAt.size() < 10)
+        if (eventsAt.size() < kEvents) {
             ++outWhileSending;
+            return;
+        }
+        ++ticksAfterBurst;
+        if (wentOutAt < 0 && !bar->IsIndicatorOn(0))
+            wentOutAt = clock.elapsed();
     });
     clock.start();
     sender.start(100);
-    watcher.start(1);
-    while (wentOutAt < 0 && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ASSERT_EQ(eventsAt.size(), 10u);
-    ASSERT_GE(wentOutAt, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return wentOutAt >= 0; }));
+    ASSERT_EQ(eventsAt.size(), kEvents);
     EXPECT_EQ(outWhileSending, 0) << "the light never went out during the burst";
+    EXPECT_EQ(ticksAfterBurst, 1) << "and went out at the first tick after it";
+    EXPECT_FALSE(bar->GetTimer(0).IsRunning());
     const qint64 afterLast = wentOutAt - eventsAt.back();
+    RecordProperty("out_after_last_event_ms", static_cast<int>(afterLast));
     EXPECT_GE(afterLast, CActivityStatusBar::kLightMs - 5);
-    EXPECT_LT(afterLast, 2000) << "and then went out";
 }
 
 TEST_F(ActivityStatusBarTest, DevicePaneShowsTheCurrentDevice)

@@ -368,36 +368,53 @@ TEST(Splash, InputClosesItOnlyWhenGivenToTheSplash)
     }
 }
 
+// Notes when the widget it watches is hidden: a closing splash hides before it goes.
+class HideWatch : public QObject
+{
+public:
+    bool hidden = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        hidden = hidden || event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
 TEST(Splash, StaysUntilTheMainWindowExists)
 {
     QWidget* mainWindow = nullptr;
-    QPointer<CSplash> splash =
-        CSplash::Start(50, CSplash::kCloseOnInput, {}, [&mainWindow] { return mainWindow; });
+    // The looks of the shown splash for the main window, before and after it exists.
+    int looksWithout = 0;
+    int looksWith = 0;
+    HideWatch watch;
+    QPointer<CSplash> splash = CSplash::Start(50, CSplash::kCloseOnInput, {}, [&] {
+        if (!watch.hidden)
+            ++(mainWindow ? looksWith : looksWithout);
+        return mainWindow;
+    });
     ASSERT_NE(splash, nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 400)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    ASSERT_NE(splash, nullptr) << "no main window yet";
+    splash->installEventFilter(&watch);
+    const auto gone = [](const QPointer<CSplash>& shown) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown.isNull();
+    };
+    ASSERT_TRUE(test::WaitUntil([&] { return looksWithout >= 3 || gone(splash); }));
+    ASSERT_NE(splash, nullptr) << "its time is up, but there is no main window yet";
 
     QWidget window;
     mainWindow = &window;
-    clock.restart();
-    while (splash && clock.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EXPECT_EQ(splash, nullptr);
-    EXPECT_LT(clock.elapsed(), 2000) << "looked for again every 100 ms";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(test::WaitUntil([&] { return gone(splash); }));
+    RecordProperty("closed_after_the_window_ms", static_cast<int>(clock.elapsed()));
+    EXPECT_EQ(looksWith, 1) << "gone at the first look that finds the window";
 
     QPointer<CSplash> regardless = CSplash::Start(
         50, CSplash::kCloseOnInput | CSplash::kCloseWithoutMainWindow, {}, [] { return nullptr; });
-    clock.restart();
-    while (regardless && clock.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EXPECT_EQ(regardless, nullptr) << "flag 4 closes it when its time is up";
+    EXPECT_TRUE(test::WaitUntil([&] { return gone(regardless); }))
+        << "flag 4 closes it when its time is up";
 }
 
 } // namespace

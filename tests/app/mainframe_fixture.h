@@ -37,7 +37,7 @@
 
 namespace lumo::testing_frame {
 
-inline constexpr int kWaitMs = 10000;
+inline constexpr int kWaitMs = test::kEventWaitMs;
 
 using test::Settle;
 using test::WaitUntil;

@@ -13,6 +13,7 @@
 #include "app/lumeditgridview.h"
 #include "comm/devicechangemask.h"
 #include "comm/udpprotocol.h"
+#include "comm/lumsession.h"
 #include "controls/editnc.h"
 #include "controls/loadqstring.h"
 #include "editing/commandids.h"
@@ -91,7 +92,8 @@ TEST_F(FrameRoadTest, TheFirstWindowReselectsTheLastDeviceAndShowsItConnected)
         [&] { return GridText(frame, IDS_CHANNEL_DESCRIPTION, 1) == QStringLiteral("retitled"); }));
     EXPECT_EQ(GridText(frame, IDS_CHANNEL_DESCRIPTION, 0).toStdString(),
               Device(0).GetState().channels[0].description);
-    constexpr int kSlowPollWaitMs = 2 * 10000;
+    // The slow polls come every ten seconds.
+    constexpr int kSlowPollWaitMs = static_cast<int>(CLUMSession::kSlowPoll) + test::kEventWaitMs;
     EXPECT_TRUE(WaitUntil(
         [&] {
             for (std::size_t page = 0; page < kFormPageCount; ++page) {

@@ -25,6 +25,8 @@ constexpr int kOtherSilent = 2;
 // How long a child copy may take to start or end: a sanitizer build on a loaded machine takes
 // seconds. Only a fault waits this long.
 constexpr int kChildWaitMs = 60000;
+// What the toolkit's socket waits take when given no time-out.
+constexpr int kToolkitDefaultWaitMs = 30000;
 
 // Starts the second copy and keeps this one's event loop turning, so that it can answer.
 // claimMs receives how long the second copy's claim took, its start-up left out.
@@ -142,10 +144,11 @@ TEST(SingleInstance, AFirstCopyThatDoesNotAnswerIsGivenUpAfter200ms)
     ASSERT_TRUE(hung.listen(path)); // accepts, never answers
     qint64 claimMs = -1;
     EXPECT_EQ(RunSecondCopy(directory.path(), &claimMs), kOtherSilent);
-    // The claim waits 200 ms for the answer; the margin is for a loaded machine, while a copy
-    // that waited for a socket timeout of its own would take many seconds.
+    // The claim waits 200 ms for the answer; only a copy that sat out a wait of the toolkit's
+    // own (30 s by default) takes that long.
+    RecordProperty("claim_ms", static_cast<int>(claimMs));
     EXPECT_GE(claimMs, 0);
-    EXPECT_LT(claimMs, 3000);
+    EXPECT_LT(claimMs, kToolkitDefaultWaitMs);
 }
 
 TEST(SingleInstance, ACrashedCopyDoesNotKeepTheNextOneOut)

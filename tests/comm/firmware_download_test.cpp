@@ -30,6 +30,7 @@
 #include "support/loopbacklease.h"
 #include "support/recordingsink.h"
 #include "support/scratchdirectory.h"
+#include "support/waitlimits.h"
 
 namespace lumo {
 namespace {
@@ -229,7 +230,7 @@ TEST_F(FirmwareDownload, ReachesCompleteAndTheDeviceHoldsTheImageWithItsCrc)
     EXPECT_EQ(last_.deviceIndex, 4u);
     EXPECT_EQ(progress_.GetDeviceId(), fake.address);
 
-    ASSERT_TRUE(fake.server->WaitForFinished(1, 5000));
+    ASSERT_TRUE(fake.server->WaitForFinished(1, test::kEventWaitMs));
     const SimFirmwareUpload upload = fake.server->Uploads().at(0);
     EXPECT_EQ(upload.typeCode, 0xAAAA);
     EXPECT_EQ(upload.modelCode, 0x5013);
@@ -256,7 +257,7 @@ TEST_F(FirmwareDownload, ImagesOfAnyValidSizeArrive)
         Begin(engine, WriteFile("fw" + std::to_string(size) + ".bib", file), 0, fake.address);
         ASSERT_EQ(Run(engine), kDownloadComplete) << last_.text;
         engine.Reset();
-        ASSERT_TRUE(fake.server->WaitForFinished(++count, 5000));
+        ASSERT_TRUE(fake.server->WaitForFinished(++count, test::kEventWaitMs));
         const SimFirmwareUpload upload = fake.server->Uploads().back();
         EXPECT_EQ(upload.image, WithCrc(file));
         EXPECT_TRUE(upload.crcOk);
@@ -281,7 +282,7 @@ TEST_F(FirmwareDownload, ASecondDeviceWithTheSamePathReusesTheLoadedImage)
     Begin(engine, path, 2, second.address, 1);
     ASSERT_EQ(Run(engine), kDownloadComplete) << last_.text;
     EXPECT_EQ(std::count(texts_.begin(), texts_.end(), "Loading..."), 0);
-    ASSERT_TRUE(second.server->WaitForFinished(1, 5000));
+    ASSERT_TRUE(second.server->WaitForFinished(1, test::kEventWaitMs));
     EXPECT_EQ(second.server->Uploads().at(0).image, WithCrc(file));
     engine.Reset();
 
@@ -299,7 +300,7 @@ TEST_F(FirmwareDownload, ASecondDeviceWithTheSamePathReusesTheLoadedImage)
     Begin(engine, other, 2, first.address, 0);
     ASSERT_EQ(Run(engine), kDownloadComplete) << last_.text;
     EXPECT_EQ(texts_.front(), "Loading...");
-    ASSERT_TRUE(first.server->WaitForFinished(2, 5000));
+    ASSERT_TRUE(first.server->WaitForFinished(2, test::kEventWaitMs));
     EXPECT_EQ(first.server->Uploads().at(1).typeCode, 0xAAAA);
     EXPECT_EQ(first.server->Uploads().at(1).target, "/bin/FW.bib");
 }
@@ -485,7 +486,7 @@ TEST_F(FirmwareDownload, ADeviceThatStopsReadingFailsAndTheNextOneGoesOn)
     engine.Reset();
     Begin(engine, path, 0, next.address, 1);
     ASSERT_EQ(Run(engine, &clock), kDownloadComplete) << last_.text;
-    ASSERT_TRUE(next.server->WaitForFinished(1, 5000));
+    ASSERT_TRUE(next.server->WaitForFinished(1, test::kEventWaitMs));
     EXPECT_TRUE(next.server->Uploads().at(0).crcOk);
 }
 
@@ -578,7 +579,7 @@ TEST_F(FirmwareDownload, TheSharedWorkerDrivesDeviceAfterDevice)
     EXPECT_GT(sink.Count(UWM_ENGINE_PROGRESS), 0u);
     EXPECT_EQ(progress_.GetData().value3, kFirmwareBadLogin);
     EXPECT_EQ(progress_.GetData().text, "Failed: invalid username or password");
-    ASSERT_TRUE(first.server->WaitForFinished(1, 5000));
+    ASSERT_TRUE(first.server->WaitForFinished(1, test::kEventWaitMs));
     EXPECT_TRUE(first.server->Uploads().at(0).crcOk);
 }
 
@@ -620,7 +621,7 @@ TEST_F(FirmwareDownload, TakesANewLoginWhileTheWorkerBuildsHeaders)
 
     EXPECT_EQ(ended, kRounds);
     EXPECT_EQ(dialog.sink.Count(UWM_DOWNLOAD_DONE), kRounds);
-    EXPECT_TRUE(fake.server->WaitForFinished(kRounds, 5000));
+    EXPECT_TRUE(fake.server->WaitForFinished(kRounds, test::kEventWaitMs));
 }
 
 } // namespace

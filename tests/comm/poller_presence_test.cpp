@@ -15,6 +15,7 @@
 #include "session_fixture.h"
 #include "sim/simdevice.h"
 #include "support/recordingsink.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 namespace {
@@ -69,7 +70,7 @@ protected:
             return;
         polls.push_back({clock.Now(), address});
         if (answered &&
-            WaitForObjects({}, {poller.GetSocket()}, 5000).status == WaitStatus::Socket) {
+            WaitForObjects({}, {poller.GetSocket()}, kEventWaitMs).status == WaitStatus::Socket) {
             poller.OnReadable();
         }
     }
@@ -190,15 +191,26 @@ TEST_F(PollerTest, ReplyOfADeviceNoLongerListedChangesNothing)
     ASSERT_TRUE(poller.Open());
     clock.Advance(static_cast<TickMs>(poller.GetTimeout()));
     poller.OnTimeout();
-    ASSERT_TRUE(sims[0]->WaitForRequests(1, 5000));
+    ASSERT_TRUE(sims[0]->WaitForRequests(1, kEventWaitMs));
     devices.Remove(address);
     frame.Clear();
-    ASSERT_EQ(WaitForObjects({}, {poller.GetSocket()}, 5000).status, WaitStatus::Socket);
+    ASSERT_EQ(WaitForObjects({}, {poller.GetSocket()}, kEventWaitMs).status, WaitStatus::Socket);
     poller.OnReadable();
     EXPECT_TRUE(frame.Messages().empty());
     // The device left the list: nothing more is sent to it.
     NextPoll(false);
     EXPECT_EQ(sims[0]->Received().size(), 1u);
+}
+
+// The longest the thread ever waits is one pass; a stop that sat it out is the fault.
+void ExpectStoppedWithoutSittingOutItsWait(std::chrono::steady_clock::time_point stopAsked,
+                                           const CPresencePoller& poller)
+{
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - stopAsked);
+    ::testing::Test::RecordProperty("stop_took_ms", static_cast<int>(took.count()));
+    EXPECT_LT(took.count(), CPresencePoller::kMaxWaitMs);
+    EXPECT_FALSE(poller.IsRunning());
 }
 
 TEST_F(PollerTest, ThreadTracksSeveralDevicesAndStopsAtOnce)
@@ -211,8 +223,7 @@ TEST_F(PollerTest, ThreadTracksSeveralDevicesAndStopsAtOnce)
         EXPECT_TRUE(frame.WaitFor(UWM_DEVICE_CHANGED, address, kChangeDescription));
     const auto start = std::chrono::steady_clock::now();
     poller.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_FALSE(poller.IsRunning());
+    ExpectStoppedWithoutSittingOutItsWait(start, poller);
 }
 
 TEST_F(PollerTest, ThreadStopsAtOnceWhileWaitingTwentySeconds)
@@ -222,8 +233,7 @@ TEST_F(PollerTest, ThreadStopsAtOnceWhileWaitingTwentySeconds)
     poller.WakePresencePoller();
     const auto start = std::chrono::steady_clock::now();
     poller.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_FALSE(poller.IsRunning());
+    ExpectStoppedWithoutSittingOutItsWait(start, poller);
 }
 
 } // namespace

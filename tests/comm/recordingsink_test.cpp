@@ -16,7 +16,7 @@ public:
     MessageSink& Sink() override { return sink_; }
     std::vector<DeliveredMessage> Deliver(std::size_t count) override
     {
-        (void)sink_.WaitForTotal(count, std::chrono::seconds(10));
+        (void)sink_.WaitForTotal(count, test::kEventWait);
         std::vector<DeliveredMessage> got;
         for (const test::PostedMessage& m : sink_.Messages())
             got.push_back({m.message, m.wParam, m.lParam, std::this_thread::get_id()});

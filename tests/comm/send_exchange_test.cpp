@@ -16,6 +16,7 @@
 #include "platform/uwm.h"
 #include "send_testutil.h"
 #include "support/recordingsink.h"
+#include "support/waitlimits.h"
 #include "udptestclient.h"
 
 namespace lumo {
@@ -224,10 +225,10 @@ TEST_F(SendExchange, StopEndsTheConversationAndJoins)
     AddDevice(address, 0)->SetNetmask(0xFF000000, true);
     ASSERT_TRUE(worker.Start());
     ASSERT_TRUE(StartRow(0));
-    ASSERT_TRUE(sim.tcp.WaitForFrames(2, 5000));
+    ASSERT_TRUE(sim.tcp.WaitForFrames(2, test::kEventWaitMs));
     worker.Stop();
     EXPECT_FALSE(worker.IsRunning());
-    EXPECT_TRUE(sim.tcp.WaitForClosed(1, 5000));
+    EXPECT_TRUE(sim.tcp.WaitForClosed(1, test::kEventWaitMs));
     EXPECT_EQ(sim.tcp.Commits(), 0u);
     EXPECT_EQ(sink.Count(UWM_SEND_COMPLETE) + sink.Count(UWM_SEND_FAILED), 0u);
 }

@@ -38,7 +38,7 @@ public:
     bool WaitFor(const std::string& entry, std::size_t count = 1) const
     {
         std::unique_lock lock(mutex_);
-        return added_.wait_for(lock, std::chrono::seconds(5), [&] {
+        return added_.wait_for(lock, test::kEventWait, [&] {
             return static_cast<std::size_t>(std::count(entries_.begin(), entries_.end(), entry)) >=
                    count;
         });

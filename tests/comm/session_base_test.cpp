@@ -15,6 +15,7 @@
 #include "sim/simwire.h"
 #include "support/loopbacklease.h"
 #include "support/recordingsink.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 namespace {
@@ -46,7 +47,7 @@ public:
     // The next request, and where it came from.
     bool Take(std::vector<std::uint8_t>* request, std::uint32_t* from, std::uint16_t* port)
     {
-        if (WaitForObjects({}, {&socket_}, 5000).status != WaitStatus::Socket)
+        if (WaitForObjects({}, {&socket_}, kEventWaitMs).status != WaitStatus::Socket)
             return false;
         socket_.EnumNetworkEvents();
         request->resize(kMaxDatagram);
@@ -88,7 +89,7 @@ protected:
         std::uint16_t port = 0;
         ASSERT_TRUE(peer.Take(&request, &from, &port));
         ASSERT_TRUE(peer.Answer(reply, from, port));
-        ASSERT_EQ(WaitForObjects({}, {base.GetSocket()}, 5000).status, WaitStatus::Socket);
+        ASSERT_EQ(WaitForObjects({}, {base.GetSocket()}, kEventWaitMs).status, WaitStatus::Socket);
     }
 
     HandPeer peer;
@@ -186,7 +187,6 @@ TEST(SessionBaseNoWindow, UnicastIdentifyCarriesPartA)
 // address; the program sends there once a test has set it.
 TEST(SessionBaseDiscovery, BroadcastGoesToTheAddressTestsSet)
 {
-    constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
     SetDiscoveryBroadcastAddress(kLoopbackBroadcast);
     HandPeer first(kLoopbackBroadcast);
     HandPeer second(kLoopbackBroadcast);
@@ -195,11 +195,19 @@ TEST(SessionBaseDiscovery, BroadcastGoesToTheAddressTestsSet)
     CLUMSessionBase base;
     ASSERT_TRUE(base.OpenDiscoverySocket());
     base.SendDiscovery();
+    // The socket took its port with the first send.
+    std::uint32_t ownAddress = 0;
+    std::uint16_t ownPort = 0;
+    ASSERT_TRUE(base.GetSocket()->GetLocalAddress(ownAddress, ownPort));
     for (HandPeer* peer : {&first, &second}) {
+        // Test programs running beside this one broadcast to the same address: only this
+        // socket's broadcast is looked at.
         std::vector<std::uint8_t> request;
         std::uint32_t from = 0;
         std::uint16_t port = 0;
-        ASSERT_TRUE(peer->Take(&request, &from, &port));
+        do
+            ASSERT_TRUE(peer->Take(&request, &from, &port));
+        while (port != ownPort);
         EXPECT_EQ(request, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}))
             << "a broadcast identify has no part A";
     }
@@ -211,7 +219,6 @@ TEST(SessionBaseDiscovery, BroadcastGoesToTheAddressTestsSet)
 // address; one that was not told never hears it.
 TEST(SessionBaseDiscovery, FakeDevicesAnswerTheLoopbackBroadcastFromTheirOwnAddress)
 {
-    constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
     SetDiscoveryBroadcastAddress(kLoopbackBroadcast);
     sim::SimDevice first;
     sim::SimDevice second;
@@ -229,7 +236,7 @@ TEST(SessionBaseDiscovery, FakeDevicesAnswerTheLoopbackBroadcastFromTheirOwnAddr
     std::set<std::uint32_t> answered;
     // Devices of other test programs on the same broadcast address may answer as well.
     while (answered.count(first.Address()) == 0 || answered.count(second.Address()) == 0) {
-        ASSERT_EQ(WaitForObjects({}, {base.GetSocket()}, 5000).status, WaitStatus::Socket);
+        ASSERT_EQ(WaitForObjects({}, {base.GetSocket()}, kEventWaitMs).status, WaitStatus::Socket);
         CLUMDiscoveryInfo record;
         if (base.ParseIdentifyInto(&record))
             answered.insert(record.GetResponderAddress());

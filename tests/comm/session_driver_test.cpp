@@ -15,6 +15,7 @@
 #include "session_fixture.h"
 #include "sim/simdevice.h"
 #include "support/recordingsink.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 namespace {
@@ -48,13 +49,20 @@ protected:
     CSessionThread thread{session};
 };
 
+long long MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
 TEST_F(SessionThreadTest, LogsInPollsAndLogsOutWhenShutDown)
 {
     ASSERT_TRUE(thread.Start());
     thread.QueueCommand({kSessionChangeDevice, deviceAddress, 0, MakeLogin("admin", "secret")});
     ASSERT_TRUE(frame.WaitFor(UWM_LOGGED_IN, deviceAddress, 0x801F));
     // The first round of polls: login, identify twice and the six data polls.
-    ASSERT_TRUE(device.WaitForRequests(9, 5000));
+    ASSERT_TRUE(device.WaitForRequests(9, kEventWaitMs));
     EXPECT_TRUE(frame.WaitFor([](const PostedMessage& m) {
         return m.message == UWM_DEVICE_CHANGED && (m.lParam & 0x0004) != 0;
     }));
@@ -74,13 +82,14 @@ TEST_F(SessionThreadTest, ShutdownGivesAnUnansweredLogoutOneSecondAtMost)
     device.AddFault(sim::SimFault::DropReply);
     const auto start = std::chrono::steady_clock::now();
     thread.Shutdown(300);
-    const auto took = std::chrono::steady_clock::now() - start;
+    RecordProperty("shutdown_took_ms", static_cast<int>(MsSince(start)));
     EXPECT_FALSE(thread.IsRunning());
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
-    bool logoutSeen = false;
+    std::size_t logouts = 0;
     for (const auto& r : device.Received())
-        logoutSeen = logoutSeen || r.request.command == kCmdLogout;
-    EXPECT_TRUE(logoutSeen);
+        logouts += r.request.command == kCmdLogout ? 1 : 0;
+    EXPECT_GE(logouts, 1u);
+    // A shutdown that waited for the session to give the logout up saw every resend go out.
+    EXPECT_LT(logouts, static_cast<std::size_t>(1 + CLUMSession::kResends));
 }
 
 TEST_F(SessionThreadTest, StopsAtOnceWhileWaitingForAFarDeadline)
@@ -91,9 +100,11 @@ TEST_F(SessionThreadTest, StopsAtOnceWhileWaitingForAFarDeadline)
     ASSERT_TRUE(frame.WaitFor(UWM_DEVICE_REFRESH, 0, 0));
     const auto start = std::chrono::steady_clock::now();
     thread.Stop();
-    const auto took = std::chrono::steady_clock::now() - start;
+    const long long took = MsSince(start);
+    RecordProperty("stop_took_ms", static_cast<int>(took));
     EXPECT_FALSE(thread.IsRunning());
-    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_LT(took, static_cast<long long>(CLUMSession::kIdleRecheck))
+        << "the wait was not sat out";
 }
 
 // The user-interface thread reads and edits the device under the device-list lock while the
@@ -115,7 +126,7 @@ TEST_F(SessionThreadTest, RepliesAreAppliedUnderTheDeviceListLock)
     });
     // Two rounds of polls, each with an identify.
     EXPECT_TRUE(frame.WaitForCount(UWM_DEVICE_CHANGED, 4));
-    EXPECT_TRUE(device.WaitForRequests(14, 5000));
+    EXPECT_TRUE(device.WaitForRequests(14, kEventWaitMs));
     done.store(true);
     ui.join();
     thread.Shutdown();
@@ -131,7 +142,8 @@ TEST_F(SessionThreadTest, CommandsFromManyThreadsAllArrive)
         users.emplace_back([&, i] { thread.QueueCommand({kSessionTearDownChannels, 1u << i}); });
     for (auto& user : users)
         user.join();
-    for (int round = 0; round < 500 && device.Actions().tornDown.size() < 4; ++round)
+    const auto deadline = std::chrono::steady_clock::now() + kEventWait;
+    while (device.Actions().tornDown.size() < 4 && std::chrono::steady_clock::now() < deadline)
         device.WaitForRequests(device.Received().size() + 1, 20);
     auto torn = device.Actions().tornDown;
     std::sort(torn.begin(), torn.end());

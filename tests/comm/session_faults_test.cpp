@@ -4,6 +4,7 @@
 #include "platform/socket.h"
 #include "session_fixture.h"
 #include "support/loopbacklease.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Faults, StrayDatagramsFromOtherAddressesCostNoResend)
     };
     for (const auto& stray : strays) {
         ASSERT_GT(stranger.SendTo(stray.data(), stray.size(), kLoopbackAddress, port), 0);
-        ASSERT_TRUE(WaitReadable(5000));
+        ASSERT_TRUE(WaitReadable(kEventWaitMs));
         session.OnReadable();
         EXPECT_TRUE(session.IsAwaitingReply());
         EXPECT_GT(session.GetTimeToNextTick(), 0) << "a stray made the session resend";
@@ -104,7 +105,7 @@ TEST_F(Faults, AnswersFromTheDevicesOtherAddressAreIgnored)
     clock.Advance(1000);
     Settle({kCmdChannelStatus});
     // The answer from the other address arrives and changes nothing.
-    ASSERT_TRUE(WaitReadable(5000));
+    ASSERT_TRUE(WaitReadable(kEventWaitMs));
     session.OnReadable();
     EXPECT_TRUE(session.IsAwaitingReply());
     Expire();
@@ -139,7 +140,7 @@ TEST_P(RetriedAtOnce, ThenDeviceNotPresent)
     if (silent) {
         Settle({kCmdDeviceStatus});
         for (int i = 0; i < 6; ++i) {
-            ASSERT_TRUE(WaitReadable(5000));
+            ASSERT_TRUE(WaitReadable(kEventWaitMs));
             session.OnReadable();
             Expire();
         }

@@ -3,6 +3,7 @@
 // time passes, and every request goes to a fake device on a leased loopback address.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "sim/simdevice.h"
 #include "support/loopbacklease.h"
 #include "support/recordingsink.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 
@@ -119,7 +121,7 @@ protected:
                 return;
             if (!log_.empty() && unanswered.count(log_.back().command) != 0)
                 return;
-            if (!WaitReadable(5000)) {
+            if (!WaitReadable(kEventWaitMs)) {
                 ADD_FAILURE() << "no answer to an awaited request";
                 return;
             }
@@ -152,7 +154,8 @@ protected:
     {
         const std::size_t sends = SentCount();
         sim::SimDevice* devicesSeen[2] = {&device, other_};
-        for (int waited = 0; waited < 500; ++waited) {
+        const auto deadline = std::chrono::steady_clock::now() + kEventWait;
+        for (int waited = 0; std::chrono::steady_clock::now() < deadline; ++waited) {
             std::size_t received = 0;
             for (sim::SimDevice* d : devicesSeen)
                 received += d ? d->Received().size() : 0;

@@ -18,6 +18,7 @@
 #include "model/lumdevice.h"
 #include "sim/simdevice.h"
 #include "support/loopbacklease.h"
+#include "support/waitlimits.h"
 #include "udptestclient.h"
 
 namespace lumo {
@@ -257,7 +258,7 @@ TEST_F(UdpEndToEnd, NetworkFaults)
     const std::size_t before = sim.Received().size();
     sim.AddFault(SimFault::DropReply, kCmdSnmpConfig, 1);
     ASSERT_TRUE(client.Send(deviceAddress, sessionByte, MakeSnmpConfigRequest()));
-    ASSERT_TRUE(sim.WaitForRequests(before + 1, 2000));
+    ASSERT_TRUE(sim.WaitForRequests(before + 1, test::kEventWaitMs));
     ASSERT_TRUE(client.Send(deviceAddress, sessionByte, MakeSnmpConfigRequest()));
     ASSERT_TRUE(client.Receive(&last));
     EXPECT_EQ(CheckReply(last.datagram, kCmdSnmpConfig, &h), kReplyGood);

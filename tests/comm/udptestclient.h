@@ -7,6 +7,7 @@
 #include "comm/udprequest.h"
 #include "platform/socket.h"
 #include "platform/wait.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 
@@ -37,7 +38,7 @@ public:
     }
 
     // The next datagram, or false when none arrived within timeoutMs.
-    bool Receive(Received* out, int timeoutMs = 2000)
+    bool Receive(Received* out, int timeoutMs = kEventWaitMs)
     {
         for (;;) {
             std::vector<std::uint8_t> buffer(kMaxDatagram);
@@ -57,7 +58,7 @@ public:
     }
 
     bool Exchange(std::uint32_t address, std::uint8_t sessionByte, const UdpRequest& request,
-                  Received* out, int timeoutMs = 2000)
+                  Received* out, int timeoutMs = kEventWaitMs)
     {
         return Send(address, sessionByte, request) && Receive(out, timeoutMs);
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -11,6 +10,7 @@
 #include "controls/listctrlex.h"
 #include "controls/listheader.h"
 #include "controls/listsorttype.h"
+#include "support/eventwait.h"
 
 namespace lumo {
 namespace {
@@ -322,11 +322,7 @@ TEST_F(DragSelectTest, DraggingBelowTheListScrollsAndExtends)
     const QPoint below(20, list.viewport()->height() + 15);
     Mouse(list.viewport(), QEvent::MouseMove, below, Qt::LeftButton);
     const int top = list.GetTopIndex();
-    QElapsedTimer waited;
-    waited.start();
-    while (list.GetTopIndex() < top + 2 && waited.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    test::WaitUntil([&] { return list.GetTopIndex() >= top + 2; });
     EXPECT_GE(list.GetTopIndex(), top + 2) << "one line per tick";
     const std::vector<int> selected = list.GetSelectedRows();
     ASSERT_FALSE(selected.empty());

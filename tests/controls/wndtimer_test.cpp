@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,13 +75,29 @@ TEST(WndTimer, FirstIntervalThenRepeatInterval)
     std::vector<qint64> at;
     QElapsedTimer clock;
     QObject::connect(timer, &CWndTimer::Tick, &target, [&] { at.push_back(clock.elapsed()); });
+    // A repeat interval far above the first; a timer halfway between the two, started with it,
+    // falls due after the first tick however late the loop turns (timers fall due in the order
+    // of their deadlines), unless the first tick waited the repeat interval.
+    constexpr int kFirstMs = 20;
+    constexpr int kRepeatMs = 2500;
+    bool halfwayPassed = false;
+    std::size_t ticksBeforeHalfway = 0;
+    QTimer halfway;
+    halfway.setSingleShot(true);
+    halfway.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&halfway, &QTimer::timeout, [&] {
+        halfwayPassed = true;
+        ticksBeforeHalfway = at.size();
+    });
     clock.start();
-    // A repeat interval far above the first, so that a slow machine cannot blur the two.
-    timer->Setup(&target, 20, 2500, 0, true);
+    timer->Setup(&target, kFirstMs, kRepeatMs, 0, true);
+    halfway.start((kFirstMs + kRepeatMs) / 2);
     ASSERT_TRUE(WaitUntil([&] { return at.size() >= 2; }));
     timer->Stop();
-    EXPECT_LT(at[0], 2000) << "the first tick comes after the short first interval";
-    EXPECT_GE(at[1] - at[0], 2495) << "later ticks keep the repeat interval";
+    RecordProperty("first_tick_ms", static_cast<int>(at[0]));
+    EXPECT_TRUE(halfwayPassed);
+    EXPECT_EQ(ticksBeforeHalfway, 1u) << "the first tick comes after the short first interval";
+    EXPECT_GE(at[1] - at[0], kRepeatMs - 5) << "later ticks keep the repeat interval";
 }
 
 TEST(WndTimer, ChangingIntervalsOrProcedureKeepsARunningTimerRunning)

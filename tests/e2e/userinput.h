@@ -29,7 +29,7 @@ inline bool GiveFocus(QWidget* w)
     window->activateWindow();
     QApplication::setActiveWindow(window);
     w->setFocus(Qt::MouseFocusReason);
-    return WaitFor([w] { return w->hasFocus(); }, 5000);
+    return WaitFor([w] { return w->hasFocus(); });
 }
 
 inline void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,

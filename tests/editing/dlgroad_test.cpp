@@ -17,7 +17,7 @@
 namespace lumo::test {
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kEventWaitMs;
 
 class DlgRoadTest : public PageTest, public ListEditing
 {

@@ -13,7 +13,7 @@
 namespace lumo::test {
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kEventWaitMs;
 
 class EditGridRoadTest : public EditGridTest
 {

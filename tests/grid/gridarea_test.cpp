@@ -6,6 +6,8 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QToolTip>
 
 #include "grid/gridarea.h"
@@ -15,6 +17,7 @@
 #include "grid/gridpartops.h"
 #include "grid/gridtipdelay.h"
 #include "gridparts_fixture.h"
+#include "support/eventwait.h"
 
 namespace lumo::parts_test {
 namespace {
@@ -30,15 +33,7 @@ protected:
     }
     void UseType(int col, long row) { grid.QuickSetCellType(col, row, typeIndex); }
     QColor PixelAt(QPoint p) { return area->grab().toImage().pixelColor(p); }
-    // Runs the event loop until the predicate holds or two seconds pass.
-    template <typename Pred> bool WaitFor(Pred pred)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!pred() && t.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return pred();
-    }
+    template <typename Pred> static bool WaitFor(Pred pred) { return test::WaitUntil(pred); }
 
     Log& log = grid.log;
     LogType type{&grid.log};
@@ -475,11 +470,14 @@ TEST_F(GridArea, TheWalkFindsTheEdgeCellsAndLetsTheOwnerAddRows)
 }
 
 // A tip shows 200 ms after the pointer comes to rest on the cells, a heading or the corner,
-// not after the toolkit's own longer wait.
+// not after the toolkit's own longer wait: before a timer halfway between the two, started with
+// the move, falls due (timers fall due in the order of their deadlines, however late).
 TEST_F(GridArea, TipsShowAfterTwoHundredMilliseconds)
 {
     grid.UseHints(1);
     grid.show();
+    const int toolkitWaitMs = grid.style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    ASSERT_GT(toolkitWaitMs, CGridTipDelay::kDelayMs);
     struct Part
     {
         QWidget* widget;
@@ -502,11 +500,18 @@ TEST_F(GridArea, TipsShowAfterTwoHundredMilliseconds)
         QMouseEvent move(QEvent::MouseMove, part.point, part.widget->mapToGlobal(part.point),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(part.widget, &move);
-        ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
-        EXPECT_GE(rest.elapsed(), CGridTipDelay::kDelayMs - 20);
-        EXPECT_LT(rest.elapsed(), 500);
+        bool halfwayPassed = false;
+        QTimer::singleShot((CGridTipDelay::kDelayMs + toolkitWaitMs) / 2, Qt::PreciseTimer,
+                           [&halfwayPassed] { halfwayPassed = true; });
+        ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible() || halfwayPassed; }));
+        const qint64 shownAfter = rest.elapsed();
+        RecordProperty("tip_shown_after_ms", static_cast<int>(shownAfter));
+        EXPECT_TRUE(QToolTip::isVisible()) << "no tip before the toolkit's own wait";
+        EXPECT_GE(shownAfter, CGridTipDelay::kDelayMs - 20);
         EXPECT_GT(grid.hintCalls, static_cast<int>(hintsBefore));
         EXPECT_EQ(QToolTip::text(), QStringLiteral("tip"));
+        // The reference timer goes before its flag does.
+        ASSERT_TRUE(WaitFor([&] { return halfwayPassed; }));
     }
     QToolTip::hideText();
     grid.hide();

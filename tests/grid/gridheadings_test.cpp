@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
 
@@ -13,6 +12,7 @@
 #include "grid/gridpartops.h"
 #include "grid/gridsyscolors.h"
 #include "gridparts_fixture.h"
+#include "support/eventwait.h"
 
 namespace lumo::parts_test {
 namespace {
@@ -213,10 +213,7 @@ TEST_F(GridHeadings, ScrollingMovesTheSideHeadingsPixels)
     for (long row = 0; row < 16; ++row)
         grid.QuickSetCellType(-1, row, index);
     grid.show();
-    QElapsedTimer t;
-    t.start();
-    while (type.draws == 0 && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(test::WaitUntil([&] { return type.draws > 0; }));
     QCoreApplication::processEvents();
     EXPECT_GE(type.draws, 14);
 
@@ -224,9 +221,7 @@ TEST_F(GridHeadings, ScrollingMovesTheSideHeadingsPixels)
     gi->lastTopRow = 0;
     gi->topRow = 1;
     side->UpdateAfterMove();
-    t.restart();
-    while (type.draws == 0 && t.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(test::WaitUntil([&] { return type.draws > 0; }));
     QCoreApplication::processEvents();
     EXPECT_GE(type.draws, 1);
     EXPECT_LE(type.draws, 4);

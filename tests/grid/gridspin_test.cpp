@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -22,6 +21,7 @@
 #include "grid/gridkeys.h"
 #include "grid/gridspin.h"
 #include "support/casename.h"
+#include "support/eventwait.h"
 #include "support/readability.h"
 
 namespace lumo {
@@ -396,32 +396,39 @@ TEST_F(SpinCells, ArrowsShowOnTheButtonFaceOfEitherPalette)
     }
 }
 
-// The toolkit timer behind the program's spin buttons keeps the two intervals.
+// The toolkit timer behind the program's spin buttons keeps the two intervals. Timers fall due
+// in the order of their deadlines however late the loop turns, so a reference timer halfway
+// between the two intervals, started at the first tick, separates them on a loaded machine too.
 TEST(GridRepeatTimer, FirstTickAfterTheFirstIntervalThenRepeats)
 {
+    constexpr int kFirstMs = CGridSpinButtonType::kFirstDelayMs;
+    constexpr int kRepeatMs = CGridSpinButtonType::kRepeatMs;
     std::unique_ptr<GridRepeatTimer> timer = MakeGridRepeatTimer();
-    QEventLoop loop;
     QElapsedTimer clock;
     std::vector<qint64> ticks;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool halfwayPassed = false;
+    QTimer halfway;
+    halfway.setSingleShot(true);
+    halfway.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&halfway, &QTimer::timeout, [&] { halfwayPassed = true; });
+    int ticksBeforeHalfway = 0;
     clock.start();
-    timer->Start(CGridSpinButtonType::kFirstDelayMs, CGridSpinButtonType::kRepeatMs, [&] {
+    timer->Start(kFirstMs, kRepeatMs, [&] {
         ticks.push_back(clock.elapsed());
-        if (ticks.size() == 4) {
+        if (ticks.size() == 1)
+            halfway.start((kFirstMs + kRepeatMs) / 2);
+        else if (!halfwayPassed)
+            ++ticksBeforeHalfway;
+        if (ticks.size() == 4)
             timer->Stop();
-            loop.quit();
-        }
     });
     EXPECT_TRUE(timer->IsActive());
-    guard.start(5000);
-    loop.exec();
-    ASSERT_EQ(ticks.size(), 4u);
+    ASSERT_TRUE(test::WaitUntil([&] { return ticks.size() >= 4; }));
     EXPECT_FALSE(timer->IsActive());
-    EXPECT_GE(ticks[0], 195);
-    EXPECT_GE(ticks[3] - ticks[0], 3 * 15 - 5);
-    EXPECT_LT(ticks[1] - ticks[0], 150) << "the repeats do not wait the first interval again";
+    EXPECT_GE(ticks[0], kFirstMs - 5);
+    EXPECT_GE(ticks[3] - ticks[0], 3 * kRepeatMs - 5);
+    RecordProperty("first_repeat_after_ms", static_cast<int>(ticks[1] - ticks[0]));
+    EXPECT_GE(ticksBeforeHalfway, 1) << "the repeats do not wait the first interval again";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -10,11 +11,15 @@ namespace {
 TEST(Clock, SystemClockIsMonotonicAndInMilliseconds)
 {
     SystemClock clock;
+    const auto before = std::chrono::steady_clock::now();
     const TickMs a = clock.Now();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const TickMs b = clock.Now();
+    const auto after = std::chrono::steady_clock::now();
     EXPECT_GE(b, a + 4);
-    EXPECT_LT(b, a + 5000);
+    // Not microseconds: no more milliseconds passed than the standard clock saw around it.
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(after - before);
+    EXPECT_LE(b - a, static_cast<TickMs>(passed.count()) + 1);
 }
 
 TEST(Clock, ScopedClocksNestAndRestore)
@@ -35,8 +40,10 @@ TEST(Clock, ScopedClocksNestAndRestore)
         outer.Set(7);
         EXPECT_EQ(GetTickCount64(), 7u);
     }
-    EXPECT_GE(GetTickCount64(), before);
-    EXPECT_LT(GetTickCount64(), before + 60'000);
+    // The system clock again, not either fake one.
+    const TickMs restored = GetTickCount64();
+    EXPECT_GE(restored, before);
+    EXPECT_LE(restored, SystemClock().Now());
 }
 
 } // namespace

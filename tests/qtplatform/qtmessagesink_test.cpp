@@ -1,7 +1,6 @@
 #include "qtplatform/qtmessagesink.h"
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/messagesink_suite.h"
+#include "support/eventwait.h"
 
 namespace lumo {
 namespace {
@@ -20,19 +20,6 @@ struct Received
     WPARAM wParam;
     LPARAM lParam;
 };
-
-// Runs the event loop until done() or a generous limit.
-template <typename Done> bool PumpUntil(Done done)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 TEST(QtMessageSink, MessagesArriveOnTheReceiversThreadWithTheirValues)
 {
@@ -61,7 +48,7 @@ TEST(QtMessageSink, MessagesArriveOnTheReceiversThreadWithTheirValues)
     for (auto& p : posters) {
         p.join();
     }
-    ASSERT_TRUE(PumpUntil([&] { return got.size() == 1 + kThreads * kEach; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return got.size() == 1 + kThreads * kEach; }));
     EXPECT_FALSE(wrongThread);
     EXPECT_EQ(got[0].message, UWM_SESSION_STATUS);
     EXPECT_EQ(got[0].wParam, ~WPARAM(0));
@@ -99,7 +86,7 @@ TEST(QtMessageSink, ReceiverDestroyedWhilePostersRun)
             }
             refused = true;
         });
-        ASSERT_TRUE(PumpUntil([&] { return handled.load() > 0; }));
+        ASSERT_TRUE(test::WaitUntil([&] { return handled.load() > 0; }));
         delete receiver;
         poster.join();
         EXPECT_TRUE(refused.load());
@@ -146,7 +133,7 @@ public:
     MessageSink& Sink() override { return receiver_.Sink(); }
     std::vector<testing::DeliveredMessage> Deliver(std::size_t count) override
     {
-        (void)PumpUntil([&] { return got_.size() >= count; });
+        (void)test::WaitUntil([&] { return got_.size() >= count; });
         return got_;
     }
 

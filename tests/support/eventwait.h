@@ -5,10 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-namespace lumo::test {
+#include "support/waitlimits.h"
 
-// Generous, so that a loaded machine still gets there; only a fault waits this long.
-inline constexpr int kEventWaitMs = 20000;
+namespace lumo::test {
 
 // Runs the event loop until done() holds; false after timeoutMs.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = kEventWaitMs)

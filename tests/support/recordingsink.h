@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/messagesink.h"
+#include "support/waitlimits.h"
 
 namespace lumo::test {
 
@@ -35,17 +36,15 @@ public:
 
     // Waits until a post matches (those already recorded count); false after the time-out.
     bool WaitFor(const std::function<bool(const PostedMessage&)>& match,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-    bool WaitFor(std::uint32_t message,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                 std::chrono::milliseconds timeout = kEventWait) const;
+    bool WaitFor(std::uint32_t message, std::chrono::milliseconds timeout = kEventWait) const;
     bool WaitFor(std::uint32_t message, WPARAM wParam, LPARAM lParam,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                 std::chrono::milliseconds timeout = kEventWait) const;
     // Waits until `count` posts of any message were recorded.
-    bool WaitForTotal(std::size_t count,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+    bool WaitForTotal(std::size_t count, std::chrono::milliseconds timeout = kEventWait) const;
     // Waits until `count` posts of the message were recorded.
     bool WaitForCount(std::uint32_t message, std::size_t count,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                      std::chrono::milliseconds timeout = kEventWait) const;
 
 private:
     mutable std::mutex mutex_;
