@@ -76,8 +76,7 @@ bool CLumeditGridView::Paste(CClipBoard& clipboard, PasteOutcome* outcome)
 
 bool CLumeditGridView::OnCmdMsg(std::uint32_t commandId, CommandState* state)
 {
-    auto* target = dynamic_cast<ICommandTarget*>(grid_.get());
-    return target && grid_->IsCreated() && target->OnCmdMsg(commandId, state);
+    return grid_ && grid_->IsCreated() && grid_->OnCmdMsg(commandId, state);
 }
 
 void CLumeditGridView::resizeEvent(QResizeEvent* event)

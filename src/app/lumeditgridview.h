@@ -42,7 +42,7 @@ public:
     // nothing was written.
     bool Paste(CClipBoard& clipboard, PasteOutcome* outcome = nullptr);
 
-    // The grid is offered every command first.
+    // The grid, once created, is offered every command first.
     bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;
 
 protected:

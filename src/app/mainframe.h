@@ -6,9 +6,10 @@
 // it, and it decides on the user-interface thread which view does what.
 //
 // Every command, from a menu, an accelerator or the tool bar, goes through one router (OnCmdMsg):
-// the views first (outer splitter panes, inner splitter panes, the grid view to its grid), then
-// the frame; the same router answers whether the command is enabled (IsCommandEnabled holds the
-// frame's rule). The application's own commands leave through AppCommand.
+// the views first (outer splitter panes, inner splitter panes, the grid view to its grid, which
+// carries out Copy and Paste), then the frame; the same router answers whether the command is
+// enabled (IsCommandEnabled holds the frame's rule, also for the commands a view carries out).
+// The application's own commands leave through AppCommand.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -87,6 +88,7 @@ public:
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
     bool CanPasteIntoGrid() const override;
+    void ShowStatusNotice(std::uint32_t textId) override;
     // Selects node with history; the catalog tree calls it when the user picks a device.
     void NavigateTo(CLUMONode* node) override;
     std::uint16_t GetLoginRights() const override;

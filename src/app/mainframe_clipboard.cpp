@@ -2,6 +2,8 @@
 // selection into the application's clipboard; Paste writes it into the current device from the
 // grid's current column; Paste Special lets the user choose what to paste first and pastes the
 // dialog's copy channel for channel. A paste that writes nothing says why in the status bar.
+// The attribute grid carries out Copy and Paste itself when the router offers them to it; the
+// frame's own handlers are reached only when no grid took the command.
 #include <memory>
 
 #include "app/activitystatusbar.h"
@@ -10,6 +12,7 @@
 #include "controls/loadqstring.h"
 #include "editing/clipboard.h"
 #include "editing/dlgpastespecial.h"
+#include "editing/editgrid.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
@@ -19,17 +22,20 @@ namespace {
 
 constexpr int kNoticeMs = 5000;
 
-void PasteInto(CMainFrame& frame, CClipBoard& clipboard)
+void PasteInto(const CMainFrame& frame, CClipBoard& clipboard)
 {
-    CLumeditGridView* view = frame.GetGridView();
-    if (view == nullptr)
-        return;
-    PasteOutcome outcome;
-    if (!view->Paste(clipboard, &outcome) && outcome.refusalId != 0 && frame.GetStatusBar())
-        frame.GetStatusBar()->showMessage(LoadQString(outcome.refusalId), kNoticeMs);
+    const CLumeditGridView* view = frame.GetGridView();
+    if (CEditGrid* grid = view ? view->GetGrid() : nullptr)
+        grid->PasteFrom(clipboard);
 }
 
 } // namespace
+
+void CMainFrame::ShowStatusNotice(std::uint32_t textId)
+{
+    if (statusBar_)
+        statusBar_->showMessage(LoadQString(textId), kNoticeMs);
+}
 
 void CMainFrame::OnCopy()
 {

@@ -1,7 +1,9 @@
 #pragma once
 // Something a main window offers its commands to before it handles them itself: its views,
 // and the grids inside them. The same call runs a command and answers whether it may run, so
-// that the menus, the tool bar and the accelerators always agree with what a command does.
+// that the menus, the tool bar and the accelerators always agree with what a command does. A
+// target may carry out a command and still leave the answer to the next target: the main
+// window's enable rule covers its whole command table, also the commands a view carries out.
 #include <cstdint>
 
 namespace lumo {
@@ -19,7 +21,7 @@ public:
     virtual ~ICommandTarget() = default;
 
     // With state null: carry the command out. With state: fill it in without doing anything.
-    // True when this target handles the command; false passes it on to the next target.
+    // True when this target handled the call; false passes it on to the next target.
     virtual bool OnCmdMsg(std::uint32_t commandId, CommandState* state) = 0;
 };
 

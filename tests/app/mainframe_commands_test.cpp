@@ -11,8 +11,10 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
+#include "comm/devicechangemask.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
+#include "editing/editgrid.h"
 #include "mainframe_fixture.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -300,8 +302,9 @@ public:
 TEST_F(FrameCommandTest, TheRouterOffersEveryCommandToThePanesFirst)
 {
     CMainFrame* frame = NewFrame();
+    // Ahead of the grid view, which takes Copy itself.
     auto* pane = new RecordingPane;
-    frame->GetInnerSplitter()->addWidget(pane);
+    frame->GetInnerSplitter()->insertWidget(0, pane);
 
     EXPECT_FALSE(frame->IsCommandEnabled(ID_CHANGES_SEND)) << "the frame's rule says no";
     EXPECT_TRUE(frame->QueryCommand(ID_CHANGES_SEND).enabled) << "the pane answers first";
@@ -323,6 +326,69 @@ TEST_F(FrameCommandTest, TheRouterOffersEveryCommandToThePanesFirst)
     frame->RunCommand(ID_APP_ABOUT);
     frame->RunCommand(ID_FILE_NEW_FRAME);
     EXPECT_EQ(forApp, (std::vector<std::uint32_t>{ID_APP_ABOUT, ID_FILE_NEW_FRAME}));
+}
+
+// A window that records which commands reach its own handling.
+class RecordingFrame final : public CMainFrame
+{
+public:
+    using CMainFrame::CMainFrame;
+    std::vector<std::uint32_t> reached;
+
+protected:
+    void OnCommand(std::uint32_t commandId) override
+    {
+        reached.push_back(commandId);
+        CMainFrame::OnCommand(commandId);
+    }
+};
+
+TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRule)
+{
+    const CClipBoard saved = theClipBoard;
+    theClipBoard = CClipBoard();
+    auto* frame = new RecordingFrame(profile, frames);
+    frame->resize(1200, 800);
+    frame->show();
+    Settle();
+
+    // The frame's rule still decides: without a device nothing runs, wherever it would.
+    EXPECT_FALSE(frame->RunCommand(ID_EDIT_COPY));
+    EXPECT_FALSE(theClipBoard.HasContent());
+
+    Pick(frame, Address(0));
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        Listed(0)->GetChannel(1)->SetDescription("Commentary", false);
+    }
+    frame->GetGridView()->Update(kChangeAll, 0xFFFF);
+    CEditGrid* grid = frame->GetGridView()->GetGrid();
+    long description = -1;
+    for (long row = 0; row < grid->GetNumberRows() && description < 0; ++row) {
+        if (grid->GetRowAttributeId(row) == IDS_CHANNEL_DESCRIPTION)
+            description = row;
+    }
+    ASSERT_GE(description, 0);
+    grid->ClearSelections();
+    grid->GotoCell(1, description);
+    grid->SelectRange(1, description, 1, description);
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_COPY));
+    EXPECT_TRUE(theClipBoard.CanPasteIntoGrid()) << "the grid's selection, not the whole device";
+
+    // The paste goes in at the grid's current column.
+    grid->ClearSelections();
+    grid->GotoCell(4, description);
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_PASTE));
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        EXPECT_EQ(Listed(0)->GetChannel(4)->GetDescription(), "Commentary");
+        EXPECT_TRUE(Listed(0)->GetChannel(4)->IsDescriptionChanged());
+    }
+
+    // Only what the grid does not carry out reaches the frame.
+    ASSERT_TRUE(frame->RunCommand(ID_VIEW_REFRESH));
+    EXPECT_EQ(frame->reached, (std::vector<std::uint32_t>{ID_VIEW_REFRESH}));
+    theClipBoard = saved;
 }
 
 TEST(NodeHistory, BackAndForwardAsATable)
