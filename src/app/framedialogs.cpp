@@ -1,21 +1,14 @@
 #include "app/framedialogs.h"
 
-#include <QMainWindow>
-#include <QStatusBar>
-
-#include "controls/loadqstring.h"
 #include "editing/dlgdevicelogin.h"
 #include "editing/dlgdownload.h"
 #include "editing/dlgmanagepasswords.h"
 #include "editing/dlgsendchanges.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
-#include "res/stringids.h"
 
 namespace lumo {
 namespace {
-
-constexpr int kNoticeMs = 5000;
 
 void CenterOver(QWidget& dialog, const QWidget* owner)
 {
@@ -76,16 +69,6 @@ FrameDialogs& GetFrameDialogs()
 void ResetFrameDialogs()
 {
     GetFrameDialogs() = ProgramDialogs();
-}
-
-void ShowCommandNotAvailable(QWidget* window, std::uint32_t commandId)
-{
-    auto* frame = qobject_cast<QMainWindow*>(window ? window->window() : nullptr);
-    if (!frame || !frame->statusBar())
-        return;
-    const QString prompt = LoadQString(commandId);
-    const QString name = prompt.mid(prompt.indexOf(u'\n') + 1);
-    frame->statusBar()->showMessage(LoadQString(IDS_COMMAND_NOT_AVAILABLE).arg(name), kNoticeMs);
 }
 
 } // namespace lumo

@@ -1,7 +1,6 @@
 #pragma once
 // The modal dialogs a main window opens for its own commands, one replaceable entry each, so that
-// tests can put their own in. ShowCommandNotAvailable is what a command does that is not built
-// yet.
+// tests can put their own in.
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -38,9 +37,5 @@ struct FrameDialogs
 FrameDialogs& GetFrameDialogs();
 // Puts the program's own dialogs back (tests).
 void ResetFrameDialogs();
-
-// What a stand-in does: tells the user, in the window's status bar, that the command (its tool
-// tip names it) is not there yet.
-void ShowCommandNotAvailable(QWidget* window, std::uint32_t commandId);
 
 } // namespace lumo

@@ -28,7 +28,6 @@ public:
 
     // The main window whose current device the grid shows; null detaches the grid.
     void SetFrame(IFrameContext* frame);
-    IFrameContext* GetFrame() const { return frame_; }
 
     // A new grid for the frame's current device, in place of the old one.
     void Rebuild();

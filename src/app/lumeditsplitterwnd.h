@@ -25,7 +25,6 @@ public:
     void SetResizable(bool resizable);
     bool IsResizable() const { return resizable_; }
     void SetTogglesCatalog(bool toggles) { togglesCatalog_ = toggles; }
-    bool TogglesCatalog() const { return togglesCatalog_; }
     // Where the bar's commands go (queued to the frame).
     void SetCommandSink(std::function<void(std::uint32_t)> sink) { commandSink_ = std::move(sink); }
 

@@ -120,7 +120,6 @@ public:
     void ClearHistory() { history_.Clear(); }
     const CNodeHistory& GetHistory() const { return history_; }
     CLUMONode* GetCurrentNode() const { return currentNode_; }
-    const std::string& GetSetupFilePath() const { return setupFilePath_; }
     // The file the window shows (after Open, Load, Send File or Save), or empty; the title
     // names it.
     void SetSetupFilePath(const std::string& path);

@@ -105,7 +105,6 @@ public:
     std::uint32_t GetCellAttributeId(CGridCell* cell) const;
     std::uint32_t GetRowAttributeId(long row) const;
     const EditGridRowInfo* GetRowInfo(long row) const;
-    const CEditGridLayout& GetLayout() const { return m_layout; }
     // Sets, for every selected copyable value cell, the channel's flag of its attribute; the
     // number of such cells.
     int GetSelectionFlags(CLUMAttributeFlags* flags);
@@ -148,7 +147,6 @@ public:
 
     int GetSpinTypeIndex() const { return m_spinIndex; }
     int GetDropListTypeIndex() const { return m_dropListIndex; }
-    CGridSpinButtonType* GetSpinType() { return &m_spinType; }
     CGridDropListCtrlType* GetDropListType() { return &m_dropListType; }
 
 private:

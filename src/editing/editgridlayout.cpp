@@ -72,11 +72,6 @@ bool CEditGridLayout::IsExpanded(std::size_t section) const
     return section < kEditGridSectionCount && m_expanded[section];
 }
 
-bool CEditGridLayout::IsShown(std::size_t section, std::size_t row) const
-{
-    return section < kEditGridSectionCount && row < kMaxSectionRows && m_shown[section][row];
-}
-
 std::vector<std::size_t> CEditGridLayout::HiddenRows(std::size_t section) const
 {
     std::vector<std::size_t> hidden;

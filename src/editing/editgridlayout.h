@@ -42,7 +42,6 @@ public:
     std::uint32_t AttributeId(const EditGridRowInfo& info) const;
     const EditGridRow* RowDef(const EditGridRowInfo& info) const;
     bool IsExpanded(std::size_t section) const;
-    bool IsShown(std::size_t section, std::size_t row) const;
     // The rows of a section's table marked hidden, in table order.
     std::vector<std::size_t> HiddenRows(std::size_t section) const;
 

@@ -82,11 +82,6 @@ constexpr std::array<EditGridSection, kEditGridSectionCount> kSections{{
 
 } // namespace
 
-std::span<const EditGridSection> EditGridSections()
-{
-    return kSections;
-}
-
 const EditGridSection& GetEditGridSection(std::size_t index)
 {
     return kSections.at(index);
@@ -97,19 +92,6 @@ bool EditGridRowExists(std::uint32_t attributeId, unsigned deviceType)
     const bool polling =
         attributeId == IDS_KEYPANEL_POLLING_ID || attributeId == IDS_KEYPANEL_POLLING_BAUD_RATE;
     return !polling || deviceType == kKeypanelPollingDeviceType;
-}
-
-std::size_t FindEditGridSection(std::uint32_t attributeId)
-{
-    for (std::size_t s = 0; s < kSections.size(); ++s) {
-        if (kSections[s].captionId == attributeId)
-            return s;
-        for (const EditGridRow& row : kSections[s].rows) {
-            if (row.id == attributeId)
-                return s;
-        }
-    }
-    return kEditGridSectionCount;
 }
 
 } // namespace lumo

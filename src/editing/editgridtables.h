@@ -37,12 +37,8 @@ inline constexpr char kShowPrefix[] = "Show";
 // Only devices of this type have the keypanel polling rows.
 inline constexpr unsigned kKeypanelPollingDeviceType = 2;
 
-std::span<const EditGridSection> EditGridSections();
 const EditGridSection& GetEditGridSection(std::size_t index);
 // Whether the row is part of the grid for a device of that type.
 bool EditGridRowExists(std::uint32_t attributeId, unsigned deviceType);
-// The section a row attribute or a section caption belongs to; kEditGridSectionCount for any
-// other identifier.
-std::size_t FindEditGridSection(std::uint32_t attributeId);
 
 } // namespace lumo
