@@ -17,8 +17,10 @@
 #include "app/pspreferences.h"
 #include "comm/devicechangemask.h"
 #include "comm/lumdiscoveryinfo.h"
+#include "comm/sessionstatus.h"
 #include "controls/helpcontext.h"
 #include "controls/loadqstring.h"
+#include "editing/commandids.h"
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
@@ -34,10 +36,7 @@ namespace lumo {
 namespace {
 
 constexpr char kLastDeviceValue[] = "LastDevice";
-constexpr WPARAM kStatusNoSessions = 7;
-constexpr WPARAM kStatusLoginRefused = 8;
 constexpr WPARAM kStatusMessage = 255;
-constexpr LPARAM kCollapseSection = 32827;
 constexpr std::uint32_t kEverything = 0xFFFFFFFF;
 
 std::uint16_t Groups(std::uint32_t mask)
@@ -310,7 +309,7 @@ void CMainFrame::OnSessionStatus(WPARAM code, LPARAM value)
         box->open();
         break;
     }
-    case kStatusLoginRefused:
+    case kStatusAuthFailed:
         OnChangeUser(ReportLoginRefused(IDS_AUTHENTICATION_FAILED));
         break;
     case kStatusMessage: {
@@ -393,7 +392,7 @@ void CMainFrame::OnExpandSection(WPARAM page, LPARAM command)
     for (std::size_t index = 0; index < kFormPageCount; ++index) {
         QWidget* shown = formView_->GetPage(static_cast<FormPage>(index));
         if (shown && reinterpret_cast<WPARAM>(shown) == page) {
-            formView_->ExpandPage(shown, command == kCollapseSection);
+            formView_->ExpandPage(shown, command == ID_COLLAPSE_SECTION);
             return;
         }
     }

@@ -50,6 +50,11 @@ inline constexpr std::uint32_t ID_VIEW_REFRESH = 32784;
 inline constexpr std::uint32_t ID_NEXT_PANE = 32786;
 inline constexpr std::uint32_t ID_PREV_PANE = 32787;
 
+// The "Expand %s" and "Collapse %s" items of the grid's section headings and of the form
+// pages' menus.
+inline constexpr std::uint32_t ID_EXPAND_SECTION = 32826;
+inline constexpr std::uint32_t ID_COLLAPSE_SECTION = 32827;
+
 // Window.
 inline constexpr std::uint32_t ID_FILE_NEW_FRAME = 57613;
 inline constexpr std::uint32_t ID_WINDOW_CLOSE = 32851;

@@ -315,7 +315,7 @@ void CDlgAuth::CommitUserTable()
 {
     // The entries are compacted and those without an account reset, so this rewrites the
     // whole table: accounts move up over gaps.
-    ApplyEdit(Right::kAdmin, kChangeGroup, [this](CLUMDevice& device) {
+    ApplyEdit(Right::kAdmin, kChangeAuthTable, [this](CLUMDevice& device) {
         for (std::size_t i = 0; i < m_entries.size(); ++i)
             if (CAuthEntry* target = device.GetAuthEntry(i))
                 *target = m_entries[i];

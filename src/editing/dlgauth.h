@@ -21,7 +21,6 @@ class CDlgAuth : public CDlgBase, public QuickListOwner
 
 public:
     static constexpr std::uint32_t kTemplateId = 205;
-    static constexpr std::uint16_t kChangeGroup = 64;
 
     enum ControlIds : int
     {

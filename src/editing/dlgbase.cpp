@@ -17,6 +17,7 @@
 #include "controls/loadqstring.h"
 #include "controls/noticetarget.h"
 #include "controls/skipnextfieldcheck.h"
+#include "editing/commandids.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
 #include "editing/lampstrip.h"
@@ -208,7 +209,7 @@ bool CDlgBase::BuildContextMenu(QMenu* menu, bool separatorFirst)
     const bool expanded = !isHidden();
     QAction* item = menu->addAction(
         MenuText(expanded ? IDS_COLLAPSE_SECTION_S : IDS_EXPAND_SECTION_S, caption));
-    item->setData(expanded ? ID_COLLAPSE_PAGE : ID_EXPAND_PAGE);
+    item->setData(static_cast<int>(expanded ? ID_COLLAPSE_SECTION : ID_EXPAND_SECTION));
     appended = true;
     menu->addSeparator();
     menu->addAction(MenuText(IDS_COPY_PAGE_S, caption))->setData(ID_COPY_PAGE);
@@ -247,8 +248,8 @@ void CDlgBase::OnPageCommand(int command)
     if (m_context == nullptr)
         return;
     switch (command) {
-    case ID_EXPAND_PAGE:
-    case ID_COLLAPSE_PAGE:
+    case ID_EXPAND_SECTION:
+    case ID_COLLAPSE_SECTION:
         m_context->PostToFrame(UWM_EXPAND_SECTION, PageParam(), command);
         break;
     case ID_COPY_PAGE:

@@ -10,7 +10,7 @@
 //   page's groups change (GetChangeGroups()). The page manager
 //   posts UWM_PAGE_CONTEXT_MENU (the page, the screen point) for a right click on its
 //   section. A page posts to its main window UWM_EXPAND_SECTION (wParam the page as
-//   PageParam(), lParam ID_EXPAND_PAGE or ID_COLLAPSE_PAGE) and UWM_CLEAR_PT_COUNTERS
+//   PageParam(), lParam ID_EXPAND_SECTION or ID_COLLAPSE_SECTION) and UWM_CLEAR_PT_COUNTERS
 //   (wParam the port), to every main window UWM_DEVICE_CHANGED, and forwards its controls'
 //   UWM_CONTROL_FOCUS to the nearest notice target above it.
 #include <cstdint>
@@ -36,9 +36,7 @@ class CEditEx;
 class CLUMAttributeFlags;
 class IFrameContext;
 
-// Page menu commands.
-inline constexpr int ID_EXPAND_PAGE = 32826;
-inline constexpr int ID_COLLAPSE_PAGE = 32827;
+// Page menu commands; Expand and Collapse are ID_EXPAND_SECTION and ID_COLLAPSE_SECTION.
 inline constexpr int ID_CLEAR_PT_COUNTERS = 32836;
 inline constexpr int ID_COPY_PAGE = 32837;
 inline constexpr int ID_CLEAR_PT_COUNTERS_PORT1 = 32853;

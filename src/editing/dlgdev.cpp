@@ -126,7 +126,7 @@ void CDlgDev::BuildLayout()
     // Each address field: its setter and its change flag.
     const auto connectAddress = [this](CIPEdit* field, auto set, auto isChanged) {
         connect(field, &CEditEx::killFocus, this, [this, field, set, isChanged] {
-            ApplyAddressEdit(field, Right::kAdmin, kChangeGroup,
+            ApplyAddressEdit(field, Right::kAdmin, kChangeNetwork,
                              [field, set, isChanged](CLUMDevice& device, std::uint32_t address) {
                                  if (!(device.*set)(address, true))
                                      return false;
@@ -263,7 +263,8 @@ void CDlgDev::EnableSpeedAndDuplex(bool noAdmin)
 void CDlgDev::OnDescriptionKillFocus()
 {
     const std::string text = m_description->text().toStdString();
-    ApplyEdit(Right::kWrite, kChangeGroup, [this, &text](CLUMDevice& device) {
+    // Every edit of this page is announced in the network group; the page refreshes on both.
+    ApplyEdit(Right::kWrite, kChangeNetwork, [this, &text](CLUMDevice& device) {
         if (!device.SetDescription(text, true))
             return false;
         m_description->SetStateA(device.IsDescriptionChanged());
@@ -281,7 +282,7 @@ void CDlgDev::OnEthernetClicked()
     if (state == m_shownEthernet)
         return;
     m_shownEthernet = state;
-    ApplyEdit(Right::kAdmin, kChangeGroup, [this, state](CLUMDevice& device) {
+    ApplyEdit(Right::kAdmin, kChangeNetwork, [this, state](CLUMDevice& device) {
         if (!device.SetEthernetState(state, true))
             return false;
         SetEthernetLook(device.IsEthernetStateChanged(), false);

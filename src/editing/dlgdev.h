@@ -25,7 +25,6 @@ class CDlgDev : public CDlgBase
 
 public:
     static constexpr std::uint32_t kTemplateId = 202;
-    static constexpr std::uint16_t kChangeGroup = 1;
 
     enum ControlIds : int
     {

@@ -167,7 +167,7 @@ void CDlgSNMP::ConnectText(CEditEx* field, bool (CLUMDevice::*set)(const std::st
 {
     connect(field, &CEditEx::killFocus, this, [this, field, set, isChanged] {
         const std::string text = field->text().toStdString();
-        ApplyEdit(Right::kAdmin, kChangeGroup, [&](CLUMDevice& device) {
+        ApplyEdit(Right::kAdmin, kChangeSnmp, [&](CLUMDevice& device) {
             if (!(device.*set)(text, true))
                 return false;
             field->SetStateA((device.*isChanged)());
@@ -375,7 +375,7 @@ void CDlgSNMP::OnRemoveTrapTarget()
 void CDlgSNMP::CommitList(HostList& hosts)
 {
     // The entries are compacted, so this also moves the device's entries up over any gaps.
-    ApplyEdit(Right::kAdmin, kChangeGroup, [&hosts](CLUMDevice& device) {
+    ApplyEdit(Right::kAdmin, kChangeSnmp, [&hosts](CLUMDevice& device) {
         bool changed = false;
         for (std::size_t i = 0; i < kHostCount; ++i)
             changed = hosts.set(device, i, hosts.entries[i]) || changed;
@@ -391,7 +391,7 @@ void CDlgSNMP::OnUseHostsClicked()
     }
     m_shownUseHosts = m_useHosts->isChecked();
     const std::uint32_t value = m_shownUseHosts ? 1 : 0;
-    ApplyEdit(Right::kAdmin, kChangeGroup, [this, value](CLUMDevice& device) {
+    ApplyEdit(Right::kAdmin, kChangeSnmp, [this, value](CLUMDevice& device) {
         if (!device.SetUseHostList(value, true))
             return false;
         m_useHostsFrame->SetChanged(device.IsUseHostListChanged());

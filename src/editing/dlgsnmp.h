@@ -23,7 +23,6 @@ class CDlgSNMP : public CDlgBase, public QuickListOwner
 
 public:
     static constexpr std::uint32_t kTemplateId = 204;
-    static constexpr std::uint16_t kChangeGroup = 128;
 
     enum ControlIds : int
     {

@@ -40,7 +40,7 @@ public:
     // The grid view's child identifier of the grid.
     static constexpr int kGridId = 1011;
 
-    // Context-menu commands.
+    // Context-menu commands; Expand and Collapse are ID_EXPAND_SECTION and ID_COLLAPSE_SECTION.
     static constexpr int ID_TEAR_DOWN_CHANNEL = 32813;
     static constexpr int ID_TEAR_DOWN_ALL_CHANNELS = 32814;
     static constexpr int ID_CLEAR_ALL_STATISTICS = 32816;
@@ -53,8 +53,6 @@ public:
     static constexpr int ID_CLEAR_VOIP_STATISTICS_CHANNEL = 32823;
     static constexpr int ID_CLEAR_NETWORK_STATISTICS_CHANNEL = 32824;
     static constexpr int ID_CLEAR_ERROR_COUNTERS_CHANNEL = 32825;
-    static constexpr int ID_EXPAND_SECTION = 32826;
-    static constexpr int ID_COLLAPSE_SECTION = 32827;
     static constexpr int ID_HIDE_ATTRIBUTE = 32828;
     static constexpr int ID_HIDE_CHANNEL = 32830;
     static constexpr int ID_SHOW_ALL_CHANNELS = 32831;

@@ -214,9 +214,9 @@ void CEditGrid::AppendSectionMenu(long row)
         AddSeparatorIfNeeded();
         const std::string_view caption = LoadStr(section.captionId);
         if (m_layout.IsExpanded(info->section))
-            AddItem(ID_COLLAPSE_SECTION, Text(IDS_COLLAPSE_SECTION_S, caption));
+            AddItem(static_cast<int>(ID_COLLAPSE_SECTION), Text(IDS_COLLAPSE_SECTION_S, caption));
         else
-            AddItem(ID_EXPAND_SECTION, Text(IDS_EXPAND_SECTION_S, caption));
+            AddItem(static_cast<int>(ID_EXPAND_SECTION), Text(IDS_EXPAND_SECTION_S, caption));
     }
     const std::vector<std::size_t> hidden = m_layout.HiddenRows(info->section);
     if (hidden.empty())
@@ -290,7 +290,8 @@ void CEditGrid::RunRowHeadingCommand(long row, int item)
     Profile* profile = m_owner ? &m_owner->GetProfile() : nullptr;
     const std::string prefix = ProfilePrefix();
     bool changed = false;
-    if (item == ID_EXPAND_SECTION || item == ID_COLLAPSE_SECTION) {
+    if (item == static_cast<int>(ID_EXPAND_SECTION) ||
+        item == static_cast<int>(ID_COLLAPSE_SECTION)) {
         if (!info->isSection)
             return;
         if (profile)
@@ -352,7 +353,8 @@ void CEditGrid::OnMenuCommand(int col, long row, int section, int item)
     }
 
     const bool onRowHeading = section == GRID_SECTION_SIDEHDG && rowInGrid && col < 0;
-    if (item == ID_EXPAND_SECTION || item == ID_COLLAPSE_SECTION || item == ID_HIDE_ATTRIBUTE ||
+    if (item == static_cast<int>(ID_EXPAND_SECTION) ||
+        item == static_cast<int>(ID_COLLAPSE_SECTION) || item == ID_HIDE_ATTRIBUTE ||
         item == ID_SHOW_ALL_ATTRIBUTES ||
         (item >= ID_SHOW_ATTRIBUTE_FIRST &&
          item < ID_SHOW_ATTRIBUTE_FIRST + static_cast<int>(CEditGridLayout::kMaxSectionRows))) {
@@ -432,7 +434,8 @@ void CEditGrid::OnSH_DClicked(int, long row, GridRect*, QPoint*, int)
     if (!info || !info->isSection)
         return;
     OnMenuCommand(-1, row, GRID_SECTION_SIDEHDG,
-                  m_layout.IsExpanded(info->section) ? ID_COLLAPSE_SECTION : ID_EXPAND_SECTION);
+                  static_cast<int>(m_layout.IsExpanded(info->section) ? ID_COLLAPSE_SECTION
+                                                                      : ID_EXPAND_SECTION));
 }
 
 // ---- copying ----

@@ -119,7 +119,7 @@ TEST_F(DlgAuthTest, RightsFollowTheirRules)
         ClickCheck(0, c.column);
         EXPECT_EQ(RightsOf(0), U | c.after);
         EXPECT_TRUE(device->GetAuthEntry(0)->IsRightsChanged());
-        EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(Auth::kChangeGroup)});
+        EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(kChangeAuthTable)});
         ExpectOneUndoStep(device, [&] { return RightsOf(0) == (U | c.before); });
     }
     ClickCheck(0, Auth::kUserColumn);

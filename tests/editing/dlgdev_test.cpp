@@ -221,7 +221,7 @@ TEST_F(DlgDevTest, TextFieldEditsMakeOneUndoStepAndOneNotice)
         EXPECT_TRUE(c.isNew(*device));
         EXPECT_TRUE(c.isFlagged(*device));
         EXPECT_TRUE(field->GetStateA());
-        EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(Dev::kChangeGroup)});
+        EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(kChangeNetwork)});
 
         TypeAndLeave(field, QString::fromLatin1(c.typed));
         EXPECT_TRUE(TakeDeviceChanged().empty()) << "the same value again is no change";
@@ -279,7 +279,7 @@ TEST_F(DlgDevTest, EthernetClicksWriteTheThreeBitsAndEnableTheRadios)
     EXPECT_TRUE(Radio(Dev::IDC_HALF_DUPLEX)->isEnabled());
     EXPECT_TRUE(EthernetFrame()->IsChanged());
     EXPECT_TRUE(AutoNegotiationOff()->GetStateA());
-    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(Dev::kChangeGroup)});
+    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(kChangeNetwork)});
 
     Radio(Dev::IDC_HALF_DUPLEX)->click();
     Radio(Dev::IDC_SPEED_10)->click();

@@ -86,7 +86,7 @@ TEST_F(DlgSNMPTest, ShowsTextsSwitchAndCompactedLists)
     // The next commit stores the two hosts at the first positions and clears the others.
     EditCell(Hosts(), 0, 0, QStringLiteral("10.0.0.12"));
     EXPECT_EQ(DeviceHosts(), (std::vector<std::uint32_t>{0x0A00000C, 0x0A000005, 0, 0, 0}));
-    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(SNMP::kChangeGroup)});
+    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(kChangeSnmp)});
     ExpectOneUndoStep(device, [&] {
         return DeviceHosts() == std::vector<std::uint32_t>{0, 0x0A000002, 0, 0, 0x0A000005};
     });
@@ -132,14 +132,14 @@ TEST_F(DlgSNMPTest, TextsAndTheSwitchMakeOneUndoStepEach)
     EXPECT_EQ(device->GetContactInfo(), "noc");
     EXPECT_TRUE(device->IsContactInfoChanged());
     EXPECT_TRUE(Edit(SNMP::IDC_CONTACT)->GetStateA());
-    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(SNMP::kChangeGroup)});
+    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(kChangeSnmp)});
     TypeAndLeave(Edit(SNMP::IDC_CONTACT), QStringLiteral("noc"));
     EXPECT_TRUE(TakeDeviceChanged().empty());
 
     UseHosts()->click();
     EXPECT_EQ(device->GetUseHostList(), 1u);
     EXPECT_TRUE(Find<CStaticEx>(page, SNMP::IDC_USE_HOSTS_FRAME)->IsChanged());
-    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(SNMP::kChangeGroup)});
+    EXPECT_EQ(TakeDeviceChanged(), std::vector<PostedMessage>{Changed(kChangeSnmp)});
     ASSERT_TRUE(device->Undo());
     ExpectOneUndoStep(device, [&] { return device->GetContactInfo().empty(); });
 }

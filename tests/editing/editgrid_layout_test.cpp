@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editgrid_fixture.h"
+#include "editing/commandids.h"
 #include "editing/editgridlayout.h"
 #include "editing/editgridsizes.h"
 #include "grid/gridinfo.h"
@@ -268,7 +269,7 @@ TEST_F(EditGridLayoutTest, WithoutAnOwnerNothingIsStoredOrPosted)
     EXPECT_EQ(grid->GetNumberCols(), 8);
     EXPECT_EQ(grid->GetNumberRows(), kRowsWithoutPolling);
     grid->OnMenuCommand(-1, RowOf(IDS_ERRORS), GRID_SECTION_SIDEHDG,
-                        CEditGrid::ID_COLLAPSE_SECTION);
+                        static_cast<int>(ID_COLLAPSE_SECTION));
     grid->OnMenuCommand(0, -1, GRID_SECTION_TOPHDG, CEditGrid::ID_HIDE_CHANNEL);
     EXPECT_EQ(grid->GetColWidth(0), 0);
     grid->SaveLayout();

@@ -310,7 +310,8 @@ TEST_F(EditGridMenuTest, SectionsAndAttributesChangeThroughTheProfileAndARebuild
 
     // Row-heading commands need the row heading; nothing hidden: nothing to show.
     frame.toFrame.Clear();
-    grid->OnMenuCommand(2, RowOf(IDS_ERRORS), GRID_SECTION_AREA, CEditGrid::ID_COLLAPSE_SECTION);
+    grid->OnMenuCommand(2, RowOf(IDS_ERRORS), GRID_SECTION_AREA,
+                        static_cast<int>(ID_COLLAPSE_SECTION));
     grid->OnMenuCommand(-1, RowOf(IDS_ERRORS), GRID_SECTION_SIDEHDG,
                         CEditGrid::ID_SHOW_ALL_ATTRIBUTES);
     grid->OnSH_DClicked(-1, RowOf(IDS_LOST_PACKETS), nullptr, nullptr, 0);

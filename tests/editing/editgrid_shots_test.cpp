@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "editgrid_fixture.h"
+#include "editing/commandids.h"
 #include "editing/editgridsizes.h"
 #include "grid/gridkeys.h"
 #include "res/stringids.h"
@@ -72,7 +73,7 @@ TEST_F(EditGridShotsTest, SixteenChannelDeviceWithCollapsedAndHiddenRows)
     MakeGrid();
     // Collapse the VOIP section, hide "Connection Drops", hide channel 3.
     grid->OnMenuCommand(-1, RowOf(IDS_VOIP_STATUS), GRID_SECTION_SIDEHDG,
-                        CEditGrid::ID_COLLAPSE_SECTION);
+                        static_cast<int>(ID_COLLAPSE_SECTION));
     grid->OnMenuCommand(-1, RowOf(IDS_CONNECTION_DROPS), GRID_SECTION_SIDEHDG,
                         CEditGrid::ID_HIDE_ATTRIBUTE);
     grid->OnMenuCommand(2, -1, GRID_SECTION_TOPHDG, CEditGrid::ID_HIDE_CHANNEL);
