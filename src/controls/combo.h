@@ -7,11 +7,10 @@
 #include <QComboBox>
 
 #include "controls/statebackground.h"
-#include "controls/statecontrol.h"
 
 namespace lumo {
 
-class CCombo : public QComboBox, public StateControl
+class CCombo : public QComboBox
 {
     Q_OBJECT
 
@@ -22,7 +21,8 @@ public:
     void SetStateA(bool changed);
     void SetStateB(bool readOnly);
     bool GetStateA() const { return m_changed; }
-    bool GetStateB() const override { return m_readOnly; }
+    // State B.
+    bool IsReadOnlyLook() const { return m_readOnly; }
 
     // The first item whose data equals data, -1 when none. An item without data has 0.
     int FindItemData(std::uint32_t data) const;

@@ -14,11 +14,10 @@
 
 #include "controls/editnc.h"
 #include "controls/statebackground.h"
-#include "controls/statecontrol.h"
 
 namespace lumo {
 
-class CEditEx : public CEditNC, public StateControl
+class CEditEx : public CEditNC
 {
     Q_OBJECT
 
@@ -29,9 +28,12 @@ public:
     void SetStateA(bool changed);
     void SetStateC(bool readOnly);
     bool GetStateA() const { return m_changed; }
-    // True while the user's typing is not committed yet.
-    bool GetStateB() const override { return m_edited; }
-    bool GetStateC() const { return m_readOnly; }
+    // True while the user's typing is not committed yet: a refresh must leave the text alone.
+    bool IsBeingTyped() const { return m_edited; }
+    // The design's name of the same: state B.
+    bool GetStateB() const { return IsBeingTyped(); }
+    // State C.
+    bool IsReadOnlyLook() const { return m_readOnly; }
     // The text the field had when it got the focus.
     const QString& GetSavedText() const { return m_savedText; }
 

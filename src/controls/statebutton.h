@@ -9,11 +9,10 @@
 #include "controls/noticetarget.h"
 #include "controls/sharedcolors.h"
 #include "controls/statebackground.h"
-#include "controls/statecontrol.h"
 
 namespace lumo {
 
-template <class Base> class CStateButton : public Base, public StateControl
+template <class Base> class CStateButton : public Base
 {
 public:
     explicit CStateButton(QWidget* parent = nullptr) : Base(parent) {}
@@ -30,7 +29,8 @@ public:
         Refresh();
     }
     bool GetStateA() const { return m_changed; }
-    bool GetStateB() const override { return m_readOnly; }
+    // State B.
+    bool IsReadOnlyLook() const { return m_readOnly; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override

@@ -5,12 +5,11 @@
 #include <QLabel>
 
 #include "controls/statebackground.h"
-#include "controls/statecontrol.h"
 #include "platform/colorref.h"
 
 namespace lumo {
 
-class CStaticEx : public QLabel, public StateControl
+class CStaticEx : public QLabel
 {
     Q_OBJECT
 
@@ -26,8 +25,6 @@ public:
 
     // The background the flags ask for; false for the standard look.
     bool GetBackground(COLORREF& color) const;
-    // State B of a static: the read-only look.
-    bool GetStateB() const override { return plain_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -297,7 +297,7 @@ void CDlgBase::ForwardControlFocus(WPARAM wParam, LPARAM lParam)
 
 void CDlgBase::SetFieldText(CEditEx* field, const QString& text)
 {
-    if (!field->GetStateB() && field->text() != text)
+    if (!field->IsBeingTyped() && field->text() != text)
         field->setText(text);
 }
 

@@ -140,7 +140,7 @@ protected:
     {
         if (button->GetStateA() != changed)
             button->SetStateA(changed);
-        if (button->GetStateB() != readOnly)
+        if (button->IsReadOnlyLook() != readOnly)
             button->SetStateB(readOnly);
     }
     // Selects the item with that data (none when no item has it), unless its list is open.

@@ -314,7 +314,7 @@ void CDlgPT::OnComboChosen(CCombo* combo, std::uint16_t group,
                            const std::function<std::uint32_t(const CLUMDevice&)>& get,
                            const std::function<bool(CLUMDevice&, std::uint32_t)>& set)
 {
-    if (combo->GetStateB() || !HasWriteRight()) {
+    if (combo->IsReadOnlyLook() || !HasWriteRight()) {
         CAutoLock lock(GlobalDeviceList().GetLock());
         if (const CLUMDevice* device = GetDevice())
             SelectItemData(combo, get(*device));

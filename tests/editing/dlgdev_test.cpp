@@ -145,7 +145,7 @@ TEST_F(DlgDevTest, EthernetButtonsFollowTheThreeBits)
         for (int id :
              {Dev::IDC_FULL_DUPLEX, Dev::IDC_HALF_DUPLEX, Dev::IDC_SPEED_100, Dev::IDC_SPEED_10}) {
             EXPECT_EQ(Radio(id)->isEnabled(), c.disabled) << "usable only without negotiation";
-            EXPECT_EQ(Radio(id)->GetStateB(), !c.disabled);
+            EXPECT_EQ(Radio(id)->IsReadOnlyLook(), !c.disabled);
         }
     }
 }
@@ -163,12 +163,12 @@ TEST_F(DlgDevTest, RightsDecideWhatIsReadOnly)
         page = MakePage<Dev>();
 
         EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->isReadOnly(), !c.write);
-        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->GetStateC(), !c.write);
+        EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->IsReadOnlyLook(), !c.write);
         EXPECT_EQ(Edit(Dev::IDC_DESCRIPTION)->GetStateA(), c.write)
             << "changed look only with the right";
         for (int id : {Dev::IDC_IP_ADDRESS, Dev::IDC_NETMASK, Dev::IDC_GATEWAY}) {
             EXPECT_EQ(Edit(id)->isReadOnly(), !c.admin) << id;
-            EXPECT_EQ(Edit(id)->GetStateC(), !c.admin) << id;
+            EXPECT_EQ(Edit(id)->IsReadOnlyLook(), !c.admin) << id;
         }
         EXPECT_EQ(Edit(Dev::IDC_NETMASK)->GetStateA(), c.admin);
         EXPECT_FALSE(Edit(Dev::IDC_IP_ADDRESS)->GetStateA()) << "not changed";

@@ -82,7 +82,7 @@ TEST_F(DlgPTTest, ShowsThePortsValuesAndCounters)
     EXPECT_EQ(TextOf(PT::IDC_RX_BYTES_LOST), QStringLiteral("8"));
     EXPECT_EQ(TextOf(PT::IDC_RX_ERRORS), QStringLiteral("9"));
     EXPECT_FALSE(GpioGroup()->isVisibleTo(&host));
-    EXPECT_FALSE(Combo(PT::IDC_DEST_PORT)->GetStateB()) << "a device with several ports";
+    EXPECT_FALSE(Combo(PT::IDC_DEST_PORT)->IsReadOnlyLook()) << "a device with several ports";
 }
 
 struct TypeCase
@@ -108,7 +108,7 @@ TEST_F(DlgPTTest, EachDeviceType)
         EXPECT_EQ(GpioGroup()->isVisibleTo(&host), c.gpio);
         EXPECT_EQ(GpioGroup()->isEnabled(), c.gpio);
         EXPECT_EQ(Combo(PT::IDC_GPIO_MODE)->count(), c.modeItems);
-        EXPECT_EQ(Combo(PT::IDC_DEST_PORT)->GetStateB(), c.destPortReadOnly);
+        EXPECT_EQ(Combo(PT::IDC_DEST_PORT)->IsReadOnlyLook(), c.destPortReadOnly);
         EXPECT_EQ(Lamps(PT::IDC_INPUT_LAMPS).size(), c.gpio ? 8u : 0u);
         if (c.gpio) {
             const COLORREF off = LampOffColor(ReadOnlyColor());
@@ -156,15 +156,15 @@ TEST_F(DlgPTTest, GpioModeDecidesWhichSettingLooksUsable)
         device->SetGPIOMode(c.mode, false);
         page->UpdateFromDevice();
         EXPECT_EQ(Selected(PT::IDC_GPIO_MODE), c.mode);
-        EXPECT_EQ(Edit(PT::IDC_GPIO_IP_ADDRESS)->GetStateC(), c.addressGrey);
+        EXPECT_EQ(Edit(PT::IDC_GPIO_IP_ADDRESS)->IsReadOnlyLook(), c.addressGrey);
         EXPECT_FALSE(Edit(PT::IDC_GPIO_IP_ADDRESS)->isReadOnly());
-        EXPECT_EQ(Combo(PT::IDC_GPIO_KEYPANEL)->GetStateB(), c.keypanelGrey);
+        EXPECT_EQ(Combo(PT::IDC_GPIO_KEYPANEL)->IsReadOnlyLook(), c.keypanelGrey);
     }
     // Choosing a mode re-derives the looks at once.
     Choose(PT::IDC_GPIO_MODE, 1);
     EXPECT_EQ(device->GetGPIOMode(), 1);
-    EXPECT_FALSE(Combo(PT::IDC_GPIO_KEYPANEL)->GetStateB());
-    EXPECT_TRUE(Edit(PT::IDC_GPIO_IP_ADDRESS)->GetStateC());
+    EXPECT_FALSE(Combo(PT::IDC_GPIO_KEYPANEL)->IsReadOnlyLook());
+    EXPECT_TRUE(Edit(PT::IDC_GPIO_IP_ADDRESS)->IsReadOnlyLook());
     EXPECT_TRUE(Combo(PT::IDC_GPIO_MODE)->GetStateA());
 }
 
@@ -176,9 +176,9 @@ TEST_F(DlgPTTest, RightsDecideWhatIsReadOnly)
         device->SetPTBaudRate(1, 9600, true);
         page->UpdateFromDevice();
         EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->isReadOnly(), !c.write);
-        EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->GetStateC(), !c.write);
+        EXPECT_EQ(Edit(PT::IDC_TX_IP_ADDRESS)->IsReadOnlyLook(), !c.write);
         for (int id : {PT::IDC_DEST_PORT, PT::IDC_BAUD_RATE, PT::IDC_GPIO_MODE})
-            EXPECT_EQ(Combo(id)->GetStateB(), !c.write) << id;
+            EXPECT_EQ(Combo(id)->IsReadOnlyLook(), !c.write) << id;
         EXPECT_EQ(Combo(PT::IDC_BAUD_RATE)->GetStateA(), c.write);
 
         Choose(PT::IDC_BAUD_RATE, 38400);
@@ -226,7 +226,7 @@ TEST_F(DlgPTTest, DestinationPortOfASinglePortDeviceIsRefused)
 {
     device = UseDevice(0, kAdmin);
     page = MakePage<PT>();
-    EXPECT_TRUE(Combo(PT::IDC_DEST_PORT)->GetStateB());
+    EXPECT_TRUE(Combo(PT::IDC_DEST_PORT)->IsReadOnlyLook());
     Choose(PT::IDC_DEST_PORT, 1);
     EXPECT_EQ(device->GetPTDestPort(0), 0);
     EXPECT_EQ(Selected(PT::IDC_DEST_PORT), 0u);

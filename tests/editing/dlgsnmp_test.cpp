@@ -104,7 +104,7 @@ TEST_F(DlgSNMPTest, EverythingNeedsAdmin)
         Hosts()->SelectOnly(0);
         for (int id : {SNMP::IDC_NAME, SNMP::IDC_CONTACT, SNMP::IDC_WRITE_COMMUNITY}) {
             EXPECT_EQ(Edit(id)->isReadOnly(), !c.admin);
-            EXPECT_EQ(Edit(id)->GetStateC(), !c.admin);
+            EXPECT_EQ(Edit(id)->IsReadOnlyLook(), !c.admin);
         }
         EXPECT_EQ(Edit(SNMP::IDC_NAME)->GetStateA(), c.admin);
         EXPECT_EQ(Find<CStaticEx>(page, SNMP::IDC_USE_HOSTS_FRAME)->IsPlain(), !c.admin);
