@@ -124,12 +124,12 @@ void CCheckGrid::ChangeMarkedChecks(long value)
     OnCellTypeNotify(kCheckBoxType, GetCurrentCol(), GetCurrentRow(), CTN_CHECKBOX_CHANGED, value);
 }
 
-bool CCheckGrid::OnCanSizeCol(int)
+bool CCheckGrid::OnCanSizeCol(int /*col*/)
 {
     return false;
 }
 
-bool CCheckGrid::OnCanSizeRow(long)
+bool CCheckGrid::OnCanSizeRow(long /*row*/)
 {
     return false;
 }

@@ -248,12 +248,12 @@ void CEditGrid::SaveLayout()
 
 // ---- sizing and moving ----
 
-bool CEditGrid::OnCanSizeCol(int)
+bool CEditGrid::OnCanSizeCol(int /*col*/)
 {
     return AppSettings().GetAllowColWidthAdjust();
 }
 
-bool CEditGrid::OnCanSizeRow(long)
+bool CEditGrid::OnCanSizeRow(long /*row*/)
 {
     return AppSettings().GetAllowRowHeightAdjust();
 }
@@ -268,7 +268,7 @@ bool CEditGrid::OnCanSizeSideHdg()
     return false;
 }
 
-void CEditGrid::OnRowSizing(long, int* height)
+void CEditGrid::OnRowSizing(long /*row*/, int* height)
 {
     *height = std::max(*height, CEditGridSizes::kMinHeight);
 }
@@ -311,7 +311,7 @@ void CEditGrid::OnCB_LClicked(int updn, GridRect*, QPoint*, int)
     RedrawAll();
 }
 
-bool CEditGrid::OnEditContinue(int, long, int*, long*)
+bool CEditGrid::OnEditContinue(int /*oldCol*/, long /*oldRow*/, int* /*newCol*/, long* /*newRow*/)
 {
     return false;
 }

@@ -177,17 +177,17 @@ private:
     // Applies change to every selected column of row and to col itself, under the device-list
     // lock, as one undo step; announces the changed columns (every column with a channel when
     // maskEveryColumn). Refused columns do not stop the others; they are named afterwards.
-    bool ApplyToSelection(long row, int col, bool maskEveryColumn, const ColumnChange& change);
-    bool ApplyToColumns(const std::vector<int>& columns, long row, int col, bool maskEveryColumn,
+    bool ApplyToSelection(int col, long row, bool maskEveryColumn, const ColumnChange& change);
+    bool ApplyToColumns(const std::vector<int>& columns, int col, long row, bool maskEveryColumn,
                         const ColumnChange& change);
-    std::vector<int> SelectedColumns(long row, int col);
-    bool ApplyText(long row, int col, std::uint32_t attributeId, const QString& text);
-    bool ApplyTextTo(const std::vector<int>& columns, long row, int col, std::uint32_t attributeId,
+    std::vector<int> SelectedColumns(int col, long row);
+    bool ApplyText(int col, long row, std::uint32_t attributeId, const QString& text);
+    bool ApplyTextTo(const std::vector<int>& columns, int col, long row, std::uint32_t attributeId,
                      const QString& text);
-    bool ApplyKey(long row, int col, std::uint32_t attributeId, unsigned ch);
-    bool ApplySpin(long row, int col, std::uint32_t attributeId, bool up);
-    bool ApplyDropList(long row, int col, std::uint32_t attributeId, long value);
-    bool ApplyCheckBox(long row, int col, std::uint32_t attributeId, long state);
+    bool ApplyKey(int col, long row, std::uint32_t attributeId, unsigned ch);
+    bool ApplySpin(int col, long row, std::uint32_t attributeId, bool up);
+    bool ApplyDropList(int col, long row, std::uint32_t attributeId, long value);
+    bool ApplyCheckBox(int col, long row, std::uint32_t attributeId, long state);
     void StartTextEdit(int col, long row, bool empty);
     bool IsEditableCell(int col, long row);
     void ShowRefused(const std::vector<int>& refused, long row);

@@ -60,7 +60,7 @@ QString FirstLine(const QString& text)
 
 // ---- applying a change ----
 
-std::vector<int> CEditGrid::SelectedColumns(long row, int col)
+std::vector<int> CEditGrid::SelectedColumns(int col, long row)
 {
     std::vector<int> columns;
     for (int c = 0; c < GetNumberCols(); ++c) {
@@ -70,13 +70,13 @@ std::vector<int> CEditGrid::SelectedColumns(long row, int col)
     return columns;
 }
 
-bool CEditGrid::ApplyToSelection(long row, int col, bool maskEveryColumn,
+bool CEditGrid::ApplyToSelection(int col, long row, bool maskEveryColumn,
                                  const ColumnChange& change)
 {
-    return ApplyToColumns(SelectedColumns(row, col), row, col, maskEveryColumn, change);
+    return ApplyToColumns(SelectedColumns(col, row), col, row, maskEveryColumn, change);
 }
 
-bool CEditGrid::ApplyToColumns(const std::vector<int>& columns, long row, int col,
+bool CEditGrid::ApplyToColumns(const std::vector<int>& columns, int col, long row,
                                bool maskEveryColumn, const ColumnChange& change)
 {
     if (!CanOwnerWrite())
@@ -194,17 +194,17 @@ QString CEditGrid::AcceptableText(std::uint32_t attribute, const QString& text) 
     return address;
 }
 
-bool CEditGrid::ApplyText(long row, int col, std::uint32_t attribute, const QString& text)
+bool CEditGrid::ApplyText(int col, long row, std::uint32_t attribute, const QString& text)
 {
-    return ApplyTextTo(SelectedColumns(row, col), row, col, attribute, text);
+    return ApplyTextTo(SelectedColumns(col, row), col, row, attribute, text);
 }
 
-bool CEditGrid::ApplyTextTo(const std::vector<int>& columns, long row, int col,
+bool CEditGrid::ApplyTextTo(const std::vector<int>& columns, int col, long row,
                             std::uint32_t attribute, const QString& text)
 {
     if (attribute == IDS_CHANNEL_DESCRIPTION) {
         const std::string description = text.left(kMaxDescriptionLength).toStdString();
-        return ApplyToColumns(columns, row, col, true, [&](CLUMDevice&, CLUMChannel& ch, int) {
+        return ApplyToColumns(columns, col, row, true, [&](CLUMDevice&, CLUMChannel& ch, int) {
             return ch.SetDescription(description, true) ? ColumnResult::kChanged
                                                         : ColumnResult::kUnchanged;
         });
@@ -215,7 +215,7 @@ bool CEditGrid::ApplyTextTo(const std::vector<int>& columns, long row, int col,
     const std::uint32_t address = ParseIPAddress(typed);
     if (address == kInvalidIPAddress)
         return false;
-    return ApplyToColumns(columns, row, col, true, [&](CLUMDevice&, CLUMChannel& ch, int) {
+    return ApplyToColumns(columns, col, row, true, [&](CLUMDevice&, CLUMChannel& ch, int) {
         if (!ch.SetDestIPAddress(address, true))
             return ColumnResult::kUnchanged;
         if (const CLUMDevice* dest = GlobalDeviceList().FindByKey(address))
@@ -292,7 +292,7 @@ bool CEditGrid::OnEditFinish(int col, long row, QWidget*, const QString& text, b
         }
     }
     if (IsTextAttribute(attribute))
-        ApplyText(row, col, attribute, text);
+        ApplyText(col, row, attribute, text);
     return true;
 }
 
@@ -330,7 +330,7 @@ void CEditGrid::OnKeyDown(unsigned* key, int processed)
         return;
     const bool showsNone = QuickGetText(col, row) == QStringLiteral("-");
     if (*key == VK_DELETE)
-        ApplyText(row, col, attribute, QString());
+        ApplyText(col, row, attribute, QString());
     else if (*key == VK_F2)
         StartTextEdit(col, row, showsNone);
 }
@@ -364,12 +364,12 @@ void CEditGrid::OnCharDown(unsigned* key, int processed)
             StartEdit(col, row, static_cast<int>(ch));
         return;
     }
-    ApplyKey(row, col, attribute, ch);
+    ApplyKey(col, row, attribute, ch);
 }
 
 // ---- single keys, lists, spins, check box ----
 
-bool CEditGrid::ApplyKey(long row, int col, std::uint32_t attribute, unsigned ch)
+bool CEditGrid::ApplyKey(int col, long row, std::uint32_t attribute, unsigned ch)
 {
     const EditGridKeyPick pick = PickEditGridKey(attribute, ch);
     if (pick.kind == EditGridKeyPick::kNone)
@@ -377,7 +377,7 @@ bool CEditGrid::ApplyKey(long row, int col, std::uint32_t attribute, unsigned ch
     const auto result = [](bool changed) {
         return changed ? ColumnResult::kChanged : ColumnResult::kUnchanged;
     };
-    return ApplyToSelection(row, col, false, [&](CLUMDevice& device, CLUMChannel& chan, int c) {
+    return ApplyToSelection(col, row, false, [&](CLUMDevice& device, CLUMChannel& chan, int c) {
         const int index =
             pick.text.empty() ? 0 : FindEditGridChoice(attribute, device, chan, pick.text);
         if (index < 0)
@@ -410,12 +410,12 @@ bool CEditGrid::ApplyKey(long row, int col, std::uint32_t attribute, unsigned ch
     });
 }
 
-bool CEditGrid::ApplySpin(long row, int col, std::uint32_t attribute, bool up)
+bool CEditGrid::ApplySpin(int col, long row, std::uint32_t attribute, bool up)
 {
     const auto result = [](bool changed) {
         return changed ? ColumnResult::kChanged : ColumnResult::kUnchanged;
     };
-    return ApplyToSelection(row, col, false, [&](CLUMDevice& device, CLUMChannel& chan, int) {
+    return ApplyToSelection(col, row, false, [&](CLUMDevice& device, CLUMChannel& chan, int) {
         switch (attribute) {
         case IDS_VAD_THRESHOLD:
             if (const auto next = StepVADThreshold(chan.GetVADThreshold(), up))
@@ -435,14 +435,14 @@ bool CEditGrid::ApplySpin(long row, int col, std::uint32_t attribute, bool up)
     });
 }
 
-bool CEditGrid::ApplyDropList(long row, int col, std::uint32_t attribute, long value)
+bool CEditGrid::ApplyDropList(int col, long row, std::uint32_t attribute, long value)
 {
     const auto result = [](bool changed) {
         return changed ? ColumnResult::kChanged : ColumnResult::kUnchanged;
     };
     if (value < 0)
         return false;
-    return ApplyToSelection(row, col, false, [&](CLUMDevice& device, CLUMChannel& chan, int c) {
+    return ApplyToSelection(col, row, false, [&](CLUMDevice& device, CLUMChannel& chan, int c) {
         // The list was the clicked column's: its choices decide what the index stands for.
         const CLUMChannel* clicked = device.GetChannel(static_cast<std::size_t>(col));
         switch (attribute) {
@@ -480,11 +480,11 @@ bool CEditGrid::ApplyDropList(long row, int col, std::uint32_t attribute, long v
     });
 }
 
-bool CEditGrid::ApplyCheckBox(long row, int col, std::uint32_t attribute, long state)
+bool CEditGrid::ApplyCheckBox(int col, long row, std::uint32_t attribute, long state)
 {
     if (attribute != IDS_VAD_STATE)
         return false;
-    return ApplyToSelection(row, col, false, [&](CLUMDevice&, CLUMChannel& chan, int) {
+    return ApplyToSelection(col, row, false, [&](CLUMDevice&, CLUMChannel& chan, int) {
         return chan.SetCodingProfileFromParts(chan.GetCodecId(), chan.GetPacketTimeId(), state != 0,
                                               false)
                    ? ColumnResult::kChanged
@@ -498,13 +498,13 @@ bool CEditGrid::OnCellTypeNotify(long typeId, int col, long row, long message, l
     if (typeId == m_spinIndex) {
         if (message != CTN_SPIN_UP && message != CTN_SPIN_DOWN)
             return false;
-        return ApplySpin(row, col, attribute, message == CTN_SPIN_UP);
+        return ApplySpin(col, row, attribute, message == CTN_SPIN_UP);
     }
     if (typeId == m_dropListIndex || typeId == kDropListType) {
         if (message == CTN_DROPLIST_START)
             return IsEditableCell(col, row);
         if (message == CTN_DROPLIST_SELECT_INDEX)
-            return ApplyDropList(row, col, attribute, param);
+            return ApplyDropList(col, row, attribute, param);
         // The cell shows what the device holds: the refresh that follows the change writes it.
         if (message == CTN_DROPLIST_SELECT)
             return false;
@@ -513,7 +513,7 @@ bool CEditGrid::OnCellTypeNotify(long typeId, int col, long row, long message, l
     if (typeId == kCheckBoxType) {
         if (message != CTN_CHECKBOX_CHANGED)
             return false;
-        if (ApplyCheckBox(row, col, attribute, param))
+        if (ApplyCheckBox(col, row, attribute, param))
             return true;
         // The box has already turned: show the device's value again.
         if (col >= 0 && col < GetNumberCols())
@@ -543,7 +543,7 @@ int CEditGrid::OnDragDrop(const QMimeData* data, int col, long row)
     if (OnDragOver(data, col, row) == 0)
         return 0;
     const std::uint32_t attribute = GetRowAttributeId(row);
-    ApplyTextTo({col}, row, col, attribute, AcceptableText(attribute, data->text()));
+    ApplyTextTo({col}, col, row, attribute, AcceptableText(attribute, data->text()));
     // Taken through the edit path: the control must not paste the text into cells itself.
     return 0;
 }

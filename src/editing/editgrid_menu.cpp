@@ -428,7 +428,7 @@ void CEditGrid::OnPassOnCommand(int id)
         m_owner->PostCommand(static_cast<std::uint32_t>(id));
 }
 
-void CEditGrid::OnSH_DClicked(int, long row, GridRect*, QPoint*, int)
+void CEditGrid::OnSH_DClicked(int /*col*/, long row, GridRect*, QPoint*, int)
 {
     const EditGridRowInfo* info = GetRowInfo(row);
     if (!info || !info->isSection)

@@ -140,7 +140,7 @@ void CFlagGrid::OnSetup()
     EnableUpdate(0);
     CGridCellType::SetHeadingEdges(false);
     SetSheetNumber(0);
-    SetupSheet(kDeviceRows, 1);
+    SetupSheet(1, kDeviceRows);
     GetTab()->ShowArrowBar(false);
     GetTab()->Update(GetFont(DefFontIndex()));
     const long deviceRows = FillTable(FlagGridDeviceTable(), 1);
@@ -165,7 +165,7 @@ void CFlagGrid::OnSetup()
         m_channelSheet = GetSheetNumber();
         AddTab(LoadQString(IDS_CHANNEL_CONFIGURATION), kChannelTab);
         GetTab()->SetTabBackColor(kChannelTab, Light3DColor());
-        SetupSheet(kChannelRows, m_columnCount + 1);
+        SetupSheet(m_columnCount + 1, kChannelRows);
         SetNumberRows(FillTable(FlagGridChannelTable(), m_columnCount + 1));
         FitColumns();
     }
@@ -174,7 +174,7 @@ void CFlagGrid::OnSetup()
     SetTabSelected(kDeviceTab);
 }
 
-void CFlagGrid::SetupSheet(long rows, int columns)
+void CFlagGrid::SetupSheet(int columns, long rows)
 {
     SetupLook(true);
     // The tab strip shares the scroll bar's height: enough for its labels at any font.
@@ -270,7 +270,7 @@ bool CFlagGrid::IsChannelSheet() const
     return m_channelSheet >= 0 && GetSheetNumber() == m_channelSheet;
 }
 
-bool CFlagGrid::OnCellTypeNotify(long typeId, int, long, long message, long param)
+bool CFlagGrid::OnCellTypeNotify(long typeId, int /*col*/, long /*row*/, long message, long param)
 {
     if (typeId != kCheckBoxType)
         return false;

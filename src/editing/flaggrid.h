@@ -66,7 +66,7 @@ protected:
     void FitColumns() override;
 
 private:
-    void SetupSheet(long rows, int columns);
+    void SetupSheet(int columns, long rows);
     // Fills the rows of the table's changed attributes over `columns` columns; their count.
     long FillTable(std::span<const FlagGridAttribute> table, int columns);
     void FillHeading(int col, const FlagGridAttribute& entry, const QString& text);

@@ -50,8 +50,8 @@ public:
     void OnSetup() override;
     // Dropped text is welcome; the drop target is off until a grid switches it on.
     int OnDragEnter(const QMimeData*) override { return 1; }
-    int OnDragOver(const QMimeData*, int, long) override { return 1; }
-    int OnDragDrop(const QMimeData*, int, long) override { return 1; }
+    int OnDragOver(const QMimeData*, int /*col*/, long /*row*/) override { return 1; }
+    int OnDragDrop(const QMimeData*, int /*col*/, long /*row*/) override { return 1; }
     void OnGetCell(int col, long row, CGridCell* cell) override;
     bool OnHint(int col, long row, int section, QString* text) override;
     int OnSortEvaluate(CGridCell* a, CGridCell* b, int flags) override;

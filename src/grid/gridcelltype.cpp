@@ -46,35 +46,35 @@ int CGridCellType::GetEditArea(GridRect*)
 {
     return 0;
 }
-int CGridCellType::OnLClicked(int, long, int, GridRect*, QPoint*)
+int CGridCellType::OnLClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*)
 {
     return 0;
 }
-int CGridCellType::OnRClicked(int, long, int, GridRect*, QPoint*)
+int CGridCellType::OnRClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*)
 {
     return 0;
 }
-int CGridCellType::OnDClicked(int, long, GridRect*, QPoint*)
+int CGridCellType::OnDClicked(int /*col*/, long /*row*/, GridRect*, QPoint*)
 {
     return 0;
 }
-int CGridCellType::OnKeyDown(int, long, unsigned*)
+int CGridCellType::OnKeyDown(int /*col*/, long /*row*/, unsigned*)
 {
     return 0;
 }
-int CGridCellType::OnKeyUp(int, long, unsigned*)
+int CGridCellType::OnKeyUp(int /*col*/, long /*row*/, unsigned*)
 {
     return 0;
 }
-int CGridCellType::OnCharDown(int, long, unsigned*)
+int CGridCellType::OnCharDown(int /*col*/, long /*row*/, unsigned*)
 {
     return 0;
 }
-int CGridCellType::OnMouseMove(int, long, QPoint*, unsigned)
+int CGridCellType::OnMouseMove(int /*col*/, long /*row*/, QPoint*, unsigned)
 {
     return 0;
 }
-int CGridCellType::DrawFocusRect(QPainter*, GridRect*, int, long)
+int CGridCellType::DrawFocusRect(QPainter*, GridRect*, int /*col*/, long /*row*/)
 {
     return 0;
 }
@@ -85,13 +85,13 @@ void CGridCellType::OnPrint(QPainter* dc, GridRect* rect, int col, long row, CGr
     OnDraw(dc, rect, col, row, cell, selected, current);
 }
 
-void CGridCellType::OnSetFocus(int, long, CGridCell*) {}
-void CGridCellType::OnKillFocus(int, long, CGridCell*) {}
-void CGridCellType::OnChangingCellWidth(int, long, int*) {}
-void CGridCellType::OnColSizing(int, long, int*) {}
-void CGridCellType::OnChangingCellHeight(int, long, int*) {}
-void CGridCellType::OnRowSizing(int, long, int*) {}
-void CGridCellType::OnViewCellChange(int, long, CGridCell*) {}
+void CGridCellType::OnSetFocus(int /*col*/, long /*row*/, CGridCell*) {}
+void CGridCellType::OnKillFocus(int /*col*/, long /*row*/, CGridCell*) {}
+void CGridCellType::OnChangingCellWidth(int /*col*/, long /*row*/, int*) {}
+void CGridCellType::OnColSizing(int /*col*/, long /*row*/, int*) {}
+void CGridCellType::OnChangingCellHeight(int /*col*/, long /*row*/, int*) {}
+void CGridCellType::OnRowSizing(int /*col*/, long /*row*/, int*) {}
+void CGridCellType::OnViewCellChange(int /*col*/, long /*row*/, CGridCell*) {}
 int CGridCellType::OnSystemChange()
 {
     return 0;

@@ -14,28 +14,28 @@ namespace lumo {
 void CGridCtrl::OnSectionSetFocus(int) {}
 void CGridCtrl::OnSetup() {}
 void CGridCtrl::OnSheetSetup(int) {}
-bool CGridCtrl::OnCanMove(int, long, int, long)
+bool CGridCtrl::OnCanMove(int /*oldCol*/, long /*oldRow*/, int /*newCol*/, long /*newRow*/)
 {
     return true;
 }
-bool CGridCtrl::OnCanViewMove(int, long, int, long)
+bool CGridCtrl::OnCanViewMove(int /*oldCol*/, long /*oldRow*/, int /*newCol*/, long /*newRow*/)
 {
     return true;
 }
-void CGridCtrl::OnHitBottom(long, long, long) {}
-void CGridCtrl::OnHitTop(long, long) {}
-bool CGridCtrl::OnCanSizeCol(int)
+void CGridCtrl::OnHitBottom(long /*numberRows*/, long /*rowsPast*/, long /*rowsFound*/) {}
+void CGridCtrl::OnHitTop(long /*numberRows*/, long /*rowsPast*/) {}
+bool CGridCtrl::OnCanSizeCol(int /*col*/)
 {
     return true;
 }
-void CGridCtrl::OnColSizing(int, int*) {}
-void CGridCtrl::OnColSized(int, int*) {}
-bool CGridCtrl::OnCanSizeRow(long)
+void CGridCtrl::OnColSizing(int /*col*/, int*) {}
+void CGridCtrl::OnColSized(int /*col*/, int*) {}
+bool CGridCtrl::OnCanSizeRow(long /*row*/)
 {
     return true;
 }
-void CGridCtrl::OnRowSizing(long, int*) {}
-void CGridCtrl::OnRowSized(long, int*) {}
+void CGridCtrl::OnRowSizing(long /*row*/, int*) {}
+void CGridCtrl::OnRowSized(long /*row*/, int*) {}
 bool CGridCtrl::OnCanSizeTopHdg()
 {
     return true;
@@ -60,49 +60,52 @@ bool CGridCtrl::OnSideHdgSized(int*)
 {
     return true;
 }
-void CGridCtrl::OnColChange(int, int) {}
-void CGridCtrl::OnRowChange(long, long) {}
-void CGridCtrl::OnCellChange(int, int, long, long) {}
-void CGridCtrl::OnLeftColChange(int, int) {}
-void CGridCtrl::OnTopRowChange(long, long) {}
+void CGridCtrl::OnColChange(int /*oldCol*/, int /*newCol*/) {}
+void CGridCtrl::OnRowChange(long /*oldRow*/, long /*newRow*/) {}
+void CGridCtrl::OnCellChange(int /*oldCol*/, int /*newCol*/, long /*oldRow*/, long /*newRow*/) {}
+void CGridCtrl::OnLeftColChange(int /*oldCol*/, int /*newCol*/) {}
+void CGridCtrl::OnTopRowChange(long /*oldRow*/, long /*newRow*/) {}
 void CGridCtrl::OnViewMoved(int, long, long) {}
-void CGridCtrl::OnSelectionChanged(int, long, int, long, int) {}
-void CGridCtrl::OnLClicked(int, long, int, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnRClicked(int, long, int, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnDClicked(int, long, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnMouseMove(int, long, QPoint*, unsigned, int) {}
-void CGridCtrl::OnTH_LClicked(int, long, int, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnTH_RClicked(int, long, int, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnTH_DClicked(int, long, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnSH_LClicked(int, long, int, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnSH_RClicked(int, long, int, GridRect*, QPoint*, int) {}
-void CGridCtrl::OnSH_DClicked(int, long, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnSelectionChanged(int /*startCol*/, long /*startRow*/, int /*endCol*/,
+                                   long /*endRow*/, int)
+{
+}
+void CGridCtrl::OnLClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnRClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnDClicked(int /*col*/, long /*row*/, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnMouseMove(int /*col*/, long /*row*/, QPoint*, unsigned, int) {}
+void CGridCtrl::OnTH_LClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnTH_RClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnTH_DClicked(int /*col*/, long /*row*/, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnSH_LClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnSH_RClicked(int /*col*/, long /*row*/, int, GridRect*, QPoint*, int) {}
+void CGridCtrl::OnSH_DClicked(int /*col*/, long /*row*/, GridRect*, QPoint*, int) {}
 void CGridCtrl::OnCB_LClicked(int, GridRect*, QPoint*, int) {}
 void CGridCtrl::OnCB_RClicked(int, GridRect*, QPoint*, int) {}
 void CGridCtrl::OnCB_DClicked(GridRect*, QPoint*, int) {}
 void CGridCtrl::OnKeyDown(unsigned*, int) {}
 void CGridCtrl::OnKeyUp(unsigned*, int) {}
 void CGridCtrl::OnCharDown(unsigned*, int) {}
-void CGridCtrl::OnGetCell(int, long, CGridCell*) {}
-void CGridCtrl::OnSetCell(int, long, CGridCell*) {}
+void CGridCtrl::OnGetCell(int /*col*/, long /*row*/, CGridCell*) {}
+void CGridCtrl::OnSetCell(int /*col*/, long /*row*/, CGridCell*) {}
 void CGridCtrl::OnSpare1(long, long, long) {}
-bool CGridCtrl::OnCellTypeNotify(long, int, long, long, long)
+bool CGridCtrl::OnCellTypeNotify(long, int /*col*/, long /*row*/, long, long)
 {
     return true;
 }
-bool CGridCtrl::OnEditStart(int, long, QWidget**)
+bool CGridCtrl::OnEditStart(int /*col*/, long /*row*/, QWidget**)
 {
     return true;
 }
-bool CGridCtrl::OnEditVerify(int, long, QWidget*, unsigned*)
+bool CGridCtrl::OnEditVerify(int /*col*/, long /*row*/, QWidget*, unsigned*)
 {
     return true;
 }
-bool CGridCtrl::OnEditFinish(int, long, QWidget*, const QString&, bool)
+bool CGridCtrl::OnEditFinish(int /*col*/, long /*row*/, QWidget*, const QString&, bool)
 {
     return true;
 }
-bool CGridCtrl::OnEditContinue(int, long, int*, long*)
+bool CGridCtrl::OnEditContinue(int /*oldCol*/, long /*oldRow*/, int* /*newCol*/, long* /*newRow*/)
 {
     return true;
 }
@@ -114,21 +117,21 @@ bool CGridCtrl::OnSpare3(long, long, long, long)
 {
     return true;
 }
-void CGridCtrl::OnMenuCommand(int, long, int, int) {}
+void CGridCtrl::OnMenuCommand(int /*col*/, long /*row*/, int, int) {}
 void CGridCtrl::OnPassOnCommand(int) {}
-bool CGridCtrl::OnMenuStart(int, long, int)
+bool CGridCtrl::OnMenuStart(int /*col*/, long /*row*/, int)
 {
     return true;
 }
-std::uint32_t CGridCtrl::OnGetContextHelpID(int, long, int)
+std::uint32_t CGridCtrl::OnGetContextHelpID(int /*col*/, long /*row*/, int)
 {
     return 0;
 }
-bool CGridCtrl::OnVScrollHint(long, QString*)
+bool CGridCtrl::OnVScrollHint(long /*row*/, QString*)
 {
     return true;
 }
-bool CGridCtrl::OnHScrollHint(int, QString*)
+bool CGridCtrl::OnHScrollHint(int /*col*/, QString*)
 {
     return true;
 }
@@ -136,11 +139,11 @@ int CGridCtrl::OnDragEnter(const QMimeData*)
 {
     return 0;
 }
-int CGridCtrl::OnDragOver(const QMimeData*, int, long)
+int CGridCtrl::OnDragOver(const QMimeData*, int /*col*/, long /*row*/)
 {
     return 0;
 }
-int CGridCtrl::OnDragDrop(const QMimeData*, int, long)
+int CGridCtrl::OnDragDrop(const QMimeData*, int /*col*/, long /*row*/)
 {
     return 0;
 }
@@ -151,15 +154,15 @@ void CGridCtrl::OnAdjustComponentSizes(GridRect*, GridRect*, GridRect*, GridRect
 }
 void CGridCtrl::OnTabSelected(long) {}
 void CGridCtrl::OnKillFocus(int) {}
-bool CGridCtrl::OnColSwapStart(int)
+bool CGridCtrl::OnColSwapStart(int /*col*/)
 {
     return true;
 }
-bool CGridCtrl::OnCanColSwap(int, int)
+bool CGridCtrl::OnCanColSwap(int /*fromCol*/, int /*toCol*/)
 {
     return true;
 }
-void CGridCtrl::OnColSwapped(int, int) {}
+void CGridCtrl::OnColSwapped(int /*fromCol*/, int /*toCol*/) {}
 void CGridCtrl::OnTrackingWindowMove(GridRect*, GridRect*) {}
 
 bool CGridCtrl::OnHint(int col, long row, int, QString* text)

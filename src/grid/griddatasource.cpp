@@ -17,7 +17,7 @@ int CGridDataSource::AppendRow()
     return -1;
 }
 
-int CGridDataSource::InsertRow(long)
+int CGridDataSource::InsertRow(long /*row*/)
 {
     return -1;
 }
@@ -27,22 +27,22 @@ int CGridDataSource::AppendCol()
     return -1;
 }
 
-int CGridDataSource::InsertCol(int)
+int CGridDataSource::InsertCol(int /*col*/)
 {
     return -1;
 }
 
-int CGridDataSource::DeleteRow(long)
+int CGridDataSource::DeleteRow(long /*row*/)
 {
     return -1;
 }
 
-int CGridDataSource::DeleteCol(int)
+int CGridDataSource::DeleteCol(int /*col*/)
 {
     return -1;
 }
 
-int CGridDataSource::DeleteCell(int, long)
+int CGridDataSource::DeleteCell(int /*col*/, long /*row*/)
 {
     return -1;
 }
@@ -52,71 +52,72 @@ int CGridDataSource::Empty()
     return -1;
 }
 
-int CGridDataSource::GetCell(int, long, CGridCell*)
+int CGridDataSource::GetCell(int /*col*/, long /*row*/, CGridCell*)
 {
     return -1;
 }
 
-int CGridDataSource::SetCell(int, long, CGridCell*)
+int CGridDataSource::SetCell(int /*col*/, long /*row*/, CGridCell*)
 {
     return -1;
 }
 
-int CGridDataSource::FindFirst(QString*, int*, long*, long)
+int CGridDataSource::FindFirst(QString*, int* /*col*/, long* /*row*/, long)
 {
     return -1;
 }
 
-int CGridDataSource::FindNext(QString*, int*, long*, long)
+int CGridDataSource::FindNext(QString*, int* /*col*/, long* /*row*/, long)
 {
     return -1;
 }
 
-int CGridDataSource::SortByCols(const int*, int, int)
+int CGridDataSource::SortByCols(const int* /*cols*/, int, int)
 {
     return -1;
 }
 
-int CGridDataSource::SortBy(int, int)
+int CGridDataSource::SortBy(int /*col*/, int)
 {
     return -1;
 }
 
-int CGridDataSource::OnHitBottom(long, long, long*)
+int CGridDataSource::OnHitBottom(long /*numberRows*/, long /*rowsPast*/, long* /*rowsFound*/)
 {
     return -1;
 }
 
-void CGridDataSource::OnRowChange(long, long) {}
+void CGridDataSource::OnRowChange(long /*oldRow*/, long /*newRow*/) {}
 
-void CGridDataSource::OnColChange(int, int) {}
+void CGridDataSource::OnColChange(int /*oldCol*/, int /*newCol*/) {}
 
-bool CGridDataSource::OnCanMove(int, long, int, long)
+bool CGridDataSource::OnCanMove(int /*oldCol*/, long /*oldRow*/, int /*newCol*/, long /*newRow*/)
 {
     return true;
 }
 
-bool CGridDataSource::OnEditStart(int, long, QWidget**)
+bool CGridDataSource::OnEditStart(int /*col*/, long /*row*/, QWidget**)
 {
     return true;
 }
 
-bool CGridDataSource::OnEditVerify(int, long, QWidget*, unsigned*)
+bool CGridDataSource::OnEditVerify(int /*col*/, long /*row*/, QWidget*, unsigned*)
 {
     return true;
 }
 
-bool CGridDataSource::OnEditFinish(int, long, QWidget*, const QString&, bool)
+bool CGridDataSource::OnEditFinish(int /*col*/, long /*row*/, QWidget*, const QString&, bool)
 {
     return true;
 }
 
-bool CGridDataSource::OnEditContinue(int, long, int*, long*)
+bool CGridDataSource::OnEditContinue(int /*oldCol*/, long /*oldRow*/, int* /*newCol*/,
+                                     long* /*newRow*/)
 {
     return true;
 }
 
-int CGridDataSource::GetPrevNonBlankCol(int*, long)
+int CGridDataSource::GetPrevNonBlankCol(int* /*col*/, long /*row*/)
 {
     return -1;
 }

@@ -294,7 +294,7 @@ int CGridDropListType::GetEditArea(GridRect* rect)
     return 0;
 }
 
-int CGridDropListType::OnCharDown(int, long, unsigned* key)
+int CGridDropListType::OnCharDown(int /*col*/, long /*row*/, unsigned* key)
 {
     return key && (*key == 13 || *key == 40) ? 1 : 0;
 }
@@ -362,7 +362,7 @@ int CGridDropListType::OnLClicked(int col, long row, int updn, GridRect* rect, Q
     return 0;
 }
 
-int CGridDropListType::OnMouseMove(int, long, QPoint* point, unsigned keyFlags)
+int CGridDropListType::OnMouseMove(int /*col*/, long /*row*/, QPoint* point, unsigned keyFlags)
 {
     if (!(keyFlags & MK_LBUTTON))
         return 1;
@@ -378,7 +378,7 @@ int CGridDropListType::OnMouseMove(int, long, QPoint* point, unsigned keyFlags)
     return 0;
 }
 
-void CGridDropListType::OnKillFocus(int, long, CGridCell*)
+void CGridDropListType::OnKillFocus(int /*col*/, long /*row*/, CGridCell*)
 {
     CloseOpenList();
     m_btnCol = -1;

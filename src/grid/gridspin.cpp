@@ -255,7 +255,7 @@ int CGridSpinButtonType::OnLClicked(int col, long row, int updn, GridRect* rect,
     return 1;
 }
 
-int CGridSpinButtonType::OnDClicked(int, long, GridRect*, QPoint*)
+int CGridSpinButtonType::OnDClicked(int /*col*/, long /*row*/, GridRect*, QPoint*)
 {
     return 0;
 }
@@ -275,7 +275,7 @@ void CGridSpinButtonType::OnSpinTimer()
                0);
 }
 
-int CGridSpinButtonType::OnMouseMove(int, long, QPoint* point, unsigned keyFlags)
+int CGridSpinButtonType::OnMouseMove(int /*col*/, long /*row*/, QPoint* point, unsigned keyFlags)
 {
     if (!(keyFlags & MK_LBUTTON)) {
         if (m_upPressed || m_downPressed || m_direction != kNone || IsTimerActive())
@@ -309,7 +309,7 @@ int CGridSpinButtonType::OnKeyDown(int col, long row, unsigned* key)
     return 1;
 }
 
-void CGridSpinButtonType::OnKillFocus(int, long, CGridCell*)
+void CGridSpinButtonType::OnKillFocus(int /*col*/, long /*row*/, CGridCell*)
 {
     if (m_upPressed || m_downPressed || m_direction != kNone || IsTimerActive())
         StopSpin();
