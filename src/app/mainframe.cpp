@@ -22,6 +22,7 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
+#include "app/panesizes.h"
 #include "app/wpsaver.h"
 #include "controls/appimages.h"
 #include "controls/commandprompt.h"
@@ -235,6 +236,12 @@ void CMainFrame::LoadBarState()
     if (profile_.GetBinary(section, kBarStateValue, state))
         restoreState(QByteArray(reinterpret_cast<const char*>(state.data()),
                                 static_cast<qsizetype>(state.size())));
+    // A floating tool bar takes the geometry the state holds, whatever it is. One far larger
+    // than a screen costs the window system a backing store of that size (seconds and
+    // gigabytes at start-up), one beside every screen cannot be reached: it is fitted to the
+    // screens before anything is drawn.
+    if (toolBar_->isFloating())
+        toolBar_->setGeometry(KeepOnScreen(toolBar_->geometry()));
     statusBar_->setVisible(profile_.GetInt(section, kStatusBarValue, 1) != 0);
 }
 
@@ -312,7 +319,8 @@ void CMainFrame::ApplyNavBar()
     const int total = std::max(outer_->width(), 1);
     if (catalogPaneVisible_) {
         outer_->SetResizable(true);
-        outer_->setSizes({ReadNavWidth(), total});
+        const PaneSizes columns = CatalogColumnSizes(ReadNavWidth(), total);
+        outer_->setSizes({columns.first, columns.second});
     } else {
         // Before the window is first shown the splitter has no width of its own to keep.
         if (paneSizesApplied_)
@@ -344,11 +352,8 @@ void CMainFrame::OnFitCatalog()
 
 void CMainFrame::ApplyPaneSizes()
 {
-    const int height = inner_->height();
-    int formHeight = ReadNavHeight();
-    if (formHeight > height)
-        formHeight = kDefaultNavHeight;
-    inner_->setSizes({formHeight, std::max(height - formHeight, 0)});
+    const PaneSizes rows = FormRowSizes(ReadNavHeight(), inner_->height(), kDefaultNavHeight);
+    inner_->setSizes({rows.first, rows.second});
     ApplyNavBar();
 }
 

@@ -1,10 +1,19 @@
 // The main window's panes and their saved layout, the splitters' rules, F6, the sections of
 // the form view, and the closing sequence.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include <QAbstractButton>
+#include <QDataStream>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSplitterHandle>
 #include <QTimer>
+#include <QToolBar>
 
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
@@ -126,6 +135,84 @@ TEST_F(FrameLayoutTest, TheCatalogPaneHidesKeepingItsWidthAndTheFormRowKeepsItsH
     profile.WriteInt(section, "Height", 5000);
     CMainFrame* tall = NewFrame();
     EXPECT_EQ(tall->GetInnerSplitter()->sizes().value(0), 240) << "taller than the window";
+}
+
+// A settings file may hold any int as the catalog width or the form height: the splitters get
+// no pane larger than the window, and the device area and the grid keep their room.
+TEST_F(FrameLayoutTest, StoredSizesBeyondTheWindowKeepThePanesInIt)
+{
+    const std::string section = "Windows\\NavBars";
+    struct Case
+    {
+        int width;
+        int height;
+    };
+    const Case cases[] = {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MAX}, {-1, -1}};
+    const auto fits = [](const QList<int>& sizes, int room) {
+        std::int64_t sum = 0;
+        for (const int size : sizes) {
+            if (size < 0)
+                return false;
+            sum += size;
+        }
+        return sum <= room;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " wide, " + std::to_string(c.height) + " high");
+        profile.WriteInt(section, "Width", c.width);
+        profile.WriteInt(section, "Height", c.height);
+        CMainFrame* frame = NewFrame();
+        const CLumeditSplitterWnd* outer = frame->GetOuterSplitter();
+        const CLumeditSplitterWnd* inner = frame->GetInnerSplitter();
+        EXPECT_TRUE(fits(outer->sizes(), outer->width())) << outer->sizes().value(0);
+        EXPECT_TRUE(fits(inner->sizes(), inner->height())) << inner->sizes().value(0);
+        EXPECT_GT(outer->sizes().value(1), 0) << "the device area";
+        EXPECT_GT(inner->sizes().value(1), 0) << "the grid";
+        delete frame;
+        Settle();
+    }
+}
+
+// The tool bar's saved state as Qt 6 writes it keeps, after the bar's name, a byte of shown
+// and orientation bits, its position and size in its line, and two words of floating geometry
+// (the top bit: floating; 16 bits each of position, offset by 0x7FFF, and size). Both words
+// all ones: floating, near 32768,32768 and 65535 pixels high, as a damaged file may have it.
+std::vector<std::uint8_t> FloatingFarAway(const QByteArray& state, const QString& barName)
+{
+    QByteArray name;
+    {
+        QDataStream stream(&name, QIODevice::WriteOnly);
+        stream << barName;
+    }
+    constexpr qsizetype kShownByte = 1;
+    constexpr qsizetype kPositionAndSize = 8;
+    constexpr qsizetype kGeometryWords = 8;
+    const qsizetype at = state.indexOf(name);
+    const qsizetype geometry = at + name.size() + kShownByte + kPositionAndSize;
+    if (at < 0 || geometry + kGeometryWords > state.size())
+        return {};
+    std::vector<std::uint8_t> damaged(state.begin(), state.end());
+    std::fill_n(damaged.begin() + geometry, kGeometryWords, 0xFF);
+    return damaged;
+}
+
+TEST_F(FrameLayoutTest, AFloatingToolBarFromADamagedStateComesBackOnTheScreen)
+{
+    CMainFrame* first = NewFrame();
+    const std::vector<std::uint8_t> damaged =
+        FloatingFarAway(first->saveState(), first->GetToolBar()->objectName());
+    delete first;
+    Settle();
+    ASSERT_FALSE(damaged.empty());
+    profile.WriteBinary("Windows\\ToolBars\\", "State", damaged);
+
+    CMainFrame* frame = NewFrame();
+    const QToolBar* bar = frame->GetToolBar();
+    ASSERT_TRUE(bar->isFloating()) << "the state was taken";
+    const QRect screen = frame->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(bar->geometry()))
+        << bar->geometry().x() << "," << bar->geometry().y() << " " << bar->width() << "x"
+        << bar->height();
 }
 
 TEST_F(FrameLayoutTest, TheSplitterBarsFollowTheirRules)
