@@ -94,9 +94,12 @@ void CLumSettings::LoadSettings(const Profile& profile, std::string_view dataDir
     SetLaunchHelp(ReadBool(profile, kSettingsApplicationSection, "LaunchHelp", true));
 
     const auto readDirectory = [&](const char* name, std::uint32_t defaultNameId) {
-        const std::string path =
-            Canonical(profile.GetString(kSettingsDirectoriesSection, name,
-                                        JoinDirectory(dataDirectory, LoadStr(defaultNameId))));
+        const std::string defaultPath = JoinDirectory(dataDirectory, LoadStr(defaultNameId));
+        std::string stored = profile.GetString(kSettingsDirectoriesSection, name, defaultPath);
+        // An emptied value would put the files wherever the program was started from.
+        if (stored.empty())
+            stored = defaultPath;
+        const std::string path = Canonical(stored);
         EnsureDirectory(path);
         return path;
     };

@@ -31,7 +31,8 @@ public:
     // Reads every value with its default ("HideLUMOWrenAuxChannel" always starts off), then
     // stores each directory in canonical form and creates it when missing, and in the firmware
     // directory one folder per device type. The default directories lie in dataDirectory (the
-    // program hands the user's data directory); a directory stored in the profile is kept.
+    // program hands the user's data directory); a directory stored in the profile is kept,
+    // unless it is empty, which gives the default as a missing one does.
     void LoadSettings(const Profile& profile, std::string_view dataDirectory);
     // Writes the twelve booleans as 0 or 1, then the three directories. False when any write
     // failed.

@@ -123,6 +123,35 @@ TEST_F(SettingsTest, DirectoriesAreCanonicalAndAFileIsNoDirectory)
     EXPECT_EQ(settings.GetFirmwareFilesDirectory(), program + "/FIRMWARE");
 }
 
+// An emptied directory in the settings file would make the paths relative to wherever the
+// program was started from: it reads as the default, as a missing one does, and is stored so.
+TEST_F(SettingsTest, AnEmptyStoredDirectoryGivesTheDefault)
+{
+    const struct
+    {
+        const char* name;
+        const char* folder;
+        std::string (CLumSettings::*get)() const;
+    } directories[] = {
+        {"DeviceCatalogDirectory", "CATALOG", &CLumSettings::GetDeviceCatalogDirectory},
+        {"DeviceFilesDirectory", "SETUPS", &CLumSettings::GetDeviceFilesDirectory},
+        {"FirmwareFilesDirectory", "FIRMWARE", &CLumSettings::GetFirmwareFilesDirectory},
+    };
+    for (const auto& d : directories)
+        profile.WriteString("Settings\\Directories", d.name, "");
+    CLumSettings settings;
+    settings.LoadSettings(profile, program);
+    ASSERT_TRUE(settings.SaveSettings(profile));
+    for (const auto& d : directories) {
+        const std::string expected = program + "/" + d.folder;
+        EXPECT_EQ((settings.*d.get)(), expected) << d.name;
+        EXPECT_TRUE(fs::is_directory(expected)) << d.name;
+        EXPECT_EQ(profile.GetString("Settings\\Directories", d.name, ""), expected) << d.name;
+    }
+    for (unsigned type = 0; type < kDeviceTypeCount; ++type)
+        EXPECT_TRUE(fs::is_directory(program + "/FIRMWARE/" + GetDeviceTypeName(type)));
+}
+
 TEST(SettingsSetterTest, SettersReportChanges)
 {
     CLumSettings settings;
