@@ -21,7 +21,7 @@
 #include "controls/helpcontext.h"
 #include "controls/loadqstring.h"
 #include "editing/commandids.h"
-#include "model/ipaddress.h"
+#include "editing/dlgdevicelogin.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
@@ -282,9 +282,7 @@ QString CMainFrame::ReportLoginRefused(std::uint32_t reasonId)
         if (currentDevice_)
             address = currentDevice_->GetIPAddress();
     }
-    const QString text =
-        LoadQString(IDS_LOGIN_REFUSED)
-            .arg(QString::fromStdString(FormatIPAddress(address)), LoadQString(reasonId));
+    const QString text = LoginRefusedNotice(address, reasonId);
     statusBar_->showMessage(text);
     return text;
 }

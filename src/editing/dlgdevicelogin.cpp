@@ -11,10 +11,17 @@
 #include "controls/controlid.h"
 #include "controls/editnc.h"
 #include "controls/loadqstring.h"
+#include "model/ipaddress.h"
 #include "model/loginentry.h"
 #include "res/stringids.h"
 
 namespace lumo {
+
+QString LoginRefusedNotice(std::uint32_t address, std::uint32_t reasonId)
+{
+    return LoadQString(IDS_LOGIN_REFUSED)
+        .arg(QString::fromStdString(FormatIPAddress(address)), LoadQString(reasonId));
+}
 
 CDlgDeviceLogin::CDlgDeviceLogin(CLoginEntry* login, std::uint32_t address,
                                  std::string_view valueName, Profile* profile, QWidget* parent)

@@ -39,6 +39,10 @@ class CEditNC;
 class CLoginEntry;
 class Profile;
 
+// Why the login is asked for again: the device at address refused it, for the reason of the
+// string table's text reasonId. The main window and the download dialog tell it alike.
+QString LoginRefusedNotice(std::uint32_t address, std::uint32_t reasonId);
+
 class CDlgDeviceLogin : public CHelpDialog
 {
     Q_OBJECT

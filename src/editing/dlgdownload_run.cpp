@@ -216,6 +216,7 @@ bool CDlgDownload::AskForLogin(std::uint32_t address)
 {
     // Without a value name: this login is for the retry only, nothing is stored.
     CDlgDeviceLogin dialog(&m_login, address, std::string_view(), nullptr, this);
+    dialog.SetNotice(LoginRefusedNotice(address, IDS_AUTHENTICATION_FAILED));
     return dialog.exec() == QDialog::Accepted;
 }
 

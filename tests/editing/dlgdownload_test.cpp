@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -181,7 +182,10 @@ TEST_F(DownloadDialogTest, DownloadsToTwoDevicesRetryingARefusedLoginForThatDevi
     int asked = 0;
     bool listFree = false;
     CDlgDownload* owner = dialog.get();
-    WhenModal([&asked, &listFree, owner](QWidget* modal) {
+    const QString refusal =
+        QStringLiteral("The device %1 refused the login: authentication failed.")
+            .arg(QString::fromStdString(FormatIPAddress(refusing.lease.Address())));
+    WhenModal([&asked, &listFree, owner, &refusal](QWidget* modal) {
         // The worker must be able to reach the working copies while the user types.
         std::thread([&] {
             listFree = owner->GetWorkingList().GetLock().TryLock();
@@ -192,6 +196,8 @@ TEST_F(DownloadDialogTest, DownloadsToTwoDevicesRetryingARefusedLoginForThatDevi
         ASSERT_NE(login, nullptr);
         ++asked;
         EXPECT_FALSE(login->GetSaveButton()->isVisible()) << "nothing is stored from here";
+        EXPECT_TRUE(login->GetNoticeLabel()->isVisible()) << "the user learns why";
+        EXPECT_EQ(login->GetNoticeLabel()->text(), refusal);
         EXPECT_EQ(login->GetUserField()->text(), QStringLiteral("admin"));
         login->GetPasswordField()->setText(QStringLiteral("secret"));
         login->accept();
