@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "controls/loadqstring.h"
+#include "platform/specialfile.h"
+#include "res/stringids.h"
+
 namespace lumo {
 namespace {
 
@@ -80,8 +84,17 @@ QString FindProgramFile(const QString& fileName, const QStringList& directories)
     return {};
 }
 
+bool IsSpecialFilePath(const QString& path)
+{
+    return IsSpecialFile(QFile::encodeName(path).toStdString());
+}
+
 bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error)
 {
+    if (IsSpecialFilePath(path)) {
+        error = LoadQString(IDS_NOT_A_REGULAR_FILE);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();

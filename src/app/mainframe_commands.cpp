@@ -21,6 +21,7 @@
 #include "app/lumeditsplitterwnd.h"
 #include "app/mainframe.h"
 #include "controls/helpservice.h"
+#include "controls/loadqstring.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "model/authentry.h"
@@ -28,6 +29,7 @@
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
 #include "qtplatform/qtmessagesink.h"
+#include "res/stringids.h"
 
 namespace lumo {
 namespace {
@@ -327,7 +329,13 @@ void CMainFrame::OnReleaseNotes()
                                     ProgramDataDirectories(programDirectory));
     if (notes.isEmpty())
         notes = QDir(programDirectory).filePath(QString::fromLatin1(kReleaseNotesFile));
-    // Nothing is reported when the notes cannot be opened.
+    // Nothing is reported when the notes cannot be opened. A FIFO in their place is not handed
+    // on: where the desktop opens files through a portal, the opening would wait for a writer.
+    if (IsSpecialFilePath(notes)) {
+        qWarning("LUMOedit: %s: %s", qPrintable(notes),
+                 qPrintable(LoadQString(IDS_NOT_A_REGULAR_FILE)));
+        return;
+    }
     QDesktopServices::openUrl(QUrl::fromLocalFile(notes));
 }
 

@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "app/lumeditapp.h"
+#include "controls/loadqstring.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
+#include "support/watchedfifo.h"
 #include "support/xdgsandbox.h"
 
 namespace lumo {
@@ -201,6 +203,38 @@ TEST(LanguagePack, FirstDirectoryHoldingThePackWins)
     EXPECT_EQ(ProgramDataDirectories(first.path()).front(), first.path());
 }
 
+// The texts' language of a program in programDirectory started with "-l 1031".
+QString GermanStartLanguage(const QString& programDirectory)
+{
+    AppEnvironment environment;
+    environment.programDirectory = programDirectory;
+    CLumeditApp app(environment);
+    app.SetLanguageOption("1031");
+    app.LoadResourceLibrary();
+    return app.GetResourceLanguage();
+}
+
+// Opening a FIFO for reading waits for a writer, and the program would not start: a FIFO in
+// place of a pack is refused unopened, with its reason, and the program starts on its own texts.
+TEST(LanguagePack, AFifoInPlaceOfAPackIsNeverOpened)
+{
+    StringGuard guard{IDS_INTERNAL};
+    const QLocale before;
+    QTemporaryDir program;
+    const QString path = QDir(program.path()).filePath("lumres1031.txt");
+    test::WatchedFifo fifo(path.toStdString());
+    ASSERT_TRUE(fifo.Made());
+
+    LanguagePack pack;
+    QString error;
+    EXPECT_FALSE(LoadLanguagePack(path, pack, error));
+    EXPECT_EQ(error, LoadQString(IDS_NOT_A_REGULAR_FILE));
+    EXPECT_TRUE(pack.texts.empty());
+    EXPECT_EQ(GermanStartLanguage(program.path()), "<internal>");
+    EXPECT_FALSE(fifo.WasOpened());
+    QLocale::setDefault(before);
+}
+
 TEST(LanguagePack, TheApplicationAppliesThePackOfTheChosenLocale)
 {
     StringGuard guard{IDS_INTERNAL, IDS_ABOUT_LUMOEDIT};
@@ -257,12 +291,7 @@ TEST(LanguagePack, WithoutAPackTheProgramsOwnTextsStay)
 {
     const QLocale before;
     QTemporaryDir program;
-    AppEnvironment environment;
-    environment.programDirectory = program.path();
-    CLumeditApp app(environment);
-    app.SetLanguageOption("1031");
-    app.LoadResourceLibrary();
-    EXPECT_EQ(app.GetResourceLanguage(), "<internal>");
+    EXPECT_EQ(GermanStartLanguage(program.path()), "<internal>");
     EXPECT_EQ(LoadStr(IDS_ABOUT_LUMOEDIT), "About LUMOedit");
     QLocale::setDefault(before);
 }

@@ -1,13 +1,21 @@
 // The main window's command table, its one enable rule, the router that asks the views first,
 // and Back and Forward.
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QUrl>
 
 #include "app/commandtable.h"
+#include "app/lumeditapp.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
@@ -18,6 +26,8 @@
 #include "mainframe_fixture.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
+#include "support/watchedfifo.h"
+#include "support/xdgsandbox.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -461,5 +471,53 @@ TEST_F(FrameCommandTest, BackAndForwardShowTheirDevicesInTheWindow)
     EXPECT_EQ(profile.GetInt(kSettingsDevicesSection, "LastDevice", -1), 0);
 }
 
+// The desktop's URL handler as the test sees it: the files handed to it.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::vector<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+// Release Notes hand the notes to the desktop. Where the desktop opens files itself (through a
+// portal), a FIFO in their place would hold the window until a writer came: it is not handed on.
+TEST_F(FrameCommandTest, ReleaseNotesAreHandedOnUnlessAFifoStandsInTheirPlace)
+{
+    for (const bool fifoInPlace : {false, true}) {
+        SCOPED_TRACE(fifoInPlace ? "FIFO" : "file");
+        QTemporaryDir root;
+        const test::XdgSandbox sandbox(root.path());
+        const QString program = QDir(root.path()).filePath("program");
+        ASSERT_TRUE(QDir().mkpath(program));
+        const QString notes = QDir(program).filePath("WHATSNEW.HTML");
+        std::optional<test::WatchedFifo> fifo;
+        if (fifoInPlace) {
+            ASSERT_TRUE(fifo.emplace(notes.toStdString()).Made());
+        } else {
+            QFile file(notes);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        AppEnvironment environment;
+        environment.programDirectory = program;
+        CLumeditApp app(environment);
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        EXPECT_TRUE(NewFrame()->RunCommand(ID_HELP_RELEASE_NOTES));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        if (fifoInPlace) {
+            EXPECT_TRUE(opened.urls.empty());
+            EXPECT_FALSE(fifo->WasOpened());
+        } else {
+            EXPECT_EQ(opened.urls, std::vector<QUrl>{QUrl::fromLocalFile(notes)});
+        }
+    }
+}
+
 } // namespace
 } // namespace lumo::testing_frame
+
+#include "mainframe_commands_test.moc"
