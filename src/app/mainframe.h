@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,8 +145,9 @@ public:
     // given. Without a tree view there is nothing to write, which is no failure.
     bool SaveCatalog(std::string* error = nullptr);
     void LoadCatalog();
-    // Adds the device to the catalog of every main window, saves the catalog and has the
-    // presence poller ask the new device at once.
+    // Adds the devices to the catalog of every main window, saves the catalog once and has the
+    // presence poller ask the new devices at once.
+    void AddDevices(std::span<const CLUMDiscoveryInfo> records);
     void AddDevice(const CLUMDiscoveryInfo& record);
 
     // F6 and Shift+F6.

@@ -110,6 +110,16 @@ void CPSAddDevices::StopDiscovery()
     m_discovery.CloseSocket();
 }
 
+void CPSAddDevices::accept()
+{
+    CHelpSheet::accept();
+    // Also after a page that refused to apply: what the pages before it handed over is added,
+    // as it is when each page adds at once.
+    if (m_mainFrame != nullptr)
+        m_mainFrame->AddDevices(m_adding);
+    m_adding.clear();
+}
+
 void CPSAddDevices::done(int result)
 {
     StopDiscovery();
@@ -154,8 +164,7 @@ void CPSAddDevices::OnSocketReadable()
 
 void CPSAddDevices::AddDevice(const CLUMDiscoveryInfo& record)
 {
-    if (m_mainFrame != nullptr)
-        m_mainFrame->AddDevice(record);
+    m_adding.push_back(record);
 }
 
 } // namespace lumo

@@ -5,7 +5,9 @@
 // thread as its discovery socket becomes readable.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "comm/lumdiscoveryinfo.h"
 #include "comm/lumsessionbase.h"
 #include "controls/helpsheet.h"
 #include "controls/wndtimer.h"
@@ -14,7 +16,6 @@ class QSocketNotifier;
 
 namespace lumo {
 
-class CLUMDiscoveryInfo;
 class CMainFrame;
 class CPPAddDevice;
 class CPPFindDevices;
@@ -32,7 +33,8 @@ public:
     // Broadcast for kBroadcastAddress, else asked directly; the answer of the address asked
     // directly goes to the Add page.
     void SendIdentify(std::uint32_t address);
-    // Through the main window into the catalog of every main window.
+    // Through the main window into the catalog of every main window: the pages hand their
+    // devices over while they apply, and all of them go in together once every page applied.
     void AddDevice(const CLUMDiscoveryInfo& record);
 
     // The page shown last (0 Add, 1 Search), where the next sheet opens.
@@ -46,6 +48,7 @@ public:
     // The discovery socket's local port (0 while closed), where answers arrive.
     std::uint16_t GetDiscoveryPort();
 
+    void accept() override;
     void done(int result) override;
 
 protected:
@@ -66,6 +69,7 @@ private:
     CWndTimer m_timer;
     CLUMSessionBase m_discovery;
     CMainFrame* m_mainFrame;
+    std::vector<CLUMDiscoveryInfo> m_adding;
     // Declared after the session: goes before the socket it watches is closed.
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::uint32_t m_asked = 0; // the address last asked directly, 0 for none

@@ -11,6 +11,7 @@
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "res/stringids.h"
+#include "support/filereplacements.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -151,7 +152,10 @@ TEST_F(AddDevicesTest, TwoChosenDevicesReachEveryWindowAndTheCatalogFile)
     EXPECT_TRUE(page->GetInfoText(CPPBasePage::IDC_INFO_DESCRIPTION).isEmpty());
     ASSERT_TRUE(sheet->GetOkButton()->isEnabled());
 
+    test::FileReplacements saves(CatalogFilePath(AppSettings().GetDeviceCatalogDirectory()));
+    ASSERT_TRUE(saves.Watching());
     sheet->GetOkButton()->click();
+    EXPECT_EQ(saves.Count(), 1u) << "one save holds both devices";
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(sheet->IsDiscoveryOpen()) << "discovery ends with the sheet";
