@@ -136,7 +136,9 @@ void CheckGridLayout(Profile& profile, unsigned type)
                 continue;
             }
             Require(layout.RowDef(info) != nullptr);
-            Require(layout.IsExpanded(info.section) && layout.IsShown(info.section, info.row));
+            const std::vector<std::size_t> hidden = layout.HiddenRows(info.section);
+            Require(layout.IsExpanded(info.section) &&
+                    std::find(hidden.begin(), hidden.end(), info.row) == hidden.end());
         }
         Require(sections == kEditGridSectionCount);
     }

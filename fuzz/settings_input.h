@@ -57,7 +57,8 @@ inline std::vector<Slot> SettingsSlots()
     for (int col = 0; col < kGridColumns; ++col)
         slots.push_back(
             {CEditGridSizes::ColumnSection(kWindowPrefix), CEditGridSizes::ColumnName(col)});
-    for (const EditGridSection& section : EditGridSections()) {
+    for (std::size_t index = 0; index < kEditGridSectionCount; ++index) {
+        const EditGridSection& section = GetEditGridSection(index);
         const std::string key = std::string(kWindowPrefix) + section.registryKey;
         slots.push_back({key, std::string(kShowPrefix) + section.valueName});
         for (const EditGridRow& row : section.rows)
