@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -25,6 +26,8 @@
 #include "grid/gridpartops.h"
 #include "grid/gridthemes.h"
 #include "model/lumsettings.h"
+#include "platform/profile.h"
+#include "platform/specialfile.h"
 #include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -39,6 +42,12 @@ constexpr int kSplashWaitStepMs = 100;
 CLumeditApp* theApp = nullptr;
 
 } // namespace
+
+QString UserSettingsFilePath(const QString& organization, const QString& application)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' +
+           organization + u'/' + application + QStringLiteral(".ini");
+}
 
 void CLumeditApp::SetApplicationNames()
 {
@@ -93,10 +102,7 @@ bool CLumeditApp::InitInstance()
     DeviceImageList();
     ListImageList();
 
-    profile_ = environment_.profilePath.isEmpty()
-                   ? std::make_unique<SettingsProfile>(QString::fromLatin1(kCompanyKey),
-                                                       QString::fromLatin1(kProfileName))
-                   : std::make_unique<SettingsProfile>(environment_.profilePath);
+    OpenProfile();
     LoadSettings();
     SaveSettings();
 
@@ -111,6 +117,8 @@ bool CLumeditApp::InitInstance()
     SetGridHelpHandler([](std::uint32_t contextId) { AppWinHelp(contextId, HELP_CONTEXTPOPUP); });
 
     CMainFrame* frame = CreateMainFrame();
+    if (!refusedSettingsFile_.isEmpty())
+        frame->ReportFileProblem(LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(refusedSettingsFile_));
     if (CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore()) {
         frame->show();
     } else {
@@ -124,6 +132,28 @@ bool CLumeditApp::InitInstance()
         poller_->Start();
     }
     return true;
+}
+
+void CLumeditApp::OpenProfile()
+{
+    const QString path = environment_.profilePath.isEmpty()
+                             ? UserSettingsFilePath(QString::fromLatin1(kCompanyKey),
+                                                    QString::fromLatin1(kProfileName))
+                             : environment_.profilePath;
+    // The settings file is read while the profile is made: a FIFO there would hold the start
+    // for as long as nobody writes into it, and it must not be written over either.
+    if (IsSpecialFile(QFile::encodeName(path).toStdString())) {
+        refusedSettingsFile_ = path;
+        profile_ = std::make_unique<MemoryProfile>();
+        settingsFile_ = nullptr;
+        return;
+    }
+    auto settings = environment_.profilePath.isEmpty()
+                        ? std::make_unique<SettingsProfile>(QString::fromLatin1(kCompanyKey),
+                                                            QString::fromLatin1(kProfileName))
+                        : std::make_unique<SettingsProfile>(environment_.profilePath);
+    settingsFile_ = settings.get();
+    profile_ = std::move(settings);
 }
 
 void CLumeditApp::CloseRemainingFrames()
@@ -154,7 +184,8 @@ int CLumeditApp::ExitInstance(int exitCode)
     }
     if (profile_) {
         SaveSettings();
-        profile_->Flush();
+        if (settingsFile_)
+            settingsFile_->Flush();
     }
     if (splash_) {
         splash_->Hide();

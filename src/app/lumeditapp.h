@@ -36,6 +36,10 @@ struct AppEnvironment
     static AppEnvironment FromApplication();
 };
 
+// The user's settings file of organization/application, where QSettings keeps it, known without
+// opening it.
+QString UserSettingsFilePath(const QString& organization, const QString& application);
+
 class CLumeditApp final : public CMultiTopApp
 {
     Q_OBJECT
@@ -95,10 +99,16 @@ public:
     void WinHelpInternal(std::uint32_t helpId, std::uint32_t command);
 
 private:
+    // The settings, from their file unless that file is no regular file.
+    void OpenProfile();
     void CloseRemainingFrames();
 
     AppEnvironment environment_;
-    std::unique_ptr<SettingsProfile> profile_;
+    std::unique_ptr<Profile> profile_;
+    // The profile when it is kept in the settings file, null while it lives in memory only.
+    SettingsProfile* settingsFile_ = nullptr;
+    // The settings file that was refused, to tell the user once the window shows.
+    QString refusedSettingsFile_;
     QString languageOption_;
     QString resourceLanguage_;
     std::uint32_t locale_ = 0;

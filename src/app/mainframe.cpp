@@ -375,6 +375,11 @@ void CMainFrame::LoadCatalog()
 
 void CMainFrame::ReportCatalogProblem(const QString& text)
 {
+    ReportFileProblem(text);
+}
+
+void CMainFrame::ReportFileProblem(const QString& text)
+{
     auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text,
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

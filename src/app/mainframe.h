@@ -95,6 +95,8 @@ public:
     std::uint16_t GetLoginRights() const override;
     void SetNewWindowDevice(std::uint32_t key) override;
     void ReportCatalogProblem(const QString& text) override;
+    // A warning about one of the program's files, shown once the window is on screen.
+    void ReportFileProblem(const QString& text);
 
     // Commands. The router: with state null runs the command, else fills state in; true when
     // some target handled it.

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QWhatsThis>
@@ -143,6 +146,42 @@ TEST_F(LumeditAppTest, AnUnusableRuntimeFolderStillStartsTheProgram)
     ASSERT_NE(app.GetMainWindow(), nullptr);
     EXPECT_TRUE(app.GetMainWindow()->isVisible());
     app.ExitInstance();
+}
+
+TEST_F(LumeditAppTest, ASettingsFileThatIsAFifoIsNeitherOpenedNorReplaced)
+{
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("config")));
+    const QByteArray fifo = QFile::encodeName(environment.profilePath);
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+    // Opening the FIFO for reading would wait here for a writer that never comes.
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.GetMainWindow(), nullptr);
+    EXPECT_TRUE(app.GetMainWindow()->isVisible());
+    QMessageBox* told = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&told] {
+        told = FindTopLevel<QMessageBox>();
+        return told != nullptr;
+    }));
+    EXPECT_TRUE(told->text().contains(environment.profilePath)) << told->text().toStdString();
+    told->close();
+
+    // The settings still work for this run, and the end of the run writes nothing there.
+    app.GetProfile().WriteInt("Test", "Value", 7);
+    EXPECT_EQ(app.GetProfile().GetInt("Test", "Value", 0), 7);
+    app.ExitInstance();
+    struct stat after{};
+    ASSERT_EQ(::stat(fifo.constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+}
+
+TEST(LumeditAppSettings, TheUserSettingsFileIsWhereTheSettingsKeepIt)
+{
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Rzmyzg"),
+                             QStringLiteral("LUMOedit"));
+    EXPECT_EQ(UserSettingsFilePath(QStringLiteral("Rzmyzg"), QStringLiteral("LUMOedit")),
+              settings.fileName());
 }
 
 TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
