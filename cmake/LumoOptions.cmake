@@ -13,7 +13,6 @@ if(LUMO_SANITIZE)
                                                 -fno-sanitize-recover=all)
   target_link_options(lumo_options INTERFACE -fsanitize=${LUMO_SANITIZE})
 endif()
-target_include_directories(lumo_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 # Fuzz builds instrument every library for coverage; only the fuzz targets link the fuzzer main.
 if(LUMO_FUZZ)
   target_compile_options(lumo_options INTERFACE -fsanitize=fuzzer-no-link)

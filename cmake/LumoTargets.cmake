@@ -1,5 +1,32 @@
+# Layering by what a library can include. Includes name a folder below src/ ("model/lumdevice.h").
+# No library gets src/ itself as an include directory: each gets an include root of its own in
+# the build tree that holds only its folder (a symbolic link to the source folder), and passes it
+# on to whatever links it. A library therefore finds its own headers and those of the libraries
+# it links, that is of the layers below it (docs/layers.md), and an include of a layer above it
+# fails to build. The layer check (cmake/LumoLayerCheck.cmake) proves that it does.
+set(LUMO_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
+
+# _lumo_include_root(name scope entries...): makes the include root of library name hold the
+# entries (paths below src/: a folder, or single headers of a folder) and hands it to the
+# library's users with scope (PUBLIC, or INTERFACE for an interface library).
+function(_lumo_include_root name scope)
+  set(root ${LUMO_INCLUDE_ROOTS}/${name})
+  foreach(entry ${ARGN})
+    get_filename_component(parent ${root}/${entry} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${entry} ${root}/${entry} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} ${scope} ${root})
+endfunction()
+
+# The folder below src/ that the calling CMakeLists.txt builds ("model", "app/catalog").
+function(_lumo_source_folder out)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
 # lumo_add_library(name DEPS ...): a static library of every .cpp in the calling folder but the
-# folder's plain files (lumo_add_plain_library).
+# folder's plain files (lumo_add_plain_library), seeing the folder's headers and those of DEPS.
 # A folder that has no sources yet becomes an interface library, so the layering already holds.
 function(lumo_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -8,23 +35,42 @@ function(lumo_add_library name)
   if(plain)
     list(REMOVE_ITEM sources ${plain})
   endif()
+  _lumo_source_folder(folder)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC lumo_options ${ARG_DEPS})
+    _lumo_include_root(${name} PUBLIC ${folder})
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE lumo_options ${ARG_DEPS})
+    _lumo_include_root(${name} INTERFACE ${folder})
   endif()
 endfunction()
 
 # lumo_add_plain_library(name SOURCES ... DEPS ...): the plain files (no Qt) of a widget folder,
 # such as its readers of values stored in the profile, as a core library that core-only builds
-# (the sanitizer and fuzz builds) also make; the folder's own library links it.
+# (the sanitizer and fuzz builds) also make; the folder's own library links it. It sees the
+# headers of its own sources (x.h beside each x.cpp) and those of DEPS, never the rest of its
+# folder, so a plain file cannot come to need a widget.
 function(lumo_add_plain_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  _lumo_source_folder(folder)
+  set(headers "")
+  foreach(source ${ARG_SOURCES})
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${source})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      list(APPEND headers ${folder}/${header})
+    endif()
+  endforeach()
+  # A header that left the plain list must not stay reachable through an old link.
+  file(GLOB old_links ${LUMO_INCLUDE_ROOTS}/${name}/${folder}/*)
+  if(old_links)
+    file(REMOVE ${old_links})
+  endif()
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC lumo_options ${ARG_DEPS})
+  _lumo_include_root(${name} PUBLIC ${headers})
   set_property(DIRECTORY APPEND PROPERTY LUMO_PLAIN_SOURCES ${ARG_SOURCES})
 endfunction()
 

@@ -13,7 +13,7 @@
 #include "grid/gridinfo.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridthemeadapter.h"
-#include "model/textutil.h"
+#include "grid/gridthemes.h"
 
 namespace lumo {
 namespace {

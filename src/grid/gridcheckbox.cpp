@@ -14,7 +14,6 @@
 #include "grid/gridsyscolors.h"
 #include "grid/gridthemeadapter.h"
 #include "grid/gridthemes.h"
-#include "model/textutil.h"
 
 namespace lumo {
 namespace {

@@ -43,6 +43,14 @@ constexpr int GTS_SELECTEDCURRENT = 6;
 constexpr int GTS_THIRDSTATE = 8;
 constexpr int GTS_PRESSED = 16;
 
+// The state code of a cell, button or check box that is selected and/or current.
+constexpr int CombineModeFlags(bool selected, bool current)
+{
+    if (selected)
+        return current ? GTS_SELECTEDCURRENT : GTS_SELECTED;
+    return current ? GTS_CURRENT : GTS_NORMAL;
+}
+
 // Edge kinds and flags of DrawEdge (flags: sides 1 left, 2 top, 4 right, 8 bottom).
 constexpr unsigned GTEDGE_ETCHED = 6;
 constexpr unsigned GTEDGE_BUMP = 9;

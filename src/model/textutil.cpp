@@ -90,11 +90,4 @@ std::string FormatMsRange(std::uint32_t min, std::uint32_t max, std::string_view
     return FormatMs(min, unit) + " / " + FormatMs(max, unit);
 }
 
-int CombineModeFlags(bool a, bool b)
-{
-    if (a)
-        return b ? 6 : 4;
-    return b ? 2 : 1;
-}
-
 } // namespace lumo

@@ -31,7 +31,4 @@ std::string FormatMs(std::uint32_t milliseconds, std::string_view unit = {});
 std::string FormatUnsignedRange(std::uint32_t min, std::uint32_t max, std::string_view unit = {});
 std::string FormatMsRange(std::uint32_t min, std::uint32_t max, std::string_view unit = {});
 
-// The grid's visual-style state code of a cell: 6 both, 4 only a, 2 only b, 1 neither.
-int CombineModeFlags(bool a, bool b);
-
 } // namespace lumo

@@ -37,6 +37,14 @@ QImage SentinelImage()
     return image;
 }
 
+TEST(GridThemeStates, SelectedAndCurrentGiveTheStateCode)
+{
+    EXPECT_EQ(CombineModeFlags(true, true), 6);
+    EXPECT_EQ(CombineModeFlags(true, false), 4);
+    EXPECT_EQ(CombineModeFlags(false, true), 2);
+    EXPECT_EQ(CombineModeFlags(false, false), 1);
+}
+
 TEST_F(GridThemesTest, SwitchedOffNothingDrawsAndNothingLoads)
 {
     QImage image = SentinelImage();

@@ -107,13 +107,5 @@ TEST(FormatNumbers, UnsignedAndMillisecondsWithUnits)
     EXPECT_EQ(FormatMsRange(2500, 0, "s"), "2.5 s / -");
 }
 
-TEST(CombineModeFlags, GivesTheThemeStateCodes)
-{
-    EXPECT_EQ(CombineModeFlags(true, true), 6);
-    EXPECT_EQ(CombineModeFlags(true, false), 4);
-    EXPECT_EQ(CombineModeFlags(false, true), 2);
-    EXPECT_EQ(CombineModeFlags(false, false), 1);
-}
-
 } // namespace
 } // namespace lumo

@@ -1,0 +1,83 @@
+# Runs one half of the layer check (cmake/LumoLayerCheck.cmake) as a script:
+#   -DMODE=probes -DBUILD_DIR=<build tree> -DPROBES=<probes.txt> -DGENERATOR=<generator>
+#     compiles every probe and holds each to what it expects: ALLOWED compiles, FORBIDDEN fails
+#     because its one header is not found.
+#   -DMODE=names -DSOURCE_DIR=<src>
+#     holds every include in quotes to the form "folder/file" with a folder of src/.
+cmake_minimum_required(VERSION 3.25)
+
+set(failures "")
+
+if(MODE STREQUAL "probes")
+  file(STRINGS ${PROBES} probes)
+  # Stale objects would answer for a probe that no longer compiles.
+  foreach(probe ${probes})
+    string(REPLACE "|" ";" fields "${probe}")
+    list(GET fields 3 object)
+    file(REMOVE ${object})
+  endforeach()
+  # Keep going past the failures that the forbidden probes are there to make.
+  if(GENERATOR MATCHES "Ninja")
+    set(keep_going -k 0)
+  else()
+    set(keep_going -k)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target lumo_layer_probes
+                          --parallel 2 -- ${keep_going}
+                  OUTPUT_VARIABLE log ERROR_VARIABLE log_errors)
+  string(APPEND log "${log_errors}")
+  set(checked 0)
+  foreach(probe ${probes})
+    string(REPLACE "|" ";" fields "${probe}")
+    list(GET fields 0 expect)
+    list(GET fields 1 header)
+    list(GET fields 2 source)
+    list(GET fields 3 object)
+    string(REGEX REPLACE "__.*" "" library "${source}")
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" header_pattern "${header}")
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" source_pattern "${source}")
+    set(not_found
+        "${source_pattern}:[0-9]+:[0-9]+: fatal error: '?${header_pattern}'?(: No such file| file not found)")
+    if(expect STREQUAL "ALLOWED")
+      if(NOT EXISTS ${object})
+        string(APPEND failures "${library} cannot include ${header}, which its layer may\n")
+      endif()
+    elseif(EXISTS ${object})
+      string(APPEND failures "${library} can include ${header}, which is above its layer\n")
+    elseif(NOT log MATCHES "${not_found}")
+      string(APPEND failures "${library} including ${header} failed, but not for want of it\n")
+    endif()
+    math(EXPR checked "${checked} + 1")
+  endforeach()
+  if(checked EQUAL 0)
+    message(FATAL_ERROR "no probes in ${PROBES}")
+  endif()
+  if(failures)
+    message("${log}")
+  endif()
+  message("${checked} includes probed")
+elseif(MODE STREQUAL "names")
+  set(folders platform res model comm qtplatform controls grid editing app)
+  list(JOIN folders "|" folder_pattern)
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+  foreach(file ${sources})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" name "${line}")
+      # The generated string table lies in the build tree beside its library.
+      if(name STREQUAL "all_strings.inc")
+        continue()
+      endif()
+      if(NOT name MATCHES "^(${folder_pattern})/" OR name MATCHES "(^|/)\\.\\.?/")
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        string(APPEND failures "${shown}: #include \"${name}\" does not name its folder\n")
+      endif()
+    endforeach()
+  endforeach()
+else()
+  message(FATAL_ERROR "MODE must be probes or names")
+endif()
+
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
