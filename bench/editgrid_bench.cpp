@@ -35,6 +35,8 @@ class Frame : public lumo::IFrameContext
 {
 public:
     lumo::CLUMDevice* GetCurrentDevice() const override { return device; }
+    // The measured device is listed in the program's list.
+    lumo::CLUMDeviceList& GetDeviceList() const override { return lumo::GlobalDeviceList(); }
     lumo::CDeviceLogin& GetLoginState() override { return login; }
     bool IsLoggedIn() const override { return true; }
     std::string GetProfileSection(std::string_view suffix) const override

@@ -213,7 +213,7 @@ void BM_SendAllDialog50(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         ChangeEveryDevice(++round);
-        CDlgSendChanges dialog(0, profile, AppSettings());
+        CDlgSendChanges dialog(0, GlobalDeviceList(), profile, AppSettings());
         dialog.show();
         if (!Pump([&] { return dialog.GetFlagGrid() != nullptr; })) {
             state.SkipWithError("the changes were not shown");
@@ -264,7 +264,7 @@ void BM_FirmwareDialog10(benchmark::State& state)
     const double designed = DesignedPacingSeconds(kImageSize, kFirmwareDevices);
     double total = 0;
     for (auto _ : state) {
-        CDlgDownload dialog(0, profile);
+        CDlgDownload dialog(0, GlobalDeviceList(), profile);
         dialog.show();
         dialog.GetFileCombo()->setEditText(QString::fromStdString(image));
         for (int row = 0; row < dialog.GetDeviceList()->GetItemCount(); ++row)

@@ -189,7 +189,7 @@ CActivityStatusBar::DevicePaneState CActivityStatusBar::GetDevicePaneState() con
     state.image = kImageNoDevice;
     const bool loggedIn = owner_ && owner_->IsLoggedIn();
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(owner_));
         if (CLUMDevice* device = owner_ ? owner_->GetCurrentDevice() : nullptr) {
             address = device->GetIPAddress();
             state.image = static_cast<int>(device->GetImageIndex());

@@ -34,7 +34,8 @@ FrameDialogs ProgramDialogs()
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         if (!frame)
             return;
-        CDlgManagePasswords dialog(&devices, valueName, frame->GetProfile(), parent);
+        CDlgManagePasswords dialog(&devices, frame->GetDeviceList(), valueName, frame->GetProfile(),
+                                   parent);
         dialog.exec();
     };
     // Both have no parent: Send Changes runs while every main window is disabled, which would
@@ -43,7 +44,8 @@ FrameDialogs ProgramDialogs()
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         if (!frame)
             return;
-        CDlgSendChanges dialog(address, frame->GetProfile(), frame->GetSettings());
+        CDlgSendChanges dialog(address, frame->GetDeviceList(), frame->GetProfile(),
+                               frame->GetSettings());
         CenterOver(dialog, parent);
         dialog.exec();
     };
@@ -51,7 +53,7 @@ FrameDialogs ProgramDialogs()
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         if (!frame)
             return;
-        CDlgDownload dialog(address, frame->GetProfile());
+        CDlgDownload dialog(address, frame->GetDeviceList(), frame->GetProfile());
         CenterOver(dialog, parent);
         dialog.exec();
     };

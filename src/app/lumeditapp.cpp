@@ -25,6 +25,7 @@
 #include "editing/clipboard.h"
 #include "grid/gridpartops.h"
 #include "grid/gridthemes.h"
+#include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "platform/specialfile.h"
@@ -279,7 +280,7 @@ void CLumeditApp::WakePresencePoller()
 
 CMainFrame* CLumeditApp::CreateMainFrame()
 {
-    auto* frame = new CMainFrame(*profile_, Frames());
+    auto* frame = new CMainFrame(*profile_, Frames(), GlobalDeviceList());
     std::erase_if(madeFrames_, [](const QPointer<CMainFrame>& made) { return made.isNull(); });
     madeFrames_.emplace_back(frame);
     connect(frame, &CMainFrame::AppCommand, this, &CLumeditApp::OnCommand);

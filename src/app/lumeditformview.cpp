@@ -49,8 +49,8 @@ QString PortTitle(std::uint32_t patternId, long long port)
 
 } // namespace
 
-CLumeditFormView::CLumeditFormView(Profile& profile, QWidget* parent)
-    : QScrollArea(parent), profile_(profile)
+CLumeditFormView::CLumeditFormView(Profile& profile, CLUMDeviceList& devices, QWidget* parent)
+    : QScrollArea(parent), profile_(profile), session_(devices, AppSettings())
 {
     MarkNoticeTarget(this);
     setFrameShape(QFrame::NoFrame);
@@ -130,7 +130,7 @@ void CLumeditFormView::ChangeDevice(bool autoConnect)
 {
     UpdatePages(kChangeAll, 0);
 
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(frame_));
     CLUMDevice* device = GetCurrentDevice();
     const std::uint32_t address = device ? device->GetIPAddress() : 0;
     CDeviceLogin login;
@@ -190,7 +190,7 @@ void CLumeditFormView::ClearPTCounters(std::uint32_t port)
 
 CLumeditFormView::SectionState CLumeditFormView::ReadSectionState() const
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(frame_));
     const CLUMDevice* device = GetCurrentDevice();
     SectionState state;
     state.portZeroTitle = CDlgPT::GetSectionTitle(device, 0);

@@ -37,7 +37,9 @@ public:
     // The system's window-edge size: the margin left around a control scrolled into view.
     static constexpr int kEdge = 2;
 
-    explicit CLumeditFormView(Profile& profile, QWidget* parent = nullptr);
+    // devices: the list of known devices that the session reads and writes under its lock;
+    // it outlives the view.
+    CLumeditFormView(Profile& profile, CLUMDeviceList& devices, QWidget* parent = nullptr);
     ~CLumeditFormView() override;
 
     // The owning main window: its context, where the session posts to it, and the list of
@@ -105,7 +107,7 @@ private:
     bool pagesCreated_ = false;
     std::unique_ptr<IFormPages> pages_;
     std::unique_ptr<CSubDlgManager> manager_;
-    CLUMSession session_{GlobalDeviceList(), AppSettings()};
+    CLUMSession session_;
     CSessionThread thread_{session_};
 };
 

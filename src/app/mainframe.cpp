@@ -69,8 +69,9 @@ int CatalogContentWidth(QTreeWidget& tree)
 
 } // namespace
 
-CMainFrame::CMainFrame(Profile& profile, CFrameList& frames, QWidget* parent)
-    : QMainWindow(parent), profile_(profile), frames_(frames),
+CMainFrame::CMainFrame(Profile& profile, CFrameList& frames, CLUMDeviceList& devices,
+                       QWidget* parent)
+    : QMainWindow(parent), profile_(profile), frames_(frames), devices_(devices),
       sink_(std::make_unique<QtMessageSink>(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -128,9 +129,9 @@ bool CMainFrame::OnCreateClient()
     inner_ = new CLumeditSplitterWnd(Qt::Vertical);
     inner_->setObjectName(QStringLiteral("InnerSplitter"));
 
-    formView_ = new CLumeditFormView(profile_);
+    formView_ = new CLumeditFormView(profile_, devices_);
     gridView_ = new CLumeditGridView;
-    treeView_ = new CLumeditTreeView(profile_, GlobalDeviceList());
+    treeView_ = new CLumeditTreeView(profile_, devices_);
     inner_->addWidget(formView_);
     inner_->addWidget(gridView_);
     inner_->setStretchFactor(0, 0);

@@ -37,6 +37,7 @@ namespace lumo {
 
 class CActivityStatusBar;
 class CLUMDiscoveryInfo;
+class CLUMDeviceList;
 class CLUMONode;
 class CLumeditFormView;
 class CLumeditGridView;
@@ -55,9 +56,12 @@ public:
     static constexpr int kStatusBarMinHeight = 24;
     static constexpr int kLogoutWaitMs = 1000;
 
-    // Registers in frames at once, builds the bars and panes, loads the catalog and starts the
-    // session; the device to show first is asked for with a posted UWM_SHOW_DEVICE.
-    CMainFrame(Profile& profile, CFrameList& frames, QWidget* parent = nullptr);
+    // Registers in frames at once, builds the bars and panes, loads the catalog into devices
+    // and starts the session; the device to show first is asked for with a posted
+    // UWM_SHOW_DEVICE. devices is the list of known devices that every main window shares; it
+    // outlives the window.
+    CMainFrame(Profile& profile, CFrameList& frames, CLUMDeviceList& devices,
+               QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     std::uint32_t GetFrameIndex() const;
@@ -79,6 +83,7 @@ public:
 
     // IFrameContext and ICatalogFrame
     CLUMDevice* GetCurrentDevice() const override { return currentDevice_; }
+    CLUMDeviceList& GetDeviceList() const override { return devices_; }
     CDeviceLogin& GetLoginState() override { return login_; }
     const CDeviceLogin& GetLoginState() const { return login_; }
     bool IsLoggedIn() const override { return login_.IsLoggedIn(); }
@@ -288,6 +293,7 @@ private:
 
     Profile& profile_;
     CFrameList& frames_;
+    CLUMDeviceList& devices_;
     std::unique_ptr<QtMessageSink> sink_;
     CActivityStatusBar* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -53,7 +53,7 @@ void CMainFrame::OnPasteSpecial()
     // The dialog works on copies; the device may change or go while it is open.
     std::unique_ptr<CLUMDevice> target;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (currentDevice_ == nullptr)
             return;
         target = std::make_unique<CLUMDevice>(*currentDevice_);

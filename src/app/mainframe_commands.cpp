@@ -95,8 +95,7 @@ bool CMainFrame::OwnCmdMsg(std::uint32_t commandId, CommandState* state)
 
 bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const
 {
-    CLUMDeviceList& devices = GlobalDeviceList();
-    CAutoLock lock(devices.GetLock());
+    CAutoLock lock(devices_.GetLock());
     const CLUMDevice* device = currentDevice_;
     const bool addressed = device && device->GetIPAddress() != 0;
     const bool loggedIn = IsLoggedIn();
@@ -142,7 +141,7 @@ bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const
         return device && device->IsAnyChanged();
     case ID_CHANGES_SEND_ALL:
     case ID_CHANGES_ABORT_ALL:
-        return devices.FindFirstChanged() != nullptr;
+        return devices_.FindFirstChanged() != nullptr;
     case ID_EDIT_UNDO:
         return device && device->CanUndo();
     case ID_EDIT_REDO:
@@ -295,15 +294,14 @@ void CMainFrame::ScheduleCommandUpdate()
 
 CMainFrame::DeviceCommandInputs CMainFrame::ReadDeviceCommandInputs() const
 {
-    CLUMDeviceList& devices = GlobalDeviceList();
-    CAutoLock lock(devices.GetLock());
+    CAutoLock lock(devices_.GetLock());
     DeviceCommandInputs inputs;
     if (const CLUMDevice* device = currentDevice_) {
         inputs.currentChanged = device->IsAnyChanged();
         inputs.canUndo = device->CanUndo();
         inputs.canRedo = device->CanRedo();
     }
-    inputs.anyChanged = inputs.currentChanged || devices.FindFirstChanged() != nullptr;
+    inputs.anyChanged = inputs.currentChanged || devices_.FindFirstChanged() != nullptr;
     return inputs;
 }
 
@@ -314,9 +312,8 @@ bool CMainFrame::CanPasteIntoGrid() const
 
 bool CMainFrame::HasPendingChanges() const
 {
-    CLUMDeviceList& devices = GlobalDeviceList();
-    CAutoLock lock(devices.GetLock());
-    return devices.FindFirstChanged() != nullptr;
+    CAutoLock lock(devices_.GetLock());
+    return devices_.FindFirstChanged() != nullptr;
 }
 
 void CMainFrame::OnReleaseNotes()

@@ -54,7 +54,7 @@ void CMainFrame::OnAdd()
 
 std::uint32_t CMainFrame::CurrentAddress() const
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(devices_.GetLock());
     return currentDevice_ ? currentDevice_->GetIPAddress() : 0;
 }
 
@@ -68,11 +68,10 @@ void CMainFrame::RemoveDevice(std::uint32_t key)
 {
     if (key < kFirstDeviceKey)
         return;
-    CLUMDeviceList& devices = GlobalDeviceList();
     bool changed = false;
     {
-        CAutoLock lock(devices.GetLock());
-        const CLUMDevice* device = devices.FindByKey(key);
+        CAutoLock lock(devices_.GetLock());
+        const CLUMDevice* device = devices_.FindByKey(key);
         if (!device)
             return;
         changed = device->IsAnyChanged();
@@ -80,7 +79,7 @@ void CMainFrame::RemoveDevice(std::uint32_t key)
     if (changed && !AskYesNo(IDS_REMOVE_CHANGED_DEVICE_QUESTION))
         return;
     frames_.SendToAllFrames(UWM_DEVICE_REMOVED, key, 0);
-    devices.Remove(key);
+    devices_.Remove(key);
     SaveCatalogAfterChange();
 }
 
@@ -117,13 +116,13 @@ void CMainFrame::OnAbort()
 
 CLUMDevice* CMainFrame::DeviceOrCurrent(std::uint32_t address) const
 {
-    return address == 0 ? currentDevice_ : GlobalDeviceList().FindByKey(address);
+    return address == 0 ? currentDevice_ : devices_.FindByKey(address);
 }
 
 void CMainFrame::DiscardChanges(std::uint32_t address)
 {
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         CLUMDevice* device = DeviceOrCurrent(address);
         if (!device)
             return;
@@ -136,7 +135,7 @@ bool CMainFrame::AbandonPendingChanges(std::uint32_t address)
 {
     bool changed = false;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         const CLUMDevice* device = DeviceOrCurrent(address);
         changed = device && device->IsAnyChanged();
     }
@@ -158,9 +157,8 @@ void CMainFrame::OnAbortAll()
     if (!AskYesNo(IDS_ABORT_ALL_DEVICES_QUESTION))
         return;
     {
-        CLUMDeviceList& devices = GlobalDeviceList();
-        CAutoLock lock(devices.GetLock());
-        while (CLUMDevice* device = devices.FindFirstChanged())
+        CAutoLock lock(devices_.GetLock());
+        while (CLUMDevice* device = devices_.FindFirstChanged())
             device->DiscardChanges();
     }
     PostRefreshToAllFrames();
@@ -180,7 +178,7 @@ void CMainFrame::StepUndo(bool redo)
 {
     std::uint32_t address = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (!currentDevice_ || !(redo ? currentDevice_->Redo() : currentDevice_->Undo()))
             return;
         address = currentDevice_->GetIPAddress();

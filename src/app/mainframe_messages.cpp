@@ -166,7 +166,7 @@ void CMainFrame::SelectNode(CLUMONode* node)
         treeView_->setFocus();
     }
 
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(devices_.GetLock());
     CLUMDevice* device = node->GetDevice();
     const std::uint32_t address = device ? device->GetIPAddress() : 0;
     if (GetFrameIndex() == 0)
@@ -224,13 +224,12 @@ std::uint16_t CMainFrame::GetLoginRights() const
 void CMainFrame::OnLoggedIn(std::uint32_t address, std::uint16_t rights)
 {
     {
-        CLUMDeviceList& devices = GlobalDeviceList();
-        CAutoLock lock(devices.GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (currentDevice_ && currentDevice_->GetIPAddress() == address) {
             login_.SetLoggedIn(true);
             login_.SetRights(rights, true);
         }
-        if (CLUMDevice* device = devices.FindByKey(address))
+        if (CLUMDevice* device = devices_.FindByKey(address))
             device->GetLogin()->SetRights(rights, true);
     }
     // The tree's mark and the status bar follow the new state.
@@ -240,7 +239,7 @@ void CMainFrame::OnLoggedIn(std::uint32_t address, std::uint16_t rights)
 void CMainFrame::OnLoggedOut(std::uint32_t address, std::uint32_t reasonId)
 {
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (currentDevice_ && currentDevice_->GetIPAddress() == address) {
             login_.SetLoggedIn(false);
             login_.SetStatusText(LoadStr(reasonId));
@@ -253,7 +252,7 @@ void CMainFrame::OnDeviceChanged(std::uint32_t address, std::uint32_t mask)
 {
     bool shown = false;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         shown = currentDevice_ && currentDevice_->GetIPAddress() == address;
     }
     // The views copy what they show under the lock themselves: the session threads do not
@@ -278,7 +277,7 @@ QString CMainFrame::ReportLoginRefused(std::uint32_t reasonId)
 {
     std::uint32_t address = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (currentDevice_)
             address = currentDevice_->GetIPAddress();
     }
@@ -326,7 +325,7 @@ void CMainFrame::OnSessionStatus(WPARAM code, LPARAM value)
 void CMainFrame::OnRefresh()
 {
     formView_->Refresh();
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(devices_.GetLock());
     if (currentDevice_)
         PostMessage(UWM_DEVICE_CHANGED, currentDevice_->GetIPAddress(),
                     static_cast<LPARAM>(kEverything));
@@ -339,7 +338,7 @@ void CMainFrame::OnChangeUser(const QString& notice)
         return;
     std::uint32_t address = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (!currentDevice_) {
             formView_->Disconnect();
             return;
@@ -355,7 +354,7 @@ void CMainFrame::OnChangeUser(const QString& notice)
         return;
     {
         // The device may have been removed while the dialog was open.
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (!currentDevice_ || currentDevice_->GetIPAddress() != address)
             return;
         *currentDevice_->GetLogin() = login_;
@@ -400,7 +399,7 @@ void CMainFrame::OnDeviceRemoved(std::uint32_t address)
 {
     ClearHistory();
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         if (currentDevice_ && currentDevice_->GetIPAddress() == address) {
             currentNode_ = nullptr;
             currentDevice_ = nullptr;

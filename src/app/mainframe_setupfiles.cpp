@@ -68,7 +68,7 @@ std::string CMainFrame::GetDeviceFilesFolder() const
 {
     std::uint32_t address = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         address = currentDevice_ ? currentDevice_->GetIPAddress() : 0;
     }
     if (address == 0)
@@ -104,7 +104,7 @@ void CMainFrame::OnFileSave()
         CLUMDevice device;
         bool shown = false;
         {
-            CAutoLock lock(GlobalDeviceList().GetLock());
+            CAutoLock lock(devices_.GetLock());
             if (currentDevice_) {
                 device = *currentDevice_;
                 shown = true;
@@ -169,7 +169,7 @@ bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint3
     if (applyMode) {
         CLUMDevice loaded;
         {
-            CAutoLock lock(GlobalDeviceList().GetLock());
+            CAutoLock lock(devices_.GetLock());
             if (currentDevice_)
                 loaded = *currentDevice_;
         }
@@ -219,7 +219,7 @@ bool CMainFrame::OpenSetupFile(const std::string& path, const std::string& conte
     // may hold pending changes of its own, and they go only when the user says so.
     bool fileDeviceShown = false;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         fileDeviceShown = currentDevice_ && currentDevice_->GetIPAddress() == address;
     }
     if (!fileDeviceShown && !AbandonPendingChanges(address))
@@ -232,8 +232,8 @@ bool CMainFrame::OpenSetupFile(const std::string& path, const std::string& conte
     bool listed = false;
     bool current = false;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
-        listed = GlobalDeviceList().FindByKey(address) != nullptr;
+        CAutoLock lock(devices_.GetLock());
+        listed = devices_.FindByKey(address) != nullptr;
         current = currentDevice_ && currentDevice_->GetIPAddress() == address;
     }
     if (!listed) {
@@ -251,7 +251,7 @@ bool CMainFrame::OpenSetupFile(const std::string& path, const std::string& conte
 
     bool opened = false;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(devices_.GetLock());
         // Only the file's own device ever takes its values; it keeps its login and state, and
         // the file's values become its own, not pending.
         if (currentDevice_ && currentDevice_->GetIPAddress() == address) {

@@ -155,8 +155,9 @@ void CPSAddDevices::OnSocketReadable()
         return;
     }
     {
-        CAutoLock hold(GlobalDeviceList().GetLock());
-        if (GlobalDeviceList().FindByKey(from) != nullptr)
+        const CLUMDeviceList& devices = m_mainFrame->GetDeviceList();
+        CAutoLock hold(devices.GetLock());
+        if (devices.FindByKey(from) != nullptr)
             return;
     }
     m_findPage->AddOrUpdate(record);

@@ -37,7 +37,7 @@ bool CClipBoard::CopyFromView(CEditGrid* grid)
 {
     if (grid == nullptr)
         return false;
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(grid->GetOwner()));
     const CLUMDevice* device = grid->GetDevice();
     if (device == nullptr)
         return false;
@@ -59,7 +59,7 @@ bool CClipBoard::CopyFromDialog(CDlgBase* page)
 {
     if (page == nullptr)
         return false;
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(page->GetContext()));
     const CLUMDevice* device = page->GetDevice();
     if (device == nullptr)
         return false;

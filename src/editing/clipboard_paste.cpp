@@ -214,7 +214,7 @@ bool CClipBoard::PasteTo(CEditGrid* grid, PasteOutcome* outcome)
         result.refusalId = IDS_PASTE_CLIPBOARD_EMPTY;
         return finish(false);
     }
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(grid->GetOwner()));
     CLUMDevice* target = grid->GetDevice();
     if (target == nullptr) {
         result.refusalId = IDS_PASTE_NO_DEVICE;

@@ -133,7 +133,7 @@ CLUMDevice* CDlgBase::GetDevice() const
 
 std::optional<CLUMDevice> CDlgBase::CopyDevice() const
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(m_context));
     const CLUMDevice* device = GetDevice();
     if (device == nullptr)
         return std::nullopt;
@@ -163,7 +163,7 @@ void CDlgBase::NotifyChanged(std::uint16_t groups)
 {
     std::uint32_t address = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(m_context));
         const CLUMDevice* device = GetDevice();
         if (device == nullptr)
             return;
@@ -178,7 +178,7 @@ bool CDlgBase::ApplyEdit(Right right, std::uint16_t groups,
 {
     if (!HasRight(right))
         return false;
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(m_context));
     CLUMDevice* device = GetDevice();
     if (device == nullptr)
         return false;
@@ -350,7 +350,7 @@ void CDlgBase::RestoreOnListClose(CCombo* combo, std::function<void(CLUMDevice&)
         QMetaObject::invokeMethod(
             this,
             [this, restore] {
-                CAutoLock lock(GlobalDeviceList().GetLock());
+                CAutoLock lock(DeviceListLock(m_context));
                 if (CLUMDevice* device = GetDevice())
                     restore(*device);
             },

@@ -59,12 +59,13 @@ const CQuickList::ColumnEntry kColumns[] = {
 
 } // namespace
 
-CDlgDownload::CDlgDownload(std::uint32_t address, Profile& profile, QWidget* parent)
-    : CHelpDialog(kTemplateId, parent), m_profile(profile)
+CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices, Profile& profile,
+                           QWidget* parent)
+    : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile)
 {
     {
-        CAutoLock hold(GlobalDeviceList().GetLock());
-        if (const CLUMDevice* device = address ? GlobalDeviceList().FindByKey(address) : nullptr) {
+        CAutoLock hold(m_devices.GetLock());
+        if (const CLUMDevice* device = address ? m_devices.FindByKey(address) : nullptr) {
             m_address = address;
             const unsigned type = device->GetType();
             m_deviceType = type < kDeviceTypeCount ? static_cast<int>(type) : 0;
@@ -211,7 +212,7 @@ void CDlgDownload::OnDeviceTypeChanged()
         m_workingList.DeleteAll();
         // The copies keep the catalog's picture: their own presence is never polled, so a
         // picture worked out from it would show every device absent.
-        GlobalDeviceList().CopyOfTypeTo(m_workingList, m_deviceType);
+        m_devices.CopyOfTypeTo(m_workingList, m_deviceType);
     }
     m_list->StopEditHelper(false);
     m_list->SetItemCount(0);

@@ -58,9 +58,11 @@ public:
         std::function<bool(QWidget* parent, CLoginEntry& login, std::uint32_t address)>;
 
     // address: the device the dialog is opened for (its type is preselected and its row
-    // selected); 0 for none. profile: the application profile (auto-close, the file histories,
-    // the list layout, the default login).
-    CDlgDownload(std::uint32_t address, Profile& profile, QWidget* parent = nullptr);
+    // selected); 0 for none. devices: the list of known devices, copied by type into the
+    // dialog's own list. profile: the application profile (auto-close, the file histories, the
+    // list layout, the default login). Both outlive the dialog.
+    CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices, Profile& profile,
+                 QWidget* parent = nullptr);
     ~CDlgDownload() override;
 
     // For tests and screenshots.
@@ -113,6 +115,7 @@ private:
     bool AskForLogin(std::uint32_t address);
     void SetCancelText(std::uint32_t id);
 
+    const CLUMDeviceList& m_devices;
     Profile& m_profile;
     CComboEx* m_typeCombo = nullptr;
     CQuickList* m_list = nullptr;

@@ -24,10 +24,11 @@ constexpr int kVisibleDeviceRows = 8;
 
 } // namespace
 
-CDlgManagePasswords::CDlgManagePasswords(CLUMDeviceList* devices, std::string_view valueName,
-                                         Profile& profile, QWidget* parent)
-    : CHelpDialog(kTemplateId, parent), m_pDevices(devices), m_valueName(valueName),
-      m_profile(profile)
+CDlgManagePasswords::CDlgManagePasswords(CLUMDeviceList* devices, CLUMDeviceList& catalogued,
+                                         std::string_view valueName, Profile& profile,
+                                         QWidget* parent)
+    : CHelpDialog(kTemplateId, parent), m_pDevices(devices), m_catalogued(catalogued),
+      m_valueName(valueName), m_profile(profile)
 {
     setWindowTitle(LoadQString(IDS_MANAGE_LOGINS));
     setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
@@ -271,7 +272,7 @@ void CDlgManagePasswords::ReloadLogins(bool asDefault)
         *login = stored;
         login->SetRights(rights, false);
     };
-    CLUMDeviceList& listed = GlobalDeviceList();
+    CLUMDeviceList& listed = m_catalogued;
     CAutoLock lock(listed.GetLock());
     if (!asDefault) {
         for (std::size_t i = 0; i < m_pDevices->GetCount(); ++i) {

@@ -34,10 +34,11 @@ public:
     static constexpr int IDC_STORE = 1041;
     static constexpr int IDC_SET_DEFAULT = 1043;
 
-    // devices: copies of the node's devices, owned by the caller; valueName: the stored-login
-    // value ("PsyclhsqzeidibJld7"); profile: the application profile.
-    CDlgManagePasswords(CLUMDeviceList* devices, std::string_view valueName, Profile& profile,
-                        QWidget* parent = nullptr);
+    // devices: copies of the node's devices, owned by the caller; catalogued: the list of known
+    // devices, whose logins take what is stored; valueName: the stored-login value
+    // ("PsyclhsqzeidibJld7"); profile: the application profile.
+    CDlgManagePasswords(CLUMDeviceList* devices, CLUMDeviceList& catalogued,
+                        std::string_view valueName, Profile& profile, QWidget* parent = nullptr);
     ~CDlgManagePasswords() override;
 
     // Rejected at once without devices.
@@ -77,6 +78,7 @@ private:
 
     CDevSelGrid m_grid;
     CLUMDeviceList* m_pDevices;
+    CLUMDeviceList& m_catalogued;
     std::string m_valueName;
     Profile& m_profile;
     CLoginEntry m_login;

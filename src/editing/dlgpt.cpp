@@ -17,6 +17,7 @@
 #include "controls/ipedit.h"
 #include "controls/sharedcolors.h"
 #include "editing/editgridformat.h"
+#include "editing/framecontext.h"
 #include "editing/lampstrip.h"
 #include "editing/pagelayout.h"
 #include "model/devicetypes.h"
@@ -315,7 +316,7 @@ void CDlgPT::OnComboChosen(CCombo* combo, std::uint16_t group,
                            const std::function<bool(CLUMDevice&, std::uint32_t)>& set)
 {
     if (combo->IsReadOnlyLook() || !HasWriteRight()) {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(GetContext()));
         if (const CLUMDevice* device = GetDevice())
             SelectItemData(combo, get(*device));
         return;
@@ -334,7 +335,7 @@ bool CDlgPT::BuildContextMenu(QMenu* menu, bool separatorFirst)
         menu->addSeparator();
     int item = ID_CLEAR_PT_COUNTERS;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(GetContext()));
         const CLUMDevice* device = GetDevice();
         if (device != nullptr && device->GetPortCount() > 1)
             item = m_port == 0 ? ID_CLEAR_PT_COUNTERS_PORT1 : ID_CLEAR_PT_COUNTERS_PORT2;
@@ -348,7 +349,7 @@ int CDlgPT::GetAttrGroups(CLUMAttributeFlags* flags)
     flags->SetPortGroupA(m_port, true);
     flags->SetPortGroupB(m_port, true);
     flags->SetPortGroupC(m_port, true);
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(GetContext()));
     const CLUMDevice* device = GetDevice();
     if (device == nullptr || !device->HasGPIO())
         return 3;

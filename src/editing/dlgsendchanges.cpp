@@ -40,9 +40,10 @@ constexpr int kCaptionGapChars = 3;
 
 } // namespace
 
-CDlgSendChanges::CDlgSendChanges(std::uint32_t address, Profile& profile,
+CDlgSendChanges::CDlgSendChanges(std::uint32_t address, CLUMDeviceList& devices, Profile& profile,
                                  const CLumSettings& settings, QWidget* parent)
-    : CHelpDialog(kTemplateId, parent), m_profile(profile), m_settings(settings), m_address(address)
+    : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile),
+      m_settings(settings), m_address(address)
 {
     m_autoClose = m_profile.GetInt(kSettingsSection, kAutoCloseValue, 0) != 0;
     m_sink = std::make_unique<QtMessageSink>(this);
@@ -70,7 +71,7 @@ void CDlgSendChanges::CopyChangedDevices()
     {
         // The working list's lock before the device-list lock.
         CAutoLock hold(m_workingList.GetLock());
-        GlobalDeviceList().CopyChangedTo(m_workingList);
+        m_devices.CopyChangedTo(m_workingList);
         const bool hideAux = m_settings.GetHideLUMOWrenAuxChannel();
         for (std::size_t i = 0; i < m_workingList.GetCount(); ++i) {
             const CLUMDevice* device = m_workingList.GetAt(i);

@@ -50,10 +50,12 @@ public:
     static constexpr int kStatusColumn = 1;
 
     // address: the device Send was chosen for (only it starts marked); 0 for Send All (every
-    // device with pending changes starts marked). profile: the application profile. settings:
-    // the program's settings, which decide the channels shown and sent; both outlive the dialog.
-    CDlgSendChanges(std::uint32_t address, Profile& profile, const CLumSettings& settings,
-                    QWidget* parent = nullptr);
+    // device with pending changes starts marked). devices: the list of known devices, whose
+    // pending changes are copied and whose sent changes are cleared afterwards. profile: the
+    // application profile. settings: the program's settings, which decide the channels shown
+    // and sent. All three outlive the dialog.
+    CDlgSendChanges(std::uint32_t address, CLUMDeviceList& devices, Profile& profile,
+                    const CLumSettings& settings, QWidget* parent = nullptr);
     ~CDlgSendChanges() override;
 
     // False when no device has pending changes in a channel the dialog can show: exec() then
@@ -113,6 +115,7 @@ private:
     void SetStatus(long row, const QString& text, int bitmap);
     void SetCancelText(std::uint32_t id);
 
+    CLUMDeviceList& m_devices;
     Profile& m_profile;
     const CLumSettings& m_settings;
     std::uint32_t m_address;

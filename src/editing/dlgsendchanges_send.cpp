@@ -224,8 +224,7 @@ void CDlgSendChanges::MergeBack()
     // Only what a device confirmed: a row's completed flag and the changes it was sent with.
     for (std::size_t r = 0; r < m_entries.size(); ++r) {
         if (m_rows[r].completed)
-            MergeSentChanges(GlobalDeviceList(), m_entries[r]->GetDevice().GetIPAddress(),
-                             m_rows[r].sent);
+            MergeSentChanges(m_devices, m_entries[r]->GetDevice().GetIPAddress(), m_rows[r].sent);
     }
 }
 

@@ -106,7 +106,7 @@ void CEditGrid::OnSetup()
     unsigned type = kDefaultDeviceType;
     unsigned columns = GetDefaultChannelCount(kDefaultDeviceType);
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(m_owner));
         if (const CLUMDevice* device = GetDevice()) {
             type = device->GetType();
             columns =

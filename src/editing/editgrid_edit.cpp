@@ -85,7 +85,7 @@ bool CEditGrid::ApplyToColumns(const std::vector<int>& columns, int col, long ro
     bool changed = false;
     std::uint16_t mask = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(m_owner));
         CLUMDevice* device = GetDevice();
         const auto channelOf = [device](int c) -> CLUMChannel* {
             if (c < 0 || c >= device->GetChannelCount())
@@ -124,7 +124,7 @@ void CEditGrid::NotifyMainWnd(std::uint16_t groups, std::uint16_t channels)
         return;
     std::uint32_t address = 0;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(m_owner));
         const CLUMDevice* device = GetDevice();
         if (!device)
             return;
@@ -218,7 +218,7 @@ bool CEditGrid::ApplyTextTo(const std::vector<int>& columns, int col, long row,
     return ApplyToColumns(columns, col, row, true, [&](CLUMDevice&, CLUMChannel& ch, int) {
         if (!ch.SetDestIPAddress(address, true))
             return ColumnResult::kUnchanged;
-        if (const CLUMDevice* dest = GlobalDeviceList().FindByKey(address))
+        if (const CLUMDevice* dest = m_owner->GetDeviceList().FindByKey(address))
             ch.SetDestType(dest->GetType(), true);
         return ColumnResult::kChanged;
     });

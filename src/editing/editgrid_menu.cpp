@@ -252,7 +252,7 @@ void CEditGrid::PostToOwner(std::uint32_t message, std::uintptr_t wParam, std::i
 
 std::uint16_t CEditGrid::AllChannelsMask(int col) const
 {
-    CAutoLock lock(GlobalDeviceList().GetLock());
+    CAutoLock lock(DeviceListLock(m_owner));
     if (const CLUMDevice* device = GetDevice())
         return static_cast<std::uint16_t>((1u << device->GetChannelCount()) - 1);
     return col >= 0 ? static_cast<std::uint16_t>(1u << col) : 0;

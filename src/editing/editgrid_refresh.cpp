@@ -34,12 +34,13 @@ struct Destination
     std::string channelDescription;
 };
 
-Destination LookUpDestination(const CLUMChannel& channel)
+// owner: the grid's frame, whose device list is looked in; none finds nothing.
+Destination LookUpDestination(const IFrameContext* owner, const CLUMChannel& channel)
 {
     Destination dest;
-    if (channel.GetDestIPAddress() == 0)
+    if (owner == nullptr || channel.GetDestIPAddress() == 0)
         return dest;
-    CLUMDeviceList& list = GlobalDeviceList();
+    const CLUMDeviceList& list = owner->GetDeviceList();
     CAutoLock lock(list.GetLock());
     const CLUMDevice* device = list.FindByKey(channel.GetDestIPAddress());
     if (!device)
@@ -74,7 +75,7 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
     CLUMDevice copy;
     bool haveDevice = false;
     {
-        CAutoLock lock(GlobalDeviceList().GetLock());
+        CAutoLock lock(DeviceListLock(m_owner));
         if (const CLUMDevice* device = GetDevice()) {
             copy = *device;
             haveDevice = true;
@@ -151,7 +152,7 @@ void CEditGrid::FillValueCell(CGridCell* cell, std::uint32_t attribute, const CL
         if (const QPixmap* picture = DeviceTypePicture(ch.GetDestType()))
             cell->SetBitmap(picture);
         byFlag(ch.IsDestTypeChanged());
-        const Destination dest = LookUpDestination(ch);
+        const Destination dest = LookUpDestination(m_owner, ch);
         if (dest.found && dest.type != ch.GetDestType())
             cell->SetBackColor(kInconsistentColor);
         break;
@@ -163,7 +164,7 @@ void CEditGrid::FillValueCell(CGridCell* cell, std::uint32_t attribute, const CL
     case IDS_DESTINATION_DESCRIPTION:
         cell->SetReadOnly(1);
         cell->SetCellTypeEx(GCTEX_SINGLELINE | GCTEX_ELLIPSIS);
-        cell->SetText(QString::fromStdString(LookUpDestination(ch).description));
+        cell->SetText(QString::fromStdString(LookUpDestination(m_owner, ch).description));
         byFlag(ch.IsDestIPAddressChanged());
         break;
     case IDS_DESTINATION_CHANNEL:
@@ -176,7 +177,7 @@ void CEditGrid::FillValueCell(CGridCell* cell, std::uint32_t attribute, const CL
     case IDS_DESTINATION_CHANNEL_DESCRIPTION:
         cell->SetReadOnly(1);
         cell->SetCellTypeEx(GCTEX_SINGLELINE | GCTEX_ELLIPSIS);
-        cell->SetText(QString::fromStdString(LookUpDestination(ch).channelDescription));
+        cell->SetText(QString::fromStdString(LookUpDestination(m_owner, ch).channelDescription));
         byFlag(ch.IsDestChannelChanged());
         break;
     case IDS_CODING_ALGORITHM:

@@ -10,8 +10,10 @@
 
 namespace lumo {
 
+class CCriticalSection;
 class CDeviceLogin;
 class CLUMDevice;
+class CLUMDeviceList;
 class CLumSettings;
 class Profile;
 
@@ -20,9 +22,13 @@ class IFrameContext
 public:
     virtual ~IFrameContext() = default;
 
-    // The device this main window shows, or null. The device belongs to the global device
-    // list; read and write it under the device-list lock.
+    // The device this main window shows, or null. The device belongs to the device list;
+    // read and write it under the device-list lock.
     virtual CLUMDevice* GetCurrentDevice() const = 0;
+    // The list of every known device, whose lock is the device-list lock. Views and dialogs
+    // reach it here rather than through the program-wide list, so each is given what it works
+    // on.
+    virtual CLUMDeviceList& GetDeviceList() const = 0;
     // The login used for the current device: rights, logged-in flag, status text.
     virtual CDeviceLogin& GetLoginState() = 0;
     virtual bool IsLoggedIn() const = 0;
@@ -49,5 +55,10 @@ public:
     // A passing notice in the window's status line (a string id): why a command did nothing.
     virtual void ShowStatusNotice(std::uint32_t /*textId*/) {}
 };
+
+// The lock to hold while reading or writing the frame's current device: the device-list lock
+// of the frame's list. Without a frame there is no device to guard, and a lock of its own
+// stands in.
+CCriticalSection& DeviceListLock(const IFrameContext* frame);
 
 } // namespace lumo

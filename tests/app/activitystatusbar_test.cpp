@@ -15,6 +15,7 @@
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
 #include "model/lumdevice.h"
+#include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
@@ -28,6 +29,7 @@ class StubFrame final : public IFrameContext
 {
 public:
     CLUMDevice* GetCurrentDevice() const override { return device; }
+    CLUMDeviceList& GetDeviceList() const override { return devices; }
     CDeviceLogin& GetLoginState() override { return login; }
     bool IsLoggedIn() const override { return loggedIn; }
     std::string GetProfileSection(std::string_view suffix) const override
@@ -45,6 +47,7 @@ public:
     CDeviceLogin login;
     mutable MemoryProfile profile;
     CLumSettings settings;
+    mutable CLUMDeviceList devices;
 };
 
 class ActivityStatusBarTest : public ::testing::Test

@@ -51,7 +51,7 @@ protected:
     // A form view of the fake frame's device, shown at that size in an active window.
     std::unique_ptr<CLumeditFormView> ShowFormView(QSize size)
     {
-        auto view = std::make_unique<CLumeditFormView>(frame.profile);
+        auto view = std::make_unique<CLumeditFormView>(frame.profile, frame.GetDeviceList());
         view->SetFrame(&frame, nullptr, nullptr);
         view->OnInitialUpdate();
         view->resize(size);
@@ -106,7 +106,7 @@ TEST_F(ViewsTest, TheFormViewShowsTheSectionsTheDeviceHasWithTheirTitles)
             device->GetLogin()->SetRights(test.rights, false);
         }
         frame.device = device;
-        CLumeditFormView view(frame.profile);
+        CLumeditFormView view(frame.profile, frame.GetDeviceList());
         view.SetFrame(&frame, nullptr, nullptr);
         view.OnInitialUpdate();
         for (std::size_t page = 0; page < kFormPageCount; ++page) {
@@ -130,7 +130,7 @@ TEST_F(ViewsTest, TheFormViewKeepsThePagesSectionStatesUnderTheWindowsSection)
 {
     frame.frameIndex = 2;
     frame.device = AddDevice(0);
-    CLumeditFormView view(frame.profile);
+    CLumeditFormView view(frame.profile, frame.GetDeviceList());
     view.SetFrame(&frame, nullptr, nullptr);
     view.OnInitialUpdate();
     std::vector<std::string> sections;

@@ -298,7 +298,7 @@ protected:
 
     NotedFrame* NewNotedFrame()
     {
-        auto* frame = new NotedFrame(profile, frames);
+        auto* frame = new NotedFrame(profile, frames, GlobalDeviceList());
         frame->resize(1000, 700);
         frame->show();
         Settle();

@@ -88,7 +88,7 @@ protected:
         node.Add(MakeDevice(1, 0x0A000014, "Keypanel, desk 3"));
         node.Add(MakeDevice(3, 0x0A000015, "Outside broadcast van"));
         MemoryProfile profile;
-        CDlgManagePasswords dialog(&node, kStoredLoginValueName, profile);
+        CDlgManagePasswords dialog(&node, GlobalDeviceList(), kStoredLoginValueName, profile);
         dialog.show();
         dialog.GetGrid()->GotoCell(0, 1);
         dialog.GetGrid()->ClearSelections();

@@ -84,7 +84,7 @@ protected:
 
     std::unique_ptr<CDlgDownload> Open(std::uint32_t address = 0)
     {
-        auto dialog = std::make_unique<CDlgDownload>(address, profile_);
+        auto dialog = std::make_unique<CDlgDownload>(address, GlobalDeviceList(), profile_);
         dialog->show();
         return dialog;
     }

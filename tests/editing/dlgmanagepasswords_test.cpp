@@ -44,7 +44,8 @@ protected:
 
     void Open()
     {
-        dialog = std::make_unique<CDlgManagePasswords>(&node, kStoredLoginValueName, profile);
+        dialog = std::make_unique<CDlgManagePasswords>(&node, GlobalDeviceList(),
+                                                       kStoredLoginValueName, profile);
         dialog->show();
         QApplication::processEvents();
     }
@@ -251,9 +252,9 @@ TEST_F(ManageLoginsTest, TypingTurnsDoneIntoCancelAndATypedNameSurvivesChecks)
 TEST_F(ManageLoginsTest, ANodeWithoutDevicesEndsAtOnce)
 {
     CLUMDeviceList empty;
-    CDlgManagePasswords none(&empty, kStoredLoginValueName, profile);
+    CDlgManagePasswords none(&empty, GlobalDeviceList(), kStoredLoginValueName, profile);
     EXPECT_EQ(none.exec(), QDialog::Rejected);
-    CDlgManagePasswords null(nullptr, kStoredLoginValueName, profile);
+    CDlgManagePasswords null(nullptr, GlobalDeviceList(), kStoredLoginValueName, profile);
     EXPECT_EQ(null.exec(), QDialog::Rejected);
     EXPECT_TRUE(profile.SubSections("").empty());
 }

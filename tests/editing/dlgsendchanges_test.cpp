@@ -59,7 +59,8 @@ protected:
 
     std::unique_ptr<CDlgSendChanges> Open(std::uint32_t address = 0)
     {
-        auto dialog = std::make_unique<CDlgSendChanges>(address, profile_, AppSettings());
+        auto dialog =
+            std::make_unique<CDlgSendChanges>(address, GlobalDeviceList(), profile_, AppSettings());
         dialog->show();
         QCoreApplication::processEvents();
         return dialog;
@@ -254,7 +255,7 @@ TEST_F(SendDialogTest, ReviewListsEveryChangedDeviceAndSendsOnce)
     EXPECT_TRUE(
         Pending(Sim(0).lease.Address(), [](const CLUMDevice& d) { return d.IsAnyChanged(); }));
     GlobalDeviceList().DeleteAll();
-    CDlgSendChanges empty(0, profile_, AppSettings());
+    CDlgSendChanges empty(0, GlobalDeviceList(), profile_, AppSettings());
     EXPECT_FALSE(empty.HasDevices());
     EXPECT_EQ(empty.exec(), QDialog::Rejected);
 }
@@ -262,9 +263,11 @@ TEST_F(SendDialogTest, ReviewListsEveryChangedDeviceAndSendsOnce)
 TEST_F(SendDialogTest, TheDialogWidthFollowsTheLargestChannelCount)
 {
     AddListedDevice(0x0A000001, 0, "admin", "secret")->SetDescription("eight", true);
-    const int eight = CDlgSendChanges(0, profile_, AppSettings()).sizeHint().width();
+    const int eight =
+        CDlgSendChanges(0, GlobalDeviceList(), profile_, AppSettings()).sizeHint().width();
     AddListedDevice(0x0A000002, 4, "admin", "secret")->SetDescription("sixteen", true);
-    const int sixteen = CDlgSendChanges(0, profile_, AppSettings()).sizeHint().width();
+    const int sixteen =
+        CDlgSendChanges(0, GlobalDeviceList(), profile_, AppSettings()).sizeHint().width();
     EXPECT_EQ(sixteen - eight, 8 * CFlagGrid::ChannelWidth());
 }
 

@@ -56,7 +56,7 @@ TEST_P(SendDialogShots, SendChanges)
     sims[1]->tcp.AddFault(sim::SimSendFault::Status, kSendDevice, -1, 5);
     sims[2]->tcp.AddFault(sim::SimSendFault::Busy, kSendFinish, 2);
 
-    CDlgSendChanges dialog(0, profile_, AppSettings());
+    CDlgSendChanges dialog(0, GlobalDeviceList(), profile_, AppSettings());
     dialog.show();
     QCoreApplication::processEvents();
     dialog.GetDeviceGrid()->GotoRow(1);
@@ -98,7 +98,7 @@ TEST_P(SendDialogShots, Download)
     hangUp.closeAfterImageBytes = 512 * 1024;
     fakes[2]->server.SetFaults(hangUp);
 
-    CDlgDownload dialog(fakes[0]->lease.Address(), profile_);
+    CDlgDownload dialog(fakes[0]->lease.Address(), GlobalDeviceList(), profile_);
     dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 0)));
     dialog.show();
     dialog.GetFileCombo()->setEditText(QString::fromStdString(image));

@@ -1,5 +1,6 @@
 #pragma once
-// A main window as the editing views see it, for tests: a current device, a login, an
+// A main window as the editing views see it, for tests: a current device, the device list it
+// belongs to (the program's list unless a test hands in one of its own), a login, an
 // in-memory profile, and a record of everything posted to the window, to all windows and as
 // commands. Posts to all windows can also be handed on at once (onPostToAll), for tests that
 // let a view react to its own announcements.
@@ -12,6 +13,7 @@
 #include "editing/framecontext.h"
 #include "model/authentry.h"
 #include "model/devicelogin.h"
+#include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "support/recordingsink.h"
@@ -28,6 +30,7 @@ public:
     static constexpr std::uint16_t kInUse = ACCESS_IN_USE;
 
     CLUMDevice* GetCurrentDevice() const override { return device; }
+    CLUMDeviceList& GetDeviceList() const override { return *deviceList; }
     CDeviceLogin& GetLoginState() override { return login; }
     bool IsLoggedIn() const override { return login.IsLoggedIn(); }
     std::string GetProfileSection(std::string_view suffix) const override
@@ -68,6 +71,7 @@ public:
     }
 
     CLUMDevice* device = nullptr;
+    CLUMDeviceList* deviceList = &GlobalDeviceList();
     CDeviceLogin login;
     unsigned frameIndex = 0;
     mutable MemoryProfile profile;
