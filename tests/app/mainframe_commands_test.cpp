@@ -357,7 +357,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
 {
     const CClipBoard saved = theClipBoard;
     theClipBoard = CClipBoard();
-    auto* frame = new RecordingFrame(profile, frames);
+    auto* frame = new RecordingFrame(profile, frames, GlobalDeviceList());
     frame->resize(1200, 800);
     frame->show();
     Settle();
