@@ -154,7 +154,8 @@ void CPSAddDevices::OnSocketReadable()
         m_addPage->OnIdentifyReply(record);
         return;
     }
-    {
+    // Without a window there is no catalog to leave out.
+    if (m_mainFrame != nullptr) {
         const CLUMDeviceList& devices = m_mainFrame->GetDeviceList();
         CAutoLock hold(devices.GetLock());
         if (devices.FindByKey(from) != nullptr)
