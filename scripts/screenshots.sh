@@ -69,6 +69,14 @@ window() {
     return 1
 }
 shot() { import -window "$1" -strip "$out/$2"; echo "wrote $out/$2"; }
+# Clicks are placed in the program's own units: under QT_SCALE_FACTOR the windows grow by it.
+scale="${QT_SCALE_FACTOR:-1}"
+clickat() { # window x y [click arguments...]
+  local window="$1" x="$2" y="$3"
+  shift 3
+  xdotool mousemove --window "$window" "$(awk -v v="$x" -v f="$scale" 'BEGIN { printf "%d", v * f }')" \
+    "$(awk -v v="$y" -v f="$scale" 'BEGIN { printf "%d", v * f }')" click "$@"
+}
 
 main="$(window LUMOedit)"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
@@ -77,7 +85,7 @@ sleep 5
 shot "$main" main-window.png
 
 # One pending change: a new description on the device page (its field is the page's first).
-xdotool mousemove --window "$main" 420 140 click --repeat 3 1
+clickat "$main" 420 140 --repeat 3 1
 xdotool type --delay 20 "Studio A"
 xdotool key Tab
 sleep 0.5
@@ -93,7 +101,7 @@ xdotool key ctrl+shift+d
 download="$(window "Download Firmware")"
 sleep 1
 # The file box takes the file used before.
-xdotool mousemove --window "$download" 300 269 click 1
+clickat "$download" 300 269 1
 xdotool key Down
 sleep 0.5
 shot "$download" download-firmware.png
@@ -105,7 +113,7 @@ xdotool key ctrl+a
 add="$(window "Add Devices")"
 # Time for the broadcast to be answered; then the first device found shows its information.
 sleep 3
-xdotool mousemove --window "$add" 95 84 click 1
+clickat "$add" 95 84 1
 sleep 0.5
 shot "$add" add-devices.png
 xdotool key Escape
