@@ -2,7 +2,8 @@
 // Benchmarks that set the program's work beside a bare peer doing the same work come in pairs.
 // Each side is measured in its own benchmark run, both in one program run; at the end the
 // reporter prints each pair's ratio of real time per iteration, computed from those two runs
-// alone, so a ratio never mixes a figure of this run with one another run left behind.
+// alone, so a ratio never mixes a figure of this run with one another run left behind; and the
+// ratio of the process's processor time where both sides count it.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,6 +21,10 @@ struct RatioPair
     std::string peer;
 };
 
+// The counter of the process's processor time per iteration in microseconds
+// (processusage.h); where both sides of a pair give it, its ratio is printed too.
+inline constexpr char kProcessCpuCounter[] = "cpu_us";
+
 class RatioReporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -34,6 +39,9 @@ public:
             Side& side = sides_[run.run_name.function_name][run.run_name.args];
             side.seconds += run.real_accumulated_time;
             side.iterations += static_cast<double>(run.iterations);
+            const auto cpu = run.counters.find(kProcessCpuCounter);
+            if (cpu != run.counters.end())
+                side.processCpuUs += cpu->second.value * static_cast<double>(run.iterations);
         }
     }
 
@@ -53,6 +61,11 @@ public:
                             suffix.c_str(), pair.peer.c_str(), suffix.c_str(),
                             mine.Mean() / bare->second.Mean(), mine.Mean() * 1e3,
                             bare->second.Mean() * 1e3);
+                if (mine.CpuMean() > 0 && bare->second.CpuMean() > 0)
+                    std::printf("process cpu ratio %s%s / %s%s: %.3f (%.1f us / %.1f us)\n",
+                                pair.subject.c_str(), suffix.c_str(), pair.peer.c_str(),
+                                suffix.c_str(), mine.CpuMean() / bare->second.CpuMean(),
+                                mine.CpuMean(), bare->second.CpuMean());
             }
         }
         std::fflush(stdout);
@@ -64,7 +77,9 @@ private:
     {
         double seconds = 0;
         double iterations = 0;
+        double processCpuUs = 0; // of every thread, when the benchmark counts it
         double Mean() const { return iterations > 0 ? seconds / iterations : 0; }
+        double CpuMean() const { return iterations > 0 ? processCpuUs / iterations : 0; }
     };
 
     std::vector<RatioPair> pairs_;

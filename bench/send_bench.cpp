@@ -30,6 +30,7 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/messagesink.h"
+#include "processusage.h"
 #include "ratioreport.h"
 #include "sim/simdevice.h"
 #include "sim/simtcpsend.h"
@@ -168,6 +169,7 @@ void BM_SendFullyChangedDevice(benchmark::State& state)
     // A send that waited for one of the engine's timed ticks instead of the network would
     // show as an outlier of 100 ms or more.
     double slowest = 0;
+    const bench::ProcessUsage usage = bench::ProcessUsage::Now();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         engine.SetDevice(list.GetAt(0), 0);
@@ -181,6 +183,7 @@ void BM_SendFullyChangedDevice(benchmark::State& state)
             std::chrono::steady_clock::now() - started;
         slowest = std::max(slowest, took.count());
     }
+    bench::CountProcessUsage(state, usage);
     worker.Stop();
     state.counters["slowest_us"] = slowest;
 }
@@ -229,6 +232,7 @@ void BM_BareRoundTrips(benchmark::State& state)
     const int one = 1;
     std::uint8_t reply[CSendEngine::kReplySize];
     double slowest = 0;
+    const bench::ProcessUsage usage = bench::ProcessUsage::Now();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -248,6 +252,7 @@ void BM_BareRoundTrips(benchmark::State& state)
             std::chrono::steady_clock::now() - started;
         slowest = std::max(slowest, took.count());
     }
+    bench::CountProcessUsage(state, usage);
     state.counters["slowest_us"] = slowest;
     state.counters["frames"] = static_cast<double>(frames.size());
 }

@@ -12,8 +12,6 @@
 #include <memory>
 #include <thread>
 
-#include <time.h>
-
 #include <benchmark/benchmark.h>
 
 #include "comm/enginecommand.h"
@@ -25,6 +23,7 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/messagesink.h"
+#include "processusage.h"
 #include "support/loopbacklease.h"
 
 namespace lumo {
@@ -43,21 +42,14 @@ public:
     bool PostMessage(std::uint32_t, WPARAM, LPARAM) override { return true; }
 };
 
-double ProcessCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 template <typename Run> void MeasureIdle(benchmark::State& state, Run&& start)
 {
     const auto seconds = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
         auto stop = start();
-        const double before = ProcessCpuMs();
+        const double before = bench::ProcessUsage::Now().cpuMs;
         std::this_thread::sleep_for(seconds);
-        const double used = ProcessCpuMs() - before;
+        const double used = bench::ProcessUsage::Now().cpuMs - before;
         stop();
         state.counters["cpu_ms"] = used;
         state.counters["cpu_percent"] =

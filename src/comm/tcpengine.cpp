@@ -268,10 +268,8 @@ void CTcpEngine::CloseSocket()
 
 void CTcpEngine::ShutSocket()
 {
-    if (!socket_.IsOpen())
-        return;
-    (void)socket_.EnumNetworkEvents();
-    socket_.SelectEvents(0);
+    // Closing forgets the socket's unreported network events and its selection with it:
+    // looking for more events first would only cost every connection a system call.
     socket_.Close();
 }
 

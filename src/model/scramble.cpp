@@ -1,5 +1,6 @@
 #include "model/scramble.h"
 
+#include <cstddef>
 #include <random>
 
 namespace lumo {
@@ -34,9 +35,18 @@ std::mt19937& Generator()
 
 void FillRandom(std::span<std::uint8_t> bytes)
 {
-    std::uniform_int_distribution<int> byte(0, 255);
-    for (std::uint8_t& b : bytes)
-        b = static_cast<std::uint8_t>(byte(Generator()));
+    // Every device holds six login and user fields of filler, and a send fills five more:
+    // each draw of the generator gives four bytes instead of one.
+    std::mt19937& generator = Generator();
+    constexpr unsigned kBitsPerByte = 8;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::uint32_t word = static_cast<std::uint32_t>(generator());
+        for (std::size_t k = 0; k < sizeof word && i < bytes.size(); ++k) {
+            bytes[i++] = static_cast<std::uint8_t>(word);
+            word >>= kBitsPerByte;
+        }
+    }
 }
 
 std::uint8_t RandomByte()

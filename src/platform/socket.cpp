@@ -423,7 +423,17 @@ void Socket::HarvestConnected(short revents)
     if (closeSeen_ || (revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) == 0) {
         return;
     }
-    const bool gone = (revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    const bool readable = readArmed_ && (mask_ & FD_READ) != 0;
+    if ((revents & (POLLRDHUP | POLLHUP | POLLERR)) == 0) {
+        // Readable without a hang-up: data is waiting, and a look at it would cost every
+        // answer a system call.
+        if (readable) {
+            readArmed_ = false;
+            Record(FD_READ, 0);
+        }
+        return;
+    }
+    // The peer is gone: whether data is left decides between FD_READ and FD_CLOSE.
     char probe = 0;
     ssize_t n = 0;
     do {
@@ -431,10 +441,10 @@ void Socket::HarvestConnected(short revents)
     } while (n < 0 && errno == EINTR);
     if (n > 0) {
         // Data first; the close is reported once it has been read, unless nobody reads it.
-        if (readArmed_ && (mask_ & FD_READ) != 0) {
+        if (readable) {
             readArmed_ = false;
             Record(FD_READ, 0);
-        } else if (gone) {
+        } else {
             SeeClose(0);
         }
     } else if (n == 0) {

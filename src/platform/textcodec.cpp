@@ -1,5 +1,6 @@
 #include "platform/textcodec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -111,6 +112,11 @@ std::string Cp1252ToUtf8(std::string_view bytes)
 
 std::string Utf8ToCp1252(std::string_view utf8, char replacement)
 {
+    // Most texts on the wire and in files are plain ASCII, which both encodings spell alike.
+    if (std::all_of(utf8.begin(), utf8.end(),
+                    [](char c) { return static_cast<std::uint8_t>(c) < 0x80; })) {
+        return std::string(utf8);
+    }
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
