@@ -1,9 +1,12 @@
 #include "qtplatform/settingsprofile.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 #include <QByteArray>
+#include <QEvent>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -47,16 +50,53 @@ QString Join(const QString& group, const QString& name)
     return group.isEmpty() ? name : group + u'/' + name;
 }
 
-// The stored spelling of wanted among names, or wanted itself.
-QString Match(const QStringList& names, const QString& wanted)
+// Names by their case-folded form; where a hand-edited file spells one name in two ways, the
+// first listed wins, as the registry keeps the spelling first written.
+void AddNames(QHash<QString, QString>& names, const QStringList& listed)
 {
-    for (const QString& name : names) {
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
-            return name;
+    for (const QString& name : listed) {
+        const QString folded = name.toCaseFolded();
+        if (!names.contains(folded)) {
+            names.insert(folded, name);
         }
     }
-    return wanted;
 }
+
+QString Lookup(const QHash<QString, QString>& names, const QString& wanted)
+{
+    return names.value(wanted.toCaseFolded(), wanted);
+}
+
+// The settings object of a profile. When it synchronises with its file on its own (from the
+// event loop, after changes) it also reads what another program wrote there meanwhile, so the
+// profile's lists of names are read again after that.
+class ProfileSettings final : public QSettings
+{
+public:
+    ProfileSettings(std::function<void()> synchronised, const QString& iniPath)
+        : QSettings(iniPath, QSettings::IniFormat), synchronised_(std::move(synchronised))
+    {
+    }
+    ProfileSettings(std::function<void()> synchronised, const QString& organization,
+                    const QString& application)
+        : QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application),
+          synchronised_(std::move(synchronised))
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QSettings::event(event);
+        if (event->type() == QEvent::UpdateRequest) {
+            synchronised_();
+        }
+        return handled;
+    }
+
+private:
+    std::function<void()> synchronised_;
+};
 
 bool IsBinary(const QVariant& v)
 {
@@ -72,29 +112,87 @@ QString AsText(const QVariant& v)
     return v.toString();
 }
 
+// Whether writing wanted where stored is leaves the file as it is. The file keeps numbers and
+// texts alike as text, and bytes as bytes; a list (a hand-edited line) is always written over.
+bool SameInFile(const QVariant& stored, const QVariant& wanted)
+{
+    if (!stored.isValid() || stored.typeId() == QMetaType::QStringList) {
+        return false;
+    }
+    if (IsBinary(stored) || IsBinary(wanted)) {
+        return IsBinary(stored) && IsBinary(wanted) && stored.toByteArray() == wanted.toByteArray();
+    }
+    return stored.toString() == wanted.toString();
+}
+
 } // namespace
 
 SettingsProfile::SettingsProfile(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+    : settings_(std::make_unique<ProfileSettings>(
+          [this] {
+              std::lock_guard lock(mutex_);
+              ForgetNames();
+          },
+          iniPath))
 {
 }
 
 SettingsProfile::SettingsProfile(const QString& organization, const QString& application)
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            organization, application))
+    : settings_(std::make_unique<ProfileSettings>(
+          [this] {
+              std::lock_guard lock(mutex_);
+              ForgetNames();
+          },
+          organization, application))
 {
 }
 
 SettingsProfile::~SettingsProfile() = default;
 
+QString SettingsProfile::StoredName(const QString& group, const QString& wanted,
+                                    NameKind kind) const
+{
+    GroupNames& names = names_[group];
+    ListedNames& listed = kind == NameKind::Key ? names.keys : names.groups;
+    if (!listed.read) {
+        settings_->beginGroup(group);
+        AddNames(listed.names,
+                 kind == NameKind::Key ? settings_->childKeys() : settings_->childGroups());
+        settings_->endGroup();
+        listed.read = true;
+    }
+    return Lookup(listed.names, wanted);
+}
+
+void SettingsProfile::Remember(const QString& key)
+{
+    QString group;
+    const QStringList parts = key.split(u'/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const auto found = names_.find(group);
+        const bool last = i + 1 == parts.size();
+        if (found != names_.end()) {
+            GroupNames& names = found->second;
+            ListedNames& listed = last ? names.keys : names.groups;
+            if (listed.read) {
+                AddNames(listed.names, {parts[i]});
+            }
+        }
+        group = Join(group, parts[i]);
+    }
+}
+
+void SettingsProfile::ForgetNames() const
+{
+    names_.clear();
+    writable_.reset();
+}
+
 QString SettingsProfile::ResolveGroup(std::string_view section) const
 {
     QString path;
     for (const std::string_view part : SplitSection(section)) {
-        settings_->beginGroup(path);
-        const QStringList groups = settings_->childGroups();
-        settings_->endGroup();
-        path = Join(path, Match(groups, Escape(part)));
+        path = Join(path, StoredName(path, Escape(part), NameKind::Group));
     }
     return path;
 }
@@ -108,15 +206,28 @@ QString SettingsProfile::SettingsKey(std::string_view section, std::string_view 
 QString SettingsProfile::Key(std::string_view section, std::string_view name) const
 {
     const QString group = ResolveGroup(section);
-    settings_->beginGroup(group);
-    const QStringList keys = settings_->childKeys();
-    settings_->endGroup();
-    return Join(group, Match(keys, Escape(name)));
+    return Join(group, StoredName(group, Escape(name), NameKind::Key));
+}
+
+bool SettingsProfile::Store(const QString& key, const QVariant& value)
+{
+    // The settings rewrite their whole file for any value set, even one set to what it holds,
+    // as start-up does with every general setting.
+    if (!SameInFile(settings_->value(key), value)) {
+        settings_->setValue(key, value);
+        Remember(key);
+    }
+    return Written();
 }
 
 bool SettingsProfile::Written() const
 {
-    return settings_->isWritable() && settings_->status() == QSettings::NoError;
+    // Asking whether the file can be written opens it (or makes a file beside it), so it is
+    // asked once and again only after the settings met their file.
+    if (!writable_) {
+        writable_ = settings_->isWritable();
+    }
+    return *writable_ && settings_->status() == QSettings::NoError;
 }
 
 int SettingsProfile::GetInt(std::string_view section, std::string_view name, int defaultValue) const
@@ -138,9 +249,7 @@ int SettingsProfile::GetInt(std::string_view section, std::string_view name, int
 bool SettingsProfile::WriteInt(std::string_view section, std::string_view name, int value)
 {
     std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    settings_->setValue(key, value);
-    return Written();
+    return Store(Key(section, name), value);
 }
 
 std::string SettingsProfile::GetString(std::string_view section, std::string_view name,
@@ -159,9 +268,8 @@ bool SettingsProfile::WriteString(std::string_view section, std::string_view nam
                                   std::string_view value)
 {
     std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    settings_->setValue(key, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-    return Written();
+    return Store(Key(section, name),
+                 QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
 bool SettingsProfile::GetBinary(std::string_view section, std::string_view name,
@@ -182,10 +290,8 @@ bool SettingsProfile::WriteBinary(std::string_view section, std::string_view nam
                                   std::span<const std::uint8_t> value)
 {
     std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    settings_->setValue(key, QByteArray(reinterpret_cast<const char*>(value.data()),
-                                        static_cast<qsizetype>(value.size())));
-    return Written();
+    return Store(Key(section, name), QByteArray(reinterpret_cast<const char*>(value.data()),
+                                                static_cast<qsizetype>(value.size())));
 }
 
 bool SettingsProfile::HasValue(std::string_view section, std::string_view name) const
@@ -203,6 +309,7 @@ bool SettingsProfile::DeleteValue(std::string_view section, std::string_view nam
         return false;
     }
     settings_->remove(key);
+    ForgetNames();
     return Written();
 }
 
@@ -214,6 +321,7 @@ bool SettingsProfile::DeleteSection(std::string_view section)
         return false;
     }
     settings_->remove(group);
+    ForgetNames();
     return Written();
 }
 
@@ -243,6 +351,7 @@ bool SettingsProfile::Flush()
 {
     std::lock_guard lock(mutex_);
     settings_->sync();
+    ForgetNames();
     return settings_->status() == QSettings::NoError;
 }
 
