@@ -1,6 +1,7 @@
 #include "model/authentry.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "model/scramble.h"
 #include "model/setters.h"
@@ -64,6 +65,8 @@ int HexDigit(char c)
 
 CAuthEntry::CAuthEntry()
 {
+    constexpr std::size_t kFlags = 3;
+    flags_.Reserve(kFlags);
     flags_.AddFlag(&rightsChanged_);
     flags_.AddFlag(&userChanged_);
     flags_.AddFlag(&passwordChanged_);

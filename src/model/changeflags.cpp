@@ -2,6 +2,12 @@
 
 namespace lumo {
 
+void CChangeFlags::Reserve(std::size_t flags, std::size_t children)
+{
+    flags_.reserve(flags);
+    children_.reserve(children);
+}
+
 void CChangeFlags::AddFlag(std::uint32_t* flag)
 {
     if (flag != nullptr)

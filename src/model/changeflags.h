@@ -1,6 +1,7 @@
 #pragma once
 // A group of change flags: pointers to the flag words of one record and to the groups of the
 // records it contains, so a whole device can be cleared or tested at once.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
     CChangeFlags& operator=(const CChangeFlags&) { return *this; }
     ~CChangeFlags() = default;
 
+    // A record registers its flags and children when it is made: with their counts given
+    // first, each list takes one allocation instead of one per doubling.
+    void Reserve(std::size_t flags, std::size_t children = 0);
     void AddFlag(std::uint32_t* flag);
     void AddChild(CChangeFlags* group);
 

@@ -1,11 +1,15 @@
 #include "model/lumchannel.h"
 
+#include <cstddef>
+
 #include "model/devicetypes.h"
 
 namespace lumo {
 
 CLUMChannel::CLUMChannel()
 {
+    constexpr std::size_t kFlags = 10;
+    Reserve(kFlags);
     AddFlag(&config_.destIPAddressChanged);
     AddFlag(&config_.destTypeChanged);
     AddFlag(&config_.destChannelChanged);

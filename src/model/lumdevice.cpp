@@ -1,6 +1,8 @@
 #include "model/lumdevice.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace lumo {
@@ -34,6 +36,11 @@ CLUMDevice::~CLUMDevice() = default;
 
 void CLUMDevice::RegisterFlags()
 {
+    constexpr std::size_t kSingleFlags = 15; // the flags of one field each, below
+    Reserve(kSingleFlags + std::size(config_.ptIPAddressChanged) +
+                std::size(config_.ptDestPortChanged) + std::size(config_.ptBaudRateChanged) +
+                std::size(snmp_.validHostChanged) + std::size(snmp_.trapTargetChanged),
+            channels_.size() + users_.size());
     AddFlag(&config_.ipAddressChanged);
     AddFlag(&config_.netmaskChanged);
     AddFlag(&config_.gatewayChanged);

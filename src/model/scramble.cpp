@@ -1,6 +1,8 @@
 #include "model/scramble.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <random>
 
 namespace lumo {
@@ -18,34 +20,55 @@ std::array<std::uint8_t, 4> ScrambleKey()
 
 void Scramble(std::span<std::uint8_t> bytes)
 {
+    // Four bytes a step: every device holds six scrambled fields from the moment it is made.
     const std::array<std::uint8_t, 4> key = ScrambleKey();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] ^= key[i % 4];
+    const std::size_t whole = bytes.size() - bytes.size() % key.size();
+    for (std::size_t i = 0; i < whole; i += key.size()) {
+        for (std::size_t k = 0; k < key.size(); ++k)
+            bytes[i + k] ^= key[k];
+    }
+    for (std::size_t i = whole; i < bytes.size(); ++i)
+        bytes[i] ^= key[i % key.size()];
 }
 
 namespace {
 
-std::mt19937& Generator()
+// Filler needs no strength, only to differ from field to field and from run to run: a
+// splitmix64 sequence per thread, started from the system's random source, gives eight bytes
+// a step. Every device holds six login and user fields of it, and a send fills five more.
+class FillerSequence
 {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
+public:
+    FillerSequence()
+    {
+        std::random_device source;
+        state_ = (std::uint64_t{source()} << 32) | source();
+    }
+
+    std::uint64_t Next()
+    {
+        state_ += 0x9E3779B97F4A7C15u;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t state_ = 0;
+};
 
 } // namespace
 
 void FillRandom(std::span<std::uint8_t> bytes)
 {
-    // Every device holds six login and user fields of filler, and a send fills five more:
-    // each draw of the generator gives four bytes instead of one.
-    std::mt19937& generator = Generator();
-    constexpr unsigned kBitsPerByte = 8;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::uint32_t word = static_cast<std::uint32_t>(generator());
-        for (std::size_t k = 0; k < sizeof word && i < bytes.size(); ++k) {
-            bytes[i++] = static_cast<std::uint8_t>(word);
-            word >>= kBitsPerByte;
-        }
+    thread_local FillerSequence sequence;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const std::uint64_t word = sequence.Next();
+        const std::size_t n = std::min(sizeof word, bytes.size() - done);
+        std::memcpy(bytes.data() + done, &word, n);
+        done += n;
     }
 }
 

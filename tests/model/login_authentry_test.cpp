@@ -2,7 +2,9 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,31 @@ TEST(AuthEntryTest, NewEntryIsEmptyAndHeldScrambled)
     const auto key = ScrambleKey();
     EXPECT_EQ(raw[0] ^ key[0], 'a');
     EXPECT_EQ(raw[4] ^ key[0], 0); // the terminator is scrambled too
+}
+
+// The filler behind texts: every byte asked for is filled, none past them, and no two fields
+// share it.
+TEST(AuthEntryTest, FillerCoversEveryByteAskedForAndDiffersBetweenFields)
+{
+    constexpr std::uint8_t kUntouched = 0xAA;
+    constexpr int kFills = 8; // a filled byte keeps kUntouched in all of them once in 2^64
+    for (const std::size_t length : {1, 7, 8, 9, 13, 40, 80}) {
+        std::vector<bool> filled(length, false);
+        for (int fill = 0; fill < kFills; ++fill) {
+            std::vector<std::uint8_t> bytes(length + 1, kUntouched);
+            FillRandom(std::span(bytes).first(length));
+            EXPECT_EQ(bytes[length], kUntouched) << "past the end of " << length;
+            for (std::size_t i = 0; i < length; ++i)
+                filled[i] = filled[i] || bytes[i] != kUntouched;
+        }
+        EXPECT_EQ(std::count(filled.begin(), filled.end(), false), 0) << length;
+    }
+
+    CAuthEntry first;
+    CAuthEntry second;
+    first.SetUser("same", true);
+    second.SetUser("same", true);
+    EXPECT_FALSE(std::ranges::equal(first.GetUserRaw(), second.GetUserRaw()));
 }
 
 // The user name setter follows the same refresh rule as every other setter.
