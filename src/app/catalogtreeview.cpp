@@ -283,9 +283,10 @@ void CLumeditTreeView::SetItemPicture(QTreeWidgetItem* item, std::uint32_t image
 
 void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, bool pending)
 {
-    const QVariant value(pending);
-    if (item->data(0, kPendingRole) != value)
-        item->setData(0, kPendingRole, value);
+    // An item never marked was drawn without pending changes: marking it so now would only
+    // cost the model a notice per item when every device is refreshed.
+    if (item->data(0, kPendingRole).toBool() != pending)
+        item->setData(0, kPendingRole, pending);
 }
 
 QTreeWidgetItem* CLumeditTreeView::MakeItem(CLUMONode& node, QTreeWidgetItem* parent)

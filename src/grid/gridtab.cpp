@@ -27,9 +27,7 @@ CGridTab::CGridTab(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     m_ownFont = QFont(QStringLiteral("Arial"));
     m_ownFont.setWeight(QFont::Medium);
-    SetLogicalFontHeight(&m_ownFont, kOwnFontHeight);
     m_font = &m_ownFont;
-    m_labelFont = m_ownFont;
     m_arrowBarWidth = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     m_arrowBar = new QScrollBar(Qt::Horizontal, this);
     m_arrowBar->setObjectName(QStringLiteral("ctl100"));
@@ -52,7 +50,32 @@ CGridTab::CGridTab(QWidget* parent) : QWidget(parent)
 
 int CGridTab::GetTabWidth(const QString& label) const
 {
-    return QFontMetrics(m_labelFont).horizontalAdvance(label) + 10;
+    return QFontMetrics(GetLabelFont()).horizontalAdvance(label) + 10;
+}
+
+const QFont& CGridTab::GetLabelFont() const
+{
+    FitFonts();
+    return m_labelFont;
+}
+
+void CGridTab::FitFonts() const
+{
+    if (!m_ownFontFitted) {
+        SetLogicalFontHeight(&m_ownFont, kOwnFontHeight);
+        m_ownFontFitted = true;
+    }
+    if (m_labelFontStale) {
+        m_labelFont = LabelFontFor(*m_font);
+        m_labelFontStale = false;
+    }
+}
+
+QFont CGridTab::LabelFontFor(const QFont& font) const
+{
+    // The label starts one pixel below the top and the tab's lower edge takes the last row.
+    const int room = height() - kLabelTop - 1;
+    return room > 0 ? FitFontToLineHeight(font, room) : font;
 }
 
 int CGridTab::GetArrowBarWidth() const
@@ -71,9 +94,12 @@ void CGridTab::ShowArrowBar(bool show)
 
 bool CGridTab::FitLabelFont()
 {
-    // The label starts one pixel below the top and the tab's lower edge takes the last row.
-    const int room = height() - kLabelTop - 1;
-    const QFont fitted = room > 0 ? FitFontToLineHeight(*m_font, room) : *m_font;
+    if (!NeedsFonts()) {
+        m_labelFontStale = true;
+        return false;
+    }
+    FitFonts();
+    const QFont fitted = LabelFontFor(*m_font);
     if (fitted == m_labelFont)
         return false;
     m_labelFont = fitted;
@@ -154,8 +180,10 @@ int CGridTab::SetTabBackColor(long id, COLORREF color)
 
 int CGridTab::Update(const QFont* font)
 {
-    if (font)
+    if (font) {
         m_font = font;
+        m_labelFontStale = true;
+    }
     FitLabelFont();
     for (Tab& t : m_tabs)
         t.width = GetTabWidth(t.label);
@@ -223,7 +251,7 @@ void CGridTab::paintEvent(QPaintEvent*)
     if (!m_GI || !m_GI->layoutEnabled)
         return;
     QPainter p(this);
-    p.setFont(m_labelFont);
+    p.setFont(GetLabelFont());
     const QColor face = ToQColor(GridSysBtnFace());
     const QColor shadow = ToQColor(GridSysBtnShadow());
     p.fillRect(rect(), face);

@@ -53,7 +53,7 @@ public:
     bool IsArrowBarShown() const { return m_arrowBarShown; }
     // The font the labels are drawn and measured in: the current font, made smaller when its
     // lines would not fit the strip's height.
-    const QFont& GetLabelFont() const { return m_labelFont; }
+    const QFont& GetLabelFont() const;
     bool IsSizing() const { return m_sizing != 0; }
     int TabWidthAt(int index) const;
     int GetScrollOffset() const { return m_scrollOffset; }
@@ -83,14 +83,22 @@ private:
         COLORREF currentBackColor = 0x00FFFFFF;
     };
     int CalcMaxScrollOffset();
+    // Fitting a font loads it, so the strip's fonts are fitted when first needed: once it holds
+    // tabs or is shown with a size. Most grids never show their tabs.
+    bool NeedsFonts() const { return !m_tabs.empty() || (isVisible() && !size().isEmpty()); }
+    void FitFonts() const;
+    QFont LabelFontFor(const QFont& font) const;
     // True when the label font changed.
     bool FitLabelFont();
     void ScrollPressedTabIntoView(int index);
 
     QScrollBar* m_arrowBar = nullptr;
-    QFont m_ownFont;
+    mutable QFont m_ownFont;
+    mutable bool m_ownFontFitted = false;
     const QFont* m_font = nullptr;
-    QFont m_labelFont;
+    mutable QFont m_labelFont;
+    // The label font is to be fitted again (the strip or its font changed meanwhile).
+    mutable bool m_labelFontStale = true;
     bool m_arrowBarShown = true;
     std::vector<Tab> m_tabs;
     int m_scrollOffset = 0;
