@@ -4,7 +4,7 @@
 # shows and connects to at start.
 #
 #   scripts/run-with-sim.sh [DEVICE...] [-- PROGRAM-OPTION...]
-#     DEVICE  a device type 0 to 4 (on a free 127.0.0.x) or ADDRESS=TYPE; default: 0 4 1;
+#     DEVICE  a device type 0 to 4 (on a free 127.2.0.x) or ADDRESS=TYPE; default: 0 4 1;
 #             with "new:" before it the device is left out of the catalog, for Add Devices
 #             to find (the program broadcasts to 127.255.255.255, where the devices listen)
 #

@@ -36,6 +36,29 @@ TEST(LoopbackLease, HeldAddressesAreNeverHandedOutTwice)
     EXPECT_EQ(moved.Address(), 0u);
 }
 
+// The tools that start fake devices by the hundred lease from a block of their own, large
+// enough for a few hundred devices: what they hold is never an address of the tests' block, and
+// the device's other address (+100) stays in the same /24.
+TEST(LoopbackLease, ToolsLeaseHundredsFromABlockOfTheirOwn)
+{
+    constexpr std::uint32_t kToolsBlock = 0x7F020000; // 127.2.0.0/22
+    constexpr std::uint32_t kToolsMask = 0xFFFFFC00;
+    constexpr int kDevices = 200;
+    std::vector<LoopbackLease> held;
+    std::set<std::uint32_t> seen;
+    for (int i = 0; i < kDevices; ++i) {
+        held.push_back(AllocateLoopbackAddress(LoopbackBlock::Tools));
+        ASSERT_TRUE(held.back()) << "after " << i;
+        const std::uint32_t address = held.back().Address();
+        EXPECT_EQ(address & kToolsMask, kToolsBlock) << std::hex << address;
+        EXPECT_TRUE(IsLoopback(address)) << std::hex << address;
+        EXPECT_TRUE(seen.insert(address).second) << "handed out twice";
+    }
+    const LoopbackLease tests = AllocateLoopbackAddress();
+    ASSERT_TRUE(tests);
+    EXPECT_NE(tests.Address() & kToolsMask, kToolsBlock);
+}
+
 TEST(LoopbackLease, AddressesWhereTheServerCannotStartAreSkipped)
 {
     std::vector<std::uint32_t> tried;

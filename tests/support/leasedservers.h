@@ -23,9 +23,9 @@ public:
 
     // Keeps the server and starts it on a free leased address; false when no address would do
     // (the server is kept all the same, not started).
-    bool Start(std::unique_ptr<Server> server)
+    bool Start(std::unique_ptr<Server> server, LoopbackBlock block = LoopbackBlock::Tests)
     {
-        LoopbackLease lease = StartOnLoopback(*server);
+        LoopbackLease lease = StartOnLoopback(*server, block);
         const bool started = static_cast<bool>(lease);
         entries_.push_back({std::move(lease), std::move(server)});
         return started;

@@ -2,7 +2,8 @@
 // (SIGINT or SIGTERM), for looking at the real program and measuring it:
 //
 //   lumo_simdevices [--catalog FILE] [--absent N] DEVICE...
-//     DEVICE    TYPE (0 to 4) on a free 127.0.0.x, or ADDRESS=TYPE on that address; with
+//     DEVICE    TYPE (0 to 4) on a free 127.2.0-3.x (the loopback block of the tools, apart
+//               from the tests' addresses), or ADDRESS=TYPE on that address; with
 //               "new:" before it the device is left out of the catalog (for Add Devices)
 //     --catalog writes a device catalog naming every device started (and the absent ones)
 //     --absent  adds N devices to the catalog on 127.0.1.x and on, where nothing answers
@@ -98,7 +99,7 @@ int main(int argc, char** argv)
             std::make_unique<lumo::sim::SimStation>(lumo::sim::MakeProgramLoginState(device.type));
         station->Device().SetBroadcastAddress(kLoopbackBroadcast);
         if (equals == std::string::npos) {
-            if (!stations.Start(std::move(station))) {
+            if (!stations.Start(std::move(station), lumo::test::LoopbackBlock::Tools)) {
                 std::fprintf(stderr, "no free loopback address\n");
                 return 1;
             }
