@@ -204,6 +204,9 @@ private:
     // Commands (mainframe_commands.cpp).
     bool OwnCmdMsg(std::uint32_t commandId, CommandState* state);
     void ScheduleCommandUpdate();
+    // Device changes arrive one message per device and reply; whether the commands need new
+    // states is asked once after a burst of them, since asking walks every device.
+    void ScheduleDeviceInputsCheck();
     // What of the devices' data the enable rules read: a UWM_DEVICE_CHANGED that leaves it
     // as it was (a status reply, most of the time) needs no new command states.
     struct DeviceCommandInputs
@@ -314,6 +317,7 @@ private:
     std::map<std::uint32_t, QAction*> actions_;
     std::map<std::uint32_t, QMenu*> menus_;
     bool commandUpdatePending_ = false;
+    bool deviceInputsCheckPending_ = false;
     std::uint64_t commandUpdates_ = 0;
     DeviceCommandInputs shownDeviceInputs_;
     bool paneSizesApplied_ = false;

@@ -292,6 +292,19 @@ void CMainFrame::ScheduleCommandUpdate()
     QTimer::singleShot(0, this, &CMainFrame::UpdateCommandUI);
 }
 
+void CMainFrame::ScheduleDeviceInputsCheck()
+{
+    if (commandUpdatePending_ || deviceInputsCheckPending_)
+        return;
+    deviceInputsCheckPending_ = true;
+    // Posted messages waiting now are handled before a zero timer fires.
+    QTimer::singleShot(0, this, [this] {
+        deviceInputsCheckPending_ = false;
+        if (!commandUpdatePending_ && ReadDeviceCommandInputs() != shownDeviceInputs_)
+            ScheduleCommandUpdate();
+    });
+}
+
 CMainFrame::DeviceCommandInputs CMainFrame::ReadDeviceCommandInputs() const
 {
     CAutoLock lock(devices_.GetLock());

@@ -68,8 +68,7 @@ LPARAM CMainFrame::OnMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam
         return 0;
     case UWM_DEVICE_CHANGED:
         OnDeviceChanged(address, static_cast<std::uint32_t>(lParam));
-        if (!commandUpdatePending_ && ReadDeviceCommandInputs() != shownDeviceInputs_)
-            ScheduleCommandUpdate();
+        ScheduleDeviceInputsCheck();
         return 0;
     case UWM_SESSION_STATUS:
         OnSessionStatus(wParam, lParam);
