@@ -52,11 +52,6 @@ public:
         kColumnStatus = 3,
     };
 
-    // Asked after a device refused the login: edit login for the device at address; true on
-    // OK. The default opens Change User without a Save button.
-    using AskLogin =
-        std::function<bool(QWidget* parent, CLoginEntry& login, std::uint32_t address)>;
-
     // address: the device the dialog is opened for (its type is preselected and its row
     // selected); 0 for none. devices: the list of known devices, copied by type into the
     // dialog's own list. profile: the application profile (auto-close, the file histories, the
