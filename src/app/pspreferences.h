@@ -45,9 +45,6 @@ public:
     void SetFormChanged(bool changed) { formChanged_ = changed ? 1 : 0; }
     void SetGridChanged(bool changed) { gridChanged_ = changed ? 1 : 0; }
 
-    CPPTreePrefs* GetTreePage() const { return treePage_; }
-    CPPDevPrefs* GetDevPage() const { return devPage_; }
-    CPPChanPrefs* GetChanPage() const { return chanPage_; }
     CPPDirPrefs* GetDirPage() const { return dirPage_; }
 
 protected:

@@ -44,7 +44,6 @@ public:
     // also true, with a warning, when the lock cannot be made at all. False when another copy
     // holds the lock; it was asked to come to the front.
     bool Claim();
-    bool IsPrimary() const { return server_ != nullptr; }
     // After a false Claim: whether the running copy answered in time.
     bool OtherAnswered() const { return otherAnswered_; }
 

@@ -15,8 +15,6 @@ public:
     explicit WireReader(std::span<const std::uint8_t> data) : data_(data) {}
 
     bool Ok() const { return ok_; }
-    std::size_t Position() const { return pos_; }
-    std::size_t Remaining() const { return data_.size() - pos_; }
     bool AtEnd() const { return ok_ && pos_ == data_.size(); }
 
     bool Has(std::size_t count) const { return ok_ && count <= data_.size() - pos_; }

@@ -92,7 +92,6 @@ public:
     // The height a font of the list was added with (positive: cell height, negative:
     // character height); 0 for a font the list does not hold.
     int GetFontLogicalHeight(const QFont* font) const;
-    int GetFontCount() const { return static_cast<int>(m_fonts.size()); }
     int GetFontUseCount(int index) const;
     int SetDefFont(int index);
     int SetDefFont(const QFont* font);
