@@ -261,7 +261,8 @@ void CGridCheckBoxType::OnDraw(QPainter* dc, GridRect* rect, int col, long row, 
     }
     if (!drawn && side > 5) {
         GridRect inside = box;
-        const QPen black(Qt::black, 0);
+        // The darkest lines of a shaded box, light on a dark cell so that the box keeps them.
+        const QPen black(ToQColor(ReadableTextColor(kBlack, background)), 0);
         if (style & (GCB_SUNKEN | GCB_RAISED)) {
             const bool sunken = (style & GCB_SUNKEN) != 0;
             const int l = box.left;

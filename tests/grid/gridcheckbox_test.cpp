@@ -340,5 +340,22 @@ TEST_F(CheckBoxPictures, BoxAndCrossShowOnADarkCell)
     }
 }
 
+// A sunken box is drawn in shades: its inner upper and left edges, black on a light cell, must
+// turn light on a dark one, or the box loses its darkest lines.
+TEST_F(CheckBoxPictures, TheEdgesOfASunkenBoxShowOnADarkCell)
+{
+    grid.GotoCell(2, 3);
+    for (const COLORREF back : {RGB(255, 255, 255), RGB(30, 30, 30)}) {
+        SCOPED_TRACE(back == RGB(30, 30, 30) ? "dark cell" : "light cell");
+        Setup(GCB_BOXONLY | GCB_SUNKEN, 0);
+        grid.QuickSetBackColor(1, 1, back);
+        const GridRect r = Rect();
+        const QImage img = Picture();
+        // The inner upper and left edges of the box with some of its inside.
+        EXPECT_GE(test::MeasuredTextContrast(img, QRect(r.left + 4, r.top + 4, 6, 6)),
+                  kMinTextContrast);
+    }
+}
+
 } // namespace
 } // namespace lumo
