@@ -91,7 +91,6 @@ struct QuickListCellInfo
     int progressMaximum = -1;
     int progressValue = 0;
     COLORREF progressColor = kQuickListDefaultColor;
-    COLORREF progressTextColor = kQuickListDefaultColor;
     std::uint32_t progressEdge = EDGE_SUNKEN;
     COLORREF textColor = kQuickListDefaultColor;
     COLORREF background = kQuickListDefaultColor;

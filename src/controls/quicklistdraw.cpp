@@ -292,7 +292,6 @@ QuickListCellColors ResolveQuickListColors(const QuickListCellInfo& info,
                                                                        : colors.background;
     colors.textArea = plainText ? colors.plainBackground : colors.background;
     colors.progress = OrDefault(info.progressColor, system.highlight);
-    colors.progressText = OrDefault(info.progressTextColor, system.highlightText);
     return colors;
 }
 

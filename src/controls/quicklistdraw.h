@@ -56,12 +56,11 @@ struct QuickListCellColors
     COLORREF plainBackground = 0;
     COLORREF background = 0; // behind the text: the selection colour when drawn selected
     COLORREF text = 0;
-    COLORREF plainText = 0; // unselected text, also the text beside a progress bar's fill
+    COLORREF plainText = 0; // unselected text
     COLORREF checkArea = 0;
     COLORREF imageArea = 0;
     COLORREF textArea = 0;
     COLORREF progress = 0;
-    COLORREF progressText = 0;
     bool drawnSelected = false;
 };
 
