@@ -27,6 +27,15 @@ QRect ToQRect(const ScreenRect& rect)
     return QRect(rect.left, rect.top, rect.width, rect.height);
 }
 
+// The restored rectangle as it is stored: right and bottom exclusive.
+void SetNormalRect(WindowPlacement& placement, const QRect& rect)
+{
+    placement.x1 = rect.left();
+    placement.y1 = rect.top();
+    placement.x2 = rect.left() + rect.width();
+    placement.y2 = rect.top() + rect.height();
+}
+
 // The screens' available areas, the primary screen's first.
 std::vector<ScreenRect> AvailableAreas()
 {
@@ -58,12 +67,8 @@ WindowPlacement CWPSaver::ReadPlacement() const
     } else if (state & Qt::WindowMaximized) {
         placement.showCmd = SW_SHOWMAXIMIZED;
     }
-    const QRect normal =
-        window_->normalGeometry().isValid() ? window_->normalGeometry() : window_->geometry();
-    placement.x1 = normal.left();
-    placement.y1 = normal.top();
-    placement.x2 = normal.left() + normal.width();
-    placement.y2 = normal.top() + normal.height();
+    SetNormalRect(placement, window_->normalGeometry().isValid() ? window_->normalGeometry()
+                                                                 : window_->geometry());
     return placement;
 }
 
@@ -112,10 +117,7 @@ bool CWPSaver::Restore()
 QRect KeepOnScreen(const QRect& rect)
 {
     WindowPlacement placement;
-    placement.x1 = rect.left();
-    placement.y1 = rect.top();
-    placement.x2 = rect.left() + rect.width();
-    placement.y2 = rect.top() + rect.height();
+    SetNormalRect(placement, rect);
     const ScreenRect fitted = FitToScreens(placement, AvailableAreas());
     return fitted.IsEmpty() ? rect : ToQRect(fitted);
 }
