@@ -16,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include <sys/resource.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
@@ -32,6 +30,7 @@
 #include "catalog_baretree.h"
 #include "catalogfile.h"
 #include "benchmain.h"
+#include "processusage.h"
 
 namespace {
 
@@ -52,10 +51,7 @@ public:
                 painted_ = true;
                 // What the process has worked so far, all its threads: on a machine shared
                 // with other work this tells more than the wall clock.
-                rusage usage{};
-                ::getrusage(RUSAGE_SELF, &usage);
-                const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-                std::printf("painted %.6f\n", seconds(usage.ru_utime) + seconds(usage.ru_stime));
+                std::printf("painted %.6f\n", lumo::bench::ProcessUsage::Now().cpuMs / 1e3);
                 std::fflush(stdout);
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             }
