@@ -23,6 +23,7 @@
 #include "model/lumsettings.h"
 #include "model/storedlogin.h"
 #include "platform/profile.h"
+#include "support/readability.h"
 #include "support/shots.h"
 
 namespace lumo::test {
@@ -140,7 +141,7 @@ TEST_F(ClipboardShotsTest, ChangeUser)
     refused.SetNotice(notice);
     refused.show();
     Save(refused, "change_user_refused");
-    DarkPalette dark;
+    ApplicationPalette dark(DarkPalette());
     CDlgDeviceLogin refusedDark(&login, 0x0A000001, kStoredLoginValueName, &profile);
     refusedDark.SetNotice(notice);
     refusedDark.show();

@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QColor>
 #include <QFont>
-#include <QPalette>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -51,33 +49,6 @@ public:
 
 private:
     QFont saved_;
-};
-
-// A dark application palette for as long as this lives, for pictures of how a window looks on a
-// dark desktop.
-class DarkPalette
-{
-public:
-    DarkPalette() : saved_(QApplication::palette())
-    {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        dark.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Highlight, QColor(38, 79, 120));
-        dark.setColor(QPalette::HighlightedText, Qt::white);
-        QApplication::setPalette(dark);
-    }
-    ~DarkPalette() { QApplication::setPalette(saved_); }
-    DarkPalette(const DarkPalette&) = delete;
-    DarkPalette& operator=(const DarkPalette&) = delete;
-
-private:
-    QPalette saved_;
 };
 
 // Names the cases of a test run at several font sizes.
