@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #include <QByteArray>
@@ -69,32 +70,37 @@ QString Lookup(const QHash<QString, QString>& names, const QString& wanted)
 
 // The settings object of a profile. When it synchronises with its file on its own (from the
 // event loop, after changes) it also reads what another program wrote there meanwhile, so the
-// profile's lists of names are read again after that.
+// profile's lists of names are read again after that. That synchronisation touches the same
+// object as the profile's readers and writers, so it holds the profile's lock as they do.
 class ProfileSettings final : public QSettings
 {
 public:
-    ProfileSettings(std::function<void()> synchronised, const QString& iniPath)
-        : QSettings(iniPath, QSettings::IniFormat), synchronised_(std::move(synchronised))
+    ProfileSettings(std::mutex& lock, std::function<void()> synchronised, const QString& iniPath)
+        : QSettings(iniPath, QSettings::IniFormat), lock_(lock),
+          synchronised_(std::move(synchronised))
     {
     }
-    ProfileSettings(std::function<void()> synchronised, const QString& organization,
-                    const QString& application)
+    ProfileSettings(std::mutex& lock, std::function<void()> synchronised,
+                    const QString& organization, const QString& application)
         : QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application),
-          synchronised_(std::move(synchronised))
+          lock_(lock), synchronised_(std::move(synchronised))
     {
     }
 
 protected:
     bool event(QEvent* event) override
     {
-        const bool handled = QSettings::event(event);
-        if (event->type() == QEvent::UpdateRequest) {
-            synchronised_();
+        if (event->type() != QEvent::UpdateRequest) {
+            return QSettings::event(event);
         }
+        std::lock_guard lock(lock_);
+        const bool handled = QSettings::event(event);
+        synchronised_();
         return handled;
     }
 
 private:
+    std::mutex& lock_;
     std::function<void()> synchronised_;
 };
 
@@ -129,21 +135,13 @@ bool SameInFile(const QVariant& stored, const QVariant& wanted)
 
 SettingsProfile::SettingsProfile(const QString& iniPath)
     : settings_(std::make_unique<ProfileSettings>(
-          [this] {
-              std::lock_guard lock(mutex_);
-              ForgetNames();
-          },
-          iniPath))
+          mutex_, [this] { ForgetNames(); }, iniPath))
 {
 }
 
 SettingsProfile::SettingsProfile(const QString& organization, const QString& application)
     : settings_(std::make_unique<ProfileSettings>(
-          [this] {
-              std::lock_guard lock(mutex_);
-              ForgetNames();
-          },
-          organization, application))
+          mutex_, [this] { ForgetNames(); }, organization, application))
 {
 }
 
