@@ -1,12 +1,16 @@
 #include "app/languagepack.h"
 
+#include <cerrno>
+#include <string>
+#include <system_error>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "controls/loadqstring.h"
-#include "platform/specialfile.h"
+#include "platform/readfile.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -67,8 +71,8 @@ QStringList ProgramDataDirectories(const QString& programDirectory)
 #ifdef LUMO_DATA_FROM_PROGRAM
     // An installed program also finds the data installed with it under a prefix that is not
     // among the XDG data directories.
-    directories += QDir::cleanPath(QDir(programDirectory).filePath(
-        QStringLiteral(LUMO_DATA_FROM_PROGRAM)));
+    directories +=
+        QDir::cleanPath(QDir(programDirectory).filePath(QStringLiteral(LUMO_DATA_FROM_PROGRAM)));
 #endif
     directories.removeDuplicates();
     return directories;
@@ -77,37 +81,38 @@ QStringList ProgramDataDirectories(const QString& programDirectory)
 QString FindProgramFile(const QString& fileName, const QStringList& directories)
 {
     for (const QString& directory : directories) {
+        // Anything there but a folder is the file: one that cannot be read (a FIFO, say) is
+        // refused, and told, by whoever reads it.
         const QFileInfo candidate(QDir(directory), fileName);
-        if (candidate.isFile())
+        if (candidate.exists() && !candidate.isDir())
             return candidate.filePath();
     }
     return {};
 }
 
-bool IsSpecialFilePath(const QString& path)
-{
-    return IsSpecialFile(QFile::encodeName(path).toStdString());
-}
-
 bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error)
 {
-    if (IsSpecialFilePath(path)) {
+    std::string content;
+    std::string reason;
+    switch (ReadWholeFile(QFile::encodeName(path).toStdString(), kMaxLanguagePackBytes, content,
+                          &reason)) {
+    case ReadFileResult::Done:
+        ParseLanguagePack(content, pack);
+        return true;
+    case ReadFileResult::Special:
         error = LoadQString(IDS_NOT_A_REGULAR_FILE);
         return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.size() > static_cast<qint64>(kMaxLanguagePackBytes)) {
+    case ReadFileResult::TooLarge:
         error = QStringLiteral("larger than %1 bytes").arg(kMaxLanguagePackBytes);
         return false;
+    case ReadFileResult::Missing:
+        error = QString::fromStdString(std::system_category().message(ENOENT));
+        return false;
+    case ReadFileResult::Failed:
+        break;
     }
-    const QByteArray content = file.read(static_cast<qint64>(kMaxLanguagePackBytes));
-    ParseLanguagePack(
-        std::string_view(content.constData(), static_cast<std::size_t>(content.size())), pack);
-    return true;
+    error = QString::fromStdString(reason);
+    return false;
 }
 
 } // namespace lumo

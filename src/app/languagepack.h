@@ -23,12 +23,8 @@ QString LanguagePackFileName(std::uint32_t locale);
 QStringList ProgramDataDirectories(const QString& programDirectory);
 // The path of fileName in the first directory that holds it; empty when none does.
 QString FindProgramFile(const QString& fileName, const QStringList& directories);
-// Whether path names a FIFO, a socket or a device, which is neither read nor handed on: opening
-// a FIFO waits for a writer, and with it the window.
-bool IsSpecialFilePath(const QString& path);
-
-// False, with the reason in error, when the file cannot be read, is a FIFO, a socket or a
-// device (never opened), or is larger than kMaxLanguagePackBytes.
+// False, with the reason in error, when the file cannot be read, is not a regular file (a FIFO
+// is never waited on), or is larger than kMaxLanguagePackBytes.
 bool LoadLanguagePack(const QString& path, LanguagePack& pack, QString& error);
 
 } // namespace lumo

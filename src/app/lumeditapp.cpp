@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -27,6 +28,7 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
+#include "platform/specialfile.h"
 #include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -141,7 +143,7 @@ void CLumeditApp::OpenProfile()
                              : environment_.profilePath;
     // The settings file is read while the profile is made: a FIFO there would hold the start
     // for as long as nobody writes into it, and it must not be written over either.
-    if (IsSpecialFilePath(path)) {
+    if (IsSpecialFile(QFile::encodeName(path).toStdString())) {
         refusedSettingsFile_ = path;
         profile_ = std::make_unique<MemoryProfile>();
         settingsFile_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -28,6 +29,7 @@
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
+#include "platform/specialfile.h"
 #include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
 
@@ -341,7 +343,7 @@ void CMainFrame::OnReleaseNotes()
         notes = QDir(programDirectory).filePath(QString::fromLatin1(kReleaseNotesFile));
     // Nothing is reported when the notes cannot be opened. A FIFO in their place is not handed
     // on: where the desktop opens files through a portal, the opening would wait for a writer.
-    if (IsSpecialFilePath(notes)) {
+    if (IsSpecialFile(QFile::encodeName(notes).toStdString())) {
         qWarning("LUMOedit: %s: %s", qPrintable(notes),
                  qPrintable(LoadQString(IDS_NOT_A_REGULAR_FILE)));
         return;

@@ -1,9 +1,8 @@
 #include "comm/firmwareimage.h"
 
+#include <cstdio>
 #include <new>
 #include <span>
-
-#include <sys/stat.h>
 
 #include "model/crc16.h"
 #include "platform/specialfile.h"
@@ -73,18 +72,22 @@ bool CFirmwareImage::SetPath(const std::string& path)
 std::uint32_t CFirmwareImage::Open()
 {
     Release();
-    // Opening a FIFO would hold the check or the load until some writer came.
-    if (IsSpecialFile(path_))
+    // A FIFO would hold the check or the load until some writer came; a directory or a
+    // device is no image either.
+    FileDescriptor opened;
+    switch (OpenRegularFile(path_, opened)) {
+    case OpenFileResult::Opened:
+        break;
+    case OpenFileResult::NotRegular:
         return kImageSpecialFile;
-    file_ = std::fopen(path_.c_str(), "rb");
+    case OpenFileResult::Missing:
+    case OpenFileResult::Failed:
+        return kImageCannotOpen;
+    }
+    file_ = ::fdopen(opened.Get(), "rb");
     if (!file_)
         return kImageCannotOpen;
-    // A directory opens too on POSIX; it is no file to load.
-    struct stat info
-    {
-    };
-    if (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode))
-        return kImageCannotOpen;
+    opened.Release();
     if (std::fseek(file_, 0, SEEK_END) != 0)
         return kImageCannotOpen;
     const long end = std::ftell(file_);

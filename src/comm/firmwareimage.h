@@ -24,7 +24,7 @@ enum FirmwareImageError : std::uint32_t
     kImageUnknownType = IDS_UNKNOWN_FILE_TYPE,
     kImageInvalidFormat = IDS_INVALID_FILE_FORMAT,
     kImageBadChecksum = IDS_BAD_FILE_CHECKSUM,
-    kImageSpecialFile = IDS_NOT_A_REGULAR_FILE, // a FIFO, socket or device, never opened
+    kImageSpecialFile = IDS_NOT_A_REGULAR_FILE, // a directory, FIFO, socket or device
 };
 
 inline constexpr std::uint32_t kFirmwareMagic = 0xDEADBE42;

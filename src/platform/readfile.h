@@ -12,9 +12,11 @@ enum class ReadFileResult
     Missing,  // no such file
     Failed,   // it exists but could not be opened or read
     TooLarge, // more than maxSize bytes
-    Special,  // a FIFO, socket or device: refused without opening it
+    Special,  // a directory, FIFO, socket or device: refused without reading or waiting
 };
 
-ReadFileResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::string& contents);
+// error, when given, receives the system's reason for Failed.
+ReadFileResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::string& contents,
+                             std::string* error = nullptr);
 
 } // namespace lumo

@@ -215,8 +215,9 @@ QString GermanStartLanguage(const QString& programDirectory)
 }
 
 // Opening a FIFO for reading waits for a writer, and the program would not start: a FIFO in
-// place of a pack is refused unopened, with its reason, and the program starts on its own texts.
-TEST(LanguagePack, AFifoInPlaceOfAPackIsNeverOpened)
+// place of a pack is refused without waiting, told with its reason as every refused pack is,
+// and the program starts on its own texts.
+TEST(LanguagePack, AFifoInPlaceOfAPackIsRefusedAndTold)
 {
     StringGuard guard{IDS_INTERNAL};
     const QLocale before;
@@ -230,8 +231,14 @@ TEST(LanguagePack, AFifoInPlaceOfAPackIsNeverOpened)
     EXPECT_FALSE(LoadLanguagePack(path, pack, error));
     EXPECT_EQ(error, LoadQString(IDS_NOT_A_REGULAR_FILE));
     EXPECT_TRUE(pack.texts.empty());
-    EXPECT_EQ(GermanStartLanguage(program.path()), "<internal>");
-    EXPECT_FALSE(fifo.WasOpened());
+    {
+        WarningCollector collector;
+        EXPECT_EQ(GermanStartLanguage(program.path()), "<internal>");
+        ASSERT_EQ(collector.Warnings().size(), 1u);
+        EXPECT_TRUE(collector.Warnings()[0].contains(path));
+        EXPECT_TRUE(collector.Warnings()[0].contains(LoadQString(IDS_NOT_A_REGULAR_FILE)));
+    }
+    EXPECT_FALSE(fifo.ReaderWaited());
     QLocale::setDefault(before);
 }
 

@@ -217,7 +217,7 @@ TEST_F(FrameCatalogSaveTest, AFifoAsTheCatalogIsNeitherOpenedNorReplaced)
         ASSERT_TRUE(WaitUntil([&script] { return script.Boxes() == 1; }));
         EXPECT_EQ(script.Seen()[0].text,
                   LoadQString(IDS_CATALOG_NOT_REGULAR).arg(QString::fromStdString(path)));
-        EXPECT_FALSE(fifo.WasOpened());
+        EXPECT_FALSE(fifo.ReaderWaited());
 
         frame->AddDevice(Found(kFirstAddress));
         Settle();
@@ -227,7 +227,7 @@ TEST_F(FrameCatalogSaveTest, AFifoAsTheCatalogIsNeitherOpenedNorReplaced)
                       .arg(QString::fromStdString(path), LoadQString(IDS_CATALOG_KEPT_UNREAD)));
     }
     EXPECT_TRUE(fs::is_fifo(path));
-    EXPECT_FALSE(fifo.WasOpened());
+    EXPECT_FALSE(fifo.ReaderWaited());
     EXPECT_EQ(Entries(folder.Path()), std::set<std::string>{fs::path(path).filename().string()})
         << "nothing set aside";
 }

@@ -510,7 +510,7 @@ TEST_F(FrameCommandTest, ReleaseNotesAreHandedOnUnlessAFifoStandsInTheirPlace)
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         if (fifoInPlace) {
             EXPECT_TRUE(opened.urls.empty());
-            EXPECT_FALSE(fifo->WasOpened());
+            EXPECT_FALSE(fifo->ReaderWaited());
         } else {
             EXPECT_EQ(opened.urls, std::vector<QUrl>{QUrl::fromLocalFile(notes)});
         }

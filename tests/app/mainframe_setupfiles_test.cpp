@@ -455,7 +455,7 @@ TEST_F(FrameSetupFilesTest, AFifoIsRefusedUnopened)
         ASSERT_EQ(script.Boxes(), 1u);
         EXPECT_EQ(script.Seen()[1].text, LoadQString(IDS_SETUP_FILE_NOT_REGULAR)
                                              .replace(QStringLiteral("%s"), Path(fifo.Path())));
-        EXPECT_FALSE(fifo.WasOpened());
+        EXPECT_FALSE(fifo.ReaderWaited());
         EXPECT_EQ(Description(address), description);
         EXPECT_TRUE(frame->IsLoggedIn());
     }

@@ -469,15 +469,19 @@ TEST_F(CatalogFileOnDisk, MissingAndUnreadableFilesAreToldApart)
 {
     CDeviceCatalog catalog;
     EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile), CatalogLoadStatus::Missing);
-    std::filesystem::create_directory(path_); // a directory cannot be read as a file
-    EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile),
+    // A folder is no catalog: it is left as it is, like a FIFO.
+    std::filesystem::create_directory(path_);
+    EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile), CatalogLoadStatus::Special);
+    std::filesystem::remove(path_);
+    // Below a plain file nothing can be opened.
+    std::ofstream(path_) << "plain";
+    EXPECT_EQ(catalog.Load(path_ + "/Catalog.lmc", fixture_.devices, fixture_.profile),
               CatalogLoadStatus::Unreadable);
     std::filesystem::remove(path_);
     // Past the bound by a byte; sparse, so that it takes no room on the disk.
     std::ofstream(path_) << "<CATALOG>";
     std::filesystem::resize_file(path_, catalogfile::kMaxFileSize + 1);
-    EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile),
-              CatalogLoadStatus::TooLarge);
+    EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile), CatalogLoadStatus::TooLarge);
     EXPECT_FALSE(catalog.HasChildren());
 }
 

@@ -149,13 +149,14 @@ TEST_F(FirmwareImageFiles, RefusesFilesAboveTheLargestSizeAndAcceptsThatSize)
     EXPECT_EQ(Load(image), kImageTooBig);
 }
 
-TEST_F(FirmwareImageFiles, MissingFilesAndDirectoriesCannotBeOpened)
+TEST_F(FirmwareImageFiles, MissingFilesCannotBeOpenedAndFoldersAreNoImages)
 {
     CFirmwareImage image;
     image.SetPath((dir_ / "none.bib").string());
     EXPECT_EQ(image.Open(), kImageCannotOpen);
     image.SetPath(dir_.string());
-    EXPECT_EQ(image.Open(), kImageCannotOpen);
+    EXPECT_EQ(image.Open(), kImageSpecialFile);
+    EXPECT_FALSE(image.IsOpen());
 }
 
 TEST_F(FirmwareImageFiles, LoadsInBoundedPiecesAndAppendsAWorkingCrc)

@@ -19,7 +19,7 @@ TEST(FirmwareImageSpecialFile, AFifoIsRefusedUnopened)
     EXPECT_EQ(image.Open(), kImageSpecialFile);
     EXPECT_FALSE(image.IsOpen());
     EXPECT_FALSE(image.IsLoaded());
-    EXPECT_FALSE(fifo.WasOpened()) << "the image waited for a writer";
+    EXPECT_FALSE(fifo.ReaderWaited()) << "the image waited for a writer";
 }
 
 } // namespace

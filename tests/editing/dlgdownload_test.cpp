@@ -63,10 +63,7 @@ protected:
         AppSettings().SetFirmwareFilesDirectory(scratch_.Path().string());
         imagePath_ = WriteFile("lumo.bib", sim::MakeFirmwareImage(kImageSize));
     }
-    void TearDown() override
-    {
-        GlobalDeviceList().DeleteAll();
-    }
+    void TearDown() override { GlobalDeviceList().DeleteAll(); }
 
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
@@ -275,7 +272,7 @@ TEST_F(DownloadDialogTest, AFifoIsRefusedWithoutWaitingForIt)
     ASSERT_TRUE(dialog->GetBeginButton()->isEnabled());
     dialog->GetBeginButton()->click();
 
-    EXPECT_FALSE(fifo.WasOpened());
+    EXPECT_FALSE(fifo.ReaderWaited());
     EXPECT_FALSE(dialog->IsRunning());
     EXPECT_EQ(Cell(*dialog, sim.lease.Address(), CDlgDownload::kColumnStatus).text.toStdString(),
               "Failed: " + std::string(LoadStr(kImageSpecialFile)));

@@ -466,7 +466,7 @@ TEST(SetupFileReaderMendTest, AFifoIsRefusedUnopened)
     EXPECT_EQ(ReadSetupFileText(fifo.Path(), contents), ReadFileResult::Special);
     CLUMDevice device = MakeFullDevice(0);
     EXPECT_FALSE(LoadSetupFile(device, fifo.Path(), true, ShowAll()));
-    EXPECT_FALSE(fifo.WasOpened()) << "the reader waited for a writer";
+    EXPECT_FALSE(fifo.ReaderWaited()) << "the reader waited for a writer";
 }
 
 // Text between a section's children (hand-edited files) must not run the section's handler a

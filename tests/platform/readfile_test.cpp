@@ -2,9 +2,11 @@
 // its size or not.
 #include "platform/readfile.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,13 @@ TEST(ReadWholeFile, FilesWithoutASizeMissingAndUnreadable)
     test::ScratchDirectory scratch("readfile_test");
     EXPECT_EQ(ReadWholeFile((scratch.Path() / "none").string(), kBound, contents),
               ReadFileResult::Missing);
-    EXPECT_EQ(ReadWholeFile(scratch.String(), kBound, contents), ReadFileResult::Failed);
+    std::string error;
+    EXPECT_EQ(ReadWholeFile((scratch.Path() / "none" / "below").string(), kBound, contents, &error),
+              ReadFileResult::Missing);
+    const std::string file = (scratch.Path() / "file").string();
+    std::ofstream(file) << "x";
+    EXPECT_EQ(ReadWholeFile(file + "/below", kBound, contents, &error), ReadFileResult::Failed);
+    EXPECT_EQ(error, std::system_category().message(ENOTDIR));
 }
 
 } // namespace

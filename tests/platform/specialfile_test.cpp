@@ -1,13 +1,17 @@
-// Paths a reader must not open (a FIFO waits for a writer, a device may act) are told from
-// everything else without being opened, and the whole-file reader refuses them.
+// Files are opened for reading only when they are regular files, and never by waiting: a FIFO
+// is refused without waiting for a writer, a folder, socket or device as well; the whole-file
+// reader refuses them all. A path handed on to another program is asked about unopened.
 #include "platform/readfile.h"
 #include "platform/specialfile.h"
 #include "support/scratchdirectory.h"
 #include "support/watchedfifo.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -46,7 +50,7 @@ protected:
     int socket_ = -1;
 };
 
-TEST_F(SpecialFile, OnlyFifosSocketsAndDevicesAreSpecial)
+TEST_F(SpecialFile, OnlyRegularFilesAreOpenedAndNothingWaits)
 {
     const std::string regular = (dir_ / "regular").string();
     std::ofstream(regular) << "x";
@@ -59,32 +63,52 @@ TEST_F(SpecialFile, OnlyFifosSocketsAndDevicesAreSpecial)
     struct Case
     {
         std::string path;
-        bool special;
+        OpenFileResult opened;
+        bool special; // for paths handed on unopened
     };
     const Case cases[] = {
-        {regular, false},
-        {dir_.string(), false},
-        {(dir_ / "missing").string(), false},
-        {(dir_ / "regular" / "below-a-file").string(), false},
-        {(dir_ / "to-regular").string(), false},
-        {fifo.Path(), true},
-        {(dir_ / "to-fifo").string(), true},
-        {socket, true},
-        {"/dev/null", true},
+        {regular, OpenFileResult::Opened, false},
+        {(dir_ / "to-regular").string(), OpenFileResult::Opened, false},
+        {dir_.string(), OpenFileResult::NotRegular, false},
+        {(dir_ / "missing").string(), OpenFileResult::Missing, false},
+        {(dir_ / "regular" / "below-a-file").string(), OpenFileResult::Failed, false},
+        {fifo.Path(), OpenFileResult::NotRegular, true},
+        {(dir_ / "to-fifo").string(), OpenFileResult::NotRegular, true},
+        {socket, OpenFileResult::NotRegular, true},
+        {"/dev/null", OpenFileResult::NotRegular, true},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsSpecialFile(c.path), c.special) << c.path;
-    EXPECT_FALSE(fifo.WasOpened());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileDescriptor file(::dup(0));
+        std::string error;
+        EXPECT_EQ(OpenRegularFile(c.path, file, &error), c.opened);
+        EXPECT_EQ(file.IsOpen(), c.opened == OpenFileResult::Opened) << "kept only when opened";
+        if (c.opened == OpenFileResult::Failed)
+            EXPECT_EQ(error, std::system_category().message(ENOTDIR));
+        EXPECT_EQ(IsSpecialFile(c.path), c.special);
+    }
+    EXPECT_FALSE(fifo.ReaderWaited());
+
+    // What was opened reads as a plain, blocking file.
+    FileDescriptor file;
+    ASSERT_EQ(OpenRegularFile(regular, file), OpenFileResult::Opened);
+    EXPECT_EQ(::fcntl(file.Get(), F_GETFL) & O_NONBLOCK, 0);
+    char byte = 0;
+    EXPECT_EQ(::read(file.Get(), &byte, 1), 1);
+    EXPECT_EQ(byte, 'x');
 }
 
-TEST_F(SpecialFile, TheWholeFileReaderRefusesAFifoUnopened)
+TEST_F(SpecialFile, TheWholeFileReaderRefusesWhatIsNotARegularFile)
 {
     test::WatchedFifo fifo((dir_ / "Catalog.lmc").string());
     ASSERT_TRUE(fifo.Made());
-    std::string contents = "stale";
-    EXPECT_EQ(ReadWholeFile(fifo.Path(), 1024, contents), ReadFileResult::Special);
-    EXPECT_EQ(contents, "");
-    EXPECT_FALSE(fifo.WasOpened()) << "the reader waited for a writer";
+    for (const std::string& path : {fifo.Path(), dir_.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        std::string contents = "stale";
+        EXPECT_EQ(ReadWholeFile(path, 1024, contents), ReadFileResult::Special);
+        EXPECT_EQ(contents, "");
+    }
+    EXPECT_FALSE(fifo.ReaderWaited()) << "the reader waited for a writer";
 }
 
 } // namespace
