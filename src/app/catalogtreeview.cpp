@@ -218,13 +218,13 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
     return status;
 }
 
-bool CLumeditTreeView::SaveCatalog(const std::string& path, std::string* error) const
+bool CLumeditTreeView::SaveCatalog(const std::string& path, CatalogSaveError* error) const
 {
     if (!catalog_)
         return false;
     if (path == blockedPath_) {
         if (error)
-            *error = std::string(LoadStr(IDS_CATALOG_KEPT_UNREAD));
+            *error = {std::string(LoadStr(IDS_CATALOG_KEPT_UNREAD)), false, true};
         return false;
     }
     const std::string version = GetProductVersion().toStdString();

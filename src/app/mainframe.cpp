@@ -363,7 +363,7 @@ std::string CMainFrame::GetCatalogPath() const
     return CatalogFilePath(AppSettings().GetDeviceCatalogDirectory());
 }
 
-bool CMainFrame::SaveCatalog(std::string* error)
+bool CMainFrame::SaveCatalog(CatalogSaveError* error)
 {
     return !treeView_ || treeView_->SaveCatalog(GetCatalogPath(), error);
 }

@@ -36,6 +36,7 @@ class QToolBar;
 namespace lumo {
 
 class CActivityStatusBar;
+struct CatalogSaveError;
 class CLUMDiscoveryInfo;
 class CLUMDeviceList;
 class CLUMONode;
@@ -150,7 +151,7 @@ public:
     std::string GetCatalogPath() const;
     // Writes the catalog file: false when it was not written, with the reason in error when
     // given. Without a tree view there is nothing to write, which is no failure.
-    bool SaveCatalog(std::string* error = nullptr);
+    bool SaveCatalog(CatalogSaveError* error = nullptr);
     void LoadCatalog();
     // Adds the devices to the catalog of every main window, saves the catalog once and has the
     // presence poller ask the new devices at once.

@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "app/catalog/devicecatalog.h"
 #include "app/mainframe.h"
 #include "controls/loadqstring.h"
+#include "platform/folders.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -18,7 +20,7 @@ namespace {
 struct CatalogSaveFailure
 {
     std::string path;
-    std::string reason;
+    CatalogSaveError error;
 
     bool operator==(const CatalogSaveFailure&) const = default;
 };
@@ -28,21 +30,32 @@ struct CatalogSaveFailure
 // that works forgets it, so a failure after that is told anew.
 std::optional<CatalogSaveFailure> toldFailure;
 
+// What failed, and what became of the file: a file that was there keeps what it held; where
+// there was none, or not even its folder, nothing was written.
+QString FailureText(const CatalogSaveFailure& failure)
+{
+    const QString path = QString::fromStdString(failure.path);
+    const QString reason = QString::fromStdString(failure.error.reason);
+    if (failure.error.folderFailed)
+        return LoadQString(IDS_CATALOG_FOLDER_NOT_MADE)
+            .arg(path, QString::fromStdString(FolderOf(failure.path)), reason);
+    return LoadQString(failure.error.fileExisted ? IDS_CATALOG_NOT_SAVED : IDS_CATALOG_NOT_WRITTEN)
+        .arg(path, reason);
+}
+
 } // namespace
 
 QString CMainFrame::SaveCatalogForUser()
 {
-    std::string reason;
-    if (SaveCatalog(&reason)) {
+    CatalogSaveFailure failure{GetCatalogPath(), {}};
+    if (SaveCatalog(&failure.error)) {
         toldFailure.reset();
         return {};
     }
-    const CatalogSaveFailure failure{GetCatalogPath(), reason};
     if (toldFailure == failure)
         return {};
     toldFailure = failure;
-    return LoadQString(IDS_CATALOG_NOT_SAVED)
-        .arg(QString::fromStdString(failure.path), QString::fromStdString(failure.reason));
+    return FailureText(failure);
 }
 
 void CMainFrame::SaveCatalogAfterChange()

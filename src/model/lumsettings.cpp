@@ -6,6 +6,7 @@
 
 #include "model/devicetypes.h"
 #include "model/textutil.h"
+#include "platform/folders.h"
 #include "platform/profile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -32,17 +33,6 @@ std::string Canonical(const std::string& path)
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
     return text;
-}
-
-bool EnsureDirectory(const std::string& path)
-{
-    if (path.empty())
-        return false;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return true;
-    std::filesystem::create_directories(path, error);
-    return !error && std::filesystem::is_directory(path, error);
 }
 
 } // namespace
@@ -100,7 +90,7 @@ void CLumSettings::LoadSettings(const Profile& profile, std::string_view dataDir
         if (stored.empty())
             stored = defaultPath;
         const std::string path = Canonical(stored);
-        EnsureDirectory(path);
+        MakeFolders(path);
         return path;
     };
     SetDeviceCatalogDirectory(readDirectory("DeviceCatalogDirectory", kCatalogDirectoryNameId));
@@ -111,7 +101,7 @@ void CLumSettings::LoadSettings(const Profile& profile, std::string_view dataDir
     std::error_code error;
     if (!firmware.empty() && std::filesystem::is_directory(firmware, error)) {
         for (unsigned type = 0; type < kDeviceTypeCount; ++type)
-            EnsureDirectory(JoinDirectory(firmware, GetDeviceTypeName(type)));
+            MakeFolders(JoinDirectory(firmware, GetDeviceTypeName(type)));
     }
 }
 

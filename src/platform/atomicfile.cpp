@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/folders.h"
 #include "platform/numtext.h"
 
 namespace lumo {
@@ -29,15 +30,6 @@ void Report(std::string* error, int err)
     if (error != nullptr) {
         *error = std::system_category().message(err);
     }
-}
-
-std::string DirectoryOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool WriteAll(int fd, std::string_view contents)
@@ -212,7 +204,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         Report(error, EINVAL);
         return false;
     }
-    RemoveStaleTemporaries(DirectoryOf(path));
+    RemoveStaleTemporaries(FolderOf(path));
     const LiveWrite write;
     std::string temp;
     int fd = -1;
@@ -258,7 +250,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
         return fail();
     }
     // Makes the rename itself durable; the data is already safe, so a failure here is not one.
-    const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);

@@ -63,11 +63,25 @@ std::set<std::string> Entries(const fs::path& folder)
     return names;
 }
 
+QString Reason(int error)
+{
+    return QString::fromStdString(std::system_category().message(error));
+}
+
 QString NotSaved(const std::string& path, int error)
 {
-    return LoadQString(IDS_CATALOG_NOT_SAVED)
-        .arg(QString::fromStdString(path),
-             QString::fromStdString(std::system_category().message(error)));
+    return LoadQString(IDS_CATALOG_NOT_SAVED).arg(QString::fromStdString(path), Reason(error));
+}
+
+QString NotWritten(const std::string& path, int error)
+{
+    return LoadQString(IDS_CATALOG_NOT_WRITTEN).arg(QString::fromStdString(path), Reason(error));
+}
+
+QString FolderNotMade(const std::string& path, const std::string& folder, int error)
+{
+    return LoadQString(IDS_CATALOG_FOLDER_NOT_MADE)
+        .arg(QString::fromStdString(path), QString::fromStdString(folder), Reason(error));
 }
 
 class FrameCatalogSaveTest : public MainFrameTest
@@ -97,7 +111,10 @@ protected:
     }
 };
 
-TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathAndTheReasonAndTheOldFileStays)
+// What the user reads names the step that failed and what became of the file: an old file
+// keeps what it held; where there was none, or its folder cannot be made (a read-only data
+// folder, or a file in the folder's place), nothing was written.
+TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameOfTheFile)
 {
     enum class Caller
     {
@@ -105,19 +122,27 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathAndTheReasonAndTheOldFi
         Remove,
         Close,
     };
+    enum class Fault
+    {
+        DiskFull,           // the catalog file was there before
+        DiskFullNoFileYet,  // the folder stands, the file is not there yet
+        FolderCannotBeMade, // a plain file where a folder above the catalog's would go
+    };
     struct Case
     {
         const char* name;
         Caller caller;
-        bool diskFull; // else the folder is a file
+        Fault fault;
     };
     const Case cases[] = {
-        {"Add, folder is a file", Caller::Add, false},
-        {"Add, disk full", Caller::Add, true},
-        {"Remove, folder is a file", Caller::Remove, false},
-        {"Remove, disk full", Caller::Remove, true},
-        {"close, folder is a file", Caller::Close, false},
-        {"close, disk full", Caller::Close, true},
+        {"Add, disk full", Caller::Add, Fault::DiskFull},
+        {"Add, no file yet", Caller::Add, Fault::DiskFullNoFileYet},
+        {"Add, folder cannot be made", Caller::Add, Fault::FolderCannotBeMade},
+        {"Remove, disk full", Caller::Remove, Fault::DiskFull},
+        {"Remove, folder cannot be made", Caller::Remove, Fault::FolderCannotBeMade},
+        {"close, disk full", Caller::Close, Fault::DiskFull},
+        {"close, no file yet", Caller::Close, Fault::DiskFullNoFileYet},
+        {"close, folder cannot be made", Caller::Close, Fault::FolderCannotBeMade},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,13 +152,37 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathAndTheReasonAndTheOldFi
         const fs::path file = CatalogFilePath(folder.String());
         const std::string before = Contents(file);
         ASSERT_FALSE(before.empty());
-        const std::string target = c.diskFull ? file.string() : FolderBecomesAFile(folder.Path());
+
+        QString expected;
+        std::set<std::string> left{file.filename().string()};
+        switch (c.fault) {
+        case Fault::DiskFull:
+            expected = NotSaved(file.string(), EFBIG);
+            break;
+        case Fault::DiskFullNoFileYet: {
+            const fs::path empty = folder.Path() / "empty";
+            fs::create_directory(empty);
+            AppSettings().SetDeviceCatalogDirectory(empty.string());
+            expected = NotWritten(CatalogFilePath(empty.string()), EFBIG);
+            left.insert("empty");
+            break;
+        }
+        case Fault::FolderCannotBeMade: {
+            const fs::path plain = folder.Path() / "plain";
+            std::ofstream(plain) << "not a folder";
+            const fs::path below = plain / "CATALOG";
+            AppSettings().SetDeviceCatalogDirectory(below.string());
+            expected = FolderNotMade(CatalogFilePath(below.string()), below.string(), ENOTDIR);
+            left.insert("plain");
+            break;
+        }
+        }
 
         ModalScript script;
         script.Answer(QMessageBox::Ok);
         {
             std::optional<test::FileSizeLimit> full;
-            if (c.diskFull) {
+            if (c.fault != Fault::FolderCannotBeMade) {
                 ASSERT_TRUE(full.emplace(kFullDisk).Applied());
             }
             switch (c.caller) {
@@ -152,12 +201,12 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathAndTheReasonAndTheOldFi
         ASSERT_EQ(script.Boxes(), 1u);
         EXPECT_TRUE(script.AllAnswered());
         EXPECT_EQ(script.Seen()[0].icon, QMessageBox::Warning);
-        EXPECT_EQ(script.Seen()[0].text, NotSaved(target, c.diskFull ? EFBIG : ENOTDIR));
+        EXPECT_EQ(script.Seen()[0].text, expected);
         EXPECT_EQ(Contents(file), before);
-        std::set<std::string> left{file.filename().string()};
-        if (!c.diskFull)
-            left.insert("plain");
         EXPECT_EQ(Entries(folder.Path()), left) << "nothing left beside";
+        if (c.fault == Fault::DiskFullNoFileYet) {
+            EXPECT_TRUE(Entries(folder.Path() / "empty").empty()) << "nothing written";
+        }
 
         delete frame.data();
         Settle();
@@ -198,7 +247,8 @@ TEST_F(FrameCatalogSaveTest, TheSameFailureIsToldOnceUntilASaveWorks)
     first->close();
     Settle();
     ASSERT_EQ(script.Boxes(), 1u) << "a failure after a save that worked is new";
-    EXPECT_EQ(script.Seen()[0].text, NotSaved(target, ENOTDIR));
+    EXPECT_EQ(script.Seen()[0].text,
+              FolderNotMade(target, fs::path(target).parent_path().string(), ENOTDIR));
 }
 
 // Reading a FIFO waits for a writer: a catalog that is one is told, left unopened where it is,

@@ -1,9 +1,12 @@
 #include "app/catalog/devicecatalog.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/catalog/catalogformat.h"
@@ -17,6 +20,7 @@
 #include "model/storedlogin.h"
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
+#include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/readfile.h"
 #include "res/stringids.h"
@@ -226,9 +230,21 @@ std::string CDeviceCatalog::Format(const SetupFileStamp& stamp, CLUMDeviceList& 
 }
 
 bool CDeviceCatalog::Save(const std::string& path, const SetupFileStamp& stamp,
-                          CLUMDeviceList& devices, std::string* error) const
+                          CLUMDeviceList& devices, CatalogSaveError* error) const
 {
-    return WriteFileAtomically(path, Format(stamp, devices), error);
+    CatalogSaveError failure;
+    // Without its folder the write would only say that no file could be made in it.
+    if (!MakeFolders(FolderOf(path), &failure.reason)) {
+        failure.folderFailed = true;
+    } else {
+        std::error_code unused;
+        failure.fileExisted = std::filesystem::exists(path, unused);
+        if (WriteFileAtomically(path, Format(stamp, devices), &failure.reason))
+            return true;
+    }
+    if (error)
+        *error = std::move(failure);
+    return false;
 }
 
 bool CDeviceCatalog::AddDevice(const DeviceIdentity& record, bool useDescriptions, bool& added,

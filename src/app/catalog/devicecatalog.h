@@ -25,11 +25,21 @@ enum class CatalogLoadStatus
     TooLarge,     // larger than any catalog grows: left unread, and where it is
     Malformed,    // not well-formed XML, or nested deeper than the catalog can be
     NoTypeBranch, // well-formed, but without "By Device Type": the nodes read are kept
-    Special,      // a FIFO, socket or device: refused without opening it
+    Special,      // a folder, FIFO, socket or device: refused, never waited on
 };
 
 // "Catalog.lmc" in the catalog directory.
 std::string CatalogFilePath(std::string_view directory);
+
+// Why a save wrote nothing, as the user is told it.
+struct CatalogSaveError
+{
+    std::string reason;        // the system's reason
+    bool folderFailed = false; // the file's folder could not be made, so nothing was tried
+    bool fileExisted = false;  // there was a file before, and it keeps what it held
+
+    bool operator==(const CatalogSaveError&) const = default;
+};
 
 class CDeviceCatalog : public CLUMONode
 {
@@ -59,10 +69,10 @@ public:
                                const Profile& profile);
     // The document (under the catalog lock and then the device-list lock of devices).
     std::string Format(const SetupFileStamp& stamp, CLUMDeviceList& devices) const;
-    // Writes the document through a temporary file; false when nothing was written, with the
-    // system's reason in error when given.
+    // Makes the file's folder when it is missing and writes the document through a temporary
+    // file; false when nothing was written, with what failed in error when given.
     bool Save(const std::string& path, const SetupFileStamp& stamp, CLUMDeviceList& devices,
-              std::string* error = nullptr) const;
+              CatalogSaveError* error = nullptr) const;
 
     // The nodes a new device got from AddDevice.
     struct AddedDevice
