@@ -21,7 +21,11 @@ shift
 warmup="${WARMUP:-10}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
-[ "${LUMO_SIM_NOBUILD:-0}" = 1 ] || cmake --build "$build" --target lumo_bareclient >/dev/null
+if [ "${LUMO_SIM_NOBUILD:-0}" != 1 ]; then
+    # A fresh clone has no build yet: it is configured as scripts/run.sh does.
+    [ -f "$build/CMakeCache.txt" ] || "$top/scripts/configure-build.sh" "$build"
+    cmake --build "$build" --target lumo_bareclient >/dev/null
+fi
 
 log="${TMPDIR:-/tmp}/measure-polling.$$.log"
 bare_out="${TMPDIR:-/tmp}/measure-polling.$$.bare"

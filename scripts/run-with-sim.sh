@@ -22,7 +22,11 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do devices+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
 [ ${#devices[@]} -gt 0 ] || devices=(0 4 1)
 
-[ "${LUMO_SIM_NOBUILD:-0}" = 1 ] || cmake --build "$build" --target lumoedit lumo_simdevices >/dev/null
+if [ "${LUMO_SIM_NOBUILD:-0}" != 1 ]; then
+    # A fresh clone has no build yet: it is configured as scripts/run.sh does.
+    [ -f "$build/CMakeCache.txt" ] || "$top/scripts/configure-build.sh" "$build"
+    cmake --build "$build" --target lumoedit lumo_simdevices >/dev/null
+fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-sim.XXXXXX")"
 sim_pid=""

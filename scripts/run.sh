@@ -6,7 +6,6 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${LUMO_JOBS:-$(nproc)}"
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$top/scripts/configure-build.sh" "$top/build"
 cmake --build "$top/build" -j "$jobs" --target lumoedit
 exec "$top/build/src/lumoedit" "$@"
