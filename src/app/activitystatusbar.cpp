@@ -88,14 +88,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QSize light = LightImageList().ImageSize();
-        const int horizontal = std::max((width() - CActivityStatusBar::kMinLightsWidth) / 2, 0);
-        const int vertical = (height() - light.height()) / 2;
         QPainter painter(this);
-        const QPoint left(horizontal + kLightLeft, vertical);
-        LightImageList().Draw(painter, bar_.GetLeftLight(), left);
-        LightImageList().Draw(painter, bar_.GetRightLight(),
-                              left + QPoint(CActivityStatusBar::kLightSpacing, 0));
+        LightImageList().Draw(painter, bar_.GetLeftLight(), bar_.GetLightRect(false).topLeft());
+        LightImageList().Draw(painter, bar_.GetRightLight(), bar_.GetLightRect(true).topLeft());
     }
 
 private:
@@ -180,6 +175,14 @@ int CActivityStatusBar::GetRightLight() const
     if (IsIndicatorOn(kBadReply))
         return kLightFailure;
     return IsIndicatorOn(kGoodReply) ? kLightLit : kLightDark;
+}
+
+QRect CActivityStatusBar::GetLightRect(bool right) const
+{
+    const QSize light = LightImageList().ImageSize();
+    const int horizontal = std::max((lightsPane_->width() - kMinLightsWidth) / 2, 0);
+    const QPoint left(horizontal + kLightLeft, (lightsPane_->height() - light.height()) / 2);
+    return {right ? left + QPoint(kLightSpacing, 0) : left, light};
 }
 
 CActivityStatusBar::DevicePaneState CActivityStatusBar::GetDevicePaneState() const

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include <QRect>
 #include <QStatusBar>
 #include <QString>
 
@@ -63,6 +64,8 @@ public:
     // The light pictures shown now (kLightDark, kLightLit or kLightFailure).
     int GetLeftLight() const;
     int GetRightLight() const;
+    // Where the left (false) or right (true) light is drawn in the lights pane.
+    QRect GetLightRect(bool right) const;
     // What the device pane would show now (read under the device-list lock), and what it shows.
     DevicePaneState GetDevicePaneState() const;
     const DevicePaneState& GetShownDevicePane() const { return shownPane_; }

@@ -9,7 +9,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 
 #include "controls/loadqstring.h"
 #include "res/stringids.h"
@@ -279,27 +278,28 @@ void DrawDeviceListImage(QPainter& p, int index)
     }
 }
 
+// A lamp in a bezel: the bezel's light outer and dark inner ring show it on a light and on a
+// dark bar alike, and the three states stand apart by lightness (3:1 each from the others),
+// not by hue alone: dark, a middle red and a bright green.
 void DrawLight(QPainter& p, int index)
 {
-    struct Colours
-    {
-        QColor centre;
-        QColor edge;
-    };
-    static const std::array<Colours, kLightCount> colours{
-        Colours{QColor(0x6a, 0x74, 0x6a), QColor(0x1e, 0x24, 0x1e)},
-        Colours{QColor(0xd0, 0xff, 0xd0), QColor(0x1a, 0xa0, 0x1a)},
-        Colours{QColor(0xff, 0xd4, 0xd4), QColor(0xc8, 0x1e, 0x1e)}};
+    static const std::array<QColor, kLightCount> fills{
+        QColor(0x26, 0x2a, 0x26), QColor(0x80, 0xff, 0x80), QColor(0xf0, 0x20, 0x20)};
+    static const QColor bezelOuter(0xe6, 0xe6, 0xe6);
+    static const QColor bezelInner(0x1a, 0x1a, 0x1a);
+    static const QColor shine(255, 255, 255, 150);
     if (index < 0 || index >= kLightCount)
         return;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient gradient(QPointF(5, 5), 7.5, QPointF(4.5, 4.5));
-    gradient.setColorAt(0, colours[index].centre);
-    gradient.setColorAt(1, colours[index].edge);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    p.setBrush(gradient);
+    p.setPen(QPen(bezelOuter, 1));
+    p.setBrush(bezelInner);
     p.drawEllipse(QRectF(0.5, 0.5, 12, 12));
+    p.setPen(Qt::NoPen);
+    p.setBrush(fills[static_cast<std::size_t>(index)]);
+    p.drawEllipse(QRectF(2, 2, 9, 9));
+    p.setBrush(shine);
+    p.drawEllipse(QRectF(3.5, 3.5, 2.5, 2));
     p.restore();
 }
 

@@ -5,16 +5,21 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QStyle>
 #include <QStyleOption>
 
 #include "controls/appimages.h"
+#include "controls/sharedcolors.h"
+#include "controls/statecolor.h"
+#include "controls/textcontrast.h"
 
 namespace lumo {
 namespace {
@@ -22,6 +27,7 @@ namespace {
 constexpr qreal kGrid = 16.0;
 constexpr std::array<int, 3> kSizes{16, 24, 32};
 
+// The pictures' own colours, as they show on a light bar.
 const QColor kInk(0x3a, 0x46, 0x56);
 const QColor kPaper(0xff, 0xff, 0xff);
 const QColor kBlue(0x2f, 0x80, 0xed);
@@ -30,8 +36,40 @@ const QColor kRed(0xd6, 0x45, 0x41);
 const QColor kFolder(0xe8, 0xb8, 0x4a);
 const QColor kFolderDark(0xb0, 0x80, 0x20);
 const QColor kBoard(0xa0, 0x6e, 0x3c);
+const QColor kUnitFront(0x5a, 0x64, 0x72);
+const QColor kMetal(0x8a, 0x96, 0xa6);
+const QColor kLineGrey(0x9a, 0xa4, 0xb0);
+const QColor kUnplugged(0x9a, 0xa0, 0xa8);
+const QColor kLed(0x7b, 0xe0, 0x7b);
+constexpr int kBoardEdgeDarker = 140;
 
-QPen Ink(qreal width = 1.0, const QColor& color = kInk)
+// The colours a picture is drawn in on a bar of a given colour. What stands on the bar itself
+// (outlines, strokes, unit fronts) is kept 3:1 apart from it, the thin ink of outlines as
+// apart as text, so that a dark bar shows the pictures as a light one does; fills inside an
+// outline (paper, a folder) stay as they are.
+struct Inks
+{
+    QColor ink, blue, green, red, folderEdge, boardEdge, unit, metal;
+};
+
+QColor ApartFrom(const QColor& bar, const QColor& color, double minimum = kMinStateContrast)
+{
+    return ToQColor(DistinctColor(ToColorRef(color), {ToColorRef(bar)}, minimum));
+}
+
+Inks InksFor(const QColor& bar)
+{
+    return {ApartFrom(bar, kInk, kMinTextContrast),
+            ApartFrom(bar, kBlue),
+            ApartFrom(bar, kGreen),
+            ApartFrom(bar, kRed),
+            ApartFrom(bar, kFolderDark),
+            ApartFrom(bar, kBoard.darker(kBoardEdgeDarker)),
+            ApartFrom(bar, kUnitFront),
+            ApartFrom(bar, kMetal)};
+}
+
+QPen Line(const QColor& color, qreal width = 1.0)
 {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
@@ -43,12 +81,12 @@ void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& color)
     path.lineTo(b);
     path.lineTo(c);
     path.closeSubpath();
-    p.setPen(Ink(1.0, color));
+    p.setPen(Line(color));
     p.setBrush(color);
     p.drawPath(path);
 }
 
-void Document(QPainter& p, const QRectF& r)
+void Document(QPainter& p, const Inks& c, const QRectF& r)
 {
     QPainterPath page;
     page.moveTo(r.topLeft());
@@ -57,7 +95,7 @@ void Document(QPainter& p, const QRectF& r)
     page.lineTo(r.bottomRight());
     page.lineTo(r.bottomLeft());
     page.closeSubpath();
-    p.setPen(Ink());
+    p.setPen(Line(c.ink));
     p.setBrush(kPaper);
     p.drawPath(page);
     p.drawLine(QPointF(r.right() - 3, r.top()), QPointF(r.right() - 3, r.top() + 3));
@@ -66,7 +104,7 @@ void Document(QPainter& p, const QRectF& r)
 
 void TextLines(QPainter& p, const QRectF& r, int lines)
 {
-    p.setPen(Ink(1.0, QColor(0x9a, 0xa4, 0xb0)));
+    p.setPen(Line(kLineGrey));
     for (int i = 0; i < lines; ++i)
         p.drawLine(QPointF(r.left(), r.top() + 2.5 * i), QPointF(r.right(), r.top() + 2.5 * i));
 }
@@ -77,39 +115,39 @@ void Arrow(QPainter& p, QPointF a, QPointF b, const QColor& color, qreal width =
     const QLineF line(a, b);
     const qreal angle = std::atan2(b.y() - a.y(), b.x() - a.x());
     const qreal head = 3.2;
-    p.setPen(Ink(width, color));
+    p.setPen(Line(color, width));
     p.drawLine(QLineF(a, line.pointAt(1 - 1.5 / line.length())));
     Triangle(p, b, b - QPointF(head * std::cos(angle - 0.6), head * std::sin(angle - 0.6)),
              b - QPointF(head * std::cos(angle + 0.6), head * std::sin(angle + 0.6)), color);
 }
 
-void Unit(QPainter& p, const QRectF& r, const QColor& accent)
+void Unit(QPainter& p, const Inks& c, const QRectF& r, const QColor& accent)
 {
-    p.setPen(Ink());
-    p.setBrush(QColor(0x5a, 0x64, 0x72));
+    p.setPen(Line(c.ink));
+    p.setBrush(c.unit);
     p.drawRect(r);
     p.fillRect(QRectF(r.left() + 1.5, r.top() + 1.5, 1.5, r.height() - 3), accent);
-    p.fillRect(QRectF(r.right() - 3.5, r.center().y() - 0.75, 1.5, 1.5), QColor(0x7b, 0xe0, 0x7b));
+    p.fillRect(QRectF(r.right() - 3.5, r.center().y() - 0.75, 1.5, 1.5), kLed);
 }
 
-void StopSign(QPainter& p, QPointF centre, qreal radius)
+void StopSign(QPainter& p, const Inks& c, QPointF centre, qreal radius)
 {
-    p.setPen(Ink(1.0, kRed.darker(130)));
-    p.setBrush(kRed);
+    p.setPen(Line(c.red.darker(130)));
+    p.setBrush(c.red);
     p.drawEllipse(centre, radius, radius);
     const qreal arm = radius * 0.45;
-    p.setPen(Ink(1.6, kPaper));
+    p.setPen(Line(kPaper, 1.6));
     p.drawLine(centre + QPointF(-arm, -arm), centre + QPointF(arm, arm));
     p.drawLine(centre + QPointF(-arm, arm), centre + QPointF(arm, -arm));
 }
 
-void Plug(QPainter& p, qreal x, bool facingRight, const QColor& color)
+void Plug(QPainter& p, const Inks& c, qreal x, bool facingRight, const QColor& color)
 {
     const qreal body = facingRight ? x - 4 : x;
-    p.setPen(Ink());
+    p.setPen(Line(c.ink));
     p.setBrush(color);
     p.drawRoundedRect(QRectF(body, 5.5, 4, 5), 1, 1);
-    p.setPen(Ink(1.2));
+    p.setPen(Line(c.ink, 1.2));
     const qreal cordFrom = facingRight ? body : body + 4;
     const qreal cordTo = facingRight ? 1 : 15;
     p.drawLine(QPointF(cordFrom, 8), QPointF(cordTo, 8));
@@ -119,7 +157,7 @@ void Plug(QPainter& p, qreal x, bool facingRight, const QColor& color)
     }
 }
 
-void CurvedArrow(QPainter& p, bool forward)
+void CurvedArrow(QPainter& p, const Inks& c, bool forward)
 {
     p.save();
     if (forward) {
@@ -130,10 +168,10 @@ void CurvedArrow(QPainter& p, bool forward)
     arc.moveTo(4, 6);
     arc.cubicTo(8, 2.5, 14.5, 4, 13, 10);
     arc.cubicTo(12.2, 12.5, 10, 13.5, 8, 13.5);
-    p.setPen(Ink(2.0, kBlue));
+    p.setPen(Line(c.blue, 2.0));
     p.setBrush(Qt::NoBrush);
     p.drawPath(arc);
-    Triangle(p, QPointF(1.5, 4), QPointF(7, 2.5), QPointF(5.5, 8.5), kBlue);
+    Triangle(p, QPointF(1.5, 4), QPointF(7, 2.5), QPointF(5.5, 8.5), c.blue);
     p.restore();
 }
 
@@ -150,14 +188,14 @@ void QuestionMark(QPainter& p, const QRectF& box, const QColor& color)
     p.drawPath(mark);
 }
 
-using Drawing = std::function<void(QPainter&)>;
+using Drawing = std::function<void(QPainter&, const Inks&)>;
 
 const std::map<QString, Drawing>& Drawings()
 {
     static const std::map<QString, Drawing> drawings{
         {"document-open",
-         [](QPainter& p) {
-             p.setPen(Ink(1.0, kFolderDark));
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.folderEdge));
              p.setBrush(kFolder.darker(110));
              p.drawRect(QRectF(1.5, 3.5, 12, 10));
              QPainterPath flap;
@@ -170,77 +208,77 @@ const std::map<QString, Drawing>& Drawings()
              p.drawPath(flap);
          }},
         {"document-import",
-         [](QPainter& p) {
-             Document(p, QRectF(3.5, 1.5, 10, 13));
-             Arrow(p, QPointF(8.5, 3), QPointF(8.5, 12.5), kGreen);
+         [](QPainter& p, const Inks& c) {
+             Document(p, c, QRectF(3.5, 1.5, 10, 13));
+             Arrow(p, QPointF(8.5, 3), QPointF(8.5, 12.5), c.green);
          }},
         {"document-send",
-         [](QPainter& p) {
-             Document(p, QRectF(1.5, 1.5, 9, 13));
+         [](QPainter& p, const Inks& c) {
+             Document(p, c, QRectF(1.5, 1.5, 9, 13));
              TextLines(p, QRectF(3.5, 5, 4, 0), 3);
-             Arrow(p, QPointF(6, 10), QPointF(15, 10), kBlue);
+             Arrow(p, QPointF(6, 10), QPointF(15, 10), c.blue);
          }},
         {"document-save",
-         [](QPainter& p) {
-             p.setPen(Ink(1.0, kBlue.darker(150)));
-             p.setBrush(kBlue);
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.blue.darker(150)));
+             p.setBrush(c.blue);
              p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
              p.fillRect(QRectF(4, 2, 8, 5), kPaper);
              p.fillRect(QRectF(4, 9.5, 8, 4.5), QColor(0x1a, 0x3d, 0x70));
              p.fillRect(QRectF(9, 10.5, 2, 2.5), QColor(0xc8, 0xd8, 0xf0));
          }},
         {"network-connect",
-         [](QPainter& p) {
-             Plug(p, 8, true, kGreen);
-             Plug(p, 10, false, kGreen);
+         [](QPainter& p, const Inks& c) {
+             Plug(p, c, 8, true, c.green);
+             Plug(p, c, 10, false, c.green);
          }},
         {"network-disconnect",
-         [](QPainter& p) {
-             Plug(p, 6, true, QColor(0x9a, 0xa0, 0xa8));
-             Plug(p, 11, false, QColor(0x9a, 0xa0, 0xa8));
-             p.setPen(Ink(1.6, kRed));
+         [](QPainter& p, const Inks& c) {
+             Plug(p, c, 6, true, kUnplugged);
+             Plug(p, c, 11, false, kUnplugged);
+             p.setPen(Line(c.red, 1.6));
              p.drawLine(QPointF(7, 13.5), QPointF(10.5, 2.5));
          }},
         {"mail-send",
-         [](QPainter& p) {
-             Unit(p, QRectF(1.5, 9.5, 13, 5), kBlue);
-             Arrow(p, QPointF(8, 1), QPointF(8, 8.5), kBlue);
+         [](QPainter& p, const Inks& c) {
+             Unit(p, c, QRectF(1.5, 9.5, 13, 5), c.blue);
+             Arrow(p, QPointF(8, 1), QPointF(8, 8.5), c.blue);
          }},
         {"mail-send-receive",
-         [](QPainter& p) {
-             Unit(p, QRectF(1.5, 6.5, 13, 3.5), kBlue);
-             Unit(p, QRectF(1.5, 11, 13, 3.5), kGreen);
-             Arrow(p, QPointF(8, 0.5), QPointF(8, 5.5), kBlue);
+         [](QPainter& p, const Inks& c) {
+             Unit(p, c, QRectF(1.5, 6.5, 13, 3.5), c.blue);
+             Unit(p, c, QRectF(1.5, 11, 13, 3.5), c.green);
+             Arrow(p, QPointF(8, 0.5), QPointF(8, 5.5), c.blue);
          }},
-        {"process-stop", [](QPainter& p) { StopSign(p, QPointF(8, 8), 6.5); }},
+        {"process-stop", [](QPainter& p, const Inks& c) { StopSign(p, c, QPointF(8, 8), 6.5); }},
         {"edit-clear-all",
-         [](QPainter& p) {
-             StopSign(p, QPointF(6, 6), 4.5);
-             StopSign(p, QPointF(10.5, 10.5), 4.5);
+         [](QPainter& p, const Inks& c) {
+             StopSign(p, c, QPointF(6, 6), 4.5);
+             StopSign(p, c, QPointF(10.5, 10.5), 4.5);
          }},
-        {"edit-undo", [](QPainter& p) { CurvedArrow(p, false); }},
-        {"edit-redo", [](QPainter& p) { CurvedArrow(p, true); }},
+        {"edit-undo", [](QPainter& p, const Inks& c) { CurvedArrow(p, c, false); }},
+        {"edit-redo", [](QPainter& p, const Inks& c) { CurvedArrow(p, c, true); }},
         {"edit-copy",
-         [](QPainter& p) {
-             Document(p, QRectF(1.5, 1.5, 8, 10));
-             Document(p, QRectF(6.5, 4.5, 8, 10));
+         [](QPainter& p, const Inks& c) {
+             Document(p, c, QRectF(1.5, 1.5, 8, 10));
+             Document(p, c, QRectF(6.5, 4.5, 8, 10));
              TextLines(p, QRectF(8.5, 8, 4, 0), 3);
          }},
         {"edit-paste",
-         [](QPainter& p) {
-             p.setPen(Ink(1.0, kBoard.darker(140)));
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.boardEdge));
              p.setBrush(kBoard);
              p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12.5), 1, 1);
              p.setBrush(kPaper);
-             p.setPen(Ink());
+             p.setPen(Line(c.ink));
              p.drawRect(QRectF(4.5, 5, 7, 8.5));
              TextLines(p, QRectF(6, 7.5, 4, 0), 3);
-             p.setPen(Ink());
+             p.setPen(Line(c.ink));
              p.setBrush(QColor(0xc0, 0xc6, 0xce));
              p.drawRoundedRect(QRectF(5.5, 1, 5, 3), 1, 1);
          }},
         {"preferences-system",
-         [](QPainter& p) {
+         [](QPainter& p, const Inks& c) {
              QPainterPath gear;
              const QPointF centre(8, 8);
              constexpr int kCorners = 32; // eight teeth, four corners each
@@ -257,39 +295,39 @@ const std::map<QString, Drawing>& Drawings()
              gear.closeSubpath();
              QPainterPath hole;
              hole.addEllipse(centre, 2.2, 2.2);
-             p.setPen(Ink());
-             p.setBrush(QColor(0x8a, 0x96, 0xa6));
+             p.setPen(Line(c.ink));
+             p.setBrush(c.metal);
              p.drawPath(gear.subtracted(hole));
          }},
         {"view-list-tree",
-         [](QPainter& p) {
-             p.setPen(Ink(1.0, QColor(0x8a, 0x96, 0xa6)));
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.metal));
              p.drawLine(QPointF(3.5, 4), QPointF(3.5, 12.5));
              p.drawLine(QPointF(3.5, 8.5), QPointF(7, 8.5));
              p.drawLine(QPointF(3.5, 12.5), QPointF(7, 12.5));
              p.fillRect(QRectF(1.5, 1.5, 4, 3), kFolder);
-             p.fillRect(QRectF(7, 7, 8, 3), kBlue);
-             p.fillRect(QRectF(7, 11, 8, 3), kGreen);
+             p.fillRect(QRectF(7, 7, 8, 3), c.blue);
+             p.fillRect(QRectF(7, 11, 8, 3), c.green);
          }},
         {"view-refresh",
-         [](QPainter& p) {
-             p.setPen(Ink(2.0, kGreen));
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.green, 2.0));
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(2.5, 2.5, 11, 11), 40 * 16, 280 * 16);
-             Triangle(p, QPointF(15, 1.5), QPointF(15, 7.5), QPointF(9.5, 4.5), kGreen);
+             Triangle(p, QPointF(15, 1.5), QPointF(15, 7.5), QPointF(9.5, 4.5), c.green);
          }},
-        {"go-previous", [](QPainter& p) { Arrow(p, QPointF(14, 8), QPointF(2, 8), kBlue, 2.6); }},
-        {"go-next", [](QPainter& p) { Arrow(p, QPointF(2, 8), QPointF(14, 8), kBlue, 2.6); }},
+        {"go-previous", [](QPainter& p, const Inks& c) { Arrow(p, QPointF(14, 8), QPointF(2, 8), c.blue, 2.6); }},
+        {"go-next", [](QPainter& p, const Inks& c) { Arrow(p, QPointF(2, 8), QPointF(14, 8), c.blue, 2.6); }},
         {"help-contents",
-         [](QPainter& p) {
-             p.setPen(Ink(1.0, kBlue.darker(160)));
-             p.setBrush(kBlue);
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.blue.darker(160)));
+             p.setBrush(c.blue);
              p.drawRoundedRect(QRectF(2.5, 1.5, 11, 13), 1, 1);
              p.fillRect(QRectF(4, 12, 9, 1.5), kPaper);
              QuestionMark(p, QRectF(4.5, 3, 7, 8), kPaper);
          }},
         {"help-whatsthis",
-         [](QPainter& p) {
+         [](QPainter& p, const Inks& c) {
              QPainterPath cursor;
              cursor.moveTo(1.5, 1.5);
              cursor.lineTo(1.5, 12);
@@ -299,21 +337,21 @@ const std::map<QString, Drawing>& Drawings()
              cursor.lineTo(5.6, 9);
              cursor.lineTo(9, 9);
              cursor.closeSubpath();
-             p.setPen(Ink());
+             p.setPen(Line(c.ink));
              p.setBrush(kPaper);
              p.drawPath(cursor);
-             QuestionMark(p, QRectF(9, 2, 6.5, 9), kBlue);
+             QuestionMark(p, QRectF(9, 2, 6.5, 9), c.blue);
          }},
         {"help-faq",
-         [](QPainter& p) {
-             Document(p, QRectF(2.5, 1.5, 11, 13));
+         [](QPainter& p, const Inks& c) {
+             Document(p, c, QRectF(2.5, 1.5, 11, 13));
              TextLines(p, QRectF(4.5, 5, 6, 0), 4);
-             p.fillRect(QRectF(4.5, 2.5, 3, 1.5), kGreen);
+             p.fillRect(QRectF(4.5, 2.5, 3, 1.5), c.green);
          }},
         {"help-about",
-         [](QPainter& p) {
-             p.setPen(Ink(1.0, kBlue.darker(150)));
-             p.setBrush(kBlue);
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.blue.darker(150)));
+             p.setBrush(c.blue);
              p.drawEllipse(QPointF(8, 8), 6.8, 6.8);
              p.setPen(Qt::NoPen);
              p.setBrush(kPaper);
@@ -321,18 +359,18 @@ const std::map<QString, Drawing>& Drawings()
              p.drawRoundedRect(QRectF(7, 6.8, 2, 6), 0.6, 0.6);
          }},
         {"window-new",
-         [](QPainter& p) {
-             p.setPen(Ink());
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.ink));
              p.setBrush(kPaper);
              p.drawRect(QRectF(1.5, 2.5, 12, 10));
-             p.fillRect(QRectF(2, 3, 11, 2.5), kBlue);
-             p.setPen(Ink(2.0, kGreen));
+             p.fillRect(QRectF(2, 3, 11, 2.5), c.blue);
+             p.setPen(Line(c.green, 2.0));
              p.drawLine(QPointF(12.5, 9), QPointF(12.5, 15));
              p.drawLine(QPointF(9.5, 12), QPointF(15.5, 12));
          }},
         {"application-exit",
-         [](QPainter& p) {
-             p.setPen(Ink(2.0, kRed));
+         [](QPainter& p, const Inks& c) {
+             p.setPen(Line(c.red, 2.0));
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(2.5, 3, 11, 11), 125 * 16, 290 * 16);
              p.drawLine(QPointF(8, 1.5), QPointF(8, 8));
@@ -385,15 +423,18 @@ public:
         const int side = actualSize(size, mode, state).width();
         if (side <= 0)
             return {};
-        const auto key = std::make_pair(side, mode);
+        // Drawn for the palette of the moment, which may have changed since the last picture:
+        // its bar sets the colours, and the style makes the disabled and selected looks from it.
+        const QPalette palette = QApplication::palette();
+        const auto key = std::make_tuple(side, mode, palette.cacheKey());
         auto found = cache_.find(key);
         if (found != cache_.end())
             return found->second;
-        QPixmap drawn = Draw(side);
+        QPixmap drawn = Draw(side, InksFor(palette.color(QPalette::Window)));
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {
             // The style's own treatment, as pictures added to a plain icon get it.
             QStyleOption option;
-            option.palette = QApplication::palette();
+            option.palette = palette;
             QPixmap styled = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
             if (!styled.isNull())
                 drawn = styled;
@@ -402,20 +443,20 @@ public:
     }
 
 private:
-    QPixmap Draw(int side) const
+    QPixmap Draw(int side, const Inks& inks) const
     {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(side / kGrid, side / kGrid);
-        (*drawing_)(painter);
+        (*drawing_)(painter, inks);
         painter.end();
         return pixmap;
     }
 
     const Drawing* drawing_;
-    std::map<std::pair<int, QIcon::Mode>, QPixmap> cache_;
+    std::map<std::tuple<int, QIcon::Mode, qint64>, QPixmap> cache_;
 };
 
 } // namespace

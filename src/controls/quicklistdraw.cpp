@@ -353,7 +353,8 @@ void DrawQuickListCell(QPainter& painter, const QRect& rect, const QuickListCell
         const int filled = ProgressFillWidth(bar.width(), info.progressValue, info.progressMaximum);
         Fill(painter, QRect(bar.left(), bar.top(), filled, bar.height()), colors.progress);
     }
-    if (layout.text.width() <= 0) {
+    // A bar without text has taken the text's whole area: filling that would wipe the bar out.
+    if (layout.text.width() <= 0 || (info.HasProgressBar() && info.text.isEmpty())) {
         return;
     }
     const QString text = QuickListDisplayText(info);

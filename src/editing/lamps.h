@@ -31,6 +31,16 @@ inline constexpr COLORREF kLampPurple = 0x800080;
 // A lamp that is off: the button face with each component darkened by 0x20 (never below 0).
 COLORREF LampOffColor(COLORREF buttonFace);
 
+// The colour a lamp of that colour is painted in on background. The colours above are kept
+// where they stand apart by lightness (kMinStateContrast) from the background, from the off
+// colour and from the other colours their row can show (channels: red and green, the
+// keypanels' green being the channels'); where they do not (a dark palette), a lighter or
+// darker variant of each stands in. Off is painted as it is.
+COLORREF ShownLampColor(COLORREF color, COLORREF background);
+// The ring around every lamp, and the separator dot: the off colour made to stand apart from
+// the background, so that a lamp that is off shows as one too.
+COLORREF LampRimColor(COLORREF background);
+
 struct ChannelLamps
 {
     LampRow channels;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include "controls/sharedcolors.h"
+#include "controls/textcontrast.h"
 
 namespace lumo {
 namespace {
@@ -14,19 +14,14 @@ constexpr double kUsualPagePoints = 9.0;
 constexpr int kMinimumLamps = 8;
 constexpr int kPadding = 3;
 constexpr int kLampGap = 2;
-// The brightness above which a lamp's digit is drawn dark rather than light.
-constexpr int kLightColorLevel = 160;
+constexpr qreal kRimWidth = 1.0;
+// A lamp's digit is light, as the symbol font's digits show the light page through a dark
+// lamp, unless the lamp is too light for it.
+constexpr COLORREF kDigitColor = RGB(255, 255, 255);
 
 bool IsDigit(std::uint16_t code)
 {
     return code >= kLampFirstDigit && code < kLampFirstDigit + kLampDigitCount;
-}
-
-bool IsLight(COLORREF color)
-{
-    const int level =
-        (GetRValue(color) * 299 + GetGValue(color) * 587 + GetBValue(color) * 114) / 1000;
-    return level > kLightColorLevel;
 }
 
 } // namespace
@@ -109,41 +104,61 @@ QSize CLampStrip::minimumSizeHint() const
     return sizeHint();
 }
 
+int CLampStrip::Diameter() const
+{
+    const QRect area = contentsRect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    return std::min(fontMetrics().height(), area.height());
+}
+
+QRectF CLampStrip::LampRect(std::size_t index) const
+{
+    if (index >= lamps_.size())
+        return {};
+    const QRect area = contentsRect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const int diameter = Diameter();
+    int x = area.left();
+    for (std::size_t i = 0; i < index; ++i)
+        x += lamps_[i].code == kLampSeparator ? SeparatorWidth() : LampWidth();
+    if (lamps_[index].code == kLampSeparator) {
+        const int dot = std::max(2, diameter / 4);
+        return {x + (SeparatorWidth() - dot) / 2.0, area.top() + (area.height() - dot) / 2.0,
+                static_cast<qreal>(dot), static_cast<qreal>(dot)};
+    }
+    return {static_cast<qreal>(x), area.top() + (area.height() - diameter) / 2.0,
+            static_cast<qreal>(diameter), static_cast<qreal>(diameter)};
+}
+
 void CLampStrip::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), ToQColor(ReadOnlyColor()));
+        const COLORREF background = ReadOnlyColor();
+        painter.fillRect(contentsRect(), ToQColor(background));
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRect area = contentsRect().adjusted(kPadding, kPadding, -kPadding, -kPadding);
-        const int diameter = std::min(fontMetrics().height(), area.height());
         QFont digitFont(font());
-        digitFont.setPixelSize(std::max(1, diameter * 2 / 3));
+        digitFont.setPixelSize(std::max(1, Diameter() * 2 / 3));
         painter.setFont(digitFont);
-        int x = area.left();
-        for (const Lamp& lamp : lamps_) {
-            const QColor color = ToQColor(lamp.color);
+        const QColor rim = ToQColor(LampRimColor(background));
+        for (std::size_t i = 0; i < lamps_.size(); ++i) {
+            const Lamp& lamp = lamps_[i];
+            const QRectF place = LampRect(i);
             if (lamp.code == kLampSeparator) {
-                const int dot = std::max(2, diameter / 4);
-                const QRectF dotRect(x + (SeparatorWidth() - dot) / 2.0,
-                                     area.top() + (area.height() - dot) / 2.0, dot, dot);
                 painter.setPen(Qt::NoPen);
-                painter.setBrush(color);
-                painter.drawEllipse(dotRect);
-                x += SeparatorWidth();
+                painter.setBrush(rim);
+                painter.drawEllipse(place);
                 continue;
             }
-            const QRectF circle(x, area.top() + (area.height() - diameter) / 2.0, diameter,
-                                diameter);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(color);
-            painter.drawEllipse(circle);
+            const COLORREF fill = ShownLampColor(lamp.color, background);
+            painter.setPen(QPen(rim, kRimWidth));
+            painter.setBrush(ToQColor(fill));
+            painter.drawEllipse(place.adjusted(kRimWidth / 2, kRimWidth / 2, -kRimWidth / 2,
+                                               -kRimWidth / 2));
             if (IsDigit(lamp.code)) {
-                painter.setPen(IsLight(lamp.color) ? QColor(Qt::black) : QColor(Qt::white));
-                painter.drawText(circle, Qt::AlignCenter,
+                painter.setPen(ToQColor(ReadableTextColor(kDigitColor, fill)));
+                // On whole pixels, so the digit's strokes come out in its own colour.
+                painter.drawText(place.toAlignedRect(), Qt::AlignCenter,
                                  QString::number(lamp.code - kLampFirstDigit + 1));
             }
-            x += LampWidth();
         }
     }
     QFrame::paintEvent(event);

@@ -1,8 +1,10 @@
 #pragma once
 // A row of status lamps: a read-only strip on the button face that paints each lamp as a
-// filled circle with its digit, in the lamp's colour, and the separator as a dot. What to show
-// comes as (code, colour) pairs (lamps.h).
+// filled circle with its digit, in the lamp's colour (or the variant of it that stands apart
+// on this palette, ShownLampColor) inside a ring that shows on the button face, and the
+// separator as a dot. What to show comes as (code, colour) pairs (lamps.h).
 #include <QFrame>
+#include <QRectF>
 
 #include "editing/lamps.h"
 
@@ -23,6 +25,10 @@ public:
     void SetLamps(const LampRow& lamps);
     const LampRow& GetLamps() const { return lamps_; }
 
+    // Where the lamp or separator at index is painted (the circle, or the dot); empty past the
+    // end.
+    QRectF LampRect(std::size_t index) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -33,6 +39,7 @@ private:
     int LampWidth() const;
     int SeparatorWidth() const;
     int ContentWidth(std::size_t lampCount, std::size_t separators) const;
+    int Diameter() const;
 
     LampRow lamps_;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/appimages.h"
+#include "controls/statecolor.h"
 #include "controls/textcontrast.h"
 #include "editing/framecontext.h"
 #include "model/devicelogin.h"
@@ -20,7 +21,9 @@
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
 #include "support/eventwait.h"
+#include "support/lightness.h"
 #include "support/readability.h"
+#include "support/shots.h"
 
 namespace lumo {
 namespace {
@@ -216,6 +219,64 @@ TEST(ActivityStatusBarPalette, ThePendingAddressReadsUnderEitherPalette)
         bar->SetOwner(nullptr);
     }
 }
+
+class ActivityLightsOnPalettes : public test::DesktopPaletteFirst,
+                                 public ::testing::TestWithParam<test::DesktopPalette>
+{
+};
+
+// Both lights in each of their states, on the bar of each palette: each light's bezel (its
+// outer two pixels) stands 3:1 apart from the bar, so a dark light shows too, and the three states' fills (the colour most
+// of a light's inside has) stand 3:1 apart from each other.
+TEST_P(ActivityLightsOnPalettes, TheStatesStandApartByLightnessAndTheLightsFromTheBar)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<WPARAM> events;
+    } states[] = {{"dark", {}},
+                  {"lit", {CActivityStatusBar::kSent, CActivityStatusBar::kGoodReply}},
+                  {"failure", {CActivityStatusBar::kSendFailed, CActivityStatusBar::kBadReply}}};
+    std::vector<COLORREF> fills;
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        QMainWindow window;
+        auto* bar = new CActivityStatusBar;
+        window.setStatusBar(bar);
+        window.resize(300, 100);
+        window.show();
+        for (WPARAM event : state.events)
+            bar->OnTransferActivity(event);
+        QCoreApplication::processEvents();
+        QWidget* pane = bar->GetLightsPane();
+        const QPoint paneAt = pane->mapTo(&window, QPoint(0, 0));
+        const QImage image = window.grab().toImage();
+        test::SaveShot(window.grab(QRect(paneAt, pane->size())),
+                       QStringLiteral("lights-%1-%2").arg(state.name, GetParam().name));
+        const qreal ratio = image.devicePixelRatio();
+        const QRect paneArea(paneAt * ratio, pane->size() * ratio);
+        const COLORREF barColour = test::DominantColor(image, paneArea);
+        for (const bool right : {false, true}) {
+            const QRectF place(bar->GetLightRect(right).translated(paneAt));
+            const test::PaintedDisc disc(place, ratio);
+            EXPECT_GE(
+                test::MostContrastTo(barColour, image, disc.Bounds(), disc.Edge(2 * ratio)),
+                kMinStateContrast)
+                << (right ? "right" : "left") << " light's bezel";
+            fills.push_back(test::DominantColor(image, disc.Bounds(), disc.Inside(3 * ratio)));
+        }
+        EXPECT_EQ(fills[fills.size() - 2], fills.back()) << "both lights alike";
+    }
+    for (std::size_t a = 0; a < fills.size(); a += 2) {
+        for (std::size_t b = a + 2; b < fills.size(); b += 2) {
+            EXPECT_GE(ContrastRatio(fills[a], fills[b]), kMinStateContrast)
+                << states[a / 2].name << " against " << states[b / 2].name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ActivityLightsOnPalettes,
+                         ::testing::ValuesIn(test::kStatePalettes), test::DesktopPaletteName);
 
 TEST_F(ActivityStatusBarTest, PanesAnswerTheirHelpContexts)
 {

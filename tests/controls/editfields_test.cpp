@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QHelpEvent>
 #include <QMainWindow>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "controls/controlid.h"
 #include "controls/editex.h"
+#include "controls/editnc.h"
 #include "controls/ipedit.h"
 #include "controls/skipnextfieldcheck.h"
 #include "controls_fixture.h"
@@ -226,6 +229,47 @@ TEST(IPFieldF3, PostsAValidAddressToTheMainWindow)
     EXPECT_EQ(shown[0].wParam, WPARAM{0xC0A80114u});
     EXPECT_EQ(shown[0].lParam, 0);
     EXPECT_EQ(shown[1].wParam, WPARAM{0x0A000008u}) << "leading zeros are decimal, never octal";
+}
+
+// A read-only field too narrow for its text shows the start of it however the text came (set
+// before the field was made read-only, replaced, set again unchanged) and the whole text as a
+// tip; wide enough, it shows no tip.
+TEST(ReadOnlyField, ShowsTheStartOfACutTextAndTheWholeTextAsATip)
+{
+    const QString text = QStringLiteral("LUMO-Finch - Remote Mode");
+    QWidget page;
+    auto* field = new CEditNC(&page);
+    field->resize(field->fontMetrics().horizontalAdvance(text) / 2, field->sizeHint().height());
+    page.show();
+    // The character at the left end of the field's text as it is painted.
+    const auto firstShown = [field] {
+        field->grab();
+        return field->cursorPositionAt(QPoint(field->fontMetrics().averageCharWidth(),
+                                              field->height() / 2));
+    };
+    const auto askTip = [field] {
+        const QPoint at = field->rect().center();
+        QHelpEvent tip(QEvent::ToolTip, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &tip);
+        return tip.isAccepted();
+    };
+
+    field->setText(text);
+    field->setReadOnly(true);
+    EXPECT_EQ(firstShown(), 0) << "made read-only after its text";
+    field->setText(text + QStringLiteral(" 2"));
+    EXPECT_EQ(firstShown(), 0) << "a new text";
+    field->setText(field->text());
+    EXPECT_EQ(firstShown(), 0) << "the same text again";
+
+    EXPECT_TRUE(field->IsTextCut());
+    EXPECT_TRUE(askTip());
+    EXPECT_EQ(QToolTip::text(), field->text());
+    QToolTip::hideText();
+
+    field->resize(2 * field->fontMetrics().horizontalAdvance(field->text()), field->height());
+    EXPECT_FALSE(field->IsTextCut());
+    EXPECT_FALSE(askTip()) << "nothing is cut, so there is no tip";
 }
 
 } // namespace

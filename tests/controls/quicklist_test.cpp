@@ -695,6 +695,48 @@ TEST(QuickListDrawTest, AProgressCellsTextStandsBesideItsFill)
     EXPECT_GE(test::MeasuredTextContrast(canvas, beside), kMinTextContrast) << "the text";
 }
 
+// The filled part of a bar, counted in pixels along the bar's middle row: a bar alone takes the
+// whole cell, beside a text the right half of it.
+TEST(QuickListDrawTest, TheBarIsFilledByItsValueWithOrWithoutText)
+{
+    const QColor fillColour(Qt::red);
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        int value;
+        int quarters; // of the bar's width that are filled
+    };
+    const Case cases[] = {
+        {"a quarter, no text", "", 50, 1},
+        {"above the maximum, no text", "", 300, 4},
+        {"nothing, no text", "", 0, 0},
+        {"a quarter beside a text", "Sending", 50, 1},
+        {"all of it beside a text", "Done", 200, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuickListCellInfo cell;
+        cell.text = QString::fromLatin1(c.text);
+        cell.progressMaximum = 200;
+        cell.progressValue = c.value;
+        cell.progressColor = ToColorRef(fillColour);
+        QImage canvas(200, 20, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            DrawQuickListCell(painter, canvas.rect(), cell, {}, QFont(), nullptr, nullptr);
+        }
+        const QRect bar = LayoutQuickListCell(canvas.rect(), cell, {}, kQuickListCheckBoxSide)
+                              .progressBar;
+        ASSERT_GT(bar.width(), 0);
+        int filled = 0;
+        for (int x = 0; x < canvas.width(); ++x)
+            filled += canvas.pixelColor(x, bar.center().y()) == fillColour;
+        EXPECT_EQ(filled, bar.width() * c.quarters / 4) << "of a bar of " << bar.width();
+    }
+}
+
 TEST(QuickListDrawTest, TextOnAnOwnersColourReadsUnderADarkPalette)
 {
     const test::ApplicationPalette dark(test::DarkPalette());

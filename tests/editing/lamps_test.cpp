@@ -1,9 +1,17 @@
-// Lamps as (code, colour) results for known status words, without painting.
+// Lamps as (code, colour) results for known status words, and as painted: every state a row
+// can show stands apart by lightness from the others and from the page, under light and dark
+// palettes.
 #include <string>
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include "controls/statecolor.h"
 #include "editing/lamps.h"
+#include "editing/lampstrip.h"
+#include "support/lightness.h"
+#include "support/shots.h"
 
 namespace lumo {
 namespace {
@@ -90,6 +98,72 @@ TEST(Lamps, OffIsTheButtonFaceDarkenedWithoutWrapping)
     EXPECT_EQ(LampOffColor(RGB(0xEF, 0xEF, 0xEF)), RGB(0xCF, 0xCF, 0xCF));
     EXPECT_EQ(LampOffColor(RGB(0x10, 0x80, 0x20)), RGB(0x00, 0x60, 0x00));
 }
+
+class PaintedLamps : public test::DesktopPaletteFirst,
+                     public ::testing::TestWithParam<test::DesktopPalette>
+{
+};
+
+// Each row shows every state it can: a lamp's fill (the colour most of its inside has) stands
+// 3:1 apart from the other states' fills and, when lit, from the page; its ring stands 3:1
+// apart from the page, so an off lamp shows too; its digit reads on its fill.
+TEST_P(PaintedLamps, EveryStateStandsApartByLightness)
+{
+    const COLORREF off = LampOffColor(ReadOnlyColor());
+    const ChannelLamps channels = BuildChannelLamps(0x80, 0x80, 0xC0, 8, off);
+    const GpioLamps gpio = BuildGpioLamps(0x01, 0x01, 8, off);
+    const struct
+    {
+        const char* name;
+        const LampRow& lamps;
+    } rows[] = {{"channels", channels.channels},
+                {"keypanels", channels.keypanels},
+                {"inputs", gpio.inputs},
+                {"outputs", gpio.outputs},
+                {"sixteen", BuildChannelLamps(0x8000, 0, 0xC000, 16, off).channels}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLampStrip strip;
+        strip.setFont(LampFont(strip.font())); // as the pages give it
+        strip.SetLamps(row.lamps);
+        strip.resize(strip.sizeHint());
+        const QImage image = strip.grab().toImage();
+        test::SaveShot(QPixmap::fromImage(image),
+                       QStringLiteral("lamps-%1-%2").arg(row.name, GetParam().name));
+        const qreal ratio = image.devicePixelRatio();
+        const COLORREF page = test::DominantColor(image, image.rect());
+        std::map<COLORREF, COLORREF> fills; // the state's colour, its painted fill
+        for (std::size_t i = 0; i < row.lamps.size(); ++i) {
+            const test::PaintedDisc disc(strip.LampRect(i), ratio);
+            EXPECT_GE(test::MostContrastTo(page, image, disc.Bounds(), disc.Edge(ratio)),
+                      kMinStateContrast)
+                << "the ring of lamp " << i;
+            if (row.lamps[i].code == kLampSeparator)
+                continue;
+            const QRect inside = disc.Bounds().adjusted(2, 2, -2, -2);
+            const COLORREF fill = test::DominantColor(image, inside, disc.Inside(2 * ratio));
+            fills.emplace(row.lamps[i].color, fill);
+            EXPECT_GE(test::MostContrastTo(fill, image, inside, disc.Inside(2 * ratio)),
+                      kMinTextContrast)
+                << "the digit of lamp " << i;
+        }
+        for (const auto& [state, fill] : fills) {
+            if (state != off) {
+                EXPECT_GE(ContrastRatio(fill, page), kMinStateContrast)
+                    << std::hex << "lit " << state << " on the page";
+            }
+            for (const auto& [other, otherFill] : fills) {
+                if (other != state) {
+                    EXPECT_GE(ContrastRatio(fill, otherFill), kMinStateContrast)
+                        << std::hex << state << " against " << other;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, PaintedLamps, ::testing::ValuesIn(test::kStatePalettes),
+                         test::DesktopPaletteName);
 
 } // namespace
 } // namespace lumo
