@@ -321,12 +321,14 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     EXPECT_TRUE(about->GetFieldText(CAboutDlg::kSystemLocaleId)
                     .endsWith(QStringLiteral("(%1)").arg(app.GetLocale())));
     AppWinHelp(0x200C8, HELP_CONTEXT);
-    // Without help pages the request says so; its identifier shows only with PopupHelpID on.
-    if (auto* noHelp = FindTopLevel<QMessageBox>()) {
-        EXPECT_FALSE(noHelp->text().startsWith("Help ID")) << "PopupHelpID is off by default";
-        noHelp->close();
-        test::Settle();
-    }
+    // Without help pages the request says so; its identifier shows only with PopupHelpID on,
+    // which is off by default.
+    auto* noHelp = FindTopLevel<QMessageBox>();
+    ASSERT_NE(noHelp, nullptr) << "a request for help never ends in silence";
+    EXPECT_EQ(noHelp->text(), LoadQString(IDS_NO_HELP_WINDOW).arg(QStringLiteral("200c8")));
+    EXPECT_EQ(noHelp->informativeText(), QString());
+    noHelp->close();
+    test::Settle();
     AppSettings().SetPopupHelpID(true);
     // F1 in the About box: the dialog's own topic.
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
