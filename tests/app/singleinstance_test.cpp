@@ -206,7 +206,9 @@ TEST(SingleInstance, ACopyWithoutAWindowDoesNotTakeOverTheNextStart)
     ScopedClock useClock(clock);
     CSingleInstance second(directory.path());
     second.Start();
-    ASSERT_TRUE(test::WaitUntil([&] { return questions >= 2; })) << "asked again";
+    test::WaitUntil(
+        [&] { return questions >= 2 || second.GetOutcome() != Outcome::Undecided; });
+    EXPECT_GE(questions, 2) << "asked again";
     EXPECT_EQ(second.GetOutcome(), Outcome::Undecided);
     EXPECT_EQ(activations, 0);
 
