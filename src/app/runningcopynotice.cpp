@@ -26,6 +26,7 @@ CRunningCopyNotice::CRunningCopyNotice(CSingleInstance& instance, QWidget* paren
 {
     setWindowTitle(LoadQString(IDS_LUMOEDIT));
     setWindowIcon(ProgramIcon());
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
 
     auto* text = new QLabel(LoadQString(IDS_WAITING_FOR_RUNNING_COPY));
     text->setWordWrap(true);
