@@ -20,8 +20,8 @@ public:
     explicit CMultiTopApp(CFrameList& frames, QObject* parent = nullptr);
     ~CMultiTopApp() override;
 
-    // The status of a start that did not run: the running copy came to the front (0), or it
-    // could not be reached and the user was told (kExitNotStarted).
+    // The status of a start that did not run: the running copy came to the front (0); or it
+    // neither answered nor ended, and the user was told or stopped the wait (kExitNotStarted).
     static constexpr int kExitNotStarted = 1;
 
     // The single-instance check: true when this copy runs. False when another copy runs: it

@@ -173,7 +173,6 @@ bool CSingleInstance::TryLock()
     qWarning("LUMOedit: cannot make the lock file %s; running without the check for another "
              "running copy",
              qPrintable(GetLockFilePath()));
-    unguarded_ = true;
     return true;
 }
 

@@ -109,7 +109,6 @@ private:
     CLocalSocketPath serverAddress_;
     QLockFile lock_;
     QLocalServer* server_ = nullptr;
-    bool unguarded_ = false;
     std::function<bool()> answerCondition_;
 
     Outcome outcome_ = Outcome::Undecided;
