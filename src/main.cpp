@@ -28,6 +28,6 @@ int main(int argc, char** argv)
     TakeDiscoveryBroadcastAddress();
     lumo::CLumeditApp app;
     if (!app.InitInstance())
-        return 0;
+        return app.GetInstanceExitCode();
     return app.ExitInstance(QApplication::exec());
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "app/runningcopynotice.h"
 #include "app/singleinstance.h"
 #include "comm/framelist.h"
 
@@ -17,11 +18,31 @@ CMultiTopApp::~CMultiTopApp() = default;
 bool CMultiTopApp::InitInstance(const QString& runtimeDirectory)
 {
     instance_ = std::make_unique<CSingleInstance>(runtimeDirectory);
-    if (!instance_->Claim())
-        return false;
+    // Once the last window has closed, the copy is on its way out: a later start waits for
+    // its end instead of handing over to it.
+    instance_->SetAnswerCondition([this] { return GetMainWindow() != nullptr; });
     connect(instance_.get(), &CSingleInstance::ActivationRequested, this,
             &CMultiTopApp::ActivateMainWindow);
-    return true;
+    CSingleInstance::Outcome outcome = CSingleInstance::Outcome::Undecided;
+    {
+        const CRunningCopyNotice notice(*instance_);
+        outcome = instance_->Claim();
+    }
+    switch (outcome) {
+    case CSingleInstance::Outcome::Alone:
+        return true;
+    case CSingleInstance::Outcome::HandedOver:
+        instanceExitCode_ = 0;
+        return false;
+    case CSingleInstance::Outcome::GaveUp:
+        ReportRunningCopyHung(*instance_);
+        break;
+    case CSingleInstance::Outcome::Cancelled:
+    case CSingleInstance::Outcome::Undecided:
+        break;
+    }
+    instanceExitCode_ = kExitNotStarted;
+    return false;
 }
 
 QWidget* CMultiTopApp::GetMainWindow() const

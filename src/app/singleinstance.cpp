@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -87,31 +87,97 @@ CSingleInstance::CSingleInstance(QString directory, QString name, QObject* paren
       serverAddress_(serverPath_), lock_(serverPath_ + QLatin1String(kLockSuffix))
 {
     lock_.setStaleLockTime(0);
+    retry_.setInterval(kRetryIntervalMs);
+    connect(&retry_, &QTimer::timeout, this, &CSingleInstance::Poll);
+    connect(&asker_, &QLocalSocket::connected, this,
+            [this] { asker_.write(AreYouMeMessage() + '\n'); });
+    connect(&asker_, &QLocalSocket::readyRead, this, &CSingleInstance::OnAnswerReadable);
 }
 
 CSingleInstance::~CSingleInstance()
 {
+    asker_.abort();
     if (server_) {
         server_->close();
         lock_.unlock();
     }
 }
 
-bool CSingleInstance::Claim()
+CSingleInstance::Outcome CSingleInstance::Claim()
 {
-    if (server_ || unguarded_)
-        return true;
-    if (!lock_.tryLock(0)) {
-        if (lock_.error() == QLockFile::LockFailedError) {
-            otherAnswered_ = AskRunningInstance();
-            return false;
-        }
-        qWarning("LUMOedit: cannot make the lock file %s%s; running without the check for "
-                 "another running copy",
-                 qPrintable(serverPath_), kLockSuffix);
-        unguarded_ = true;
+    QEventLoop loop;
+    connect(this, &CSingleInstance::Decided, &loop, &QEventLoop::quit);
+    Start();
+    if (outcome_ == Outcome::Undecided)
+        loop.exec();
+    return outcome_;
+}
+
+void CSingleInstance::Start()
+{
+    if (outcome_ != Outcome::Undecided)
+        return;
+    waitStart_ = GetTickCount64();
+    Poll();
+    if (outcome_ == Outcome::Undecided)
+        retry_.start();
+}
+
+void CSingleInstance::Poll()
+{
+    if (outcome_ != Outcome::Undecided)
+        return;
+    if (TryLock()) {
+        Decide(Outcome::Alone);
+        return;
+    }
+    const TickMs waited = GetTickCount64() - waitStart_;
+    if (waited >= kGiveUpMs) {
+        Decide(Outcome::GaveUp);
+        return;
+    }
+    if (waited >= kAnswerTimeoutMs && !toldWaiting_) {
+        toldWaiting_ = true;
+        emit WaitingForRunningCopy();
+    }
+    Ask();
+}
+
+void CSingleInstance::Cancel()
+{
+    if (outcome_ == Outcome::Undecided)
+        Decide(Outcome::Cancelled);
+}
+
+qint64 CSingleInstance::GetLockHolder() const
+{
+    qint64 process = 0;
+    QString host;
+    QString application;
+    return lock_.getLockInfo(&process, &host, &application) ? process : 0;
+}
+
+void CSingleInstance::SetAnswerCondition(std::function<bool()> condition)
+{
+    answerCondition_ = std::move(condition);
+}
+
+bool CSingleInstance::TryLock()
+{
+    if (lock_.tryLock(0)) {
+        Listen();
         return true;
     }
+    if (lock_.error() == QLockFile::LockFailedError)
+        return false;
+    qWarning("LUMOedit: cannot make the lock file %s; running without the check for another "
+             "running copy",
+             qPrintable(GetLockFilePath()));
+    return true;
+}
+
+void CSingleInstance::Listen()
+{
     // A copy that crashed may have left its server behind.
     QLocalServer::removeServer(serverAddress_.Address());
     auto* server = new QLocalServer(this);
@@ -122,27 +188,38 @@ bool CSingleInstance::Claim()
     }
     connect(server, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
     server_ = server;
-    return true;
 }
 
-bool CSingleInstance::AskRunningInstance()
+void CSingleInstance::Ask()
 {
-    QDeadlineTimer deadline(kAnswerTimeoutMs);
-    QLocalSocket socket;
-    socket.connectToServer(serverAddress_.Address());
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
-        return false;
-    socket.write(AreYouMeMessage() + '\n');
-    if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime())))
-        return false;
-    QByteArray answer;
-    while (!answer.contains('\n')) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0 || !socket.waitForReadyRead(static_cast<int>(left)))
-            return false;
-        answer += socket.readAll();
+    // A question already on its way is answered when the busy copy gets to it; only one that
+    // was refused or cut off is asked again.
+    if (asker_.state() != QLocalSocket::UnconnectedState)
+        return;
+    answer_.clear();
+    asker_.connectToServer(serverAddress_.Address());
+}
+
+void CSingleInstance::OnAnswerReadable()
+{
+    answer_ += asker_.read(kMaxRequestBytes - answer_.size());
+    if (!answer_.contains('\n')) {
+        if (answer_.size() >= kMaxRequestBytes)
+            asker_.abort();
+        return;
     }
-    return answer.trimmed() == AreYouMeMessage();
+    if (answer_.trimmed() == AreYouMeMessage())
+        Decide(Outcome::HandedOver);
+    else
+        asker_.abort();
+}
+
+void CSingleInstance::Decide(Outcome outcome)
+{
+    outcome_ = outcome;
+    retry_.stop();
+    asker_.abort();
+    emit Decided(outcome);
 }
 
 void CSingleInstance::OnNewConnection()
@@ -158,7 +235,9 @@ void CSingleInstance::OnNewConnection()
                 }
                 return;
             }
-            if (socket->readLine().trimmed() != AreYouMeMessage()) {
+            // Without an answer the second start goes on waiting, for this copy's end.
+            if (socket->readLine().trimmed() != AreYouMeMessage() ||
+                (answerCondition_ && !answerCondition_())) {
                 socket->disconnectFromServer();
                 return;
             }

@@ -11,11 +11,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QWhatsThis>
 
@@ -26,6 +30,8 @@
 #include "app/catalogtreeview.h"
 #include "app/lumeditapp_fixture.h"
 #include "app/mainframe.h"
+#include "app/runningcopynotice.h"
+#include "app/singleinstance.h"
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
 #include "controls/helpservice.h"
@@ -34,6 +40,7 @@
 #include "grid/gridpartops.h"
 #include "model/devicetypes.h"
 #include "model/lumsettings.h"
+#include "platform/clock.h"
 #include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 
@@ -132,6 +139,117 @@ TEST_F(LumeditAppTest, ASecondStartBringsTheMinimisedWindowBack)
     app.ExitInstance();
 }
 
+// A running copy that holds the lock but does not answer, as one that is closing and still
+// writing a large catalog or settings file: the next start says that it waits, and then starts
+// once the lock is free, hands over when the copy answers after all, or tells why it did not
+// start. The program's tick stands still but where the running copy lets time pass.
+TEST_F(LumeditAppTest, ASecondStartWaitsForARunningCopyThatDoesNotAnswer)
+{
+    enum class Holder
+    {
+        KeepsSilent,
+        LetsGo,
+        AnswersLate,
+    };
+    struct Case
+    {
+        const char* name;
+        Holder holder;
+        bool starts;
+        int exitCode;
+        bool told;
+    };
+    const Case cases[] = {
+        {"keeps the lock and never answers", Holder::KeepsSilent, false,
+         CMultiTopApp::kExitNotStarted, true},
+        {"lets go after a second", Holder::LetsGo, true, 0, false},
+        {"answers after a second", Holder::AnswersLate, false, 0, false},
+    };
+    constexpr TickMs kASecond = 1000;
+    static QStringList* errors = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock;
+        ScopedClock useClock(clock);
+        QTemporaryDir runtime;
+        environment.runtimeDirectory = runtime.path();
+        const QString path = QDir(runtime.path()).filePath(CSingleInstance::InstanceName());
+        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(lock->tryLock(0));
+        auto holder = std::make_unique<QLocalServer>();
+        ASSERT_TRUE(holder->listen(path));
+
+        // The running copy and the user, each acting on what the waiting start shows them.
+        QLocalSocket* question = nullptr; // the holder's
+        bool noticed = false;
+        QStringList boxes;
+        QTimer world;
+        world.setInterval(10);
+        QObject::connect(&world, &QTimer::timeout, [&] {
+            if (holder && !question) {
+                question = holder->nextPendingConnection();
+                if (question && !noticed)
+                    clock.Advance(kASecond);
+            }
+            if (!noticed && FindTopLevel<CRunningCopyNotice>()) {
+                noticed = true;
+                switch (c.holder) {
+                case Holder::KeepsSilent:
+                    clock.Advance(CSingleInstance::kGiveUpMs);
+                    break;
+                case Holder::LetsGo:
+                    question = nullptr;
+                    holder.reset();
+                    lock.reset();
+                    break;
+                case Holder::AnswersLate:
+                    question->write(CSingleInstance::AreYouMeMessage() + '\n');
+                    question->flush();
+                    break;
+                }
+            }
+            if (auto* box = FindTopLevel<QMessageBox>()) {
+                boxes.append(box->text());
+                box->close();
+            }
+        });
+        world.start();
+
+        QStringList errorLines;
+        errors = &errorLines;
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtCriticalMsg)
+                    errors->append(text);
+            });
+        CLumeditApp app(environment);
+        const bool started = app.InitInstance();
+        qInstallMessageHandler(previous);
+        world.stop();
+
+        EXPECT_TRUE(noticed) << "the wait showed";
+        EXPECT_EQ(FindTopLevel<CRunningCopyNotice>(), nullptr) << "and ended with the wait";
+        EXPECT_EQ(started, c.starts);
+        EXPECT_EQ(app.GetMainWindow() != nullptr, c.starts);
+        if (!started) {
+            EXPECT_EQ(app.GetInstanceExitCode(), c.exitCode);
+        }
+        if (c.told) {
+            EXPECT_EQ(boxes.size(), 1);
+            const QString told = boxes.value(0);
+            EXPECT_TRUE(told.contains(path + QStringLiteral(".lock"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::number(QCoreApplication::applicationPid())))
+                << "names the holder: " << told.toStdString();
+            EXPECT_EQ(errorLines, QStringList{told}) << "and on standard error";
+        } else {
+            EXPECT_EQ(boxes, QStringList{});
+            EXPECT_EQ(errorLines, QStringList{});
+        }
+        if (started)
+            app.ExitInstance();
+    }
+}
+
 // Where no lock can be made, no other copy can hold one: the program starts, unguarded.
 TEST_F(LumeditAppTest, AnUnusableRuntimeFolderStillStartsTheProgram)
 {
@@ -203,12 +321,14 @@ TEST_F(LumeditAppTest, AboutBoxAndTheHelpFilter)
     EXPECT_TRUE(about->GetFieldText(CAboutDlg::kSystemLocaleId)
                     .endsWith(QStringLiteral("(%1)").arg(app.GetLocale())));
     AppWinHelp(0x200C8, HELP_CONTEXT);
-    // Without help pages the request says so; its identifier shows only with PopupHelpID on.
-    if (auto* noHelp = FindTopLevel<QMessageBox>()) {
-        EXPECT_FALSE(noHelp->text().startsWith("Help ID")) << "PopupHelpID is off by default";
-        noHelp->close();
-        test::Settle();
-    }
+    // Without help pages the request says so; its identifier shows only with PopupHelpID on,
+    // which is off by default.
+    auto* noHelp = FindTopLevel<QMessageBox>();
+    ASSERT_NE(noHelp, nullptr) << "a request for help never ends in silence";
+    EXPECT_EQ(noHelp->text(), LoadQString(IDS_NO_HELP_WINDOW).arg(QStringLiteral("200c8")));
+    EXPECT_EQ(noHelp->informativeText(), QString());
+    noHelp->close();
+    test::Settle();
     AppSettings().SetPopupHelpID(true);
     // F1 in the About box: the dialog's own topic.
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);

@@ -1,5 +1,6 @@
 // Add Devices in the running program: chosen from a main window's command, added to the
 // catalog of every window and polled by the presence poller at once.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "editing/commandids.h"
 #include "model/ipaddress.h"
 #include "model/lumdevicelist.h"
+#include "platform/clock.h"
 #include "sim/simdevice.h"
 #include "support/leasedsims.h"
 
@@ -38,9 +40,6 @@ namespace {
 using testing_frame::WaitUntil;
 
 using test::kLoopbackBroadcast;
-// Half the poller's longest sleep: only a wake-up polls a new device this soon, and a loaded
-// machine still gets there.
-constexpr int kPolledWithinMs = CPresencePoller::kMaxWaitMs / 2;
 
 // Directed identify requests (with part A), as the presence poller sends them.
 std::size_t PollsHeard(const sim::SimDevice& device)
@@ -49,6 +48,31 @@ std::size_t PollsHeard(const sim::SimDevice& device)
     for (const sim::SimReceived& received : device.Received())
         count += received.request.command == kCmdIdentify && !received.request.partA.empty();
     return count;
+}
+
+// Waits until polled() holds while the program's tick moves only by the poller's spacing, once
+// at the start and once after each poll it sends: a device added to the catalog is otherwise
+// due only after the poller's sleep (seconds on this tick), so only a wake-up polls it here.
+bool PolledAtOnce(FakeClock& clock, const std::vector<const sim::SimDevice*>& devices,
+                  const std::function<bool()>& polled)
+{
+    const auto pollsSent = [&devices] {
+        std::size_t count = 0;
+        for (const sim::SimDevice* device : devices)
+            count += PollsHeard(*device);
+        return count;
+    };
+    std::size_t seen = pollsSent();
+    clock.Advance(CPresencePoller::kMinSpacing);
+    return WaitUntil([&] {
+        if (polled())
+            return true;
+        if (const std::size_t sent = pollsSent(); sent != seen) {
+            seen = sent;
+            clock.Advance(CPresencePoller::kMinSpacing);
+        }
+        return false;
+    });
 }
 
 bool ShowsUnderAllDevices(const CMainFrame* frame, std::uint32_t address)
@@ -101,7 +125,11 @@ protected:
         EXPECT_TRUE(worked);
     }
 
+    // The program's tick, moved by the test alone.
+    FakeClock clock;
+
 private:
+    ScopedClock useClock_{clock};
     test::LeasedSims answering_;
 };
 
@@ -121,6 +149,9 @@ TEST_F(AddDevicesAppTest, TwoFoundAndOneTypedJoinEveryWindowAndArePolledAtOnce)
     sim::SimDevice& b = StartAnswering(4);
     sim::SimDevice& c = StartAnswering(2);
 
+    // Counted before OK: the poller may send its poll before the sheet has closed.
+    std::size_t aPolls = 0;
+    std::size_t bPolls = 0;
     RunAdd(first, [&](CPSAddDevices* sheet) {
         EXPECT_EQ(sheet->GetActiveIndex(), CPPFindDevices::kPageIndex);
         CListCtrlEx& list = *sheet->GetFindPage()->GetList();
@@ -129,18 +160,20 @@ TEST_F(AddDevicesAppTest, TwoFoundAndOneTypedJoinEveryWindowAndArePolledAtOnce)
         }));
         list.SelectOnly(list.FindItemData(a.Address()));
         list.SetRowSelected(list.FindItemData(b.Address()), true);
+        aPolls = PollsHeard(a);
+        bPolls = PollsHeard(b);
         sheet->GetOkButton()->click();
     });
-    const std::size_t aPolls = PollsHeard(a);
-    const std::size_t bPolls = PollsHeard(b);
     for (const CMainFrame* window : windows) {
         EXPECT_TRUE(ShowsUnderAllDevices(window, a.Address()));
         EXPECT_TRUE(ShowsUnderAllDevices(window, b.Address()));
     }
-    EXPECT_TRUE(WaitUntil([&] { return PollsHeard(a) > aPolls && PollsHeard(b) > bPolls; },
-                          kPolledWithinMs));
+    EXPECT_TRUE(PolledAtOnce(clock, {&a, &b, &c}, [&] {
+        return PollsHeard(a) > aPolls && PollsHeard(b) > bPolls;
+    }));
 
     // The third by its address, on the Add page of the next opening (it opens on Search).
+    std::size_t cPolls = 0;
     RunAdd(first, [&](CPSAddDevices* sheet) {
         EXPECT_EQ(sheet->GetActiveIndex(), CPPFindDevices::kPageIndex);
         ASSERT_TRUE(sheet->SetActivePage(CPPAddDevice::kPageIndex));
@@ -150,12 +183,12 @@ TEST_F(AddDevicesAppTest, TwoFoundAndOneTypedJoinEveryWindowAndArePolledAtOnce)
         qobject_cast<QPushButton*>(FindControl(page, CPPAddDevice::IDC_FIND))->click();
         ASSERT_TRUE(WaitUntil(
             [&] { return !page->GetInfoText(CPPBasePage::IDC_INFO_DESCRIPTION).isEmpty(); }));
+        cPolls = PollsHeard(c); // Find asked it too
         sheet->GetOkButton()->click();
     });
-    const std::size_t cPolls = PollsHeard(c);
     for (const CMainFrame* window : windows)
         EXPECT_TRUE(ShowsUnderAllDevices(window, c.Address()));
-    EXPECT_TRUE(WaitUntil([&] { return PollsHeard(c) > cPolls; }, kPolledWithinMs));
+    EXPECT_TRUE(PolledAtOnce(clock, {&a, &b, &c}, [&] { return PollsHeard(c) > cPolls; }));
     EXPECT_EQ(CPSAddDevices::GetLastPage(), CPPAddDevice::kPageIndex);
 
     app.OnAppExit();

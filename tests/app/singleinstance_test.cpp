@@ -1,6 +1,7 @@
 #include "app/singleinstance.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,28 +10,34 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QMetaEnum>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "support/eventwait.h"
 
 namespace lumo {
+
+void PrintTo(CSingleInstance::Outcome outcome, std::ostream* out)
+{
+    *out << QMetaEnum::fromType<CSingleInstance::Outcome>().valueToKey(static_cast<int>(outcome));
+}
+
 namespace {
+
+using Outcome = CSingleInstance::Outcome;
 
 constexpr int kPrimary = 0;
 constexpr int kOtherAnswered = 1;
-constexpr int kOtherSilent = 2;
 // How long a child copy may take to start or end: a sanitizer build on a loaded machine takes
 // seconds. Only a fault waits this long.
 constexpr int kChildWaitMs = 60000;
-// What the toolkit's socket waits take when given no time-out.
-constexpr int kToolkitDefaultWaitMs = 30000;
 
 // Starts the second copy and keeps this one's event loop turning, so that it can answer.
-// claimMs receives how long the second copy's claim took, its start-up left out.
-int RunSecondCopy(const QString& directory, qint64* claimMs = nullptr)
+int RunSecondCopy(const QString& directory)
 {
     QProcess child;
     QElapsedTimer clock;
@@ -40,12 +47,6 @@ int RunSecondCopy(const QString& directory, qint64* claimMs = nullptr)
         return -1;
     while (child.state() != QProcess::NotRunning && clock.elapsed() < kChildWaitMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    if (claimMs) {
-        bool read = false;
-        *claimMs = child.readAllStandardOutput().trimmed().toLongLong(&read);
-        if (!read)
-            *claimMs = -1;
-    }
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
@@ -66,7 +67,7 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstToTheFrontAndEnds)
         SCOPED_TRACE(directory.toStdString());
         ASSERT_FALSE(directory.isEmpty());
         CSingleInstance first(directory);
-        ASSERT_TRUE(first.Claim());
+        ASSERT_EQ(first.Claim(), Outcome::Alone);
         int activations = 0;
         QObject::connect(&first, &CSingleInstance::ActivationRequested, [&] { ++activations; });
 
@@ -97,10 +98,9 @@ TEST(SingleInstance, AnUnusableRuntimeFolderLeavesTheProgramRunningUnguarded)
                 qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
                                           const QString& text) { seen->append(text); });
             CSingleInstance first(directory);
-            EXPECT_TRUE(first.Claim());
+            EXPECT_EQ(first.Claim(), Outcome::Alone);
             CSingleInstance second(directory);
-            EXPECT_TRUE(second.Claim()) << "no copy holds the lock";
-            EXPECT_FALSE(second.OtherAnswered());
+            EXPECT_EQ(second.Claim(), Outcome::Alone) << "no copy holds the lock";
             qInstallMessageHandler(previous);
         }
         ASSERT_EQ(warnings.size(), 2) << warnings.join(u'\n').toStdString();
@@ -114,7 +114,7 @@ TEST(SingleInstance, AnEndlessRequestIsCutOff)
 {
     QTemporaryDir directory;
     CSingleInstance first(directory.path());
-    ASSERT_TRUE(first.Claim());
+    ASSERT_EQ(first.Claim(), Outcome::Alone);
     int activations = 0;
     QObject::connect(&first, &CSingleInstance::ActivationRequested, [&] { ++activations; });
 
@@ -134,21 +134,88 @@ TEST(SingleInstance, AnEndlessRequestIsCutOff)
     EXPECT_EQ(RunSecondCopy(directory.path()), kOtherAnswered) << "and still answers";
 }
 
-TEST(SingleInstance, AFirstCopyThatDoesNotAnswerIsGivenUpAfter200ms)
+// A copy that holds the lock without answering is busy, most often closing. The second start
+// asks once and gives it the answer's 200 ms, then says that it waits, and waits on up to the
+// bound, all on the program's tick, which the test holds.
+TEST(SingleInstance, ASilentFirstCopyHas200msToAnswerAndIsThenWaitedForUpToTheBound)
 {
+    FakeClock clock;
+    ScopedClock useClock(clock);
     QTemporaryDir directory;
     const QString path = QDir(directory.path()).filePath(CSingleInstance::InstanceName());
     QLockFile lock(path + ".lock");
     ASSERT_TRUE(lock.tryLock(0));
     QLocalServer hung;
     ASSERT_TRUE(hung.listen(path)); // accepts, never answers
-    qint64 claimMs = -1;
-    EXPECT_EQ(RunSecondCopy(directory.path(), &claimMs), kOtherSilent);
-    // The claim waits 200 ms for the answer; only a copy that sat out a wait of the toolkit's
-    // own (30 s by default) takes that long.
-    RecordProperty("claim_ms", static_cast<int>(claimMs));
-    EXPECT_GE(claimMs, 0);
-    EXPECT_LT(claimMs, kToolkitDefaultWaitMs);
+
+    CSingleInstance second(directory.path());
+    int told = 0;
+    QObject::connect(&second, &CSingleInstance::WaitingForRunningCopy, [&] { ++told; });
+    const TickMs start = clock.Now();
+    second.Start();
+    QLocalSocket* asked = nullptr; // the holder's
+    ASSERT_TRUE(test::WaitUntil([&] {
+        if (!asked)
+            asked = hung.nextPendingConnection();
+        return asked && asked->canReadLine();
+    }));
+    EXPECT_EQ(asked->readLine().trimmed(), CSingleInstance::AreYouMeMessage());
+
+    struct Step
+    {
+        TickMs at;
+        int told;
+        Outcome outcome;
+    };
+    const Step steps[] = {
+        {0, 0, Outcome::Undecided},
+        {CSingleInstance::kAnswerTimeoutMs - 1, 0, Outcome::Undecided},
+        {CSingleInstance::kAnswerTimeoutMs, 1, Outcome::Undecided},
+        {CSingleInstance::kGiveUpMs - 1, 1, Outcome::Undecided},
+        {CSingleInstance::kGiveUpMs, 1, Outcome::GaveUp},
+    };
+    for (const Step& step : steps) {
+        clock.Set(start + step.at);
+        second.Poll();
+        test::Settle();
+        EXPECT_EQ(told, step.told) << "after " << step.at << " ms";
+        EXPECT_EQ(second.GetOutcome(), step.outcome) << "after " << step.at << " ms";
+    }
+    EXPECT_FALSE(hung.hasPendingConnections()) << "the unanswered question stays the only one";
+}
+
+// A copy whose windows have all closed is on its way out and has nothing to bring to the
+// front: it leaves the question unanswered, and the second start asks again until it gets an
+// answer (a window opened again) or the lock.
+TEST(SingleInstance, ACopyWithoutAWindowDoesNotTakeOverTheNextStart)
+{
+    QTemporaryDir directory;
+    CSingleInstance first(directory.path());
+    bool windowOpen = false;
+    int questions = 0;
+    first.SetAnswerCondition([&] {
+        ++questions;
+        return windowOpen;
+    });
+    ASSERT_EQ(first.Claim(), Outcome::Alone);
+    int activations = 0;
+    QObject::connect(&first, &CSingleInstance::ActivationRequested, [&] { ++activations; });
+
+    // The tick stands still: the second start neither gives up nor tells of a wait meanwhile.
+    FakeClock clock;
+    ScopedClock useClock(clock);
+    CSingleInstance second(directory.path());
+    second.Start();
+    test::WaitUntil(
+        [&] { return questions >= 2 || second.GetOutcome() != Outcome::Undecided; });
+    EXPECT_GE(questions, 2) << "asked again";
+    EXPECT_EQ(second.GetOutcome(), Outcome::Undecided);
+    EXPECT_EQ(activations, 0);
+
+    windowOpen = true;
+    ASSERT_TRUE(test::WaitUntil([&] { return second.GetOutcome() != Outcome::Undecided; }));
+    EXPECT_EQ(second.GetOutcome(), Outcome::HandedOver);
+    EXPECT_EQ(activations, 1);
 }
 
 TEST(SingleInstance, ACrashedCopyDoesNotKeepTheNextOneOut)
@@ -161,7 +228,7 @@ TEST(SingleInstance, ACrashedCopyDoesNotKeepTheNextOneOut)
     ASSERT_EQ(holder.readAll().trimmed(), "held");
     {
         CSingleInstance second(directory.path());
-        EXPECT_FALSE(second.Claim()) << "the holder still runs";
+        EXPECT_EQ(second.Claim(), Outcome::HandedOver) << "the holder still runs";
     }
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(kChildWaitMs));
