@@ -8,8 +8,8 @@
 // Every command, from a menu, an accelerator or the tool bar, goes through one router (OnCmdMsg):
 // the views first (outer splitter panes, inner splitter panes, the grid view to its grid, which
 // carries out Copy and Paste), then the frame; the same router answers whether the command is
-// enabled (IsCommandEnabled holds the frame's rule, also for the commands a view carries out).
-// The application's own commands leave through AppCommand.
+// enabled (the command table's rule, read from CommandInputs, also for the commands a view
+// carries out). The application's own commands leave through AppCommand.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +23,7 @@
 #include <QPointer>
 
 #include "app/catalogframe.h"
+#include "app/commandtable.h"
 #include "app/framehistory.h"
 #include "comm/framelist.h"
 #include "editing/commandtarget.h"
@@ -109,8 +110,10 @@ public:
     CommandState QueryCommand(std::uint32_t commandId);
     // As chosen by the user: runs only when enabled. False when it did not run.
     bool RunCommand(std::uint32_t commandId);
-    // The frame's enable rule of every command of the table.
+    // The command table's rule for what the window shows now.
     bool IsCommandEnabled(std::uint32_t commandId) const;
+    // What the enable rules read, taken at once under the device-list lock.
+    CommandInputs ReadCommandInputs() const;
     // Send Changes for one device (its address) or every device with pending changes (0), with
     // every main window disabled meanwhile; every main window refreshes afterwards.
     void SendChanges(std::uint32_t address);
@@ -202,22 +205,14 @@ private:
     void SaveCatalogOnClose();
 
     // Commands (mainframe_commands.cpp).
-    bool OwnCmdMsg(std::uint32_t commandId, CommandState* state);
+    // The router with the rule's inputs read once for many commands (null: read them now).
+    bool RouteCommand(std::uint32_t commandId, CommandState* state, const CommandInputs* inputs);
     void ScheduleCommandUpdate();
     // Device changes arrive one message per device and reply; whether the commands need new
-    // states is asked once after a burst of them, since asking walks every device.
+    // states is asked once after a burst of them, since reading the inputs walks every device.
+    // A change that leaves the inputs as they were (a status reply, most of the time) needs no
+    // new command states.
     void ScheduleDeviceInputsCheck();
-    // What of the devices' data the enable rules read: a UWM_DEVICE_CHANGED that leaves it
-    // as it was (a status reply, most of the time) needs no new command states.
-    struct DeviceCommandInputs
-    {
-        bool currentChanged = false;
-        bool canUndo = false;
-        bool canRedo = false;
-        bool anyChanged = false;
-        friend bool operator==(const DeviceCommandInputs&, const DeviceCommandInputs&) = default;
-    };
-    DeviceCommandInputs ReadDeviceCommandInputs() const;
     void OnReleaseNotes();
     void OnHelp();
     // The help context of the window's own parts under pos (this window's coordinates): a tool
@@ -319,7 +314,8 @@ private:
     bool commandUpdatePending_ = false;
     bool deviceInputsCheckPending_ = false;
     std::uint64_t commandUpdates_ = 0;
-    DeviceCommandInputs shownDeviceInputs_;
+    // The inputs the actions' states were last set from.
+    CommandInputs shownInputs_;
     bool paneSizesApplied_ = false;
     // Catalog problems found while the window is built wait for it to be shown, so that their
     // message opens over the placed window instead of at the corner of the screen.
