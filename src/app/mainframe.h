@@ -6,10 +6,9 @@
 // it, and it decides on the user-interface thread which view does what.
 //
 // Every command, from a menu, an accelerator or the tool bar, goes through one router (OnCmdMsg):
-// the views first (outer splitter panes, inner splitter panes, the grid view to its grid, which
-// carries out Copy and Paste), then the frame; the same router answers whether the command is
-// enabled (the command table's rule, read from CommandInputs, also for the commands a view
-// carries out). The application's own commands leave through AppCommand.
+// the views first (outer splitter panes, inner splitter panes), then the frame; the same router
+// answers whether the command is enabled (the command table's rule, read from CommandInputs).
+// The application's own commands leave through AppCommand.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,6 +36,7 @@ class QToolBar;
 namespace lumo {
 
 class CActivityStatusBar;
+class CClipBoard;
 class CLUMDiscoveryInfo;
 class CLUMDeviceList;
 class CLUMONode;
@@ -95,7 +95,6 @@ public:
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
     bool CanPasteIntoGrid() const override;
-    void ShowStatusNotice(std::uint32_t textId) override;
     // Selects node with history; the catalog tree calls it when the user picks a device.
     void NavigateTo(CLUMONode* node) override;
     std::uint16_t GetLoginRights() const override;
@@ -283,9 +282,14 @@ private:
     void OnAbortAll();
     void OnUndo();
     void OnRedo();
+    // The clipboard commands (mainframe_clipboard.cpp).
     void OnCopy();
     void OnPaste();
     void OnPasteSpecial();
+    // Pastes into the grid view's device; a paste that writes nothing says why.
+    void PasteIntoGrid(CClipBoard& clipboard);
+    // A passing notice in the status line (a string id): why a command did nothing.
+    void ShowStatusNotice(std::uint32_t textId);
     void OnPreferences();
     bool ClipboardHasContent() const;
 

@@ -347,7 +347,6 @@ public:
 TEST_F(FrameCommandTest, TheRouterOffersEveryCommandToThePanesFirst)
 {
     CMainFrame* frame = NewFrame();
-    // Ahead of the grid view, which takes Copy itself.
     auto* pane = new RecordingPane;
     frame->GetInnerSplitter()->insertWidget(0, pane);
 
@@ -388,7 +387,9 @@ protected:
     }
 };
 
-TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRule)
+// Copy and Paste reach the window's own handling, which carries them out through the grid
+// view: Copy takes the grid's selection, Paste writes at the grid's current column.
+TEST_F(FrameCommandTest, CopyAndPasteGoThroughTheGridViewUnderTheFramesRule)
 {
     const CClipBoard saved = theClipBoard;
     theClipBoard = CClipBoard();
@@ -397,7 +398,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
     frame->show();
     Settle();
 
-    // The frame's rule still decides: without a device nothing runs, wherever it would.
+    // The frame's rule decides: without a device nothing runs.
     EXPECT_FALSE(frame->RunCommand(ID_EDIT_COPY));
     EXPECT_FALSE(theClipBoard.HasContent());
 
@@ -408,11 +409,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
     }
     frame->GetGridView()->Update(kChangeAll, 0xFFFF);
     CEditGrid* grid = frame->GetGridView()->GetGrid();
-    long description = -1;
-    for (long row = 0; row < grid->GetNumberRows() && description < 0; ++row) {
-        if (grid->GetRowAttributeId(row) == IDS_CHANNEL_DESCRIPTION)
-            description = row;
-    }
+    const long description = GridRowOf(grid, IDS_CHANNEL_DESCRIPTION);
     ASSERT_GE(description, 0);
     grid->ClearSelections();
     grid->GotoCell(1, description);
@@ -420,7 +417,6 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
     ASSERT_TRUE(frame->RunCommand(ID_EDIT_COPY));
     EXPECT_TRUE(theClipBoard.CanPasteIntoGrid()) << "the grid's selection, not the whole device";
 
-    // The paste goes in at the grid's current column.
     grid->ClearSelections();
     grid->GotoCell(4, description);
     ASSERT_TRUE(frame->RunCommand(ID_EDIT_PASTE));
@@ -429,10 +425,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
         EXPECT_EQ(Listed(0)->GetChannel(4)->GetDescription(), "Commentary");
         EXPECT_TRUE(Listed(0)->GetChannel(4)->IsDescriptionChanged());
     }
-
-    // Only what the grid does not carry out reaches the frame.
-    ASSERT_TRUE(frame->RunCommand(ID_VIEW_REFRESH));
-    EXPECT_EQ(frame->reached, (std::vector<std::uint32_t>{ID_VIEW_REFRESH}));
+    EXPECT_EQ(frame->reached, (std::vector<std::uint32_t>{ID_EDIT_COPY, ID_EDIT_PASTE}));
     theClipBoard = saved;
 }
 
