@@ -8,7 +8,8 @@
 // Every command, from a menu, an accelerator or the tool bar, goes through one router (OnCmdMsg):
 // the views first (outer splitter panes, inner splitter panes), then the frame; the same router
 // answers whether the command is enabled (the command table's rule, read from CommandInputs).
-// The application's own commands leave through AppCommand.
+// A command works on what the window shows: typing not yet committed in the field that has the
+// focus is committed before it runs. The application's own commands leave through AppCommand.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -107,7 +108,8 @@ public:
     // some target handled it.
     bool OnCmdMsg(std::uint32_t commandId, CommandState* state);
     CommandState QueryCommand(std::uint32_t commandId);
-    // As chosen by the user: runs only when enabled. False when it did not run.
+    // As chosen by the user: commits the focused field's typing, then runs only when enabled.
+    // False when it did not run (also when the field refused its text and said why).
     bool RunCommand(std::uint32_t commandId);
     // The command table's rule for what the window shows now.
     bool IsCommandEnabled(std::uint32_t commandId) const;
@@ -206,6 +208,8 @@ private:
     // Commands (mainframe_commands.cpp).
     // The router with the rule's inputs read once for many commands (null: read them now).
     bool RouteCommand(std::uint32_t commandId, CommandState* state, const CommandInputs* inputs);
+    // The focused field of this window commits what the user typed; false when it refused.
+    bool CommitFocusedTyping();
     void ScheduleCommandUpdate();
     // Device changes arrive one message per device and reply; whether the commands need new
     // states is asked once after a burst of them, since reading the inputs walks every device.

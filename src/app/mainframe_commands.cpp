@@ -23,6 +23,7 @@
 #include "app/mainframe.h"
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
+#include "controls/typingfield.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "model/authentry.h"
@@ -81,6 +82,8 @@ bool CMainFrame::RunCommand(std::uint32_t commandId)
 {
     if (CLumeditApp* app = CLumeditApp::Instance())
         app->HideSplash();
+    if (!CommitFocusedTyping())
+        return false;
     if (!QueryCommand(commandId).enabled)
         return false;
     QPointer<CMainFrame> self(this);
@@ -88,6 +91,17 @@ bool CMainFrame::RunCommand(std::uint32_t commandId)
     if (self)
         ScheduleCommandUpdate();
     return true;
+}
+
+bool CMainFrame::CommitFocusedTyping()
+{
+    // A tool bar button takes no focus and a menu leaves the field without committing it: the
+    // typing would otherwise stay on screen beside a device that a command changed under it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return true;
+    auto* field = dynamic_cast<ITypingField*>(focus);
+    return !field || field->CommitTyping();
 }
 
 bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const
