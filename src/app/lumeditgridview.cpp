@@ -74,11 +74,6 @@ bool CLumeditGridView::Paste(CClipBoard& clipboard, PasteOutcome* outcome)
     return grid_ && clipboard.PasteTo(grid_.get(), outcome);
 }
 
-bool CLumeditGridView::OnCmdMsg(std::uint32_t commandId, CommandState* state)
-{
-    return grid_ && grid_->IsCreated() && grid_->OnCmdMsg(commandId, state);
-}
-
 void CLumeditGridView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

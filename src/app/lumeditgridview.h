@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-#include "editing/commandtarget.h"
-
 namespace lumo {
 
 struct PasteOutcome;
@@ -16,7 +14,7 @@ class CClipBoard;
 class CEditGrid;
 class IFrameContext;
 
-class CLumeditGridView final : public QWidget, public ICommandTarget
+class CLumeditGridView final : public QWidget
 {
     Q_OBJECT
 
@@ -34,15 +32,13 @@ public:
     // The grid refreshes these attribute groups and channels from the device.
     void Update(std::uint16_t groups, std::uint16_t channels);
     CEditGrid* GetGrid() const { return grid_.get(); }
-    // The application's clipboard takes the grid's device with the grid's selection; false
-    // without grid or device.
+    // The main window's Copy: the application's clipboard takes the grid's device with the
+    // grid's selection; false without grid or device.
     bool Copy();
-    // The clipboard's selection goes into the grid's device as pending changes; false when
-    // nothing was written.
+    // The main window's Paste, Paste Special, Load and Send File: the clipboard's selection goes
+    // into the grid's device as pending changes, from the grid's current column; false when
+    // nothing was written (outcome says why).
     bool Paste(CClipBoard& clipboard, PasteOutcome* outcome = nullptr);
-
-    // The grid, once created, is offered every command first.
-    bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -6,10 +6,10 @@
 // it, and it decides on the user-interface thread which view does what.
 //
 // Every command, from a menu, an accelerator or the tool bar, goes through one router (OnCmdMsg):
-// the views first (outer splitter panes, inner splitter panes, the grid view to its grid, which
-// carries out Copy and Paste), then the frame; the same router answers whether the command is
-// enabled (IsCommandEnabled holds the frame's rule, also for the commands a view carries out).
-// The application's own commands leave through AppCommand.
+// the views first (outer splitter panes, inner splitter panes), then the frame; the same router
+// answers whether the command is enabled (the command table's rule, read from CommandInputs).
+// A command works on what the window shows: typing not yet committed in the field that has the
+// focus is committed before it runs. The application's own commands leave through AppCommand.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +23,7 @@
 #include <QPointer>
 
 #include "app/catalogframe.h"
+#include "app/commandtable.h"
 #include "app/framehistory.h"
 #include "comm/framelist.h"
 #include "editing/commandtarget.h"
@@ -36,6 +37,7 @@ class QToolBar;
 namespace lumo {
 
 class CActivityStatusBar;
+class CClipBoard;
 struct CatalogSaveError;
 class CLUMDiscoveryInfo;
 class CLUMDeviceList;
@@ -95,7 +97,6 @@ public:
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
     bool CanPasteIntoGrid() const override;
-    void ShowStatusNotice(std::uint32_t textId) override;
     // Selects node with history; the catalog tree calls it when the user picks a device.
     void NavigateTo(CLUMONode* node) override;
     std::uint16_t GetLoginRights() const override;
@@ -108,10 +109,13 @@ public:
     // some target handled it.
     bool OnCmdMsg(std::uint32_t commandId, CommandState* state);
     CommandState QueryCommand(std::uint32_t commandId);
-    // As chosen by the user: runs only when enabled. False when it did not run.
+    // As chosen by the user: commits the focused field's typing, then runs only when enabled.
+    // False when it did not run (also when the field refused its text and said why).
     bool RunCommand(std::uint32_t commandId);
-    // The frame's enable rule of every command of the table.
+    // The command table's rule for what the window shows now.
     bool IsCommandEnabled(std::uint32_t commandId) const;
+    // What the enable rules read, taken at once under the device-list lock.
+    CommandInputs ReadCommandInputs() const;
     // Send Changes for one device (its address) or every device with pending changes (0), with
     // every main window disabled meanwhile; every main window refreshes afterwards.
     void SendChanges(std::uint32_t address);
@@ -203,22 +207,16 @@ private:
     void SaveCatalogOnClose();
 
     // Commands (mainframe_commands.cpp).
-    bool OwnCmdMsg(std::uint32_t commandId, CommandState* state);
+    // The router with the rule's inputs read once for many commands (null: read them now).
+    bool RouteCommand(std::uint32_t commandId, CommandState* state, const CommandInputs* inputs);
+    // The focused field of this window commits what the user typed; false when it refused.
+    bool CommitFocusedTyping();
     void ScheduleCommandUpdate();
     // Device changes arrive one message per device and reply; whether the commands need new
-    // states is asked once after a burst of them, since asking walks every device.
+    // states is asked once after a burst of them, since reading the inputs walks every device.
+    // A change that leaves the inputs as they were (a status reply, most of the time) needs no
+    // new command states.
     void ScheduleDeviceInputsCheck();
-    // What of the devices' data the enable rules read: a UWM_DEVICE_CHANGED that leaves it
-    // as it was (a status reply, most of the time) needs no new command states.
-    struct DeviceCommandInputs
-    {
-        bool currentChanged = false;
-        bool canUndo = false;
-        bool canRedo = false;
-        bool anyChanged = false;
-        friend bool operator==(const DeviceCommandInputs&, const DeviceCommandInputs&) = default;
-    };
-    DeviceCommandInputs ReadDeviceCommandInputs() const;
     void OnReleaseNotes();
     void OnHelp();
     // The help context of the window's own parts under pos (this window's coordinates): a tool
@@ -289,9 +287,14 @@ private:
     void OnAbortAll();
     void OnUndo();
     void OnRedo();
+    // The clipboard commands (mainframe_clipboard.cpp).
     void OnCopy();
     void OnPaste();
     void OnPasteSpecial();
+    // Pastes into the grid view's device; a paste that writes nothing says why.
+    void PasteIntoGrid(CClipBoard& clipboard);
+    // A passing notice in the status line (a string id): why a command did nothing.
+    void ShowStatusNotice(std::uint32_t textId);
     void OnPreferences();
     bool ClipboardHasContent() const;
 
@@ -320,7 +323,8 @@ private:
     bool commandUpdatePending_ = false;
     bool deviceInputsCheckPending_ = false;
     std::uint64_t commandUpdates_ = 0;
-    DeviceCommandInputs shownDeviceInputs_;
+    // The inputs the actions' states were last set from.
+    CommandInputs shownInputs_;
     bool paneSizesApplied_ = false;
     // Catalog problems found while the window is built wait for it to be shown, so that their
     // message opens over the placed window instead of at the corner of the screen.

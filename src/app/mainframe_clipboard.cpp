@@ -1,9 +1,8 @@
-// The main window's clipboard commands: Copy takes the grid view's device with the grid's
-// selection into the application's clipboard; Paste writes it into the current device from the
-// grid's current column; Paste Special lets the user choose what to paste first and pastes the
-// dialog's copy channel for channel. A paste that writes nothing says why in the status bar.
-// The attribute grid carries out Copy and Paste itself when the router offers them to it; the
-// frame's own handlers are reached only when no grid took the command.
+// The main window's clipboard commands, carried out through the grid view: Copy takes the
+// grid's device with the grid's selection into the application's clipboard; Paste writes it
+// into the current device from the grid's current column; Paste Special lets the user choose
+// what to paste first and pastes the dialog's copy channel for channel. A paste that writes
+// nothing says why in the status bar.
 #include <memory>
 
 #include "app/activitystatusbar.h"
@@ -12,7 +11,6 @@
 #include "controls/loadqstring.h"
 #include "editing/clipboard.h"
 #include "editing/dlgpastespecial.h"
-#include "editing/editgrid.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
@@ -21,13 +19,6 @@ namespace lumo {
 namespace {
 
 constexpr int kNoticeMs = 5000;
-
-void PasteInto(const CMainFrame& frame, CClipBoard& clipboard)
-{
-    const CLumeditGridView* view = frame.GetGridView();
-    if (CEditGrid* grid = view ? view->GetGrid() : nullptr)
-        grid->PasteFrom(clipboard);
-}
 
 } // namespace
 
@@ -39,13 +30,19 @@ void CMainFrame::ShowStatusNotice(std::uint32_t textId)
 
 void CMainFrame::OnCopy()
 {
-    if (gridView_ != nullptr)
-        gridView_->Copy();
+    gridView_->Copy();
 }
 
 void CMainFrame::OnPaste()
 {
-    PasteInto(*this, theClipBoard);
+    PasteIntoGrid(theClipBoard);
+}
+
+void CMainFrame::PasteIntoGrid(CClipBoard& clipboard)
+{
+    PasteOutcome outcome;
+    if (!gridView_->Paste(clipboard, &outcome) && outcome.refusalId != 0)
+        ShowStatusNotice(outcome.refusalId);
 }
 
 void CMainFrame::OnPasteSpecial()
@@ -61,7 +58,7 @@ void CMainFrame::OnPasteSpecial()
     RunModal([this, &target] {
         CDlgPasteSpecial dialog(*target, login_.IsAdmin(), profile_, GetSettings(), this);
         if (dialog.exec() == QDialog::Accepted)
-            PasteInto(*this, *dialog.GetClipboard());
+            PasteIntoGrid(*dialog.GetClipboard());
     });
 }
 

@@ -1,4 +1,5 @@
-// The main frame's command router, its enable rule and the commands it carries out itself.
+// The main frame's command router, the inputs of the command table's enable rules and the
+// commands the frame carries out itself.
 #include <array>
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include "app/mainframe.h"
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
+#include "controls/typingfield.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "model/authentry.h"
@@ -38,47 +40,23 @@ namespace {
 
 constexpr char kReleaseNotesFile[] = "WHATSNEW.HTML";
 
-bool IsFrameworkFileCommand(std::uint32_t id)
-{
-    return id == ID_FILE_NEW || (id >= ID_FILE_PRINT_SETUP && id <= ID_FILE_PRINT_PREVIEW);
-}
-
 } // namespace
 
 bool CMainFrame::OnCmdMsg(std::uint32_t commandId, CommandState* state)
 {
+    return RouteCommand(commandId, state, nullptr);
+}
+
+bool CMainFrame::RouteCommand(std::uint32_t commandId, CommandState* state,
+                              const CommandInputs* inputs)
+{
     if (outer_ && outer_->OnCmdMsg(commandId, state))
         return true;
-    return OwnCmdMsg(commandId, state);
-}
-
-CommandState CMainFrame::QueryCommand(std::uint32_t commandId)
-{
-    CommandState state;
-    OnCmdMsg(commandId, &state);
-    return state;
-}
-
-bool CMainFrame::RunCommand(std::uint32_t commandId)
-{
-    if (CLumeditApp* app = CLumeditApp::Instance())
-        app->HideSplash();
-    if (!QueryCommand(commandId).enabled)
-        return false;
-    QPointer<CMainFrame> self(this);
-    OnCmdMsg(commandId, nullptr);
-    if (self)
-        ScheduleCommandUpdate();
-    return true;
-}
-
-bool CMainFrame::OwnCmdMsg(std::uint32_t commandId, CommandState* state)
-{
     if (!state) {
         OnCommand(commandId);
         return true;
     }
-    state->enabled = IsCommandEnabled(commandId);
+    state->enabled = lumo::IsCommandEnabled(inputs ? *inputs : ReadCommandInputs(), commandId);
     switch (commandId) {
     case ID_VIEW_TOOLBAR:
         state->checked = toolBar_->isVisible();
@@ -95,69 +73,63 @@ bool CMainFrame::OwnCmdMsg(std::uint32_t commandId, CommandState* state)
     return true;
 }
 
+CommandState CMainFrame::QueryCommand(std::uint32_t commandId)
+{
+    CommandState state;
+    OnCmdMsg(commandId, &state);
+    return state;
+}
+
+bool CMainFrame::RunCommand(std::uint32_t commandId)
+{
+    if (CLumeditApp* app = CLumeditApp::Instance())
+        app->HideSplash();
+    if (!CommitFocusedTyping())
+        return false;
+    if (!QueryCommand(commandId).enabled)
+        return false;
+    QPointer<CMainFrame> self(this);
+    OnCmdMsg(commandId, nullptr);
+    if (self)
+        ScheduleCommandUpdate();
+    return true;
+}
+
+bool CMainFrame::CommitFocusedTyping()
+{
+    // A tool bar button takes no focus and a menu leaves the field without committing it: the
+    // typing would otherwise stay on screen beside a device that a command changed under it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return true;
+    auto* field = dynamic_cast<ITypingField*>(focus);
+    return !field || field->CommitTyping();
+}
+
 bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const
 {
-    CAutoLock lock(devices_.GetLock());
-    const CLUMDevice* device = currentDevice_;
-    const bool addressed = device && device->GetIPAddress() != 0;
-    const bool loggedIn = IsLoggedIn();
+    return lumo::IsCommandEnabled(ReadCommandInputs(), commandId);
+}
 
-    switch (commandId) {
-    case ID_FILE_OPEN:
-    case ID_FILE_LOAD:
-    case ID_FILE_SAVE:
-    case ID_APP_EXIT:
-    case ID_LUMO_ADD:
-    case ID_LUMO_DOWNLOAD_FIRMWARE:
-    case ID_EDIT_PREFERENCES:
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR:
-    case ID_VIEW_DEVICE_CATALOG:
-    case ID_VIEW_FIT_CATALOG:
-    case ID_VIEW_REFRESH:
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-    case ID_FILE_NEW_FRAME:
-    case ID_WINDOW_CLOSE:
-    case ID_HELP_FINDER:
-    case ID_HELP_RELEASE_NOTES:
-    case ID_APP_ABOUT:
-    case ID_HELP:
-    case ID_CONTEXT_HELP:
-        return true;
-    case ID_FILE_SEND:
-        return loggedIn;
-    case ID_LUMO_CONNECT:
-        return !loggedIn && addressed;
-    case ID_LUMO_DISCONNECT:
-        return loggedIn && addressed;
-    case ID_LUMO_CHANGE_USER:
-        return addressed;
-    case ID_LUMO_MANAGE_LOGINS:
-        return currentNode_ != nullptr;
-    case ID_LUMO_REMOVE:
-    case ID_EDIT_COPY:
-        return device != nullptr;
-    case ID_CHANGES_SEND:
-    case ID_CHANGES_ABORT:
-        return device && device->IsAnyChanged();
-    case ID_CHANGES_SEND_ALL:
-    case ID_CHANGES_ABORT_ALL:
-        return devices_.FindFirstChanged() != nullptr;
-    case ID_EDIT_UNDO:
-        return device && device->CanUndo();
-    case ID_EDIT_REDO:
-        return device && device->CanRedo();
-    case ID_EDIT_PASTE:
-    case ID_EDIT_PASTE_SPECIAL:
-        return ClipboardHasContent() && device && (login_.GetRights() & ACCESS_ANY_WRITE) != 0;
-    case ID_VIEW_BACK:
-        return history_.CanGoBack();
-    case ID_VIEW_FORWARD:
-        return history_.CanGoForward();
-    default:
-        return IsFrameworkFileCommand(commandId);
+CommandInputs CMainFrame::ReadCommandInputs() const
+{
+    CAutoLock lock(devices_.GetLock());
+    CommandInputs inputs;
+    if (const CLUMDevice* device = currentDevice_) {
+        inputs.hasDevice = true;
+        inputs.addressed = device->GetIPAddress() != 0;
+        inputs.devicePending = device->IsAnyChanged();
+        inputs.canUndo = device->CanUndo();
+        inputs.canRedo = device->CanRedo();
     }
+    inputs.anyPending = inputs.devicePending || devices_.FindFirstChanged() != nullptr;
+    inputs.loggedIn = IsLoggedIn();
+    inputs.mayWrite = (login_.GetRights() & ACCESS_ANY_WRITE) != 0;
+    inputs.hasNode = currentNode_ != nullptr;
+    inputs.canGoBack = history_.CanGoBack();
+    inputs.canGoForward = history_.CanGoForward();
+    inputs.clipboardFilled = ClipboardHasContent();
+    return inputs;
 }
 
 void CMainFrame::OnCommand(std::uint32_t commandId)
@@ -277,9 +249,10 @@ void CMainFrame::UpdateCommandUI()
 {
     commandUpdatePending_ = false;
     ++commandUpdates_;
-    shownDeviceInputs_ = ReadDeviceCommandInputs();
+    shownInputs_ = ReadCommandInputs();
     for (const auto& [id, action] : actions_) {
-        const CommandState state = QueryCommand(id);
+        CommandState state;
+        RouteCommand(id, &state, &shownInputs_);
         action->setEnabled(state.enabled);
         if (action->isCheckable())
             action->setChecked(state.checked);
@@ -302,22 +275,9 @@ void CMainFrame::ScheduleDeviceInputsCheck()
     // Posted messages waiting now are handled before a zero timer fires.
     QTimer::singleShot(0, this, [this] {
         deviceInputsCheckPending_ = false;
-        if (!commandUpdatePending_ && ReadDeviceCommandInputs() != shownDeviceInputs_)
+        if (!commandUpdatePending_ && ReadCommandInputs() != shownInputs_)
             ScheduleCommandUpdate();
     });
-}
-
-CMainFrame::DeviceCommandInputs CMainFrame::ReadDeviceCommandInputs() const
-{
-    CAutoLock lock(devices_.GetLock());
-    DeviceCommandInputs inputs;
-    if (const CLUMDevice* device = currentDevice_) {
-        inputs.currentChanged = device->IsAnyChanged();
-        inputs.canUndo = device->CanUndo();
-        inputs.canRedo = device->CanRedo();
-    }
-    inputs.anyChanged = inputs.currentChanged || devices_.FindFirstChanged() != nullptr;
-    return inputs;
 }
 
 bool CMainFrame::CanPasteIntoGrid() const

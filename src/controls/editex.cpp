@@ -36,6 +36,13 @@ bool CEditEx::IsValid()
     return true;
 }
 
+bool CEditEx::CommitTyping()
+{
+    if (m_edited)
+        LeaveField();
+    return !m_edited;
+}
+
 void CEditEx::Refresh()
 {
     m_background.Apply(*this, EditStateColor(m_changed, m_edited, m_readOnly));

@@ -14,10 +14,11 @@
 
 #include "controls/editnc.h"
 #include "controls/statebackground.h"
+#include "controls/typingfield.h"
 
 namespace lumo {
 
-class CEditEx : public CEditNC
+class CEditEx : public CEditNC, public ITypingField
 {
     Q_OBJECT
 
@@ -38,6 +39,9 @@ public:
     const QString& GetSavedText() const { return m_savedText; }
 
     virtual bool IsValid();
+    // Typing not committed yet is committed as leaving the field would; false when the field
+    // stays edited (its text is not valid, or a field error is being reported).
+    bool CommitTyping() override;
 
 signals:
     // The field was left, or Enter committed the typing, with valid text: the page reads it.

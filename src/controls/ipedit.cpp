@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 
 #include "controls/controlid.h"
+#include "controls/editkeys.h"
 #include "controls/noticetarget.h"
 #include "model/ipaddress.h"
 #include "qtplatform/qtmessagesink.h"
@@ -74,8 +75,12 @@ bool CIPEdit::PassesFilter(const QKeyEvent& event) const
     default:
         break;
     }
+    // Selecting, copying, cutting and undoing work on the field's text as in any field; the
+    // field takes nothing from the clipboard.
     if (event.matches(QKeySequence::Paste))
         return false;
+    if (IsStandardEditKey(event))
+        return true;
     const QString text = event.text();
     const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (!text.isEmpty())

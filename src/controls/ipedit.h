@@ -1,6 +1,6 @@
 #pragma once
 // The edit field for an IPv4 address in dotted form. Only digits, "." and the editing keys
-// reach it (no letters, no clipboard shortcuts, no drops); leaving it checks the text with
+// reach it (no letters, no paste, no drops); leaving it checks the text with
 // the model's parser and reports an invalid one to the notice target as UWM_CONTROL_ERROR
 // (its control id, -1). F3 asks the main window to show the device of the address
 // (UWM_SHOW_DEVICE).

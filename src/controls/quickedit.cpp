@@ -43,6 +43,17 @@ void CQuickEdit::EndEdit(unsigned key, bool commit)
     m_list.OnEditEnded(this, key, result);
 }
 
+bool CQuickEdit::CommitTyping()
+{
+    if (!m_ending) {
+        if (m_endOnFocusLoss)
+            EndEdit(QE_ENDED_BY_FOCUS_LOSS, true);
+        else
+            m_list.OnEditorFocusLost();
+    }
+    return m_ending;
+}
+
 bool CQuickEdit::event(QEvent* event)
 {
     // Dialogs and shortcuts must not take the keys that end or edit the cell.

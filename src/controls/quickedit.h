@@ -3,6 +3,8 @@
 // commits, or, when the list is told not to, the list's owner hears of it and decides.
 #include <QLineEdit>
 
+#include "controls/typingfield.h"
+
 namespace lumo {
 
 class CQuickList;
@@ -15,7 +17,7 @@ enum QuickEditEnding : unsigned
     QE_ENDED_BY_ESCAPE = 27,
 };
 
-class CQuickEdit : public QLineEdit
+class CQuickEdit : public QLineEdit, public ITypingField
 {
     Q_OBJECT
 
@@ -33,6 +35,9 @@ public:
     // Ends the edit once: commit hands the text to the list's owner, else the edit is
     // cancelled. The editor deletes itself afterwards.
     void EndEdit(unsigned key, bool commit);
+    // As leaving the cell would: commits the edit, or, when the list is told not to, the
+    // list's owner decides; false while the edit goes on.
+    bool CommitTyping() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,9 +1,8 @@
 #pragma once
-// Something a main window offers its commands to before it handles them itself: its views,
-// and the grids inside them. The same call runs a command and answers whether it may run, so
-// that the menus, the tool bar and the accelerators always agree with what a command does. A
-// target may carry out a command and still leave the answer to the next target: the main
-// window's enable rule covers its whole command table, also the commands a view carries out.
+// Something a main window offers its commands to before it handles them itself: its splitters,
+// which offer each command to their panes in turn. The same call runs a command and answers
+// whether it may run, so that the menus, the tool bar and the accelerators always agree with
+// what a command does.
 #include <cstdint>
 
 namespace lumo {

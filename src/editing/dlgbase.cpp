@@ -14,6 +14,7 @@
 #include "controls/combo.h"
 #include "controls/controlid.h"
 #include "controls/editex.h"
+#include "controls/editkeys.h"
 #include "controls/loadqstring.h"
 #include "controls/noticetarget.h"
 #include "controls/skipnextfieldcheck.h"
@@ -107,10 +108,15 @@ bool CDlgBase::IsMainWindowShortcut(const QKeyEvent& key) const
 
 bool CDlgBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsMainWindowShortcut(*static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A field's own editing keys act on its text and the desktop clipboard, never on the
+        // device; every other key that is a shortcut of the main window runs its command.
+        if (ClaimStandardEditKey(qobject_cast<QWidget*>(watched), event))
+            return true;
+        if (IsMainWindowShortcut(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
     }
     // A closed combo opens its list on the arrow keys rather than stepping the device's value
     // one edit per key.

@@ -112,7 +112,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
-    // The main window's keyboard shortcuts go before a field's own use of the same keys.
+    // The main window's keyboard shortcuts go before a field's own use of the same keys, but
+    // for the desktop's standard editing keys, which stay a text field's own.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the key is the shortcut of an enabled command of the page's main window.
     bool IsMainWindowShortcut(const QKeyEvent& key) const;

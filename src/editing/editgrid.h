@@ -4,9 +4,8 @@
 // fills itself from the device, edits the channel configuration over every selected column as
 // one undo step, and offers menus to hide and show channels and attributes, size columns, tear
 // down channels and clear statistics. Its shape is fixed when it is set up: a change of shape
-// asks the owner (UWM_GRID_REFRESH) to build a new grid. Of the main window's commands it
-// carries out Copy (its selection) and Paste (at its current column); whether they may run
-// stays the main window's rule.
+// asks the owner (UWM_GRID_REFRESH) to build a new grid. The main window's Copy takes its
+// selection and Paste writes at its current column (through the grid view).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -15,7 +14,6 @@
 
 #include <QPixmap>
 
-#include "editing/commandtarget.h"
 #include "editing/editgridlayout.h"
 #include "editing/editgridsizes.h"
 #include "editing/mygrid.h"
@@ -26,13 +24,12 @@ class QMenu;
 
 namespace lumo {
 
-class CClipBoard;
 class CLUMAttributeFlags;
 class CLUMChannel;
 class CLUMDevice;
 class IFrameContext;
 
-class CEditGrid : public MyGrid, public ICommandTarget
+class CEditGrid : public MyGrid
 {
     Q_OBJECT
 
@@ -108,13 +105,6 @@ public:
     int GetSelectionFlags(CLUMAttributeFlags* flags);
     // Posts UWM_DEVICE_CHANGED for the owner's current device to every main window.
     void NotifyMainWnd(std::uint16_t groups, std::uint16_t channels);
-    // Pastes the clipboard's selection into the device from the current column; when nothing
-    // could be written, the owner's status line says why. True when anything was written.
-    bool PasteFrom(CClipBoard& clipboard);
-
-    // Copy and Paste of the main window; their enabled state is left to the main window.
-    bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;
-
     // Grid notifications.
     void OnSetup() override;
     bool OnCanSizeCol(int col) override;

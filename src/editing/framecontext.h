@@ -52,8 +52,6 @@ public:
     // Whether the application's attribute clipboard holds attributes copied from a grid (not a
     // whole-device copy), so that the attribute grid offers to paste them into a channel.
     virtual bool CanPasteIntoGrid() const { return false; }
-    // A passing notice in the window's status line (a string id): why a command did nothing.
-    virtual void ShowStatusNotice(std::uint32_t /*textId*/) {}
 };
 
 // The lock to hold while reading or writing the frame's current device: the device-list lock

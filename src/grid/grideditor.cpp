@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "controls/editkeys.h"
 #include "grid/gridkeys.h"
 #include "grid/gridtypes.h"
 
@@ -16,6 +18,7 @@ namespace lumo {
 namespace {
 
 constexpr unsigned kDeleteCode = 127;
+constexpr unsigned kFirstPrintable = 32;
 constexpr int kWordWrapStyle = 2;
 
 bool IsEditorKey(int key)
@@ -36,9 +39,10 @@ CGridEditBase::CGridEditBase(QWidget* parent, int id) : QLineEdit(parent)
 bool CGridEditBase::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
-        // Tab, Enter and Escape belong to the editor, also inside dialogs.
+        // Tab, Enter and Escape belong to the editor, also inside dialogs, and so do the
+        // editing keys, also in a read-only cell.
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (IsEditorKey(ke->key())) {
+        if (IsEditorKey(ke->key()) || ClaimStandardEditKey(this, e)) {
             e->accept();
             return true;
         }
@@ -77,6 +81,42 @@ void CGridEditBase::TypeChar(unsigned ch)
     QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                  QString(QChar(static_cast<char16_t>(ch))));
     keyPressEvent(&ev);
+}
+
+bool CGridEditBase::CommitTyping()
+{
+    if (!m_host || isHidden())
+        return true;
+    m_cancel = false;
+    m_continueFlag = false;
+    m_refused = false;
+    FocusGridAndEnd();
+    return !m_refused;
+}
+
+void CGridEditBase::HandleStandardEditKey(QKeyEvent* e)
+{
+    e->accept();
+    if (e->matches(QKeySequence::Paste)) {
+        // As if typed: every character verified and checked, up to the first line break.
+        if (isReadOnly())
+            return;
+        const QString pasted = QGuiApplication::clipboard()->text();
+        for (const QChar c : pasted) {
+            if (c == u'\n' || c == u'\r')
+                break;
+            if (c.unicode() >= kFirstPrintable)
+                TypeChar(c.unicode());
+        }
+        return;
+    }
+    if (e->matches(QKeySequence::Cut) && hasSelectedText() && !isReadOnly()) {
+        // Removes text as Delete does.
+        unsigned key = kDeleteCode;
+        if (m_host && !m_host->VerifyKey(&key))
+            return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 bool CGridEditBase::HandleKey(QKeyEvent* e)
@@ -169,6 +209,10 @@ void CGridEditBase::InsertChar(unsigned ch)
 void CGridEditBase::keyPressEvent(QKeyEvent* e)
 {
     m_lastKey = VirtualKeyFromEvent(e);
+    if (IsStandardEditKey(*e)) {
+        HandleStandardEditKey(e);
+        return;
+    }
     if (HandleKey(e)) {
         e->accept();
         return;
@@ -213,6 +257,7 @@ void CGridEditBase::EndEdit(QWidget* newFocus)
         if (m_host->EditCtrlFinished(text(), m_cancel, m_continueFlag, m_continueCol,
                                      m_continueRow) == EDIT_STAYS) {
             // The owner refused the text: the user stays in this cell.
+            m_refused = true;
             m_host->GotoCell(col, row);
             setFocus(Qt::OtherFocusReason);
         }

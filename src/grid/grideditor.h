@@ -1,10 +1,14 @@
 #pragma once
 // The in-cell editors' common part and the plain editor. An editor lies over the cell being
 // edited; navigation keys end the edit and name the neighbouring cell where editing goes on,
-// and the typed text goes back to the grid when the editor loses the focus. Everything the
-// editor needs of its grid goes through CGridEditHost, which the control implements.
+// and the typed text goes back to the grid when the editor loses the focus. The desktop's
+// standard editing keys are the editor's own, whatever shortcuts its window has; a paste is
+// checked as the same text typed would be. Everything the editor needs of its grid goes
+// through CGridEditHost, which the control implements.
 #include <QLineEdit>
 #include <QString>
+
+#include "controls/typingfield.h"
 
 class QRect;
 
@@ -41,7 +45,7 @@ public:
     virtual bool CellRectAt(const QPoint& point, QRect* rect) = 0;
 };
 
-class CGridEditBase : public QLineEdit
+class CGridEditBase : public QLineEdit, public ITypingField
 {
     Q_OBJECT
 
@@ -63,6 +67,9 @@ public:
     void EndEdit(QWidget* newFocus);
     // A character as if typed: verified, checked and inserted like a key press.
     void TypeChar(unsigned ch);
+    // Ends an edit under way as leaving the cell would; false when the owner refused the text
+    // and editing goes on.
+    bool CommitTyping() override;
 
 protected:
     bool event(QEvent* e) override;
@@ -84,6 +91,8 @@ protected:
     CGridEditHost* m_host = nullptr;
 
 private:
+    // Select all, undo, redo, cut, copy and paste.
+    void HandleStandardEditKey(QKeyEvent* e);
     // True when the key was handled here.
     bool HandleKey(QKeyEvent* e);
     bool HandleChars(QKeyEvent* e);
@@ -94,6 +103,8 @@ private:
 
     bool m_ending = false;
     bool m_ended = false;
+    // The owner refused the text of the last end of an edit.
+    bool m_refused = false;
 };
 
 class CGridEditor : public CGridEditBase

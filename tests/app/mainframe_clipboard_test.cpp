@@ -51,14 +51,7 @@ protected:
 
     CEditGrid* Grid() { return frame->GetGridView()->GetGrid(); }
 
-    long RowOf(std::uint32_t attribute)
-    {
-        for (long row = 0; row < Grid()->GetNumberRows(); ++row) {
-            if (Grid()->GetRowAttributeId(row) == attribute)
-                return row;
-        }
-        return -1;
-    }
+    long RowOf(std::uint32_t attribute) { return GridRowOf(Grid(), attribute); }
 
     QString Text(std::uint32_t attribute, int col)
     {

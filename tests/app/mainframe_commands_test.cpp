@@ -1,8 +1,10 @@
 // The main window's command table, its one enable rule, the router that asks the views first,
 // and Back and Forward.
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include <QAction>
@@ -107,6 +109,39 @@ TEST(CommandTable, EveryCommandHasItsTextsAndTheToolBarItsThirtyFiveEntries)
     std::copy_if(bar.begin(), bar.end(), std::back_inserter(shown),
                  [](std::uint32_t id) { return id != kSeparator; });
     EXPECT_EQ(shown, buttons);
+}
+
+// The enable rules see the inputs and nothing else, so a rule that reads more of a device
+// cannot be written without the inputs carrying it; and the window, comparing the inputs after
+// device changes, then sees that field change too.
+static_assert(std::is_same_v<decltype(CommandEntry::enabled), bool (*)(const CommandInputs&)>);
+static_assert(std::is_trivially_copyable_v<CommandInputs>);
+
+TEST(CommandTable, EveryInputDecidesSomeCommandAndItsChangeIsSeen)
+{
+    const auto allSetTo = [](bool value) {
+        CommandInputs inputs;
+        for (bool CommandInputs::*field : kCommandInputFields)
+            inputs.*field = value;
+        return inputs;
+    };
+    // Whether flipping the input, with every other one set to value, changes some command.
+    const auto decides = [&](bool CommandInputs::*field, bool value) {
+        const CommandInputs base = allSetTo(value);
+        CommandInputs flipped = base;
+        flipped.*field = !value;
+        EXPECT_NE(flipped, base) << "every input is compared";
+        return std::any_of(CommandTable().begin(), CommandTable().end(),
+                           [&](const CommandEntry& entry) {
+                               return entry.enabled(flipped) != entry.enabled(base);
+                           });
+    };
+    for (std::size_t index = 0; index < kCommandInputFields.size(); ++index) {
+        bool CommandInputs::*field = kCommandInputFields[index];
+        EXPECT_TRUE(decides(field, false) || decides(field, true)) << "input " << index;
+    }
+    EXPECT_TRUE(IsCommandEnabled(CommandInputs{}, ID_FILE_NEW)) << "the framework's file command";
+    EXPECT_FALSE(IsCommandEnabled(CommandInputs{}, 32800)) << "an id of no command";
 }
 
 TEST_F(FrameCommandTest, TheWindowBuildsItsMenusToolBarAndAccelerators)
@@ -312,7 +347,6 @@ public:
 TEST_F(FrameCommandTest, TheRouterOffersEveryCommandToThePanesFirst)
 {
     CMainFrame* frame = NewFrame();
-    // Ahead of the grid view, which takes Copy itself.
     auto* pane = new RecordingPane;
     frame->GetInnerSplitter()->insertWidget(0, pane);
 
@@ -353,7 +387,9 @@ protected:
     }
 };
 
-TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRule)
+// Copy and Paste reach the window's own handling, which carries them out through the grid
+// view: Copy takes the grid's selection, Paste writes at the grid's current column.
+TEST_F(FrameCommandTest, CopyAndPasteGoThroughTheGridViewUnderTheFramesRule)
 {
     const CClipBoard saved = theClipBoard;
     theClipBoard = CClipBoard();
@@ -362,7 +398,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
     frame->show();
     Settle();
 
-    // The frame's rule still decides: without a device nothing runs, wherever it would.
+    // The frame's rule decides: without a device nothing runs.
     EXPECT_FALSE(frame->RunCommand(ID_EDIT_COPY));
     EXPECT_FALSE(theClipBoard.HasContent());
 
@@ -373,11 +409,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
     }
     frame->GetGridView()->Update(kChangeAll, 0xFFFF);
     CEditGrid* grid = frame->GetGridView()->GetGrid();
-    long description = -1;
-    for (long row = 0; row < grid->GetNumberRows() && description < 0; ++row) {
-        if (grid->GetRowAttributeId(row) == IDS_CHANNEL_DESCRIPTION)
-            description = row;
-    }
+    const long description = GridRowOf(grid, IDS_CHANNEL_DESCRIPTION);
     ASSERT_GE(description, 0);
     grid->ClearSelections();
     grid->GotoCell(1, description);
@@ -385,7 +417,6 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
     ASSERT_TRUE(frame->RunCommand(ID_EDIT_COPY));
     EXPECT_TRUE(theClipBoard.CanPasteIntoGrid()) << "the grid's selection, not the whole device";
 
-    // The paste goes in at the grid's current column.
     grid->ClearSelections();
     grid->GotoCell(4, description);
     ASSERT_TRUE(frame->RunCommand(ID_EDIT_PASTE));
@@ -394,11 +425,71 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
         EXPECT_EQ(Listed(0)->GetChannel(4)->GetDescription(), "Commentary");
         EXPECT_TRUE(Listed(0)->GetChannel(4)->IsDescriptionChanged());
     }
-
-    // Only what the grid does not carry out reaches the frame.
-    ASSERT_TRUE(frame->RunCommand(ID_VIEW_REFRESH));
-    EXPECT_EQ(frame->reached, (std::vector<std::uint32_t>{ID_VIEW_REFRESH}));
+    EXPECT_EQ(frame->reached, (std::vector<std::uint32_t>{ID_EDIT_COPY, ID_EDIT_PASTE}));
     theClipBoard = saved;
+}
+
+// A device change that alters what a rule reads of a device gives the command its new state,
+// once for a whole burst of change messages; a burst that alters nothing leaves them alone.
+TEST_F(FrameCommandTest, CommandStatesFollowTheDevicesAfterABurstOfChanges)
+{
+    constexpr int kBurst = 50;
+    CMainFrame* frame = NewFrame();
+    Pick(frame, Address(0));
+    Settle();
+    struct Case
+    {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> undo;
+        std::uint32_t command;
+    };
+    const auto lock = [] { return CAutoLock(GlobalDeviceList().GetLock()); };
+    CLUMDevice before;
+    const Case cases[] = {
+        {"a pending change here", [&] { Listed(0)->SetDescription("edited", true); },
+         [&] { Listed(0)->SetAll(0); }, ID_CHANGES_SEND},
+        {"a pending change elsewhere", [&] { Listed(2)->SetDescription("edited", true); },
+         [&] { Listed(2)->SetAll(0); }, ID_CHANGES_SEND_ALL},
+        {"an undo step",
+         [&] {
+             before = *Listed(0);
+             Listed(0)->PushUndo(&before);
+         },
+         [&] { Listed(0)->ClearUndoList(); }, ID_EDIT_UNDO},
+        {"a redo step",
+         [&] {
+             before = *Listed(0);
+             Listed(0)->PushUndo(&before);
+             Listed(0)->Undo();
+         },
+         [&] { Listed(0)->ClearRedoList(); }, ID_EDIT_REDO},
+    };
+    const auto burst = [&](std::size_t device) {
+        const std::uint64_t updates = frame->GetCommandUpdateCount();
+        for (int message = 0; message < kBurst; ++message)
+            frame->PostMessage(UWM_DEVICE_CHANGED, Address(device), 2);
+        Settle();
+        return frame->GetCommandUpdateCount() - updates;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        QAction* action = frame->GetAction(c.command);
+        ASSERT_FALSE(action->isEnabled());
+        EXPECT_EQ(burst(0), 0u) << "nothing a rule reads changed";
+        {
+            auto hold = lock();
+            c.make();
+        }
+        EXPECT_EQ(burst(2), 1u) << "one update for the burst";
+        EXPECT_TRUE(action->isEnabled());
+        {
+            auto hold = lock();
+            c.undo();
+        }
+        EXPECT_EQ(burst(0), 1u);
+        EXPECT_FALSE(action->isEnabled());
+    }
 }
 
 TEST(NodeHistory, BackAndForwardAsATable)

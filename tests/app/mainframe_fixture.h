@@ -20,6 +20,7 @@
 #include "app/framedialogs.h"
 #include "app/mainframe.h"
 #include "comm/framelist.h"
+#include "editing/editgrid.h"
 #include "model/loginentry.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
@@ -134,6 +135,16 @@ protected:
     {
         EXPECT_TRUE(frame->GetTreeView()->SelectKey(address));
         return frame->GetCurrentNode();
+    }
+
+    // The grid row of an attribute, -1 when the grid has none.
+    static long GridRowOf(const CEditGrid* grid, std::uint32_t attribute)
+    {
+        for (long row = 0; row < grid->GetNumberRows(); ++row) {
+            if (grid->GetRowAttributeId(row) == attribute)
+                return row;
+        }
+        return -1;
     }
 
     static bool ShowsDevice(const CMainFrame* frame, std::uint32_t address)

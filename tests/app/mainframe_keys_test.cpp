@@ -1,28 +1,47 @@
-// The keys of a main window: each key does one thing, and the menus stay within reach of the
-// keyboard.
+// The keys of a main window: each key does one thing, the menus stay within reach of the
+// keyboard, and the desktop's editing keys act on the text editor that has the focus while the
+// window's commands of the same names act on the device.
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "app/lumeditformview.h"
+#include "app/lumeditgridview.h"
 #include "app/mainframe.h"
 #include "app/mainframe_fixture.h"
+#include "controls/controlid.h"
+#include "controls/controls_fixture.h"
+#include "controls/editex.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
+#include "editing/dlgdev.h"
 #include "editing/dlgpastespecial.h"
+#include "editing/editgrid.h"
+#include "model/lumdeviceedit.h"
+#include "res/stringids.h"
+#include "support/standardkeys.h"
 
 namespace lumo::testing_frame {
 namespace {
+
+using test::Key;
+using test::Type;
 
 using KeyOwners = std::map<QString, std::vector<QString>>;
 
@@ -150,6 +169,253 @@ TEST_F(MainFrameKeysTest, AltVOpensPasteSpecialAndTheViewMenuStaysWithinReach)
     ASSERT_NE(reached, nullptr);
     EXPECT_EQ(reached->text().toStdString(), "View");
     PressKey(Qt::Key_Escape, Qt::NoModifier);
+}
+
+// What of the shown device the editing keys could change: descriptions with their change
+// flags, and the undo and redo steps.
+struct DeviceState
+{
+    std::vector<std::pair<std::string, bool>> descriptions; // the device's, then each channel's
+    bool canUndo = false;
+    bool canRedo = false;
+    bool operator==(const DeviceState&) const = default;
+};
+
+// A window with its real pages and grid, connected to a fake device that has an undo and a redo
+// step, and a device in the attribute clipboard: every command of the editing keys could run.
+// Any dialog a key opens is closed again and counted.
+class EditingKeysTest : public MainFrameKeysTest
+{
+protected:
+    static constexpr int kPastedChannel = 4;
+
+    EditingKeysTest() { SetFormPagesFactory({}); }
+
+    void SetUp() override
+    {
+        const std::uint32_t address = StartDevice();
+        WriteCatalog();
+        profile.WriteInt(kSettingsDevicesSection, "LastDevice", static_cast<int>(address));
+        frame = NewFrame();
+        ASSERT_TRUE(WaitUntil([this] { return frame->IsLoggedIn(); }));
+        {
+            CAutoLock lock(GlobalDeviceList().GetLock());
+            CLUMDevice* device = frame->GetCurrentDevice();
+            for (std::size_t channel : {0, 1}) {
+                CLUMDeviceEdit edit(device);
+                device->GetChannel(channel)->SetDescription("edited", true);
+                edit.Commit();
+            }
+            device->Undo();
+            CLUMDevice copied(*device);
+            copied.GetChannel(kPastedChannel)->SetDescription("pasted", false);
+            theClipBoard = CClipBoard();
+            theClipBoard.SetDevice(&copied);
+            theClipBoard.GetSelection()->SetWord(
+                CLUMAttributeFlags::kChannelDescription + kPastedChannel, true);
+        }
+        frame->PostMessage(UWM_DEVICE_CHANGED, address, static_cast<LPARAM>(0xFFFFFFFF));
+        Settle();
+        frame->UpdateCommandUI();
+        for (std::uint32_t id :
+             {ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_LUMO_ADD}) {
+            ASSERT_TRUE(frame->GetAction(id)->isEnabled()) << id;
+        }
+        QObject::connect(&modalWatch_, &QTimer::timeout, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                ++dialogsOpened;
+                dialog->close();
+            }
+        });
+        modalWatch_.start(10);
+        QApplication::setActiveWindow(frame);
+    }
+
+    void TearDown() override
+    {
+        modalWatch_.stop();
+        // A field leaves while the window still stands, as closing it would.
+        if (frame)
+            frame->GetTreeView()->setFocus();
+    }
+
+    QLineEdit* Field(int id) const
+    {
+        return qobject_cast<QLineEdit*>(
+            FindControl(frame->GetFormView()->GetPage(FormPage::kDevice), id));
+    }
+
+    DeviceState StateOfDevice() const
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        const CLUMDevice* device = frame->GetCurrentDevice();
+        DeviceState state{{{device->GetDescription(), device->IsDescriptionChanged()}},
+                          device->CanUndo(),
+                          device->CanRedo()};
+        for (std::size_t channel = 0; channel < device->GetChannelCount(); ++channel) {
+            const CLUMChannel* c = device->GetChannel(channel);
+            state.descriptions.emplace_back(c->GetDescription(), c->IsDescriptionChanged());
+        }
+        return state;
+    }
+
+    // Whether the attribute clipboard still holds the copy it was given.
+    static bool ClipboardKeptItsCopy()
+    {
+        return theClipBoard.HasContent() &&
+               theClipBoard.GetDevice().GetChannel(kPastedChannel)->GetDescription() == "pasted";
+    }
+
+    CMainFrame* frame = nullptr;
+    int dialogsOpened = 0;
+    QTimer modalWatch_;
+};
+
+// Each editing key in a focused field of a page or in the grid's cell editor does what it does
+// in any text field, with the desktop clipboard; no device changes, no command of the window
+// runs (Ctrl+A is also Add Devices, Ctrl+C and Ctrl+V also copy and paste attributes).
+TEST_F(EditingKeysTest, TheEditingKeysInAFieldActOnTheFieldAndLeaveTheDeviceAlone)
+{
+    struct Case
+    {
+        int field; // a control of the device page; 0: the grid's cell editor
+        QKeySequence::StandardKey key;
+        std::function<void(QLineEdit&)> prepare;
+        // The field's text and the desktop clipboard afterwards, from the field's text before.
+        std::function<QString(const QString&)> text;
+        std::function<QString(const QString&)> clipboard;
+    };
+    const auto same = [](const QString& before) { return before; };
+    const auto untouched = [](const QString&) { return QStringLiteral("desktop"); };
+    const auto atEnd = [](QLineEdit& f) { f.end(false); };
+    const auto all = [](QLineEdit& f) { f.selectAll(); };
+    const auto typeNine = [](QLineEdit& f) {
+        f.end(false);
+        Type(&f, QStringLiteral("9"));
+    };
+    const auto typeNineAndUndo = [&](QLineEdit& f) {
+        typeNine(f);
+        f.undo();
+    };
+    const auto withNine = [](const QString& before) { return before + "9"; };
+    const std::vector<Case> cases = {
+        {CDlgDev::IDC_DESCRIPTION, QKeySequence::SelectAll, atEnd, same, untouched},
+        {CDlgDev::IDC_DESCRIPTION, QKeySequence::Copy, all, same, same},
+        {CDlgDev::IDC_DESCRIPTION, QKeySequence::Cut, [](QLineEdit& f) { f.setSelection(0, 2); },
+         [](const QString& b) { return b.mid(2); }, [](const QString& b) { return b.left(2); }},
+        {CDlgDev::IDC_DESCRIPTION, QKeySequence::Paste, atEnd,
+         [](const QString& b) { return b + "desktop"; }, untouched},
+        {CDlgDev::IDC_DESCRIPTION, QKeySequence::Undo, typeNine, same, untouched},
+        {CDlgDev::IDC_DESCRIPTION, QKeySequence::Redo, typeNineAndUndo, withNine, untouched},
+        // The address field takes nothing from the clipboard.
+        {CDlgDev::IDC_IP_ADDRESS, QKeySequence::Copy, all, same, same},
+        {CDlgDev::IDC_IP_ADDRESS, QKeySequence::Paste, atEnd, same, untouched},
+        {CDlgDev::IDC_IP_ADDRESS, QKeySequence::Undo, typeNine, same, untouched},
+        {0, QKeySequence::SelectAll, atEnd, same, untouched},
+        {0, QKeySequence::Copy, all, same, same},
+        {0, QKeySequence::Paste, all, untouched, untouched},
+        {0, QKeySequence::Redo, typeNineAndUndo, withNine, untouched},
+    };
+    const DeviceState before = StateOfDevice();
+    CEditGrid* grid = frame->GetGridView()->GetGrid();
+    const long descriptionRow = GridRowOf(grid, IDS_CHANNEL_DESCRIPTION);
+    ASSERT_GE(descriptionRow, 0);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "control " << c.field << ", key " << static_cast<int>(c.key));
+        QLineEdit* field = nullptr;
+        if (c.field != 0) {
+            field = Field(c.field);
+            ASSERT_NE(field, nullptr);
+            field->setFocus(Qt::OtherFocusReason);
+        } else {
+            grid->GotoCell(2, descriptionRow);
+            ASSERT_EQ(grid->StartEdit(), 0);
+            field = qobject_cast<QLineEdit*>(grid->GetEditCtrl());
+            ASSERT_NE(field, nullptr);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QGuiApplication::clipboard()->setText(QStringLiteral("desktop"));
+        const QString text = field->text();
+        c.prepare(*field);
+        test::PressStandardKey(c.key);
+        Settle();
+
+        EXPECT_EQ(field->text(), c.text(text));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.clipboard(text));
+        if (c.key == QKeySequence::SelectAll) {
+            EXPECT_EQ(field->selectedText(), field->text());
+        }
+        EXPECT_EQ(dialogsOpened, 0) << "a command opened a dialog";
+        EXPECT_TRUE(ClipboardKeptItsCopy()) << "the window copied attributes";
+        EXPECT_EQ(StateOfDevice(), before) << "the device changed";
+
+        // Abandon the typing, as Escape does.
+        Key(field, Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(StateOfDevice(), before) << "abandoned typing changed the device";
+    }
+}
+
+// Chosen from the menu, the same commands act on the device. The field that has the focus
+// commits its typing first, so that Undo takes back that typing and the field shows what the
+// device holds; a field whose text does not commit keeps it, says why, and the command waits.
+TEST_F(EditingKeysTest, FromTheMenuTheCommandsActOnTheDeviceAfterTheFieldCommits)
+{
+    const auto deviceDescription = [this] {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        return QString::fromStdString(frame->GetCurrentDevice()->GetDescription());
+    };
+    const auto choose = [this](std::uint32_t id) {
+        frame->GetAction(id)->trigger();
+        Settle();
+    };
+    auto* description = static_cast<CEditEx*>(Field(CDlgDev::IDC_DESCRIPTION));
+    description->setFocus(Qt::OtherFocusReason);
+    const QString original = description->text();
+    description->end(false);
+    Type(description, QStringLiteral(" booth"));
+    ASSERT_TRUE(description->IsBeingTyped());
+
+    choose(ID_EDIT_UNDO);
+    EXPECT_EQ(deviceDescription(), original) << "the typing was committed and undone";
+    EXPECT_EQ(description->text(), original) << "the field shows what the device holds";
+    EXPECT_FALSE(description->IsBeingTyped());
+    choose(ID_EDIT_REDO);
+    EXPECT_EQ(deviceDescription(), original + " booth");
+    EXPECT_EQ(description->text(), original + " booth");
+
+    choose(ID_EDIT_PASTE);
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        const CLUMChannel* pasted = frame->GetCurrentDevice()->GetChannel(kPastedChannel);
+        EXPECT_EQ(pasted->GetDescription(), "pasted");
+        EXPECT_TRUE(pasted->IsDescriptionChanged());
+    }
+    choose(ID_EDIT_COPY);
+    EXPECT_EQ(theClipBoard.GetDevice().GetDescription(), (original + " booth").toStdString())
+        << "Copy took the shown device";
+    choose(ID_LUMO_ADD);
+    EXPECT_EQ(dialogsOpened, 1) << "Add Devices";
+    modalWatch_.stop();
+    QApplication::setActiveWindow(frame);
+
+    QLineEdit* address = Field(CDlgDev::IDC_IP_ADDRESS);
+    address->setFocus(Qt::OtherFocusReason);
+    address->selectAll();
+    Type(address, QStringLiteral("1.2.3"));
+    const DeviceState typed = StateOfDevice();
+    EXPECT_FALSE(frame->RunCommand(ID_EDIT_UNDO));
+    Settle();
+    EXPECT_EQ(StateOfDevice(), typed) << "Undo waited for the address";
+    EXPECT_EQ(address->text(), QStringLiteral("1.2.3"));
+    auto* box = frame->GetFormView()->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Invalid IP Address"));
+    box->close();
+    Settle();
+    Key(address, Qt::Key_Escape);
 }
 
 } // namespace

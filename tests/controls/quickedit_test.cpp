@@ -1,6 +1,7 @@
 // In-place editing of quick list cells: what starts an edit, what ends it, and what the owner
 // hears.
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -165,28 +166,52 @@ TEST_F(QuickEditTest, EnterCommitsAndEscapeCancels)
     QApplication::processEvents();
 }
 
+// Leaving the cell commits, or asks the owner where the list is told so. A window's command
+// first commits the typing of the editor that has the focus, which is the same leave.
 TEST_F(QuickEditTest, FocusLossCommitsOrAsksTheOwner)
 {
-    CQuickEdit* editor = list->EditSubItem(2, 1);
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->hasFocus());
-    editor->setText(QStringLiteral("kept"));
-    elsewhere->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(owner.endEdits.size(), 1U);
-    EXPECT_EQ(owner.endEdits[0].text, QStringLiteral("kept"));
-    EXPECT_EQ(list->GetEndingKey(), static_cast<unsigned>(QE_ENDED_BY_FOCUS_LOSS));
+    struct Leave
+    {
+        const char* name;
+        // Whether the editor ended, when the leave says so.
+        std::function<std::optional<bool>(CQuickEdit*)> leave;
+    };
+    const Leave leaves[] = {
+        {"focus elsewhere",
+         [this](CQuickEdit*) -> std::optional<bool> {
+             elsewhere->setFocus();
+             QApplication::processEvents();
+             return std::nullopt;
+         }},
+        {"typing committed",
+         [](CQuickEdit* e) -> std::optional<bool> { return e->CommitTyping(); }},
+    };
+    for (const Leave& leave : leaves) {
+        SCOPED_TRACE(leave.name);
+        owner.endEdits.clear();
+        owner.focusLostCount = 0;
+        list->SetEndEditOnFocusLoss(true);
+        CQuickEdit* editor = list->EditSubItem(2, 1);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->hasFocus());
+        editor->setText(QStringLiteral("kept"));
+        EXPECT_NE(leave.leave(editor), std::optional<bool>(false));
+        EXPECT_EQ(list->GetEditor(), nullptr);
+        ASSERT_EQ(owner.endEdits.size(), 1U);
+        EXPECT_EQ(owner.endEdits[0].text, QStringLiteral("kept"));
+        EXPECT_EQ(list->GetEndingKey(), static_cast<unsigned>(QE_ENDED_BY_FOCUS_LOSS));
 
-    list->SetEndEditOnFocusLoss(false);
-    editor = list->EditSubItem(2, 1);
-    ASSERT_NE(editor, nullptr);
-    elsewhere->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(owner.focusLostCount, 1);
-    EXPECT_EQ(list->GetEditor(), editor) << "the editor stays open";
-    EXPECT_EQ(owner.endEdits.size(), 1U);
-    list->StopEditHelper(true);
-    EXPECT_EQ(owner.endEdits.size(), 2U);
+        list->SetEndEditOnFocusLoss(false);
+        editor = list->EditSubItem(2, 1);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_NE(leave.leave(editor), std::optional<bool>(true));
+        EXPECT_EQ(owner.focusLostCount, 1);
+        EXPECT_EQ(list->GetEditor(), editor) << "the editor stays open";
+        EXPECT_EQ(owner.endEdits.size(), 1U);
+        list->StopEditHelper(true);
+        EXPECT_EQ(owner.endEdits.size(), 2U);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(QuickEditTest, SpaceOnACheckBoxClicksItInstead)

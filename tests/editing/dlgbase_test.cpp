@@ -8,6 +8,7 @@
 #include "editing/dlgdev.h"
 #include "editing/dlgpt.h"
 #include "qtplatform/qtmessagesink.h"
+#include "support/standardkeys.h"
 
 namespace lumo::test {
 namespace {
@@ -185,29 +186,46 @@ namespace lumo::test {
 namespace {
 
 // A field gives up the keys of the main window's commands, as the main window's accelerators
-// go first; other keys, and the keys of disabled commands, stay with the field.
-TEST_F(DlgBaseTest, TheMainWindowsShortcutsGoBeforeTheFields)
+// go first; but the desktop's editing keys (select all, undo, redo, cut, copy, paste) stay a
+// text field's own, also where the field is read-only and where the window has commands of
+// the same keys. Other keys, and the keys of disabled commands, stay with the field too.
+TEST_F(DlgBaseTest, TheMainWindowsShortcutsGoBeforeTheFieldsButTheEditingKeys)
 {
     QMainWindow mainWindow;
-    auto* undo = new QAction(&mainWindow);
-    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mainWindow.addAction(undo);
-    UseDevice(0);
+    const auto command = [&mainWindow](const QList<QKeySequence>& keys) {
+        auto* action = new QAction(&mainWindow);
+        action->setShortcuts(keys);
+        mainWindow.addAction(action);
+        return action;
+    };
+    QAction* back = command({QKeySequence(Qt::CTRL | Qt::Key_Left)});
+    for (const StandardEditKey& standard : kStandardEditKeys)
+        command(QKeySequence::keyBindings(standard.key));
+    UseDevice(0, kRead);
     auto* page = new CDlgDev();
     mainWindow.setCentralWidget(page);
     page->SetContext(&frame);
+    page->UpdateFromDevice();
     QWidget* description = FindControl(page, CDlgDev::IDC_DESCRIPTION);
+    QWidget* address = FindControl(page, CDlgDev::IDC_IP_ADDRESS);
+    ASSERT_TRUE(Find<QLineEdit>(page, CDlgDev::IDC_DESCRIPTION)->isReadOnly());
 
-    const auto fieldKeeps = [&](QKeyCombination key) {
+    const auto fieldKeeps = [](QWidget* field, QKeyCombination key) {
         QKeyEvent override(QEvent::ShortcutOverride, key.key(), key.keyboardModifiers());
         override.ignore();
-        QApplication::sendEvent(description, &override);
+        QApplication::sendEvent(field, &override);
         return override.isAccepted();
     };
-    EXPECT_FALSE(fieldKeeps(Qt::CTRL | Qt::Key_Z)) << "the main window's Undo";
-    EXPECT_TRUE(fieldKeeps(Qt::CTRL | Qt::Key_A)) << "not a command: the field selects all";
-    undo->setEnabled(false);
-    EXPECT_TRUE(fieldKeeps(Qt::CTRL | Qt::Key_Z)) << "a disabled command leaves it to the field";
+    EXPECT_FALSE(fieldKeeps(description, Qt::CTRL | Qt::Key_Left)) << "the main window's Back";
+    for (const StandardEditKey& standard : kStandardEditKeys) {
+        for (QWidget* field : {description, address}) {
+            EXPECT_TRUE(fieldKeeps(field, QKeySequence::keyBindings(standard.key).value(0)[0]))
+                << standard.name << " in " << field->objectName().toStdString();
+        }
+    }
+    back->setEnabled(false);
+    EXPECT_TRUE(fieldKeeps(description, Qt::CTRL | Qt::Key_Left))
+        << "a disabled command leaves it to the field";
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // The in-cell editors: which keys end the edit and where editing goes on, key verification,
 // the focus round trip with the grid, the masked editor's mask rules, and the plain editor's
 // growth over neighbouring cells.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -13,6 +16,7 @@
 #include "grid/grideditor.h"
 #include "grid/gridkeys.h"
 #include "grid/gridmaskededit.h"
+#include "support/standardkeys.h"
 
 namespace lumo {
 namespace {
@@ -253,6 +257,142 @@ TEST(GridEditor, RefusedTextKeepsTheUserInTheCell)
     Press(&editor, Qt::Key_Return);
     ASSERT_EQ(host.finished.size(), 1u);
     EXPECT_EQ(host.gotos, (std::vector<std::pair<int, long>>{{5, 7}}));
+}
+
+// A window whose shortcuts are the desktop's editing keys, as a main window's Copy and Paste
+// are, with an editor in it that has the focus.
+class EditorInAWindow
+{
+public:
+    EditorInAWindow() : host(editor)
+    {
+        editor->SetHost(&host);
+        for (const test::StandardEditKey& standard : test::kStandardEditKeys) {
+            auto* action = new QAction(&window);
+            action->setShortcuts(standard.key);
+            QObject::connect(action, &QAction::triggered, [this] { ++shortcutsRun; });
+            window.addAction(action);
+        }
+        window.resize(300, 100);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        editor->setGeometry(10, 10, 200, 24);
+        editor->show();
+        editor->setFocus();
+    }
+
+    // Starts an edit over text with the caret at its end.
+    void Edit(const QString& text)
+    {
+        editor->setText(text);
+        editor->BeginEdit();
+        editor->end(false);
+    }
+
+    QWidget window;
+    CGridEditor* editor = new CGridEditor(&window);
+    FakeHost host;
+    int shortcutsRun = 0;
+};
+
+TEST(GridEditor, TheDesktopsEditingKeysActOnTheEditorBeforeTheWindowsShortcuts)
+{
+    struct Case
+    {
+        QKeySequence::StandardKey key;
+        std::function<void(CGridEditor&)> prepare;
+        QString text;      // the editor's text afterwards
+        QString clipboard; // the desktop clipboard afterwards
+    };
+    const Case cases[] = {
+        {QKeySequence::SelectAll, [](CGridEditor&) {}, "10.0.0.1", "before"},
+        {QKeySequence::Copy, [](CGridEditor& e) { e.setSelection(0, 4); }, "10.0.0.1", "10.0"},
+        {QKeySequence::Cut, [](CGridEditor& e) { e.setSelection(4, 4); }, "10.0", ".0.1"},
+        {QKeySequence::Paste, [](CGridEditor&) {}, "10.0.0.1before", "before"},
+        {QKeySequence::Undo, [](CGridEditor& e) { Type(&e, QStringLiteral("5")); }, "10.0.0.1",
+         "before"},
+        {QKeySequence::Redo,
+         [](CGridEditor& e) {
+             Type(&e, QStringLiteral("5"));
+             e.undo();
+         },
+         "10.0.0.15", "before"},
+    };
+    for (const bool readOnly : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "key " << static_cast<int>(c.key) << (readOnly ? " read-only" : ""));
+            EditorInAWindow view;
+            ASSERT_EQ(QApplication::focusWidget(), view.editor);
+            view.host.readOnly = readOnly;
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            view.Edit(QStringLiteral("10.0.0.1"));
+            c.prepare(*view.editor);
+            test::PressStandardKey(c.key);
+            EXPECT_EQ(view.shortcutsRun, 0) << "the window's command ran";
+            // A read-only cell's text can be selected and copied, not changed.
+            const bool changes = c.key != QKeySequence::SelectAll && c.key != QKeySequence::Copy;
+            EXPECT_EQ(view.editor->text(),
+                      readOnly && changes ? QStringLiteral("10.0.0.1") : c.text);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(),
+                      readOnly && changes ? QStringLiteral("before") : c.clipboard);
+            if (c.key == QKeySequence::SelectAll) {
+                EXPECT_EQ(view.editor->selectedText(), view.editor->text());
+            }
+            EXPECT_TRUE(view.host.finished.empty()) << "the edit goes on";
+        }
+    }
+}
+
+TEST(GridEditor, APasteIsCheckedAsTheSameTextTypedWouldBe)
+{
+    EditorInAWindow view;
+    view.host.rejectKey = 'x';
+    view.Edit(QStringLiteral("0"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("1a2x3\n45"));
+    test::PressStandardKey(QKeySequence::Paste);
+    EXPECT_EQ(view.editor->text(), QStringLiteral("01A23")) << "to the line break, checked";
+    EXPECT_EQ(view.host.verified, (std::vector<unsigned>{'1', 'a', '2', 'x', '3'}));
+    test::PressStandardKey(QKeySequence::Undo);
+    EXPECT_EQ(view.editor->text(), QStringLiteral("0")) << "one paste, one undo";
+
+    // Cut removes text as Delete does: the same check refuses it.
+    view.host.rejectKey = 127;
+    view.editor->selectAll();
+    test::PressStandardKey(QKeySequence::Cut);
+    EXPECT_EQ(view.editor->text(), QStringLiteral("0"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1a2x3\n45"));
+
+    auto* masked = new CGridMaskedEditor(&view.window);
+    FakeHost maskHost(masked);
+    masked->SetHost(&maskHost);
+    maskHost.mask = QStringLiteral("(000)");
+    masked->show();
+    masked->setFocus();
+    masked->BeginEdit();
+    QGuiApplication::clipboard()->setText(QStringLiteral("7b89"));
+    test::PressStandardKey(QKeySequence::Paste);
+    EXPECT_EQ(masked->text(), QStringLiteral("(789")) << "the mask places its literal, refuses b";
+}
+
+TEST(GridEditor, CommittingTheTypingEndsTheEditUnlessTheOwnerRefuses)
+{
+    for (const bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "taken");
+        EditorInAWindow view;
+        view.host.refuse = refuse;
+        view.Edit(QStringLiteral("ab"));
+        Type(view.editor, QStringLiteral("c"));
+        EXPECT_EQ(view.editor->CommitTyping(), !refuse);
+        ASSERT_FALSE(view.host.finished.empty());
+        EXPECT_EQ(view.host.finished[0], (FakeHost::Finish{"abc", false, false, 0, 0}));
+        EXPECT_EQ(view.host.gotos.size(), refuse ? 1u : 0u) << "a refused text stays in its cell";
+    }
+    CGridEditor idle;
+    FakeHost host(&idle);
+    idle.SetHost(&host);
+    EXPECT_TRUE(idle.CommitTyping()) << "no edit under way: nothing to commit";
+    EXPECT_TRUE(host.finished.empty());
 }
 
 TEST(GridEditor, PlainEditorGrowsByWholeColumnsThenRows)

@@ -1,0 +1,49 @@
+#pragma once
+// The desktop's standard editing keys as a keyboard delivers them: the platform's first binding
+// of each (select all, undo, redo, cut, copy, paste), pressed where the keyboard focus is.
+// Qt offers a key sent this way to the window's shortcuts first, as it does a typed one.
+#include <array>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace lumo::test {
+
+struct StandardEditKey
+{
+    QKeySequence::StandardKey key;
+    const char* name;
+};
+
+inline constexpr std::array kStandardEditKeys{
+    StandardEditKey{QKeySequence::SelectAll, "select all"},
+    StandardEditKey{QKeySequence::Undo, "undo"},
+    StandardEditKey{QKeySequence::Redo, "redo"},
+    StandardEditKey{QKeySequence::Cut, "cut"},
+    StandardEditKey{QKeySequence::Copy, "copy"},
+    StandardEditKey{QKeySequence::Paste, "paste"},
+};
+
+// Presses and releases the key at the focus widget. Ctrl with a letter carries its control
+// character, as the X keyboard gives it.
+inline void PressStandardKey(QKeySequence::StandardKey standard)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    const QKeyCombination combination = QKeySequence::keyBindings(standard).value(0)[0];
+    const int key = combination.key();
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    QString text;
+    if ((modifiers & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar(key - Qt::Key_A + 1);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    if (QWidget* now = QApplication::focusWidget())
+        QApplication::sendEvent(now, &release);
+}
+
+} // namespace lumo::test
