@@ -22,7 +22,6 @@
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
 #include "controls/sharedcolors.h"
-#include "editing/clipboard.h"
 #include "grid/gridpartops.h"
 #include "grid/gridthemes.h"
 #include "model/lumdevicelist.h"
@@ -96,10 +95,8 @@ bool CLumeditApp::InitInstance()
     splash_ = CSplash::Start(CSplash::kStartupDurationMs, CSplash::kCloseOnInput,
                              environment_.arguments, [this] { return GetMainWindow(); });
 
-    // The shared colours and pictures are made once, now; the page menus copy into the
-    // application's clipboard.
+    // The shared colours and pictures are made once, now.
     SharedSystemColors();
-    InstallPageCopier();
     DeviceImageList();
     ListImageList();
 

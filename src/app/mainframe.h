@@ -97,6 +97,7 @@ public:
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
     bool CanPasteIntoGrid() const override;
+    void CopyPage(CDlgBase& page) override;
     // Selects node with history; the catalog tree calls it when the user picks a device.
     void NavigateTo(CLUMONode* node) override;
     std::uint16_t GetLoginRights() const override;
@@ -123,6 +124,9 @@ public:
     void UpdateCommandUI();
     // How often UpdateCommandUI has run: what drives it is kept off the per-reply road.
     std::uint64_t GetCommandUpdateCount() const { return commandUpdates_; }
+    // The attribute clipboard changed (by any window, or a page's menu): Paste may have become
+    // possible in every window, so each brings its commands up to date.
+    static void OnClipboardChanged(CFrameList& frames);
 
     // Selection and history.
     // Makes node the current node and its device (when it has one) the current device; the

@@ -31,6 +31,21 @@ void CMainFrame::ShowStatusNotice(std::uint32_t textId)
 void CMainFrame::OnCopy()
 {
     gridView_->Copy();
+    OnClipboardChanged(frames_);
+}
+
+void CMainFrame::CopyPage(CDlgBase& page)
+{
+    if (theClipBoard.CopyFromDialog(&page))
+        OnClipboardChanged(frames_);
+}
+
+void CMainFrame::OnClipboardChanged(CFrameList& frames)
+{
+    for (MessageSink* sink : frames.GetFrames()) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(sink))
+            frame->ScheduleCommandUpdate();
+    }
 }
 
 void CMainFrame::OnPaste()

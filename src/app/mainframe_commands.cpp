@@ -1,12 +1,14 @@
 // The main frame's command router, the inputs of the command table's enable rules and the
 // commands the frame carries out itself.
 #include <array>
+#include <cerrno>
+#include <system_error>
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -31,12 +33,25 @@
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
-#include "platform/specialfile.h"
 #include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
 
 namespace lumo {
 namespace {
+
+bool IsHelpCommand(std::uint32_t commandId)
+{
+    switch (commandId) {
+    case ID_HELP:
+    case ID_CONTEXT_HELP:
+    case ID_HELP_FINDER:
+    case ID_HELP_RELEASE_NOTES:
+    case ID_APP_ABOUT:
+        return true;
+    default:
+        return false;
+    }
+}
 
 constexpr char kReleaseNotesFile[] = "WHATSNEW.HTML";
 
@@ -84,7 +99,8 @@ bool CMainFrame::RunCommand(std::uint32_t commandId)
 {
     if (CLumeditApp* app = CLumeditApp::Instance())
         app->HideSplash();
-    if (!CommitFocusedTyping())
+    // Help is asked about the field as it stands: its typing need not be valid for that.
+    if (!IsHelpCommand(commandId) && !CommitFocusedTyping())
         return false;
     if (!QueryCommand(commandId).enabled)
         return false;
@@ -301,14 +317,19 @@ void CMainFrame::OnReleaseNotes()
                                     ProgramDataDirectories(programDirectory));
     if (notes.isEmpty())
         notes = QDir(programDirectory).filePath(QString::fromLatin1(kReleaseNotesFile));
-    // Nothing is reported when the notes cannot be opened. A FIFO in their place is not handed
-    // on: where the desktop opens files through a portal, the opening would wait for a writer.
-    if (IsSpecialFile(QFile::encodeName(notes).toStdString())) {
-        qWarning("LUMOedit: %s: %s", qPrintable(notes),
-                 qPrintable(LoadQString(IDS_NOT_A_REGULAR_FILE)));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(notes));
+    // Only a regular file is handed on: where the desktop opens files through a portal, a FIFO
+    // in its place would hold the opening until a writer came. A choice from the menu that
+    // shows nothing is told why.
+    const QFileInfo file(notes);
+    QString reason;
+    if (!file.exists())
+        reason = QString::fromStdString(std::system_category().message(ENOENT));
+    else if (!file.isFile())
+        reason = LoadQString(IDS_NOT_A_REGULAR_FILE);
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(notes)))
+        reason = LoadQString(IDS_NO_PROGRAM_TO_OPEN);
+    if (!reason.isEmpty())
+        ShowProblem(LoadQString(IDS_RELEASE_NOTES_NOT_OPENED).arg(notes, reason));
 }
 
 void CMainFrame::OnHelp()

@@ -92,9 +92,4 @@ void CClipBoard::SelectionToRecord(bool hideKeypanelAux, CLUMDevice* device)
     m_selection.ApplyToChangeFlags(device != nullptr ? *device : m_device, hideKeypanelAux);
 }
 
-void InstallPageCopier()
-{
-    CDlgBase::SetPageCopier([](CDlgBase& page) { theClipBoard.CopyFromDialog(&page); });
-}
-
 } // namespace lumo

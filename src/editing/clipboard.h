@@ -83,7 +83,4 @@ private:
 // The application's clipboard: made before the first main window, lives until the program ends.
 extern CClipBoard theClipBoard;
 
-// Lets the page menus' Copy fill theClipBoard; called once at start-up.
-void InstallPageCopier();
-
 } // namespace lumo

@@ -34,12 +34,6 @@
 namespace lumo {
 namespace {
 
-CDlgBase::PageCopier& Copier()
-{
-    static CDlgBase::PageCopier copier;
-    return copier;
-}
-
 // Runs a function whenever a watched window is hidden.
 class HideWatcher final : public QObject
 {
@@ -67,11 +61,6 @@ QString MenuText(std::uint32_t patternId, const QString& caption)
 }
 
 } // namespace
-
-void CDlgBase::SetPageCopier(PageCopier copier)
-{
-    Copier() = std::move(copier);
-}
 
 CDlgBase::CDlgBase(std::uint32_t templateId, QWidget* parent) : CHelpDialog(templateId, parent)
 {
@@ -259,8 +248,7 @@ void CDlgBase::OnPageCommand(int command)
         m_context->PostToFrame(UWM_EXPAND_SECTION, PageParam(), command);
         break;
     case ID_COPY_PAGE:
-        if (Copier())
-            Copier()(*this);
+        m_context->CopyPage(*this);
         break;
     case ID_CLEAR_PT_COUNTERS:
     case ID_CLEAR_PT_COUNTERS_PORT1:

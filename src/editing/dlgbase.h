@@ -58,11 +58,6 @@ public:
         kAdmin,
     };
 
-    // Copies a page's attribute groups of the current device into the program's attribute
-    // clipboard (the Copy item of the page menu); set by whoever owns that clipboard.
-    using PageCopier = std::function<void(CDlgBase& page)>;
-    static void SetPageCopier(PageCopier copier);
-
     CDlgBase(std::uint32_t templateId, QWidget* parent = nullptr);
     ~CDlgBase() override;
 

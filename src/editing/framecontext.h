@@ -11,6 +11,7 @@
 namespace lumo {
 
 class CCriticalSection;
+class CDlgBase;
 class CDeviceLogin;
 class CLUMDevice;
 class CLUMDeviceList;
@@ -48,6 +49,9 @@ public:
     virtual void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
     // Queues a menu command to this main window, as if the user had chosen it.
     virtual void PostCommand(std::uint32_t commandId) = 0;
+    // Copies the page's attribute groups of the current device into the program's attribute
+    // clipboard (the Copy item of the page menu), which every window then offers to paste.
+    virtual void CopyPage(CDlgBase& page) = 0;
 
     // Whether the application's attribute clipboard holds attributes copied from a grid (not a
     // whole-device copy), so that the attribute grid offers to paste them into a channel.

@@ -44,6 +44,7 @@ public:
     void PostToFrame(std::uint32_t, WPARAM, LPARAM) override {}
     void PostToAllFrames(std::uint32_t, WPARAM, LPARAM) override {}
     void PostCommand(std::uint32_t) override {}
+    void CopyPage(CDlgBase&) override {}
 
     CLUMDevice* device = nullptr;
     bool loggedIn = false;
@@ -226,8 +227,8 @@ class ActivityLightsOnPalettes : public test::DesktopPaletteFirst,
 };
 
 // Both lights in each of their states, on the bar of each palette: each light's bezel (its
-// outer two pixels) stands 3:1 apart from the bar, so a dark light shows too, and the three states' fills (the colour most
-// of a light's inside has) stand 3:1 apart from each other.
+// outer two pixels) stands 3:1 apart from the bar, so a dark light shows too, and the three states'
+// fills (the colour most of a light's inside has) stand 3:1 apart from each other.
 TEST_P(ActivityLightsOnPalettes, TheStatesStandApartByLightnessAndTheLightsFromTheBar)
 {
     const struct
@@ -259,9 +260,8 @@ TEST_P(ActivityLightsOnPalettes, TheStatesStandApartByLightnessAndTheLightsFromT
         for (const bool right : {false, true}) {
             const QRectF place(bar->GetLightRect(right).translated(paneAt));
             const test::PaintedDisc disc(place, ratio);
-            EXPECT_GE(
-                test::MostContrastTo(barColour, image, disc.Bounds(), disc.Edge(2 * ratio)),
-                kMinStateContrast)
+            EXPECT_GE(test::MostContrastTo(barColour, image, disc.Bounds(), disc.Edge(2 * ratio)),
+                      kMinStateContrast)
                 << (right ? "right" : "left") << " light's bezel";
             fills.push_back(test::DominantColor(image, disc.Bounds(), disc.Inside(3 * ratio)));
         }

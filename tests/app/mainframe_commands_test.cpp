@@ -1,9 +1,12 @@
 // The main window's command table, its one enable rule, the router that asks the views first,
 // and Back and Forward.
 #include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -17,15 +20,19 @@
 #include <QUrl>
 
 #include "app/commandtable.h"
+#include "app/formpages.h"
 #include "app/lumeditapp.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
 #include "comm/devicechangemask.h"
+#include "controls/loadqstring.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
+#include "editing/dlgbase.h"
 #include "editing/editgrid.h"
 #include "mainframe_fixture.h"
+#include "modalscript.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 #include "support/watchedfifo.h"
@@ -429,6 +436,48 @@ TEST_F(FrameCommandTest, CopyAndPasteGoThroughTheGridViewUnderTheFramesRule)
     theClipBoard = saved;
 }
 
+// The attribute clipboard is the program's, not a window's: a copy in one window, from the
+// grid or from a page's menu, lets every window offer Paste at once.
+TEST_F(FrameCommandTest, ACopyLetsEveryWindowOfferPaste)
+{
+    SetFormPagesFactory({}); // the program's own pages, with their menus
+    const CClipBoard saved = theClipBoard;
+    struct Case
+    {
+        const char* how;
+        std::function<void(CMainFrame*)> copy;
+    };
+    const Case cases[] = {
+        {"the grid", [](CMainFrame* frame) { ASSERT_TRUE(frame->RunCommand(ID_EDIT_COPY)); }},
+        {"a page's menu",
+         [](CMainFrame* frame) {
+             auto* page = dynamic_cast<CDlgBase*>(frame->GetFormView()->GetPage(FormPage::kDevice));
+             ASSERT_NE(page, nullptr);
+             page->OnPageCommand(ID_COPY_PAGE);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        theClipBoard = CClipBoard();
+        CMainFrame* copying = NewFrame();
+        CMainFrame* other = NewFrame();
+        Pick(copying, Address(0));
+        Pick(other, Address(1));
+        Settle();
+        ASSERT_FALSE(other->GetAction(ID_EDIT_PASTE)->isEnabled());
+
+        c.copy(copying);
+        Settle();
+        EXPECT_TRUE(theClipBoard.HasContent());
+        EXPECT_TRUE(copying->GetAction(ID_EDIT_PASTE)->isEnabled());
+        EXPECT_TRUE(other->GetAction(ID_EDIT_PASTE)->isEnabled());
+        delete other;
+        delete copying;
+        Settle();
+    }
+    theClipBoard = saved;
+}
+
 // A device change that alters what a rule reads of a device gives the command its new state,
 // once for a whole burst of change messages; a burst that alters nothing leaves them alone.
 TEST_F(FrameCommandTest, CommandStatesFollowTheDevicesAfterABurstOfChanges)
@@ -575,35 +624,78 @@ public slots:
 };
 
 // Release Notes hand the notes to the desktop. Where the desktop opens files itself (through a
-// portal), a FIFO in their place would hold the window until a writer came: it is not handed on.
-TEST_F(FrameCommandTest, ReleaseNotesAreHandedOnUnlessAFifoStandsInTheirPlace)
+// portal), a FIFO in their place would hold the window until a writer came: it is not handed
+// on. Notes that cannot be shown (missing, not a regular file, no program takes them) are told
+// with the reason, never left in silence.
+TEST_F(FrameCommandTest, ReleaseNotesAreHandedOnOrTheUserIsToldWhyNot)
 {
-    for (const bool fifoInPlace : {false, true}) {
-        SCOPED_TRACE(fifoInPlace ? "FIFO" : "file");
+    enum class Notes
+    {
+        File,
+        Fifo,
+        Missing,
+        FileWithoutProgram,
+    };
+    struct Case
+    {
+        const char* name;
+        Notes notes;
+    };
+    const Case cases[] = {
+        {"file", Notes::File},
+        {"FIFO", Notes::Fifo},
+        {"missing", Notes::Missing},
+        {"no program", Notes::FileWithoutProgram},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir root;
         const test::XdgSandbox sandbox(root.path());
         const QString program = QDir(root.path()).filePath("program");
         ASSERT_TRUE(QDir().mkpath(program));
         const QString notes = QDir(program).filePath("WHATSNEW.HTML");
         std::optional<test::WatchedFifo> fifo;
-        if (fifoInPlace) {
+        QString reason;
+        switch (c.notes) {
+        case Notes::Fifo:
             ASSERT_TRUE(fifo.emplace(notes.toStdString()).Made());
-        } else {
+            reason = LoadQString(IDS_NOT_A_REGULAR_FILE);
+            break;
+        case Notes::Missing:
+            reason = QString::fromStdString(std::system_category().message(ENOENT));
+            break;
+        case Notes::File:
+        case Notes::FileWithoutProgram: {
             QFile file(notes);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (c.notes == Notes::FileWithoutProgram)
+                reason = LoadQString(IDS_NO_PROGRAM_TO_OPEN);
+            break;
+        }
         }
         AppEnvironment environment;
         environment.programDirectory = program;
         CLumeditApp app(environment);
         OpenedUrls opened;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        // Without a handler the offscreen desktop opens nothing.
+        if (c.notes != Notes::FileWithoutProgram)
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
         EXPECT_TRUE(NewFrame()->RunCommand(ID_HELP_RELEASE_NOTES));
+        Settle();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        if (fifoInPlace) {
-            EXPECT_TRUE(opened.urls.empty());
-            EXPECT_FALSE(fifo->ReaderWaited());
-        } else {
+        if (c.notes == Notes::File) {
             EXPECT_EQ(opened.urls, std::vector<QUrl>{QUrl::fromLocalFile(notes)});
+            EXPECT_EQ(script.Boxes(), 0u);
+        } else {
+            EXPECT_TRUE(opened.urls.empty());
+            ASSERT_EQ(script.Boxes(), 1u);
+            EXPECT_EQ(script.Seen()[0].text,
+                      LoadQString(IDS_RELEASE_NOTES_NOT_OPENED).arg(notes, reason));
+        }
+        if (fifo) {
+            EXPECT_FALSE(fifo->ReaderWaited());
         }
     }
 }

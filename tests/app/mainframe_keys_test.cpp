@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
+#include <QWhatsThis>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,15 @@ TEST_F(EditingKeysTest, FromTheMenuTheCommandsActOnTheDeviceAfterTheFieldCommits
     EXPECT_EQ(box->text(), QStringLiteral("Invalid IP Address"));
     box->close();
     Settle();
+
+    // Help is asked about the field as it stands: it needs no valid text.
+    EXPECT_TRUE(frame->RunCommand(ID_CONTEXT_HELP));
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    Settle();
+    for (const QMessageBox* shown : frame->GetFormView()->findChildren<QMessageBox*>())
+        EXPECT_FALSE(shown->isVisible()) << "no second refusal";
+    EXPECT_EQ(address->text(), QStringLiteral("1.2.3"));
     Key(address, Qt::Key_Escape);
 }
 

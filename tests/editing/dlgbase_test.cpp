@@ -97,13 +97,8 @@ TEST_F(DlgBaseTest, ExpandAndCollapseGoToTheMainWindowAndCopyToTheClipboard)
               (std::vector<PostedMessage>{{UWM_EXPAND_SECTION, page->PageParam(), 32826},
                                           {UWM_EXPAND_SECTION, page->PageParam(), 32827}}));
 
-    std::vector<CDlgBase*> copied;
-    CDlgBase::SetPageCopier([&](CDlgBase& p) { copied.push_back(&p); });
     page->OnPageCommand(32837);
-    CDlgBase::SetPageCopier(nullptr);
-    EXPECT_EQ(copied, std::vector<CDlgBase*>{page});
-    page->OnPageCommand(32837);
-    EXPECT_EQ(copied.size(), 1u) << "without a clipboard nothing happens";
+    EXPECT_EQ(frame.copiedPages, std::vector<CDlgBase*>{page});
 }
 
 TEST_F(DlgBaseTest, WithoutContextThereIsNoMenuNoDeviceAndNoRight)

@@ -54,6 +54,7 @@ public:
             onPostToAll(message, wParam, lParam);
     }
     void PostCommand(std::uint32_t commandId) override { commands.push_back(commandId); }
+    void CopyPage(CDlgBase& page) override { copiedPages.push_back(&page); }
     bool CanPasteIntoGrid() const override { return pasteAvailable; }
 
     // A login that the device accepted, with these rights.
@@ -79,6 +80,7 @@ public:
     RecordingSink toFrame;
     RecordingSink toAllFrames;
     std::vector<std::uint32_t> commands;
+    std::vector<CDlgBase*> copiedPages;
     std::function<void(std::uint32_t, WPARAM, LPARAM)> onPostToAll;
 };
 
