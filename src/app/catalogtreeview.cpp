@@ -19,6 +19,7 @@
 #include "app/catalogframe.h"
 #include "app/catalogitemdelegate.h"
 #include "app/versioninfo.h"
+#include "comm/enginecommand.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/appimages.h"
 #include "controls/helpcontext.h"
@@ -59,8 +60,6 @@ constexpr int kMaxDeviceSpacing = 256;
 // Where "<no devices>" stands: this far down, this far in from the left edge.
 constexpr int kEmptyTextTop = 10;
 constexpr int kEmptyTextLeft = 4;
-
-constexpr LPARAM kAllStatistics = 15;
 
 // What's This codes on top of the tree's base.
 constexpr std::int64_t kHelpHitBase = 0x80CE0000;
@@ -694,7 +693,7 @@ bool CLumeditTreeView::RunContextCommand(const CLUMONode* node, std::uint32_t co
     const WPARAM key = target.GetKey();
     switch (command) {
     case kCommandClearStatistics:
-        PostRequest(UWM_CLEAR_STATISTICS, ChannelMaskOf(target), kAllStatistics);
+        PostRequest(UWM_CLEAR_STATISTICS, ChannelMaskOf(target), kStatsAll);
         break;
     case kCommandTearDownChannels:
         PostRequest(UWM_TEAR_DOWN_CHANNELS, ChannelMaskOf(target), 0);

@@ -34,7 +34,6 @@
 namespace lumo {
 namespace {
 
-constexpr char kPlacementSuffix[] = "MainWnd";
 constexpr int kSplashWaitSteps = 10;
 constexpr int kSplashWaitStepMs = 100;
 
@@ -118,7 +117,8 @@ bool CLumeditApp::InitInstance()
     CMainFrame* frame = CreateMainFrame();
     if (!refusedSettingsFile_.isEmpty())
         frame->ReportFileProblem(LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(refusedSettingsFile_));
-    if (CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore()) {
+    if (CWPSaver(frame, *profile_, frame->GetProfileSection(CMainFrame::kPlacementSuffix))
+            .Restore()) {
         frame->show();
     } else {
         // The size the window returns to when the user leaves the maximised state.
@@ -325,7 +325,8 @@ void CLumeditApp::OnFileNew()
 void CLumeditApp::OnNewWindow()
 {
     CMainFrame* frame = CreateMainFrame();
-    if (!CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore())
+    if (!CWPSaver(frame, *profile_, frame->GetProfileSection(CMainFrame::kPlacementSuffix))
+             .Restore())
         frame->setGeometry(DefaultWindowRect());
     frame->show();
 }

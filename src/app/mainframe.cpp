@@ -39,10 +39,8 @@ namespace {
 
 constexpr char kFirstWindowSection[] = "Windows\\";
 constexpr char kOtherWindowSection[] = "Windows_";
-constexpr char kPlacementSuffix[] = "MainWnd";
 constexpr char kNavBarsSuffix[] = "NavBars";
 constexpr char kToolBarsSuffix[] = "ToolBars\\";
-constexpr char kLastDeviceValue[] = "LastDevice";
 constexpr char kBarStateValue[] = "State";
 constexpr char kStatusBarValue[] = "StatusBar";
 

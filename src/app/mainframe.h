@@ -54,7 +54,11 @@ public:
     static constexpr int kDefaultNavHeight = 240;
     static constexpr int kDefaultNavWidth = 200;
     static constexpr int kStatusBarMinHeight = 24;
-    static constexpr int kLogoutWaitMs = 1000;
+    // Below the window's profile section: where its placement is kept.
+    static constexpr char kPlacementSuffix[] = "MainWnd";
+    // Under "Settings\Devices": the device the first main window showed last, shown again at
+    // the next start.
+    static constexpr char kLastDeviceValue[] = "LastDevice";
 
     // Registers in frames at once, builds the bars and panes, loads the catalog into devices
     // and starts the session; the device to show first is asked for with a posted

@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSettingsSection[] = "Settings\\Application";
 constexpr char kAutoCloseValue[] = "AutoCloseDownloadDialog";
 constexpr char kListSection[] = "Windows\\Lists";
 constexpr char kListPrefix[] = "Download";
@@ -71,7 +70,7 @@ CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices,
             m_deviceType = type < kDeviceTypeCount ? static_cast<int>(type) : 0;
         }
     }
-    m_autoClose = m_profile.GetInt(kSettingsSection, kAutoCloseValue, 0) != 0;
+    m_autoClose = m_profile.GetInt(kSettingsApplicationSection, kAutoCloseValue, 0) != 0;
     m_login.LoadFromRegistry(m_profile, 0, kStoredLoginValueName);
     m_sink = std::make_unique<QtMessageSink>(this);
     for (int i = 0; i < kImageCount; ++i)
@@ -82,7 +81,7 @@ CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices,
 
 CDlgDownload::~CDlgDownload()
 {
-    m_profile.WriteInt(kSettingsSection, kAutoCloseValue, m_autoClose ? 1 : 0);
+    m_profile.WriteInt(kSettingsApplicationSection, kAutoCloseValue, m_autoClose ? 1 : 0);
     StopWorker();
     m_queue.clear();
 }
