@@ -106,8 +106,9 @@ unsigned ShownDeviceType(std::uint32_t image)
 
 } // namespace
 
-CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QWidget* parent)
-    : QTreeWidget(parent), profile_(profile), devices_(devices)
+CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices,
+                                   const CLumSettings& settings, QWidget* parent)
+    : QTreeWidget(parent), profile_(profile), devices_(devices), settings_(settings)
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -235,14 +236,13 @@ bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const
 {
     if (!node.IsVisible())
         return false;
-    const CLumSettings& settings = AppSettings();
     switch (node.GetKey()) {
     case kAllDevicesKey:
-        return settings.IsShowAllDevices();
+        return settings_.IsShowAllDevices();
     case kByDeviceTypeKey:
-        return settings.IsShowByDeviceType();
+        return settings_.IsShowByDeviceType();
     case kCollectionsKey:
-        return settings.IsShowCollections();
+        return settings_.IsShowCollections();
     default:
         return true;
     }
@@ -419,7 +419,7 @@ void CLumeditTreeView::AddDevice(const DeviceIdentity& record, bool& added)
         return;
     CAutoLock hold(catalog_->GetLock());
     CDeviceCatalog::AddedDevice nodes;
-    if (!catalog_->AddDevice(record, AppSettings().IsUseDescriptions(), added, devices_, profile_,
+    if (!catalog_->AddDevice(record, settings_.IsUseDescriptions(), added, devices_, profile_,
                              nodes))
         return;
     auto* allItem = static_cast<QTreeWidgetItem*>(nodes.allDevices->GetTreeItem());
@@ -484,7 +484,7 @@ void CLumeditTreeView::OnDeviceRefresh(std::uint32_t address)
 {
     if (!catalog_)
         return;
-    const bool useDescriptions = AppSettings().IsUseDescriptions();
+    const bool useDescriptions = settings_.IsUseDescriptions();
     std::vector<CLUMONode*> moves;
     {
         CAutoLock hold(catalog_->GetLock());
@@ -708,7 +708,7 @@ bool CLumeditTreeView::RunContextCommand(const CLUMONode* node, std::uint32_t co
         PostRequest(UWM_REMOVE_DEVICE, key, 0);
         break;
     case kCommandSortDevices:
-        target.SortChildren(AppSettings().IsUseDescriptions());
+        target.SortChildren(settings_.IsUseDescriptions());
         frame_->PostToAllFrames(UWM_PREFS_CHANGED, 1, 0);
         break;
     case kCommandManageLogins:

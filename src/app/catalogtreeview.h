@@ -25,6 +25,7 @@ namespace lumo {
 class CCatalogItemDelegate;
 class CLUMDeviceList;
 class CLUMDiscoveryInfo;
+class CLumSettings;
 class ICatalogFrame;
 class Profile;
 struct DeviceIdentity;
@@ -51,8 +52,11 @@ public:
     static constexpr std::int64_t kNoHelpHit = -1;
 
     // Row height from "DeviceSpacing" in "Settings\Catalog" (written back); devices: the list
-    // whose devices the catalog's nodes refer to (the global device list in the program).
-    CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QWidget* parent = nullptr);
+    // whose devices the catalog's nodes refer to (the global device list in the program);
+    // settings: the program's settings, which say which branches show and how devices are
+    // named. Both outlive the view.
+    CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, const CLumSettings& settings,
+                     QWidget* parent = nullptr);
     ~CLumeditTreeView() override;
 
     // Set by the main window after creating the view; while null the view sends no requests.
@@ -156,6 +160,7 @@ private:
 
     Profile& profile_;
     CLUMDeviceList& devices_;
+    const CLumSettings& settings_;
     CCatalogItemDelegate* delegate_ = nullptr;
     ICatalogFrame* frame_ = nullptr;
     std::unique_ptr<CDeviceCatalog> catalog_;

@@ -206,6 +206,7 @@ Profile& CLumeditApp::GetProfile() const
 
 CLumSettings& CLumeditApp::GetSettings() const
 {
+    // The one place that names the program-wide settings: everything else is handed them.
     return AppSettings();
 }
 
@@ -278,7 +279,7 @@ void CLumeditApp::WakePresencePoller()
 
 CMainFrame* CLumeditApp::CreateMainFrame()
 {
-    auto* frame = new CMainFrame(*profile_, Frames(), GlobalDeviceList());
+    auto* frame = new CMainFrame(*profile_, Frames(), GlobalDeviceList(), GetSettings());
     std::erase_if(madeFrames_, [](const QPointer<CMainFrame>& made) { return made.isNull(); });
     madeFrames_.emplace_back(frame);
     connect(frame, &CMainFrame::AppCommand, this, &CLumeditApp::OnCommand);

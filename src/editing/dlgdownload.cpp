@@ -59,8 +59,8 @@ const CQuickList::ColumnEntry kColumns[] = {
 } // namespace
 
 CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices, Profile& profile,
-                           QWidget* parent)
-    : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile)
+                           const CLumSettings& settings, QWidget* parent)
+    : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile), m_settings(settings)
 {
     {
         CAutoLock hold(m_devices.GetLock());
@@ -220,7 +220,7 @@ void CDlgDownload::OnDeviceTypeChanged()
     m_list->viewport()->update();
 
     const auto type = static_cast<unsigned>(m_deviceType);
-    const fs::path base = AppSettings().GetFirmwareFilesDirectory();
+    const fs::path base = m_settings.GetFirmwareFilesDirectory();
     fs::path directory = base / GetDeviceTypeName(type);
     std::error_code error;
     if (!fs::is_directory(directory, error))

@@ -165,6 +165,7 @@ void CDlgSendChanges::BuildControls()
 
     m_devGrid = new CDevGrid();
     m_devGrid->SetItems(&m_entries);
+    m_devGrid->SetUseDescriptions(m_settings.IsUseDescriptions());
     if (HasDevices())
         m_devGrid->AttachGrid(m_group, IDC_DEVICES);
     else

@@ -249,17 +249,17 @@ void CEditGrid::SaveLayout()
 
 bool CEditGrid::OnCanSizeCol(int /*col*/)
 {
-    return AppSettings().GetAllowColWidthAdjust();
+    return FrameSettings(m_owner).GetAllowColWidthAdjust();
 }
 
 bool CEditGrid::OnCanSizeRow(long /*row*/)
 {
-    return AppSettings().GetAllowRowHeightAdjust();
+    return FrameSettings(m_owner).GetAllowRowHeightAdjust();
 }
 
 bool CEditGrid::OnCanSizeTopHdg()
 {
-    return AppSettings().GetAllowRowHeightAdjust();
+    return FrameSettings(m_owner).GetAllowRowHeightAdjust();
 }
 
 bool CEditGrid::OnCanSizeSideHdg()

@@ -232,7 +232,7 @@ void CEditGrid::AppendSectionMenu(long row)
 
 void CEditGrid::AppendColumnSizeMenu()
 {
-    if (!AppSettings().GetAllowColWidthAdjust())
+    if (!FrameSettings(m_owner).GetAllowColWidthAdjust())
         return;
     AddSeparatorIfNeeded();
     QMenu* menu = AddSubMenu(Text(IDS_COLUMN_SIZE));

@@ -71,7 +71,7 @@ TEST_F(TreeView, LabelsFollowUseDescriptions)
     EXPECT_EQ(ItemOf(*view_, "10.0.0.6")->toolTip(0), "");
 
     // As the main window does on a preferences change: rebuild, then refresh every device.
-    AppSettings().SetUseDescriptions(true);
+    settings_.SetUseDescriptions(true);
     view_->Rebuild();
     view_->OnDeviceRefresh(0);
     EXPECT_EQ(Outline(*view_), "All Devices\n"
@@ -176,7 +176,7 @@ TEST_F(TreeView, ExpandingAndCollapsingIsRememberedByTheNode)
 
 TEST_F(TreeView, HiddenBranchesFollowTheSettings)
 {
-    AppSettings().SetShowAllDevices(false);
+    settings_.SetShowAllDevices(false);
     view_->Rebuild();
     EXPECT_EQ(Outline(*view_), "By Device Type\n"
                                "  LUMO-Rook\n"

@@ -357,7 +357,7 @@ TEST_F(FrameCommandTest, TheAttributeGridCarriesOutCopyAndPasteUnderTheFramesRul
 {
     const CClipBoard saved = theClipBoard;
     theClipBoard = CClipBoard();
-    auto* frame = new RecordingFrame(profile, frames, GlobalDeviceList());
+    auto* frame = new RecordingFrame(profile, frames, GlobalDeviceList(), AppSettings());
     frame->resize(1200, 800);
     frame->show();
     Settle();
