@@ -46,8 +46,9 @@ static_assert(kNodeImageUnknownAbsent == kImageNoDevice);
 static_assert(kNodeImageCount == kImageCount);
 
 constexpr int kNodeRole = Qt::UserRole;
-// What an item's icon shows (image and overlay), and whether its device has unsent changes
-// (the delegate's colours): kept so that a refresh repaints an item only when they change.
+// What an item's icon shows (image and overlay), kept so that a refresh repaints an item only
+// when it changes; and whether its device has unsent changes, which the delegate paints from
+// (painting takes no lock: a thread holding the device-list lock never stalls a repaint).
 constexpr int kPictureRole = Qt::UserRole + 1;
 constexpr int kPendingRole = Qt::UserRole + 2;
 
@@ -124,7 +125,7 @@ CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices,
     if (spacing < kMinDeviceSpacing || spacing > kMaxDeviceSpacing)
         spacing = kDefaultDeviceSpacing;
     profile_.WriteInt(kSettingsCatalogSection, kDeviceSpacingName, spacing);
-    delegate_ = new CCatalogItemDelegate(devices_, this);
+    delegate_ = new CCatalogItemDelegate(this);
     delegate_->SetRowHeight(spacing);
     setItemDelegate(delegate_);
 
@@ -157,6 +158,11 @@ CLUMONode* CLumeditTreeView::NodeOfItem(const QTreeWidgetItem* item)
 CLUMONode* CLumeditTreeView::NodeOfIndex(const QModelIndex& index)
 {
     return reinterpret_cast<CLUMONode*>(index.data(kNodeRole).value<quintptr>());
+}
+
+bool CLumeditTreeView::HasUnsentChanges(const QModelIndex& index)
+{
+    return index.data(kPendingRole).toBool();
 }
 
 QTreeWidgetItem* CLumeditTreeView::GetCurrentDeviceItem() const
@@ -280,10 +286,11 @@ void CLumeditTreeView::SetItemPicture(QTreeWidgetItem* item, std::uint32_t image
     item->setIcon(0, ImageIcon(image, overlay));
 }
 
-void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, bool pending)
+void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, const CLUMDevice& device)
 {
     // An item never marked was drawn without pending changes: marking it so now would only
     // cost the model a notice per item when every device is refreshed.
+    const bool pending = device.IsAnyChanged();
     if (item->data(0, kPendingRole).toBool() != pending)
         item->setData(0, kPendingRole, pending);
 }
@@ -303,6 +310,10 @@ QTreeWidgetItem* CLumeditTreeView::MakeDetachedItem(CLUMONode& node)
     auto* item = new QTreeWidgetItem();
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
     UpdateItem(item, node);
+    if (const CLUMDevice* device = node.GetDevice()) {
+        CAutoLock holdDevices(devices_.GetLock());
+        SetItemPending(item, *device);
+    }
     node.SetTreeItem(item);
     return item;
 }
@@ -509,7 +520,7 @@ void CLumeditTreeView::OnDeviceRefresh(std::uint32_t address)
                 node.SetKey(device->GetIPAddress());
                 if (auto* item = static_cast<QTreeWidgetItem*>(node.GetTreeItem())) {
                     UpdateItem(item, node, &node == currentNode_ ? CurrentOverlay() : kNoOverlay);
-                    SetItemPending(item, device->IsAnyChanged());
+                    SetItemPending(item, *device);
                 }
                 return false;
             },
