@@ -33,11 +33,21 @@ void Paint(QWidget& viewport, QImage& image)
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// Every branch of the catalog shown.
+const CLumSettings& AllBranchesShown()
+{
+    static const CLumSettings settings = [] {
+        CLumSettings all;
+        all.SetShowByDeviceType(true);
+        all.SetShowCollections(true);
+        return all;
+    }();
+    return settings;
+}
+
 void BM_CatalogTreeLoadAndShow(benchmark::State& state)
 {
     static const CatalogFile file;
-    AppSettings().SetShowByDeviceType(true);
-    AppSettings().SetShowCollections(true);
     MemoryProfile profile;
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     std::unique_ptr<CLumeditTreeView> view;
@@ -48,7 +58,7 @@ void BM_CatalogTreeLoadAndShow(benchmark::State& state)
         view.reset();
         devices = std::make_unique<CLUMDeviceList>();
         state.ResumeTiming();
-        view = std::make_unique<CLumeditTreeView>(profile, *devices);
+        view = std::make_unique<CLumeditTreeView>(profile, *devices, AllBranchesShown());
         view->resize(kWidth, kHeight);
         view->LoadCatalog(file.Path());
         Paint(*view->viewport(), image);
@@ -64,7 +74,7 @@ void BM_CatalogTreeRebuild(benchmark::State& state)
     static const CatalogFile file;
     MemoryProfile profile;
     CLUMDeviceList devices;
-    CLumeditTreeView view(profile, devices);
+    CLumeditTreeView view(profile, devices, AllBranchesShown());
     view.resize(kWidth, kHeight);
     view.LoadCatalog(file.Path());
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);

@@ -38,7 +38,6 @@
 namespace lumo::bench {
 
 inline constexpr std::size_t kLargestImageFile = kFirmwareMaxFileSize;
-inline constexpr std::uint32_t kPieceTickMs = 1; // the engine's designed pace
 
 // Fake devices of type 0 taking firmware, each on its own leased address.
 class FirmwareFleet
@@ -102,7 +101,7 @@ private:
 inline void NextPieceTick(std::chrono::steady_clock::time_point& deadline)
 {
     std::this_thread::sleep_until(deadline);
-    deadline += std::chrono::milliseconds(kPieceTickMs);
+    deadline += std::chrono::milliseconds(CFirmwareDownloader::kPieceTickMs);
 }
 
 // The file read in hundredths at the designed pace, with its CRC appended; empty on failure.
@@ -163,7 +162,7 @@ inline bool BarePacedDownload(std::uint32_t address, const std::vector<std::uint
         if (done > 0)
             NextPieceTick(deadline);
         else
-            deadline += std::chrono::milliseconds(kPieceTickMs);
+            deadline += std::chrono::milliseconds(CFirmwareDownloader::kPieceTickMs);
         const std::uint32_t piece = FirmwarePieceSize(total, done);
         ok = SendAll(fd, image.data() + done, piece);
         done += piece;

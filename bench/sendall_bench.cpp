@@ -264,7 +264,7 @@ void BM_FirmwareDialog10(benchmark::State& state)
     const double designed = DesignedPacingSeconds(kImageSize, kFirmwareDevices);
     double total = 0;
     for (auto _ : state) {
-        CDlgDownload dialog(0, GlobalDeviceList(), profile);
+        CDlgDownload dialog(0, GlobalDeviceList(), profile, AppSettings());
         dialog.show();
         dialog.GetFileCombo()->setEditText(QString::fromStdString(image));
         for (int row = 0; row < dialog.GetDeviceList()->GetItemCount(); ++row)

@@ -1,19 +1,18 @@
 #pragma once
 // Draws the catalog tree's items: devices with unsent changes in light yellow (their text when
 // selected, their background otherwise), and rows at least the catalog's device spacing high.
+// Whether a device has unsent changes is what the tree stored in the item when it last read
+// the device; painting reads no device and takes no lock.
 #include <QStyledItemDelegate>
 
 namespace lumo {
-
-class CLUMDeviceList;
 
 class CCatalogItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    // devices: the list whose lock guards the devices the items show.
-    CCatalogItemDelegate(CLUMDeviceList& devices, QObject* parent);
+    explicit CCatalogItemDelegate(QObject* parent);
 
     void SetRowHeight(int height) { rowHeight_ = height; }
     int GetRowHeight() const { return rowHeight_; }
@@ -24,9 +23,6 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
-    bool HasUnsentChanges(const QModelIndex& index) const;
-
-    CLUMDeviceList& devices_;
     int rowHeight_ = 0;
 };
 

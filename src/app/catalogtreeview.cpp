@@ -19,6 +19,7 @@
 #include "app/catalogframe.h"
 #include "app/catalogitemdelegate.h"
 #include "app/versioninfo.h"
+#include "comm/enginecommand.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/appimages.h"
 #include "controls/helpcontext.h"
@@ -45,8 +46,9 @@ static_assert(kNodeImageUnknownAbsent == kImageNoDevice);
 static_assert(kNodeImageCount == kImageCount);
 
 constexpr int kNodeRole = Qt::UserRole;
-// What an item's icon shows (image and overlay), and whether its device has unsent changes
-// (the delegate's colours): kept so that a refresh repaints an item only when they change.
+// What an item's icon shows (image and overlay), kept so that a refresh repaints an item only
+// when it changes; and whether its device has unsent changes, which the delegate paints from
+// (painting takes no lock: a thread holding the device-list lock never stalls a repaint).
 constexpr int kPictureRole = Qt::UserRole + 1;
 constexpr int kPendingRole = Qt::UserRole + 2;
 
@@ -59,8 +61,6 @@ constexpr int kMaxDeviceSpacing = 256;
 // Where "<no devices>" stands: this far down, this far in from the left edge.
 constexpr int kEmptyTextTop = 10;
 constexpr int kEmptyTextLeft = 4;
-
-constexpr LPARAM kAllStatistics = 15;
 
 // What's This codes on top of the tree's base.
 constexpr std::int64_t kHelpHitBase = 0x80CE0000;
@@ -107,8 +107,9 @@ unsigned ShownDeviceType(std::uint32_t image)
 
 } // namespace
 
-CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QWidget* parent)
-    : QTreeWidget(parent), profile_(profile), devices_(devices)
+CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices,
+                                   const CLumSettings& settings, QWidget* parent)
+    : QTreeWidget(parent), profile_(profile), devices_(devices), settings_(settings)
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -124,7 +125,7 @@ CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QW
     if (spacing < kMinDeviceSpacing || spacing > kMaxDeviceSpacing)
         spacing = kDefaultDeviceSpacing;
     profile_.WriteInt(kSettingsCatalogSection, kDeviceSpacingName, spacing);
-    delegate_ = new CCatalogItemDelegate(devices_, this);
+    delegate_ = new CCatalogItemDelegate(this);
     delegate_->SetRowHeight(spacing);
     setItemDelegate(delegate_);
 
@@ -157,6 +158,11 @@ CLUMONode* CLumeditTreeView::NodeOfItem(const QTreeWidgetItem* item)
 CLUMONode* CLumeditTreeView::NodeOfIndex(const QModelIndex& index)
 {
     return reinterpret_cast<CLUMONode*>(index.data(kNodeRole).value<quintptr>());
+}
+
+bool CLumeditTreeView::HasUnsentChanges(const QModelIndex& index)
+{
+    return index.data(kPendingRole).toBool();
 }
 
 QTreeWidgetItem* CLumeditTreeView::GetCurrentDeviceItem() const
@@ -236,14 +242,13 @@ bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const
 {
     if (!node.IsVisible())
         return false;
-    const CLumSettings& settings = AppSettings();
     switch (node.GetKey()) {
     case kAllDevicesKey:
-        return settings.IsShowAllDevices();
+        return settings_.IsShowAllDevices();
     case kByDeviceTypeKey:
-        return settings.IsShowByDeviceType();
+        return settings_.IsShowByDeviceType();
     case kCollectionsKey:
-        return settings.IsShowCollections();
+        return settings_.IsShowCollections();
     default:
         return true;
     }
@@ -281,10 +286,11 @@ void CLumeditTreeView::SetItemPicture(QTreeWidgetItem* item, std::uint32_t image
     item->setIcon(0, ImageIcon(image, overlay));
 }
 
-void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, bool pending)
+void CLumeditTreeView::SetItemPending(QTreeWidgetItem* item, const CLUMDevice& device)
 {
     // An item never marked was drawn without pending changes: marking it so now would only
     // cost the model a notice per item when every device is refreshed.
+    const bool pending = device.IsAnyChanged();
     if (item->data(0, kPendingRole).toBool() != pending)
         item->setData(0, kPendingRole, pending);
 }
@@ -304,6 +310,10 @@ QTreeWidgetItem* CLumeditTreeView::MakeDetachedItem(CLUMONode& node)
     auto* item = new QTreeWidgetItem();
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
     UpdateItem(item, node);
+    if (const CLUMDevice* device = node.GetDevice()) {
+        CAutoLock holdDevices(devices_.GetLock());
+        SetItemPending(item, *device);
+    }
     node.SetTreeItem(item);
     return item;
 }
@@ -420,7 +430,7 @@ void CLumeditTreeView::AddDevice(const DeviceIdentity& record, bool& added)
         return;
     CAutoLock hold(catalog_->GetLock());
     CDeviceCatalog::AddedDevice nodes;
-    if (!catalog_->AddDevice(record, AppSettings().IsUseDescriptions(), added, devices_, profile_,
+    if (!catalog_->AddDevice(record, settings_.IsUseDescriptions(), added, devices_, profile_,
                              nodes))
         return;
     auto* allItem = static_cast<QTreeWidgetItem*>(nodes.allDevices->GetTreeItem());
@@ -485,7 +495,7 @@ void CLumeditTreeView::OnDeviceRefresh(std::uint32_t address)
 {
     if (!catalog_)
         return;
-    const bool useDescriptions = AppSettings().IsUseDescriptions();
+    const bool useDescriptions = settings_.IsUseDescriptions();
     std::vector<CLUMONode*> moves;
     {
         CAutoLock hold(catalog_->GetLock());
@@ -510,7 +520,7 @@ void CLumeditTreeView::OnDeviceRefresh(std::uint32_t address)
                 node.SetKey(device->GetIPAddress());
                 if (auto* item = static_cast<QTreeWidgetItem*>(node.GetTreeItem())) {
                     UpdateItem(item, node, &node == currentNode_ ? CurrentOverlay() : kNoOverlay);
-                    SetItemPending(item, device->IsAnyChanged());
+                    SetItemPending(item, *device);
                 }
                 return false;
             },
@@ -694,7 +704,7 @@ bool CLumeditTreeView::RunContextCommand(const CLUMONode* node, std::uint32_t co
     const WPARAM key = target.GetKey();
     switch (command) {
     case kCommandClearStatistics:
-        PostRequest(UWM_CLEAR_STATISTICS, ChannelMaskOf(target), kAllStatistics);
+        PostRequest(UWM_CLEAR_STATISTICS, ChannelMaskOf(target), kStatsAll);
         break;
     case kCommandTearDownChannels:
         PostRequest(UWM_TEAR_DOWN_CHANNELS, ChannelMaskOf(target), 0);
@@ -709,7 +719,7 @@ bool CLumeditTreeView::RunContextCommand(const CLUMONode* node, std::uint32_t co
         PostRequest(UWM_REMOVE_DEVICE, key, 0);
         break;
     case kCommandSortDevices:
-        target.SortChildren(AppSettings().IsUseDescriptions());
+        target.SortChildren(settings_.IsUseDescriptions());
         frame_->PostToAllFrames(UWM_PREFS_CHANGED, 1, 0);
         break;
     case kCommandManageLogins:

@@ -23,8 +23,10 @@ class QTreeWidgetItem;
 namespace lumo {
 
 class CCatalogItemDelegate;
+class CLUMDevice;
 class CLUMDeviceList;
 class CLUMDiscoveryInfo;
+class CLumSettings;
 class ICatalogFrame;
 class Profile;
 struct DeviceIdentity;
@@ -51,8 +53,11 @@ public:
     static constexpr std::int64_t kNoHelpHit = -1;
 
     // Row height from "DeviceSpacing" in "Settings\Catalog" (written back); devices: the list
-    // whose devices the catalog's nodes refer to (the global device list in the program).
-    CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, QWidget* parent = nullptr);
+    // whose devices the catalog's nodes refer to (the global device list in the program);
+    // settings: the program's settings, which say which branches show and how devices are
+    // named. Both outlive the view.
+    CLumeditTreeView(Profile& profile, CLUMDeviceList& devices, const CLumSettings& settings,
+                     QWidget* parent = nullptr);
     ~CLumeditTreeView() override;
 
     // Set by the main window after creating the view; while null the view sends no requests.
@@ -75,8 +80,10 @@ public:
     // UWM_DEVICE_REMOVED: every node of the address goes, and every branch left empty is
     // hidden. False without a catalog.
     bool RemoveDevice(std::uint32_t address);
-    // UWM_DEVICE_REFRESH (0 for every device): pictures and labels follow the devices; a device
-    // whose type changed moves to its new group (queued).
+    // UWM_DEVICE_REFRESH (0 for every device): pictures, labels and the mark of changes pending
+    // follow the devices; a device whose type changed moves to its new group (queued). Every
+    // road that changes a device's pending changes ends in one: UWM_DEVICE_CHANGED to every
+    // window (edits, paste, Load, undo and redo) or Refresh in every window (Abort, after Send).
     void OnDeviceRefresh(std::uint32_t address);
     // Refills the tree from the catalog; the selection and the current device's mark survive.
     void Rebuild();
@@ -100,6 +107,9 @@ public:
     // The node an item or model index shows.
     static CLUMONode* NodeOfItem(const QTreeWidgetItem* item);
     static CLUMONode* NodeOfIndex(const QModelIndex& index);
+    // Whether the item's device had unsent changes when the view last read it: when its item
+    // was made and at every UWM_DEVICE_REFRESH since. Painting reads this, never the device.
+    static bool HasUnsentChanges(const QModelIndex& index);
     // The item of the window's current device, or null.
     QTreeWidgetItem* GetCurrentDeviceItem() const;
 
@@ -138,7 +148,8 @@ private:
     // Each setter touches the item only where it differs, so an unchanged item is not repainted.
     void UpdateItem(QTreeWidgetItem* item, const CLUMONode& node, int overlay = 0);
     void SetItemPicture(QTreeWidgetItem* item, std::uint32_t image, int overlay);
-    void SetItemPending(QTreeWidgetItem* item, bool pending);
+    // Under the device-list lock.
+    void SetItemPending(QTreeWidgetItem* item, const CLUMDevice& device);
     static void SetItemBold(QTreeWidgetItem* item, bool bold);
     // The overlay of the current device's item: logged in or not.
     int CurrentOverlay() const;
@@ -156,6 +167,7 @@ private:
 
     Profile& profile_;
     CLUMDeviceList& devices_;
+    const CLumSettings& settings_;
     CCatalogItemDelegate* delegate_ = nullptr;
     ICatalogFrame* frame_ = nullptr;
     std::unique_ptr<CDeviceCatalog> catalog_;

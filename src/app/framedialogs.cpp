@@ -35,7 +35,7 @@ FrameDialogs ProgramDialogs()
         if (!frame)
             return;
         CDlgManagePasswords dialog(&devices, frame->GetDeviceList(), valueName, frame->GetProfile(),
-                                   parent);
+                                   frame->GetSettings(), parent);
         dialog.exec();
     };
     // Both have no parent: Send Changes runs while every main window is disabled, which would
@@ -53,7 +53,8 @@ FrameDialogs ProgramDialogs()
         auto* frame = dynamic_cast<IFrameContext*>(parent);
         if (!frame)
             return;
-        CDlgDownload dialog(address, frame->GetDeviceList(), frame->GetProfile());
+        CDlgDownload dialog(address, frame->GetDeviceList(), frame->GetProfile(),
+                            frame->GetSettings());
         CenterOver(dialog, parent);
         dialog.exec();
     };

@@ -35,7 +35,6 @@
 namespace lumo {
 namespace {
 
-constexpr char kPlacementSuffix[] = "MainWnd";
 constexpr int kSplashWaitSteps = 10;
 constexpr int kSplashWaitStepMs = 100;
 
@@ -117,7 +116,8 @@ bool CLumeditApp::InitInstance()
     CMainFrame* frame = CreateMainFrame();
     if (!refusedSettingsFile_.isEmpty())
         frame->ReportFileProblem(LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(refusedSettingsFile_));
-    if (CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore()) {
+    if (CWPSaver(frame, *profile_, frame->GetProfileSection(CMainFrame::kPlacementSuffix))
+            .Restore()) {
         frame->show();
     } else {
         // The size the window returns to when the user leaves the maximised state.
@@ -205,6 +205,7 @@ Profile& CLumeditApp::GetProfile() const
 
 CLumSettings& CLumeditApp::GetSettings() const
 {
+    // The one place that names the program-wide settings: everything else is handed them.
     return AppSettings();
 }
 
@@ -277,7 +278,7 @@ void CLumeditApp::WakePresencePoller()
 
 CMainFrame* CLumeditApp::CreateMainFrame()
 {
-    auto* frame = new CMainFrame(*profile_, Frames(), GlobalDeviceList());
+    auto* frame = new CMainFrame(*profile_, Frames(), GlobalDeviceList(), GetSettings());
     std::erase_if(madeFrames_, [](const QPointer<CMainFrame>& made) { return made.isNull(); });
     madeFrames_.emplace_back(frame);
     connect(frame, &CMainFrame::AppCommand, this, &CLumeditApp::OnCommand);
@@ -324,7 +325,8 @@ void CLumeditApp::OnFileNew()
 void CLumeditApp::OnNewWindow()
 {
     CMainFrame* frame = CreateMainFrame();
-    if (!CWPSaver(frame, *profile_, frame->GetProfileSection(kPlacementSuffix)).Restore())
+    if (!CWPSaver(frame, *profile_, frame->GetProfileSection(CMainFrame::kPlacementSuffix))
+             .Restore())
         frame->setGeometry(DefaultWindowRect());
     frame->show();
 }

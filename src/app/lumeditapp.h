@@ -61,7 +61,8 @@ public:
     int ExitInstance(int exitCode = 0);
 
     Profile& GetProfile() const;
-    // The general settings (the same object as AppSettings()).
+    // The general settings: the program-wide AppSettings(), which the application loads,
+    // saves and hands to every main window it makes.
     CLumSettings& GetSettings() const;
     void LoadSettings();
     void SaveSettings();

@@ -49,8 +49,9 @@ QString PortTitle(std::uint32_t patternId, long long port)
 
 } // namespace
 
-CLumeditFormView::CLumeditFormView(Profile& profile, CLUMDeviceList& devices, QWidget* parent)
-    : QScrollArea(parent), profile_(profile), session_(devices, AppSettings())
+CLumeditFormView::CLumeditFormView(Profile& profile, CLUMDeviceList& devices,
+                                   const CLumSettings& settings, QWidget* parent)
+    : QScrollArea(parent), profile_(profile), settings_(settings), session_(devices, settings)
 {
     MarkNoticeTarget(this);
     setFrameShape(QFrame::NoFrame);
@@ -196,14 +197,13 @@ CLumeditFormView::SectionState CLumeditFormView::ReadSectionState() const
     state.portZeroTitle = CDlgPT::GetSectionTitle(device, 0);
     if (!device)
         return state;
-    const CLumSettings& settings = AppSettings();
     const bool admin = (device->GetLogin()->GetRights() & ACCESS_ADMIN) != 0;
     state.device = true;
     for (unsigned port = 0; port < CLUMDevice::kPortCount; ++port)
         state.passThrough[port] = port < device->GetPortCount() &&
                                   ((port == 0 && device->HasGPIO()) || device->HasPassThrough());
-    state.snmp = !settings.IsHideSNMPConfig() && admin && device->SupportsSNMP();
-    state.auth = !settings.IsHideAuthTable() && admin;
+    state.snmp = !settings_.IsHideSNMPConfig() && admin && device->SupportsSNMP();
+    state.auth = !settings_.IsHideAuthTable() && admin;
     return state;
 }
 

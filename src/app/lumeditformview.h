@@ -38,8 +38,10 @@ public:
     static constexpr int kEdge = 2;
 
     // devices: the list of known devices that the session reads and writes under its lock;
-    // it outlives the view.
-    CLumeditFormView(Profile& profile, CLUMDeviceList& devices, QWidget* parent = nullptr);
+    // settings: the program's settings, which the session and the pages read. Both outlive the
+    // view.
+    CLumeditFormView(Profile& profile, CLUMDeviceList& devices, const CLumSettings& settings,
+                     QWidget* parent = nullptr);
     ~CLumeditFormView() override;
 
     // The owning main window: its context, where the session posts to it, and the list of
@@ -103,6 +105,7 @@ private:
     bool ShowSection(FormPage page, bool shown);
 
     Profile& profile_;
+    const CLumSettings& settings_;
     IFrameContext* frame_ = nullptr;
     bool pagesCreated_ = false;
     std::unique_ptr<IFormPages> pages_;

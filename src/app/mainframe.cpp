@@ -39,10 +39,8 @@ namespace {
 
 constexpr char kFirstWindowSection[] = "Windows\\";
 constexpr char kOtherWindowSection[] = "Windows_";
-constexpr char kPlacementSuffix[] = "MainWnd";
 constexpr char kNavBarsSuffix[] = "NavBars";
 constexpr char kToolBarsSuffix[] = "ToolBars\\";
-constexpr char kLastDeviceValue[] = "LastDevice";
 constexpr char kBarStateValue[] = "State";
 constexpr char kStatusBarValue[] = "StatusBar";
 
@@ -70,9 +68,9 @@ int CatalogContentWidth(QTreeWidget& tree)
 } // namespace
 
 CMainFrame::CMainFrame(Profile& profile, CFrameList& frames, CLUMDeviceList& devices,
-                       QWidget* parent)
+                       CLumSettings& settings, QWidget* parent)
     : QMainWindow(parent), profile_(profile), frames_(frames), devices_(devices),
-      sink_(std::make_unique<QtMessageSink>(this))
+      settings_(settings), sink_(std::make_unique<QtMessageSink>(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
@@ -129,9 +127,9 @@ bool CMainFrame::OnCreateClient()
     inner_ = new CLumeditSplitterWnd(Qt::Vertical);
     inner_->setObjectName(QStringLiteral("InnerSplitter"));
 
-    formView_ = new CLumeditFormView(profile_, devices_);
+    formView_ = new CLumeditFormView(profile_, devices_, settings_);
     gridView_ = new CLumeditGridView;
-    treeView_ = new CLumeditTreeView(profile_, devices_);
+    treeView_ = new CLumeditTreeView(profile_, devices_, settings_);
     inner_->addWidget(formView_);
     inner_->addWidget(gridView_);
     inner_->setStretchFactor(0, 0);
@@ -276,12 +274,6 @@ std::string CMainFrame::GetProfileSection(std::string_view suffix) const
     return section;
 }
 
-const CLumSettings& CMainFrame::GetSettings() const
-{
-    // The application loads and saves them; every main window shows them alike.
-    return AppSettings();
-}
-
 void CMainFrame::SetNewWindowDevice(std::uint32_t key)
 {
     nextWindowDevice = key;
@@ -360,7 +352,7 @@ void CMainFrame::ApplyPaneSizes()
 
 std::string CMainFrame::GetCatalogPath() const
 {
-    return CatalogFilePath(AppSettings().GetDeviceCatalogDirectory());
+    return CatalogFilePath(settings_.GetDeviceCatalogDirectory());
 }
 
 bool CMainFrame::SaveCatalog(CatalogSaveError* error)

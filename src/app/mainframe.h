@@ -57,14 +57,19 @@ public:
     static constexpr int kDefaultNavHeight = 240;
     static constexpr int kDefaultNavWidth = 200;
     static constexpr int kStatusBarMinHeight = 24;
-    static constexpr int kLogoutWaitMs = 1000;
+    // Below the window's profile section: where its placement is kept.
+    static constexpr char kPlacementSuffix[] = "MainWnd";
+    // Under "Settings\Devices": the device the first main window showed last, shown again at
+    // the next start.
+    static constexpr char kLastDeviceValue[] = "LastDevice";
 
     // Registers in frames at once, builds the bars and panes, loads the catalog into devices
     // and starts the session; the device to show first is asked for with a posted
-    // UWM_SHOW_DEVICE. devices is the list of known devices that every main window shares; it
-    // outlives the window.
+    // UWM_SHOW_DEVICE. devices is the list of known devices and settings the program's
+    // settings, both shared by every main window and handed on to its views, pages and
+    // dialogs; both outlive the window.
     CMainFrame(Profile& profile, CFrameList& frames, CLUMDeviceList& devices,
-               QWidget* parent = nullptr);
+               CLumSettings& settings, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     std::uint32_t GetFrameIndex() const;
@@ -92,7 +97,7 @@ public:
     bool IsLoggedIn() const override { return login_.IsLoggedIn(); }
     std::string GetProfileSection(std::string_view suffix) const override;
     Profile& GetProfile() const override { return profile_; }
-    const CLumSettings& GetSettings() const override;
+    const CLumSettings& GetSettings() const override { return settings_; }
     void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostToAllFrames(std::uint32_t message, WPARAM wParam, LPARAM lParam) override;
     void PostCommand(std::uint32_t commandId) override;
@@ -305,6 +310,7 @@ private:
     Profile& profile_;
     CFrameList& frames_;
     CLUMDeviceList& devices_;
+    CLumSettings& settings_;
     std::unique_ptr<QtMessageSink> sink_;
     CActivityStatusBar* statusBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -35,7 +35,6 @@
 namespace lumo {
 namespace {
 
-constexpr char kLastDeviceValue[] = "LastDevice";
 constexpr WPARAM kStatusMessage = 255;
 constexpr std::uint32_t kEverything = 0xFFFFFFFF;
 

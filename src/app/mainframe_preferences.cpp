@@ -9,13 +9,13 @@ namespace lumo {
 
 void CMainFrame::OnPreferences()
 {
-    CPSPreferences sheet(IDS_PREFERENCES, this);
+    CPSPreferences sheet(IDS_PREFERENCES, this, settings_);
     sheet.SetFrame(this);
     bool accepted = false;
     RunModal([&sheet, &accepted] { accepted = sheet.exec() == QDialog::Accepted; });
     if (!accepted)
         return;
-    AppSettings().SaveSettings(profile_);
+    settings_.SaveSettings(profile_);
     std::uint32_t rebuild = 0;
     if (treeView_ && sheet.IsTreeChanged())
         rebuild |= kPrefsTree;

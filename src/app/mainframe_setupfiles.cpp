@@ -73,7 +73,7 @@ std::string CMainFrame::GetDeviceFilesFolder() const
     }
     if (address == 0)
         return {};
-    return JoinDirectory(AppSettings().GetDeviceFilesDirectory(), FormatAddressKey(address));
+    return JoinDirectory(settings_.GetDeviceFilesDirectory(), FormatAddressKey(address));
 }
 
 void CMainFrame::OnFileSave()
@@ -83,7 +83,7 @@ void CMainFrame::OnFileSave()
     if (folder.empty())
         return;
     std::error_code error;
-    if (IsDirectory(AppSettings().GetDeviceFilesDirectory()) && !fs::exists(folder, error))
+    if (IsDirectory(settings_.GetDeviceFilesDirectory()) && !fs::exists(folder, error))
         fs::create_directory(folder, error);
 
     QString chosen;
@@ -113,7 +113,7 @@ void CMainFrame::OnFileSave()
         const std::string version = GetProductVersion().toStdString();
         const std::string buildDate = GetBuildDate().toStdString();
         std::string reason;
-        if (shown && !SaveSetupFile(device, path, SetupFileOptionsFrom(AppSettings()),
+        if (shown && !SaveSetupFile(device, path, SetupFileOptionsFrom(settings_),
                                     {version, buildDate}, &reason))
             ShowProblem(LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
                             .arg(QString::fromStdString(path), QString::fromStdString(reason)));
@@ -144,8 +144,7 @@ void CMainFrame::OnFileOpen()
 bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint32_t helpId)
 {
     const std::string folder = GetDeviceFilesFolder();
-    const std::string start =
-        IsDirectory(folder) ? folder : AppSettings().GetDeviceFilesDirectory();
+    const std::string start = IsDirectory(folder) ? folder : settings_.GetDeviceFilesDirectory();
     QString chosen;
     RunModal([this, titleId, helpId, &start, &chosen] {
         CDlgOpenFile dialog(helpId, LoadQString(titleId), QString(), DefaultExtension(),
@@ -173,7 +172,7 @@ bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint3
             if (currentDevice_)
                 loaded = *currentDevice_;
         }
-        if (!ReadSetupText(loaded, contents, true, SetupFileOptionsFrom(AppSettings()))) {
+        if (!ReadSetupText(loaded, contents, true, SetupFileOptionsFrom(settings_))) {
             ShowProblem(Message(IDS_SETUP_FILE_NOT_READ, path));
             return false;
         }
@@ -201,7 +200,7 @@ bool CMainFrame::LoadSetupFile(bool applyMode, std::uint32_t titleId, std::uint3
 
 bool CMainFrame::OpenSetupFile(const std::string& path, const std::string& contents)
 {
-    const SetupFileOptions options = SetupFileOptionsFrom(AppSettings());
+    const SetupFileOptions options = SetupFileOptionsFrom(settings_);
     // Read into a device of its own first: only the file's address says which device it shows,
     // and nothing is touched before the file has proved readable.
     CLUMDevice fileDevice;

@@ -15,6 +15,7 @@
 #include "controls/loadqstring.h"
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
+#include "model/textlimits.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -69,7 +70,7 @@ CPPAddDevice::CPPAddDevice(CPSAddDevices* sheet)
 
     FillDeviceTypeCombo(*m_typeBox);
     m_typeBox->setCurrentIndex(0);
-    m_addressEdit->setMaxLength(kMaxAddressLength);
+    m_addressEdit->setMaxLength(kMaxIPAddressTextLength);
     m_descriptionEdit->setMaxLength(kMaxDescriptionLength);
     connect(m_addressEdit, &QLineEdit::textChanged, this, &CPPAddDevice::OnAddressChanged);
     connect(m_find, &QPushButton::clicked, this, &CPPAddDevice::OnFind);

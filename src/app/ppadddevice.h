@@ -26,8 +26,6 @@ public:
     static constexpr int IDC_ADDRESS = 1031;
     static constexpr int IDC_DESCRIPTION = 1032;
     static constexpr int IDC_FIND = 1041;
-    static constexpr int kMaxAddressLength = 15;
-    static constexpr int kMaxDescriptionLength = 63;
     static constexpr int kPageIndex = 0;
 
     explicit CPPAddDevice(CPSAddDevices* sheet);

@@ -31,10 +31,9 @@ std::vector<QPixmap> SharedListImages(qreal devicePixelRatio)
 }
 
 // The label of the catalog tree, with the blank the device lists begin with.
-QString ItemLabel(const DiscoveryData& data)
+QString ItemLabel(const DiscoveryData& data, bool useDescriptions)
 {
-    const CatalogLabel label =
-        MakeDeviceLabel(data.responderAddress, data.name, AppSettings().IsUseDescriptions());
+    const CatalogLabel label = MakeDeviceLabel(data.responderAddress, data.name, useDescriptions);
     return QLatin1Char(' ') + QString::fromStdString(label.name);
 }
 
@@ -79,7 +78,7 @@ void CPPFindDevices::AddOrUpdate(const CLUMDiscoveryInfo& record)
 {
     const DiscoveryData data = record.GetData();
     const std::uint32_t address = data.responderAddress;
-    const QString label = ItemLabel(data);
+    const QString label = ItemLabel(data, GetAddSheet()->GetSettings().IsUseDescriptions());
     const int row = m_list->FindItemData(address);
     if (row >= 0) {
         m_list->SetItemText(row, 0, label);

@@ -9,6 +9,7 @@
 #include "app/ppfinddevices.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/loadqstring.h"
+#include "editing/framecontext.h"
 #include "model/lumdevicelist.h"
 #include "platform/autolock.h"
 #include "platform/socket.h"
@@ -38,6 +39,11 @@ CPSAddDevices::CPSAddDevices(CMainFrame* mainFrame)
 CPSAddDevices::~CPSAddDevices()
 {
     StopDiscovery();
+}
+
+const CLumSettings& CPSAddDevices::GetSettings() const
+{
+    return FrameSettings(m_mainFrame);
 }
 
 void CPSAddDevices::SetLastPage(int index)

@@ -16,6 +16,7 @@ class QSocketNotifier;
 
 namespace lumo {
 
+class CLumSettings;
 class CMainFrame;
 class CPPAddDevice;
 class CPPFindDevices;
@@ -41,6 +42,8 @@ public:
     static void SetLastPage(int index);
     static int GetLastPage();
 
+    // The settings of the main window the sheet was opened from (the defaults without one).
+    const CLumSettings& GetSettings() const;
     CPPAddDevice* GetAddPage() const { return m_addPage; }
     CPPFindDevices* GetFindPage() const { return m_findPage; }
     const CWndTimer& GetTimer() const { return m_timer; }

@@ -27,8 +27,9 @@ class CPSPreferences final : public CHelpSheet
     Q_OBJECT
 
 public:
-    CPSPreferences(std::uint32_t captionId, QWidget* parent,
-                   CLumSettings& settings = AppSettings());
+    // settings: the program's settings, which the pages show and OK changes; they outlive the
+    // sheet.
+    CPSPreferences(std::uint32_t captionId, QWidget* parent, CLumSettings& settings);
     ~CPSPreferences() override;
 
     void SetFrame(CMainFrame* frame) { frame_ = frame; }

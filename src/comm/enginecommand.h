@@ -22,6 +22,17 @@ enum SessionCommandKind : std::uint32_t
     kSessionClearPTCounters = 8, // a: pass-through port argument
 };
 
+// b of kSessionClearStatistics: the statistics the device clears (UWM_CLEAR_STATISTICS
+// carries it too).
+enum StatisticsMask : std::uint16_t
+{
+    kStatsConnection = 1,
+    kStatsVoip = 2,
+    kStatsNetwork = 4,
+    kStatsErrors = 8,
+    kStatsAll = 15,
+};
+
 // b of kSessionChangeDevice: the device is shown without logging in, whatever "AutoConnect"
 // says (a setup file opened for it is never connected).
 inline constexpr std::uint32_t kChangeDeviceNoLogin = 1;

@@ -35,8 +35,6 @@ enum : std::uint32_t
     kCodeUnknownType = 888,
 };
 
-// The image is read and sent one piece (a hundredth) per tick.
-constexpr std::uint32_t kPieceTickMs = 1;
 constexpr std::uint32_t kAuthenticationTimeoutMs = 10000;
 constexpr std::uint32_t kCompletionTimeoutMs = 30000;
 

@@ -75,6 +75,8 @@ public:
     // A device that takes no data for this long while the header or the image is under way
     // fails: it stopped reading, and the room to send that the engine waits for never comes.
     static constexpr std::uint32_t kStallLimitMs = 30000;
+    // The image is read and sent one piece (a hundredth) per tick of this many milliseconds.
+    static constexpr std::uint32_t kPieceTickMs = 1;
 
     // progress: not owned; every report of the engine goes there.
     explicit CFirmwareDownloader(CLUMProgressInfo* progress);

@@ -6,9 +6,6 @@
 namespace lumo {
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 // Weights and the sRGB transfer function of WCAG 2.
 constexpr double kRedWeight = 0.2126;
 constexpr double kGreenWeight = 0.7152;

@@ -9,6 +9,9 @@ namespace lumo {
 // The least contrast between text and its background that counts as readable (WCAG 2, normal
 // text).
 inline constexpr double kMinTextContrast = 4.5;
+// The two inks that ReadableTextColor falls back on.
+inline constexpr COLORREF kBlack = RGB(0, 0, 0);
+inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // WCAG 2 relative luminance, 0 (black) to 1 (white).
 double RelativeLuminance(COLORREF color);

@@ -23,8 +23,6 @@ namespace {
 
 // Space above and below the text of a row at fonts larger than the standard one.
 constexpr int kRowTextPadding = 8;
-constexpr unsigned kEnterChar = 13;
-constexpr unsigned kEscapeChar = 27;
 
 QDialog* OwningDialog(QWidget* grid)
 {

@@ -4,7 +4,6 @@
 #include "grid/gridcell.h"
 #include "grid/gridcheckbox.h"
 #include "model/lumdevice.h"
-#include "model/lumsettings.h"
 
 namespace lumo {
 
@@ -42,7 +41,6 @@ void CDevGridBase::FillRows()
     SetNumberCols(1);
     SetNumberRows(static_cast<long>(RowCount()));
     SetHeadingText(0, LoadQString(HeadingId()));
-    const bool useDescriptions = AppSettings().IsUseDescriptions();
     for (std::size_t r = 0; r < RowCount(); ++r) {
         const long row = static_cast<long>(r);
         const CLUMDevice* device = RowDevice(r);
@@ -52,7 +50,7 @@ void CDevGridBase::FillRows()
         cell.SetFont(GetFont(DefFontIndex()));
         cell.SetBitmap(TypeBitmap(device ? device->GetType() : kUnknownDeviceType));
         MakeCheckCell(&cell, kCheckStyle, GetChecked(row));
-        cell.SetLabelText(device ? DeviceListName(*device, useDescriptions) : QString());
+        cell.SetLabelText(device ? DeviceListName(*device, m_useDescriptions) : QString());
         cell.SetAlignment(GA_LEFT | GA_VCENTER);
         SetCell(0, row, &cell);
     }

@@ -26,6 +26,9 @@ public:
 
     // Rebuilds the rows from the devices (after they changed).
     void Reload();
+    // Whether a row names its device by description (the "UseDescriptions" setting that the
+    // dialog was handed) or by address; takes effect at the next setup or Reload.
+    void SetUseDescriptions(bool use) { m_useDescriptions = use; }
 
     void OnSetup() override;
     bool OnCellTypeNotify(long typeId, int col, long row, long message, long param) override;
@@ -44,6 +47,8 @@ protected:
 
 private:
     void FillRows();
+
+    bool m_useDescriptions = false;
 };
 
 } // namespace lumo

@@ -42,6 +42,8 @@ constexpr CQuickList::ColumnEntry kAuthColumns[] = {
     {-1, 0},
 };
 
+// One list row per user entry of the device.
+constexpr int kUserRows = static_cast<int>(CLUMDevice::kUserCount);
 constexpr int kTypicalTextLength = 12;
 constexpr char16_t kWidestTypicalChar = 0x25CF; // how a password cell shows each character
 
@@ -141,7 +143,7 @@ void CDlgAuth::InitPage()
         for (int column : {kUserColumn, kPasswordColumn})
             m_list->SetColumnWidth(column, std::max(m_list->GetColumnWidth(column), width));
     }
-    SetUpPageList(*m_list, kUserCount);
+    SetUpPageList(*m_list, kUserRows);
     m_list->SetEmptyText(IDS_NO_ITEMS_IN_LIST);
     // Every column of the table shows without scrolling sideways.
     int width = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
@@ -170,7 +172,7 @@ void CDlgAuth::UpdateFromDevice()
     AllowInPlaceEditing(*m_list, admin);
     // A row being typed in (perhaps one just added) stays until its edit ends.
     if (m_list->GetEditor() == nullptr) {
-        std::array<CAuthEntry, kUserCount> entries;
+        decltype(m_entries) entries;
         int count = 0;
         if (device != nullptr) {
             for (std::size_t i = 0; i < CLUMDevice::kUserCount; ++i) {
@@ -200,13 +202,13 @@ void CDlgAuth::UpdateFromDevice()
 void CDlgAuth::UpdateButtons()
 {
     const bool admin = HasAdminRight();
-    m_add->setEnabled(admin && m_list->GetItemCount() < kUserCount);
+    m_add->setEnabled(admin && m_list->GetItemCount() < kUserRows);
     m_remove->setEnabled(admin && m_list->GetSelectedCount() > 0);
 }
 
 void CDlgAuth::OnGetCellInfo(CQuickList& /*list*/, QuickListCellInfo& cell)
 {
-    if (cell.row < 0 || cell.row >= kUserCount)
+    if (cell.row < 0 || cell.row >= kUserRows)
         return;
     const CAuthEntry& entry = m_entries[static_cast<std::size_t>(cell.row)];
     if (entry.GetChangeFlags().IsAnyChanged())
@@ -222,7 +224,7 @@ void CDlgAuth::OnGetCellInfo(CQuickList& /*list*/, QuickListCellInfo& cell)
     if (cell.column != kUserColumn && cell.column != kPasswordColumn)
         return;
     cell.editable = HasAdminRight();
-    cell.maxTextLength = kMaxTextLength;
+    cell.maxTextLength = CAuthEntry::kMaxTextLength;
     if (cell.column == kUserColumn) {
         cell.text = QString::fromStdString(entry.GetUser());
     } else {
@@ -242,7 +244,7 @@ void CDlgAuth::OnColumnChanging(CQuickList& list, QuickListColumnChange& change)
 void CDlgAuth::OnCellClick(CQuickList& list, const QuickListHit& hit)
 {
     if (!HasAdminRight() || !hit.onCheckBox || !IsRightsColumn(hit.column) || hit.row < 0 ||
-        hit.row >= std::min(list.GetItemCount(), kUserCount))
+        hit.row >= std::min(list.GetItemCount(), kUserRows))
         return;
     CAuthEntry& entry = m_entries[static_cast<std::size_t>(hit.row)];
     if (!entry.SetRights(ToggleRight(entry.GetRights(), hit.column), true))
@@ -254,7 +256,7 @@ void CDlgAuth::OnCellClick(CQuickList& list, const QuickListHit& hit)
 void CDlgAuth::OnAddUser()
 {
     const int count = m_list->GetItemCount();
-    if (!HasAdminRight() || count >= kUserCount)
+    if (!HasAdminRight() || count >= kUserRows)
         return;
     m_list->SetItemCount(count + 1);
     m_entries[static_cast<std::size_t>(count)].ResetReadOnly();
@@ -264,7 +266,7 @@ void CDlgAuth::OnAddUser()
 
 void CDlgAuth::OnEndLabelEdit(CQuickList& list, const QuickListLabelEdit& edit)
 {
-    if (!edit.text || !HasAdminRight() || edit.row < 0 || edit.row >= kUserCount) {
+    if (!edit.text || !HasAdminRight() || edit.row < 0 || edit.row >= kUserRows) {
         UpdateFromDevice();
         return;
     }
@@ -282,7 +284,7 @@ void CDlgAuth::OnEndLabelEdit(CQuickList& list, const QuickListLabelEdit& edit)
             changed = true;
             break;
         }
-        for (int other = 0; other < std::min(list.GetItemCount(), kUserCount); ++other)
+        for (int other = 0; other < std::min(list.GetItemCount(), kUserRows); ++other)
             if (other != edit.row && m_entries[static_cast<std::size_t>(other)].GetUser() == text)
                 duplicate = true;
         if (duplicate)
@@ -305,7 +307,7 @@ void CDlgAuth::OnRemoveUser()
     if (!HasAdminRight())
         return;
     for (const int row : m_list->GetSelectedRows())
-        if (row >= 0 && row < kUserCount)
+        if (row >= 0 && row < kUserRows)
             m_entries[static_cast<std::size_t>(row)].ResetNoRights();
     CommitUserTable();
     UpdateFromDevice();

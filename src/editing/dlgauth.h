@@ -9,6 +9,7 @@
 #include "controls/themehelper.h"
 #include "editing/dlgbase.h"
 #include "model/authentry.h"
+#include "model/lumdevice.h"
 
 namespace lumo {
 
@@ -40,8 +41,6 @@ public:
         kDownloadColumn,
     };
 
-    static constexpr int kUserCount = 5;
-    static constexpr int kMaxTextLength = 40;
     static constexpr const char* kListPrefix = "AuthTable";
     static constexpr const char* kListSectionSuffix = "Lists";
 
@@ -75,7 +74,7 @@ private:
     CButtonEx* m_remove;
     CThemeHelper m_theme;
     // The accounts in use, compacted, then reset entries.
-    std::array<CAuthEntry, kUserCount> m_entries;
+    std::array<CAuthEntry, CLUMDevice::kUserCount> m_entries;
 };
 
 } // namespace lumo

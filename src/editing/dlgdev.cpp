@@ -19,19 +19,21 @@
 #include "editing/pagelayout.h"
 #include "model/devicelogin.h"
 #include "model/devicetypes.h"
+#include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
+#include "model/textlimits.h"
 #include "res/stringids.h"
 
 namespace lumo {
 namespace {
 
-constexpr int kDuplexFull = 0;
-constexpr int kDuplexHalf = 1;
-constexpr int kSpeed100 = 0;
-constexpr int kSpeed10 = 1;
-constexpr unsigned kNoDeviceChannels = 8; // what a device of type 0 has
+// The ids of the buttons in their groups.
+constexpr int kDuplexFullButton = 0;
+constexpr int kDuplexHalfButton = 1;
+constexpr int kSpeed100Button = 0;
+constexpr int kSpeed10Button = 1;
 
 QString StatusText(IFrameContext& context)
 {
@@ -46,7 +48,7 @@ QString StatusText(IFrameContext& context)
 CDlgDev::CDlgDev(QWidget* parent) : CDlgBase(kTemplateId, parent)
 {
     BuildLayout();
-    ShowEthernet(kAutoNegotiate | kFullDuplex | kSpeed100);
+    ShowEthernet(CLUMDevice::kEthAll);
 }
 
 CDlgDev::~CDlgDev() = default;
@@ -78,11 +80,11 @@ void CDlgDev::BuildLayout()
     m_speed10 = MakeControl<CRadioButton>(IDC_SPEED_10);
     m_speed10->setText(Text(IDS_SPEED_10_MBPS));
     m_duplexGroup = new QButtonGroup(this);
-    m_duplexGroup->addButton(m_fullDuplex, kDuplexFull);
-    m_duplexGroup->addButton(m_halfDuplex, kDuplexHalf);
+    m_duplexGroup->addButton(m_fullDuplex, kDuplexFullButton);
+    m_duplexGroup->addButton(m_halfDuplex, kDuplexHalfButton);
     m_speedGroup = new QButtonGroup(this);
-    m_speedGroup->addButton(m_speed100, kSpeed100);
-    m_speedGroup->addButton(m_speed10, kSpeed10);
+    m_speedGroup->addButton(m_speed100, kSpeed100Button);
+    m_speedGroup->addButton(m_speed10, kSpeed10Button);
 
     auto* ethernet = new QGridLayout(m_ethernetFrame);
     // The frame is a label: its size comes from the buttons it holds, not from its text.
@@ -151,7 +153,7 @@ void CDlgDev::InitPage()
     SetLampFonts();
     m_description->setMaxLength(kMaxDescriptionLength);
     for (CIPEdit* address : {m_ipAddress, m_netmask, m_gateway})
-        address->setMaxLength(kMaxAddressLength);
+        address->setMaxLength(kMaxIPAddressTextLength);
 }
 
 std::uint16_t CDlgDev::GetChangeGroups() const
@@ -170,7 +172,7 @@ void CDlgDev::UpdateFromDevice()
     QString type;
     QString status;
     QString sessions;
-    std::uint8_t ethernet = kAutoNegotiate | kFullDuplex | kSpeed100; // all buttons at index 0
+    std::uint8_t ethernet = CLUMDevice::kEthAll;
     if (device != nullptr) {
         SetFieldText(m_description, device->GetDescription());
         SetFieldText(m_ipAddress, FormatAddressField(device->GetConfigIPAddress()));
@@ -207,7 +209,7 @@ void CDlgDev::UpdateFromDevice()
                                 device->GetVisibleChannelCount(
                                     GetContext()->GetSettings().GetHideLUMOWrenAuxChannel()),
                                 off)
-            : BuildChannelLamps(0, 0, 0, kNoDeviceChannels, off);
+            : BuildChannelLamps(0, 0, 0, GetDefaultChannelCount(kNewDeviceType), off);
     m_channelLamps->SetLamps(lamps.channels);
     m_keypanelLamps->SetLamps(lamps.keypanels);
 
@@ -223,21 +225,21 @@ void CDlgDev::UpdateFromDevice()
 
 void CDlgDev::ShowEthernet(std::uint8_t state)
 {
-    m_shownEthernet = state & (kAutoNegotiate | kFullDuplex | kSpeed100);
-    m_disableAutoNegotiation->setChecked((state & kAutoNegotiate) == 0);
-    ((state & kFullDuplex) != 0 ? m_fullDuplex : m_halfDuplex)->setChecked(true);
-    ((state & kSpeed100) != 0 ? m_speed100 : m_speed10)->setChecked(true);
+    m_shownEthernet = state & CLUMDevice::kEthAll;
+    m_disableAutoNegotiation->setChecked((state & CLUMDevice::kEthAutoNegotiate) == 0);
+    ((state & CLUMDevice::kEthFullDuplex) != 0 ? m_fullDuplex : m_halfDuplex)->setChecked(true);
+    ((state & CLUMDevice::kEthSpeed100) != 0 ? m_speed100 : m_speed10)->setChecked(true);
 }
 
 std::uint8_t CDlgDev::EthernetFromButtons() const
 {
     std::uint8_t state = 0;
     if (!m_disableAutoNegotiation->isChecked())
-        state |= kAutoNegotiate;
-    if (m_duplexGroup->checkedId() == kDuplexFull)
-        state |= kFullDuplex;
-    if (m_speedGroup->checkedId() == kSpeed100)
-        state |= kSpeed100;
+        state |= CLUMDevice::kEthAutoNegotiate;
+    if (m_duplexGroup->checkedId() == kDuplexFullButton)
+        state |= CLUMDevice::kEthFullDuplex;
+    if (m_speedGroup->checkedId() == kSpeed100Button)
+        state |= CLUMDevice::kEthSpeed100;
     return state;
 }
 

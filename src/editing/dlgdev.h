@@ -46,14 +46,6 @@ public:
         IDC_KEYPANEL_LAMPS = IDC_LAMPS_SECOND,
     };
 
-    static constexpr int kMaxDescriptionLength = 63;
-    static constexpr int kMaxAddressLength = 15;
-
-    // Ethernet state bits of the device.
-    static constexpr std::uint8_t kAutoNegotiate = 1;
-    static constexpr std::uint8_t kFullDuplex = 2;
-    static constexpr std::uint8_t kSpeed100 = 4;
-
     explicit CDlgDev(QWidget* parent = nullptr);
     ~CDlgDev() override;
 

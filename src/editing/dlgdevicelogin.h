@@ -12,23 +12,21 @@
 
 #include "controls/controlid.h"
 #include "controls/helpdialog.h"
+#include "model/authentry.h"
 
 class QLabel;
 class QPushButton;
 
 namespace lumo {
 
-// The user name and the password hold at most this many characters.
-inline constexpr int kLoginTextLength = 40;
-
-// A user-name or password field of the login dialogs: the control id, the length limit, the
-// password hidden, room for a typical name.
+// A user-name or password field of the login dialogs: the control id, the length a user name
+// or password holds, the password hidden, room for a typical name.
 template <class Field> Field* MakeLoginField(int id, bool password)
 {
     constexpr int kFieldChars = 24;
     auto* field = new Field;
     SetControlId(field, id);
-    field->setMaxLength(kLoginTextLength);
+    field->setMaxLength(CAuthEntry::kMaxTextLength);
     if (password)
         field->setEchoMode(QLineEdit::Password);
     field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldChars);

@@ -36,7 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kSettingsSection[] = "Settings\\Application";
 constexpr char kAutoCloseValue[] = "AutoCloseDownloadDialog";
 constexpr char kListSection[] = "Windows\\Lists";
 constexpr char kListPrefix[] = "Download";
@@ -60,8 +59,8 @@ const CQuickList::ColumnEntry kColumns[] = {
 } // namespace
 
 CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices, Profile& profile,
-                           QWidget* parent)
-    : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile)
+                           const CLumSettings& settings, QWidget* parent)
+    : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile), m_settings(settings)
 {
     {
         CAutoLock hold(m_devices.GetLock());
@@ -71,7 +70,7 @@ CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices,
             m_deviceType = type < kDeviceTypeCount ? static_cast<int>(type) : 0;
         }
     }
-    m_autoClose = m_profile.GetInt(kSettingsSection, kAutoCloseValue, 0) != 0;
+    m_autoClose = m_profile.GetInt(kSettingsApplicationSection, kAutoCloseValue, 0) != 0;
     m_login.LoadFromRegistry(m_profile, 0, kStoredLoginValueName);
     m_sink = std::make_unique<QtMessageSink>(this);
     for (int i = 0; i < kImageCount; ++i)
@@ -82,7 +81,7 @@ CDlgDownload::CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices,
 
 CDlgDownload::~CDlgDownload()
 {
-    m_profile.WriteInt(kSettingsSection, kAutoCloseValue, m_autoClose ? 1 : 0);
+    m_profile.WriteInt(kSettingsApplicationSection, kAutoCloseValue, m_autoClose ? 1 : 0);
     StopWorker();
     m_queue.clear();
 }
@@ -221,7 +220,7 @@ void CDlgDownload::OnDeviceTypeChanged()
     m_list->viewport()->update();
 
     const auto type = static_cast<unsigned>(m_deviceType);
-    const fs::path base = AppSettings().GetFirmwareFilesDirectory();
+    const fs::path base = m_settings.GetFirmwareFilesDirectory();
     fs::path directory = base / GetDeviceTypeName(type);
     std::error_code error;
     if (!fs::is_directory(directory, error))

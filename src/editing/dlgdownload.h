@@ -30,6 +30,7 @@ class CComboEx;
 class CEngineWorker;
 class CHistoryCombo;
 class CQuickList;
+class CLumSettings;
 class Profile;
 class QtMessageSink;
 
@@ -55,9 +56,10 @@ public:
     // address: the device the dialog is opened for (its type is preselected and its row
     // selected); 0 for none. devices: the list of known devices, copied by type into the
     // dialog's own list. profile: the application profile (auto-close, the file histories, the
-    // list layout, the default login). Both outlive the dialog.
+    // list layout, the default login). settings: the program's settings (the firmware
+    // directory). All three outlive the dialog.
     CDlgDownload(std::uint32_t address, const CLUMDeviceList& devices, Profile& profile,
-                 QWidget* parent = nullptr);
+                 const CLumSettings& settings, QWidget* parent = nullptr);
     ~CDlgDownload() override;
 
     // For tests and screenshots.
@@ -112,6 +114,7 @@ private:
 
     const CLUMDeviceList& m_devices;
     Profile& m_profile;
+    const CLumSettings& m_settings;
     CComboEx* m_typeCombo = nullptr;
     CQuickList* m_list = nullptr;
     CHistoryCombo* m_fileCombo = nullptr;

@@ -12,6 +12,7 @@
 #include "controls/loadqstring.h"
 #include "editing/dlgdevicelogin.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 #include "qtplatform/qtmessagesink.h"
 #include "res/stringids.h"
@@ -26,7 +27,7 @@ constexpr int kVisibleDeviceRows = 8;
 
 CDlgManagePasswords::CDlgManagePasswords(CLUMDeviceList* devices, CLUMDeviceList& catalogued,
                                          std::string_view valueName, Profile& profile,
-                                         QWidget* parent)
+                                         const CLumSettings& settings, QWidget* parent)
     : CHelpDialog(kTemplateId, parent), m_pDevices(devices), m_catalogued(catalogued),
       m_valueName(valueName), m_profile(profile)
 {
@@ -91,6 +92,7 @@ CDlgManagePasswords::CDlgManagePasswords(CLUMDeviceList* devices, CLUMDeviceList
     if (!HasDevices())
         return;
     m_grid.SetDeviceList(m_pDevices);
+    m_grid.SetUseDescriptions(settings.IsUseDescriptions());
     m_grid.AttachGrid(placeholder->parentWidget(), IDC_GRID);
     m_grid.setMinimumSize(m_userField->minimumWidth(),
                           CCheckGrid::HeadingHeight() +

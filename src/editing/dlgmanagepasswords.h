@@ -18,6 +18,7 @@ namespace lumo {
 
 class CEditEx;
 class CLUMDeviceList;
+class CLumSettings;
 class Profile;
 
 class CDlgManagePasswords : public CHelpDialog
@@ -36,9 +37,11 @@ public:
 
     // devices: copies of the node's devices, owned by the caller; catalogued: the list of known
     // devices, whose logins take what is stored; valueName: the stored-login value
-    // ("PsyclhsqzeidibJld7"); profile: the application profile.
+    // ("PsyclhsqzeidibJld7"); profile: the application profile; settings: the program's
+    // settings, which say how the devices are named.
     CDlgManagePasswords(CLUMDeviceList* devices, CLUMDeviceList& catalogued,
-                        std::string_view valueName, Profile& profile, QWidget* parent = nullptr);
+                        std::string_view valueName, Profile& profile, const CLumSettings& settings,
+                        QWidget* parent = nullptr);
     ~CDlgManagePasswords() override;
 
     // Rejected at once without devices.

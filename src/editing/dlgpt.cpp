@@ -21,6 +21,7 @@
 #include "editing/lampstrip.h"
 #include "editing/pagelayout.h"
 #include "model/devicetypes.h"
+#include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "res/stringids.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr std::array<std::uint32_t, 3> kBaudRates{9600, 19200, 38400};
 constexpr unsigned kDestPortCount = 2;
 constexpr unsigned kKeypanelCount = 8;
-constexpr unsigned kNoDeviceGpioCount = 0; // what a device of type 0 has
 
 QString Counter(std::uint32_t value)
 {
@@ -229,8 +229,8 @@ void CDlgPT::InitPage()
     for (const std::uint32_t rate : kBaudRates)
         m_baudRate->addItem(NumberedItem(rate), rate);
     FillNumbered(m_gpioKeypanel, kKeypanelCount, 0);
-    m_txIPAddress->setMaxLength(kMaxAddressLength);
-    m_gpioIPAddress->setMaxLength(kMaxAddressLength);
+    m_txIPAddress->setMaxLength(kMaxIPAddressTextLength);
+    m_gpioIPAddress->setMaxLength(kMaxIPAddressTextLength);
 }
 
 std::uint16_t CDlgPT::GetChangeGroups() const
@@ -281,14 +281,15 @@ void CDlgPT::UpdateFromDevice()
     }
 
     SelectItemData(m_destPort, has ? device->GetPTDestPort(m_port) : 0);
-    SelectItemData(m_baudRate, has ? device->GetPTBaudRate(m_port) : kNoDeviceBaudRate);
+    SelectItemData(m_baudRate,
+                   has ? device->GetPTBaudRate(m_port) : CLUMDevice::kDefaultPTBaudRate);
     SelectItemData(m_gpioMode, has ? device->GetGPIOMode() : 0);
     SelectItemData(m_gpioKeypanel, has ? device->GetGPIOKeypanel() : 0);
 
     const COLORREF off = LampOffColor(ReadOnlyColor());
     const GpioLamps lamps = has ? BuildGpioLamps(device->GetGPIOInputs(), device->GetGPIOOutputs(),
                                                  device->GetGPIOCount(), off)
-                                : BuildGpioLamps(0, 0, kNoDeviceGpioCount, off);
+                                : BuildGpioLamps(0, 0, GetDefaultGPIOCount(kNewDeviceType), off);
     m_inputLamps->SetLamps(lamps.inputs);
     m_outputLamps->SetLamps(lamps.outputs);
 

@@ -53,8 +53,6 @@ public:
         IDC_OUTPUT_LAMPS = IDC_LAMPS_SECOND,
     };
 
-    static constexpr int kMaxAddressLength = 15;
-    static constexpr std::uint32_t kNoDeviceBaudRate = 38400;
     static constexpr std::uint8_t kGpioModePassThrough = 0;
     static constexpr std::uint8_t kGpioModeOneKeypanel = 1;
     static constexpr std::uint8_t kGpioModeAllKeypanels = 2;

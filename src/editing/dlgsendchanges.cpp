@@ -29,7 +29,6 @@
 namespace lumo {
 namespace {
 
-constexpr char kSettingsSection[] = "Settings\\Application";
 constexpr char kAutoCloseValue[] = "AutoCloseSendChangesDialog";
 // The device list shows this many characters of a name, both lists this many rows.
 constexpr int kDeviceNameChars = 26;
@@ -45,7 +44,7 @@ CDlgSendChanges::CDlgSendChanges(std::uint32_t address, CLUMDeviceList& devices,
     : CHelpDialog(kTemplateId, parent), m_devices(devices), m_profile(profile),
       m_settings(settings), m_address(address)
 {
-    m_autoClose = m_profile.GetInt(kSettingsSection, kAutoCloseValue, 0) != 0;
+    m_autoClose = m_profile.GetInt(kSettingsApplicationSection, kAutoCloseValue, 0) != 0;
     m_sink = std::make_unique<QtMessageSink>(this);
     CopyChangedDevices();
     BuildControls();
@@ -63,7 +62,7 @@ CDlgSendChanges::~CDlgSendChanges()
     m_flagGrid = nullptr;
     delete m_devGrid;
     m_devGrid = nullptr;
-    m_profile.WriteInt(kSettingsSection, kAutoCloseValue, m_autoClose ? 1 : 0);
+    m_profile.WriteInt(kSettingsApplicationSection, kAutoCloseValue, m_autoClose ? 1 : 0);
 }
 
 void CDlgSendChanges::CopyChangedDevices()
@@ -166,6 +165,7 @@ void CDlgSendChanges::BuildControls()
 
     m_devGrid = new CDevGrid();
     m_devGrid->SetItems(&m_entries);
+    m_devGrid->SetUseDescriptions(m_settings.IsUseDescriptions());
     if (HasDevices())
         m_devGrid->AttachGrid(m_group, IDC_DEVICES);
     else

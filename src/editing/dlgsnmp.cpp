@@ -21,10 +21,14 @@
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
+#include "model/textlimits.h"
 #include "res/stringids.h"
 
 namespace lumo {
 namespace {
+
+// One list row per host or trap target slot of the device.
+constexpr int kHostRows = static_cast<int>(CLUMDevice::kHostCount);
 
 constexpr CQuickList::ColumnEntry kAddressColumns[] = {
     {static_cast<int>(IDS_IP_ADDRESS), LVCFMT_LEFT},
@@ -180,13 +184,13 @@ void CDlgSNMP::InitPage()
 {
     for (HostList* hosts : {&m_validHosts, &m_trapTargets}) {
         hosts->list->SetColumns(kAddressColumns);
-        SetUpPageList(*hosts->list, kHostCount);
+        SetUpPageList(*hosts->list, kHostRows);
         hosts->list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         new FillWidth(hosts->list);
         hosts->list->SetColumnWidth(0, hosts->list->viewport()->width());
     }
     for (std::size_t i = 0; i < m_texts.size(); ++i)
-        m_texts[i]->setMaxLength(i < 3 ? kMaxSystemTextLength : kMaxCommunityLength);
+        m_texts[i]->setMaxLength(i < 3 ? kMaxSnmpTextLength : kMaxCommunityLength);
 }
 
 std::uint16_t CDlgSNMP::GetChangeGroups() const
@@ -208,11 +212,11 @@ void CDlgSNMP::RefreshList(HostList& hosts, const CLUMDevice* device)
     // A row being typed in (perhaps one just added) stays until its edit ends.
     if (hosts.list->GetEditor() != nullptr)
         return;
-    std::array<std::uint32_t, kHostCount> entries{};
-    std::array<bool, kHostCount> changed{};
+    decltype(hosts.entries) entries{};
+    decltype(hosts.changed) changed{};
     int count = 0;
     if (device != nullptr) {
-        for (std::size_t i = 0; i < kHostCount; ++i) {
+        for (std::size_t i = 0; i < CLUMDevice::kHostCount; ++i) {
             const std::uint32_t address = hosts.get(*device, i);
             if (address == 0)
                 continue;
@@ -275,7 +279,7 @@ void CDlgSNMP::UpdateButtons()
 {
     const bool admin = HasAdminRight();
     for (HostList* hosts : {&m_validHosts, &m_trapTargets}) {
-        hosts->add->setEnabled(admin && hosts->list->GetItemCount() < kHostCount);
+        hosts->add->setEnabled(admin && hosts->list->GetItemCount() < kHostRows);
         hosts->remove->setEnabled(admin && hosts->list->GetSelectedCount() > 0);
     }
 }
@@ -283,7 +287,7 @@ void CDlgSNMP::UpdateButtons()
 void CDlgSNMP::OnGetCellInfo(CQuickList& list, QuickListCellInfo& cell)
 {
     const HostList* hosts = ListOf(list);
-    if (hosts == nullptr || cell.row < 0 || cell.row >= kHostCount)
+    if (hosts == nullptr || cell.row < 0 || cell.row >= kHostRows)
         return;
     const auto row = static_cast<std::size_t>(cell.row);
     if (hosts->changed[row])
@@ -291,7 +295,7 @@ void CDlgSNMP::OnGetCellInfo(CQuickList& list, QuickListCellInfo& cell)
     if (cell.column != 0)
         return;
     cell.editable = HasAdminRight();
-    cell.maxTextLength = kMaxAddressLength;
+    cell.maxTextLength = kMaxIPAddressTextLength;
     if (hosts->entries[row] != 0)
         cell.text = FormatAddressField(hosts->entries[row]);
 }
@@ -299,7 +303,7 @@ void CDlgSNMP::OnGetCellInfo(CQuickList& list, QuickListCellInfo& cell)
 void CDlgSNMP::OnAdd(HostList& hosts)
 {
     const int count = hosts.list->GetItemCount();
-    if (!HasAdminRight() || count >= kHostCount)
+    if (!HasAdminRight() || count >= kHostRows)
         return;
     hosts.list->SetItemCount(count + 1);
     hosts.list->EditSubItem(count, 0, QString());
@@ -325,7 +329,7 @@ void CDlgSNMP::OnEndLabelEdit(CQuickList& list, const QuickListLabelEdit& edit)
         UpdateFromDevice();
         return;
     }
-    if (edit.column != 0 || edit.row < 0 || edit.row >= kHostCount)
+    if (edit.column != 0 || edit.row < 0 || edit.row >= kHostRows)
         return;
     const auto row = static_cast<std::size_t>(edit.row);
     std::uint32_t address = ParseAddressField(edit.text->trimmed());
@@ -334,7 +338,7 @@ void CDlgSNMP::OnEndLabelEdit(CQuickList& list, const QuickListLabelEdit& edit)
     bool stored = false;
     bool duplicate = false;
     if (address != hosts->entries[row]) {
-        for (int other = 0; other < hosts->list->GetItemCount() && other < kHostCount; ++other)
+        for (int other = 0; other < hosts->list->GetItemCount() && other < kHostRows; ++other)
             if (other != edit.row && address != 0 &&
                 hosts->entries[static_cast<std::size_t>(other)] == address)
                 duplicate = true;
@@ -356,7 +360,7 @@ void CDlgSNMP::OnRemove(HostList& hosts)
     if (!HasAdminRight())
         return;
     for (const int row : hosts.list->GetSelectedRows())
-        if (row >= 0 && row < kHostCount)
+        if (row >= 0 && row < kHostRows)
             hosts.entries[static_cast<std::size_t>(row)] = 0;
     CommitList(hosts);
     UpdateFromDevice();
@@ -377,7 +381,7 @@ void CDlgSNMP::CommitList(HostList& hosts)
     // The entries are compacted, so this also moves the device's entries up over any gaps.
     ApplyEdit(Right::kAdmin, kChangeSnmp, [&hosts](CLUMDevice& device) {
         bool changed = false;
-        for (std::size_t i = 0; i < kHostCount; ++i)
+        for (std::size_t i = 0; i < CLUMDevice::kHostCount; ++i)
             changed = hosts.set(device, i, hosts.entries[i]) || changed;
         return changed;
     });

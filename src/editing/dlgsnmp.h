@@ -8,6 +8,7 @@
 
 #include "controls/quicklistowner.h"
 #include "editing/dlgbase.h"
+#include "model/lumdevice.h"
 
 namespace lumo {
 
@@ -42,11 +43,6 @@ public:
         IDC_USE_HOSTS = 1208,
     };
 
-    static constexpr int kMaxSystemTextLength = 100;
-    static constexpr int kMaxCommunityLength = 64;
-    static constexpr int kMaxAddressLength = 15;
-    static constexpr int kHostCount = 5;
-
     explicit CDlgSNMP(QWidget* parent = nullptr);
     ~CDlgSNMP() override;
 
@@ -77,8 +73,8 @@ private:
         std::function<std::uint32_t(const CLUMDevice&, std::size_t)> get;
         std::function<bool(const CLUMDevice&, std::size_t)> isChanged;
         std::function<bool(CLUMDevice&, std::size_t, std::uint32_t)> set;
-        std::array<std::uint32_t, kHostCount> entries{};
-        std::array<bool, kHostCount> changed{};
+        std::array<std::uint32_t, CLUMDevice::kHostCount> entries{};
+        std::array<bool, CLUMDevice::kHostCount> changed{};
     };
 
     void BuildLayout();

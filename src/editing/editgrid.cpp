@@ -34,7 +34,6 @@ constexpr COLORREF kSectionBackColor = RGB(51, 102, 204);
 constexpr COLORREF kSectionTextColor = RGB(255, 255, 255);
 constexpr int kBoldWeight = 700;
 constexpr int kSideHeadingFitFlags = 2;
-constexpr unsigned kDefaultDeviceType = 0;
 // Default sizes in text lines and characters of the grid's font.
 constexpr int kRowsPerTextLine = 2;
 constexpr int kColumnChars = 18;
@@ -103,8 +102,8 @@ void CEditGrid::OnSetup()
     SetupDefaults();
     SetPaintMode(0);
 
-    unsigned type = kDefaultDeviceType;
-    unsigned columns = GetDefaultChannelCount(kDefaultDeviceType);
+    unsigned type = kNewDeviceType;
+    unsigned columns = GetDefaultChannelCount(kNewDeviceType);
     {
         CAutoLock lock(DeviceListLock(m_owner));
         if (const CLUMDevice* device = GetDevice()) {
@@ -250,17 +249,17 @@ void CEditGrid::SaveLayout()
 
 bool CEditGrid::OnCanSizeCol(int /*col*/)
 {
-    return AppSettings().GetAllowColWidthAdjust();
+    return FrameSettings(m_owner).GetAllowColWidthAdjust();
 }
 
 bool CEditGrid::OnCanSizeRow(long /*row*/)
 {
-    return AppSettings().GetAllowRowHeightAdjust();
+    return FrameSettings(m_owner).GetAllowRowHeightAdjust();
 }
 
 bool CEditGrid::OnCanSizeTopHdg()
 {
-    return AppSettings().GetAllowRowHeightAdjust();
+    return FrameSettings(m_owner).GetAllowRowHeightAdjust();
 }
 
 bool CEditGrid::OnCanSizeSideHdg()

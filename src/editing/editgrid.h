@@ -63,18 +63,9 @@ public:
     static constexpr int ID_SHOW_CHANNEL_FIRST = 20001;
     static constexpr int kMaxShowChannelItems = 32;
     static constexpr int ID_SHOW_ATTRIBUTE_FIRST = 20101;
-    // Statistics kinds of UWM_CLEAR_STATISTICS.
-    static constexpr unsigned kStatsConnection = 1;
-    static constexpr unsigned kStatsVoip = 2;
-    static constexpr unsigned kStatsNetwork = 4;
-    static constexpr unsigned kStatsErrors = 8;
-    static constexpr unsigned kStatsAll = 15;
     // The help identifier of a grid part: the base plus the section and the attribute.
     static constexpr std::uint32_t kHelpIdBase = 0x80CF0000;
     static constexpr std::uint32_t kNoHelp = 0xFFFFFFFF;
-    // Length limits of the typed values.
-    static constexpr int kMaxDescriptionLength = 63;
-    static constexpr int kMaxAddressLength = 15;
 
     explicit CEditGrid(QWidget* parent = nullptr);
     // Saves the layout first.

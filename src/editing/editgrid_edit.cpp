@@ -25,6 +25,7 @@
 #include "model/lumdevice.h"
 #include "model/lumdeviceedit.h"
 #include "model/lumdevicelist.h"
+#include "model/textlimits.h"
 #include "platform/uwm.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -32,10 +33,6 @@
 namespace lumo {
 namespace {
 
-constexpr unsigned kBackspaceChar = 8;
-constexpr unsigned kTabChar = 9;
-constexpr unsigned kEnterChar = 13;
-constexpr unsigned kDeleteChar = 127;
 constexpr int kUnlimitedLength = 32767;
 constexpr unsigned VK_F2 = VK_F1 + 1;
 constexpr unsigned VK_F3 = VK_F1 + 2;
@@ -183,7 +180,7 @@ QString CEditGrid::AcceptableText(std::uint32_t attribute, const QString& text) 
     if (attribute != IDS_DESTINATION_IP_ADDRESS)
         return QString();
     const QString address = line.trimmed();
-    if (address.size() > kMaxAddressLength)
+    if (static_cast<std::size_t>(address.size()) > kMaxIPAddressTextLength)
         return QString();
     for (QChar ch : address) {
         if (!IsAddressChar(ch.unicode()))
@@ -248,7 +245,7 @@ bool CEditGrid::OnEditStart(int col, long row, QWidget** editor)
         if (attribute == IDS_CHANNEL_DESCRIPTION)
             limit = kMaxDescriptionLength;
         else if (attribute == IDS_DESTINATION_IP_ADDRESS)
-            limit = kMaxAddressLength;
+            limit = kMaxIPAddressTextLength;
     }
     line->setMaxLength(limit);
     return true;
@@ -266,7 +263,7 @@ bool CEditGrid::OnEditVerify(int col, long row, QWidget* editor, unsigned* key)
     case IDS_DESTINATION_IP_ADDRESS:
         if (!IsAddressChar(*key))
             return false;
-        limit = kMaxAddressLength;
+        limit = kMaxIPAddressTextLength;
         break;
     default:
         return true;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "comm/enginecommand.h"
 #include "comm/lumattributeflags.h"
 #include "controls/loadqstring.h"
 #include "editing/commandids.h"
@@ -34,13 +35,11 @@ struct SectionCommands
 constexpr std::array<SectionCommands, kEditGridSectionCount> kSectionCommands{{
     {CEditGrid::ID_TEAR_DOWN_CHANNEL, CEditGrid::ID_TEAR_DOWN_ALL_CHANNELS, 0},
     {CEditGrid::ID_CLEAR_CONNECTION_STATISTICS_CHANNEL, CEditGrid::ID_CLEAR_CONNECTION_STATISTICS,
-     CEditGrid::kStatsConnection},
-    {CEditGrid::ID_CLEAR_VOIP_STATISTICS_CHANNEL, CEditGrid::ID_CLEAR_VOIP_STATISTICS,
-     CEditGrid::kStatsVoip},
+     kStatsConnection},
+    {CEditGrid::ID_CLEAR_VOIP_STATISTICS_CHANNEL, CEditGrid::ID_CLEAR_VOIP_STATISTICS, kStatsVoip},
     {CEditGrid::ID_CLEAR_NETWORK_STATISTICS_CHANNEL, CEditGrid::ID_CLEAR_NETWORK_STATISTICS,
-     CEditGrid::kStatsNetwork},
-    {CEditGrid::ID_CLEAR_ERROR_COUNTERS_CHANNEL, CEditGrid::ID_CLEAR_ERROR_COUNTERS,
-     CEditGrid::kStatsErrors},
+     kStatsNetwork},
+    {CEditGrid::ID_CLEAR_ERROR_COUNTERS_CHANNEL, CEditGrid::ID_CLEAR_ERROR_COUNTERS, kStatsErrors},
 }};
 
 // The statistics kind a clear command asks for, and whether it names one channel; 0 for other
@@ -49,7 +48,7 @@ unsigned StatisticsKind(int item, bool* oneChannel)
 {
     *oneChannel = item == CEditGrid::ID_CLEAR_ALL_STATISTICS_CHANNEL;
     if (item == CEditGrid::ID_CLEAR_ALL_STATISTICS || *oneChannel)
-        return CEditGrid::kStatsAll;
+        return kStatsAll;
     for (const SectionCommands& commands : kSectionCommands) {
         if (commands.kind == 0)
             continue;
@@ -233,7 +232,7 @@ void CEditGrid::AppendSectionMenu(long row)
 
 void CEditGrid::AppendColumnSizeMenu()
 {
-    if (!AppSettings().GetAllowColWidthAdjust())
+    if (!FrameSettings(m_owner).GetAllowColWidthAdjust())
         return;
     AddSeparatorIfNeeded();
     QMenu* menu = AddSubMenu(Text(IDS_COLUMN_SIZE));

@@ -9,6 +9,7 @@
 #include "editing/framecontext.h"
 #include "grid/gridcheckbox.h"
 #include "grid/griddroplist.h"
+#include "grid/gridthemes.h"
 #include "model/devicetypes.h"
 #include "model/lumchannel.h"
 #include "model/lumdevice.h"
@@ -20,8 +21,6 @@
 namespace lumo {
 namespace {
 
-// The theme element of a section row's value cells.
-constexpr std::uint32_t kSectionThemeElement = 32;
 constexpr int kCheckBoxStyle = GCB_SUNKEN | GCB_BOXONLY;
 constexpr int kThemedCheckBoxStyle = kCheckBoxStyle | GCB_TICK;
 
@@ -112,7 +111,8 @@ void CEditGrid::RefreshFromDevice(std::uint16_t groups, std::uint16_t channels)
             cell.SetCellType(kNormalType);
             cell.SetReadOnly(editable ? 0 : 1);
             if (info.isSection) {
-                cell.SetThemeElement(kSectionThemeElement);
+                // A section row's value cells look like the top heading.
+                cell.SetThemeElement(GTE_TOPHEADING);
             } else if (const CLUMChannel* channel =
                            haveDevice ? copy.GetChannel(static_cast<std::size_t>(c)) : nullptr) {
                 FillValueCell(&cell, attribute, copy, *channel, editable);

@@ -12,12 +12,7 @@
 namespace lumo {
 namespace {
 
-constexpr int kMinVADThreshold = -20;
-constexpr int kMaxVADThreshold = 10;
-constexpr int kMinGain = -14;
-constexpr int kMaxGain = 14;
 constexpr int kMsPerPacketDigit = 10;
-constexpr unsigned kPollingIDForZero = 10;
 
 } // namespace
 
@@ -140,15 +135,18 @@ EditGridKeyPick PickEditGridKey(std::uint32_t attributeId, unsigned ch)
         if (ch == '-')
             return {Pick::kPollingID, 0, "-"};
         if (digit) {
-            const unsigned id = d == 0 ? kPollingIDForZero : static_cast<unsigned>(d);
+            // 0 picks the highest id, as it follows 9 on the keyboard.
+            const unsigned id = d == 0 ? kMaxKeypanelPollingID : static_cast<unsigned>(d);
             return {Pick::kPollingID, static_cast<int>(id), FormatUInt(id)};
         }
         return {};
     case IDS_KEYPANEL_POLLING_BAUD_RATE:
-        if (ch == '9')
-            return {Pick::kPollingBaud, 9600, "9600"};
-        if (ch == '7')
-            return {Pick::kPollingBaud, 76800, "76800"};
+        // A rate is picked by its first digit.
+        for (const std::uint32_t rate : KeypanelPollingRates) {
+            const std::string text = FormatUInt(rate);
+            if (ch == static_cast<unsigned char>(text.front()))
+                return {Pick::kPollingBaud, static_cast<int>(rate), text};
+        }
         return {};
     default:
         return {};
@@ -160,14 +158,14 @@ std::optional<std::int16_t> StepVADThreshold(std::int16_t value, bool up)
     const bool adaptive = value == CLUMChannel::kAdaptiveVADThreshold;
     if (up) {
         if (adaptive)
-            return static_cast<std::int16_t>(kMinVADThreshold);
-        if (value >= kMaxVADThreshold)
+            return static_cast<std::int16_t>(CLUMChannel::kMinVADThreshold);
+        if (value >= CLUMChannel::kMaxVADThreshold)
             return std::nullopt;
         return static_cast<std::int16_t>(value + 1);
     }
     if (adaptive)
         return std::nullopt;
-    if (value <= kMinVADThreshold)
+    if (value <= CLUMChannel::kMinVADThreshold)
         return CLUMChannel::kAdaptiveVADThreshold;
     return static_cast<std::int16_t>(value - 1);
 }
@@ -175,8 +173,9 @@ std::optional<std::int16_t> StepVADThreshold(std::int16_t value, bool up)
 std::optional<std::int8_t> StepGain(std::int8_t value, bool up)
 {
     if (up)
-        return value >= kMaxGain ? std::nullopt : std::optional<std::int8_t>(value + 1);
-    return value <= kMinGain ? std::nullopt : std::optional<std::int8_t>(value - 1);
+        return value >= CLUMChannel::kMaxGain ? std::nullopt
+                                              : std::optional<std::int8_t>(value + 1);
+    return value <= CLUMChannel::kMinGain ? std::nullopt : std::optional<std::int8_t>(value - 1);
 }
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #include "editing/framecontext.h"
 
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "platform/autolock.h"
 
 namespace lumo {
@@ -11,6 +12,14 @@ CCriticalSection& DeviceListLock(const IFrameContext* frame)
         return frame->GetDeviceList().GetLock();
     static CCriticalSection nothingShown;
     return nothingShown;
+}
+
+const CLumSettings& FrameSettings(const IFrameContext* frame)
+{
+    if (frame != nullptr)
+        return frame->GetSettings();
+    static const CLumSettings defaults;
+    return defaults;
 }
 
 } // namespace lumo

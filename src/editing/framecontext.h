@@ -39,8 +39,9 @@ public:
     virtual std::string GetProfileSection(std::string_view suffix) const = 0;
     // The application profile.
     virtual Profile& GetProfile() const = 0;
-    // The program's settings as this window's views and pages read them (the channels a grid
-    // shows, what a paste may write).
+    // The program's settings as this window's views, pages and dialogs read them (the channels
+    // a grid shows, what a paste may write, whether columns may be sized); the application
+    // hands them to the window. Editing code reads them nowhere else.
     virtual const CLumSettings& GetSettings() const = 0;
 
     // Queues a request to this main window (UWM_GRID_REFRESH, UWM_SHOW_DEVICE, ...).
@@ -62,5 +63,7 @@ public:
 // of the frame's list. Without a frame there is no device to guard, and a lock of its own
 // stands in.
 CCriticalSection& DeviceListLock(const IFrameContext* frame);
+// The frame's settings. Without a frame nothing was handed over, and the defaults stand in.
+const CLumSettings& FrameSettings(const IFrameContext* frame);
 
 } // namespace lumo

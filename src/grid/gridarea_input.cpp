@@ -293,7 +293,7 @@ void CGridArea::keyPressEvent(QKeyEvent* event)
         }
     }
     const QString text = event->text();
-    if (!text.isEmpty() && key != VK_DELETE && text.at(0).unicode() != 0x7F) {
+    if (!text.isEmpty() && key != VK_DELETE && text.at(0).unicode() != kDeleteChar) {
         unsigned ch = text.at(0).unicode();
         const int col = m_GI->currentCol;
         const long row = m_GI->currentRow;

@@ -18,9 +18,6 @@
 namespace lumo {
 namespace {
 
-constexpr std::uint32_t kThemeHeadingTop = 32;
-constexpr std::uint32_t kThemeHeadingSide = 64;
-constexpr std::uint32_t kThemeCorner = 128;
 constexpr std::uint32_t kThemeNoBackground = 32768;
 constexpr int kBitmapTextExtra = 20;
 constexpr int kBitmapMargin = 2;
@@ -133,8 +130,8 @@ void CGridCellType::DrawBackground(QPainter* dc, GridRect* rect, COLORREF color,
         const int state = CombineModeFlags(selected != 0, current != 0);
         bool drawn = gridtheme::DrawBackground(m_ctrl, dc, element, state, r);
         if (drawn &&
-            (element == kThemeHeadingTop || element == kThemeHeadingSide ||
-             element == kThemeCorner) &&
+            (element == GTE_TOPHEADING || element == GTE_SIDEHEADING ||
+             element == GTE_GRIDBACKGROUND) &&
             GetHeadingEdges())
             drawn = gridtheme::DrawEdge(m_ctrl, dc, element, state, r, 0, kEdgeTopRight, nullptr);
         if (drawn && (row < 0 || col < 0))

@@ -23,8 +23,6 @@ constexpr int kEdgeMargin = 3;
 constexpr int kLabelGap = 6;
 constexpr int kBestBoxWidth = 19;
 constexpr int kThirdState = 2;
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 QPen Pen(COLORREF color)
 {

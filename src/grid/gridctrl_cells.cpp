@@ -9,14 +9,9 @@
 #include "grid/gridgeometry.h"
 #include "grid/gridheadings.h"
 #include "grid/gridinfo.h"
+#include "grid/gridthemes.h"
 
 namespace lumo {
-namespace {
-
-constexpr std::uint32_t kThemeTopHeading = 32;
-constexpr std::uint32_t kThemeSideHeading = 64;
-
-} // namespace
 
 CGridDataSource* CGridCtrl::ColSource(int col) const
 {
@@ -49,9 +44,9 @@ int CGridCtrl::GetCellIndirect(int col, long row, CGridCell* cell)
     } else {
         cell->CopyInfoFrom(gi->headingDefault.get());
         if (row == -static_cast<long>(gi->numberTopHdgRows))
-            cell->SetThemeElement(kThemeTopHeading);
+            cell->SetThemeElement(GTE_TOPHEADING);
         else if (col == -gi->numberSideHdgCols)
-            cell->SetThemeElement(kThemeSideHeading);
+            cell->SetThemeElement(GTE_SIDEHEADING);
     }
     if (row >= gi->numberRows)
         return GRID_SUCCESS;

@@ -176,7 +176,7 @@ bool CGridEditBase::HandleChars(QKeyEvent* e)
         return true;
     const unsigned original = typed.at(0).unicode();
     m_lastKey = original;
-    if (original == 9 || original == 13 || original == 27)
+    if (original == kTabChar || original == kEnterChar || original == kEscapeChar)
         return false;
     unsigned key = original;
     if (m_host && !m_host->VerifyKey(&key))
@@ -197,7 +197,7 @@ bool CGridEditBase::AcceptChar(unsigned* /*ch*/)
 
 void CGridEditBase::InsertChar(unsigned ch)
 {
-    if (ch == 8) {
+    if (ch == kBackspaceChar) {
         backspace();
         return;
     }

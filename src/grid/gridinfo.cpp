@@ -6,13 +6,13 @@
 #include "grid/gridmem.h"
 #include "grid/gridmultiselect.h"
 #include "grid/gridsyscolors.h"
+#include "grid/gridthemes.h"
 
 namespace lumo {
 namespace {
 
 constexpr std::uint16_t kHeadingBorder = GB_RAISED;
 constexpr std::uint16_t kHeadingAlignment = GA_CENTER | GA_VCENTER;
-constexpr std::uint32_t kThemeCorner = 128;
 
 int ScrollBarExtent()
 {
@@ -33,7 +33,7 @@ CGridInfo::CGridInfo()
     headingDefault->SetBackColor(GridSysBtnFace());
     headingDefault->SetBorder(kHeadingBorder);
     headingDefault->SetAlignment(kHeadingAlignment);
-    headingDefault->SetThemeElement(kThemeCorner);
+    headingDefault->SetThemeElement(GTE_GRIDBACKGROUND);
     defDataSource = ownStore.get();
 }
 

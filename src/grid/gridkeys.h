@@ -56,6 +56,13 @@ inline constexpr unsigned VK_OEM_5 = 0xDC; // \|
 inline constexpr unsigned VK_OEM_6 = 0xDD; // ]}
 inline constexpr unsigned VK_OEM_7 = 0xDE; // '"
 
+// Character codes of typed characters (OnCharDown, an editor's VerifyKey) that stand for keys.
+inline constexpr unsigned kBackspaceChar = 0x08;
+inline constexpr unsigned kTabChar = 0x09;
+inline constexpr unsigned kEnterChar = 0x0D;
+inline constexpr unsigned kEscapeChar = 0x1B;
+inline constexpr unsigned kDeleteChar = 0x7F;
+
 // Key flags of mouse messages.
 inline constexpr unsigned MK_LBUTTON = 0x01;
 inline constexpr unsigned MK_RBUTTON = 0x02;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "grid/gridkeys.h"
 #include "grid/gridtypes.h"
 
 namespace lumo {
@@ -138,7 +139,7 @@ bool CGridMaskedEditor::AcceptChar(unsigned* ch)
 {
     if (m_inSet || !m_useMask)
         return true;
-    if (*ch < 0x20 || *ch == 0x7F)
+    if (*ch < 0x20 || *ch == kDeleteChar)
         return true;
     if (hasSelectedText())
         del();

@@ -17,7 +17,9 @@ class QWidget;
 
 namespace lumo {
 
-// Element codes (one bit each); a drawing key is element | state.
+// Element codes (one bit each); a drawing key is element | state. The outermost heading row and
+// column are GTE_TOPHEADING and GTE_SIDEHEADING; every other heading cell, the corner button
+// among them, is GTE_GRIDBACKGROUND.
 constexpr int GTE_CELL = 0x10;
 constexpr int GTE_TOPHEADING = 0x20;
 constexpr int GTE_SIDEHEADING = 0x40;

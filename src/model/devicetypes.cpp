@@ -304,7 +304,7 @@ std::string BuildLevelList()
 {
     std::string list;
     AddItem(list, "-");
-    for (unsigned level = 1; level <= 10; ++level)
+    for (unsigned level = 1; level <= kMaxKeypanelPollingID; ++level)
         AddItem(list, FormatUInt(level));
     return list;
 }

@@ -22,6 +22,8 @@ using DeviceType = std::uint8_t;
 inline constexpr unsigned kDeviceTypeCount = 5;
 inline constexpr DeviceType kUnknownDeviceType = 255;
 inline constexpr DeviceType kKeypanelType = 1; // its second channel is an auxiliary channel
+// What a device is taken for, with this type's counts, until a reply or a file gives its type.
+inline constexpr DeviceType kNewDeviceType = 0;
 
 // The type byte to hold for a reported type.
 inline constexpr DeviceType ToDeviceType(unsigned reported)
@@ -173,6 +175,8 @@ int FindCodingProfile(std::uint32_t codecId, std::uint32_t packetTimeId, bool va
 inline constexpr std::uint32_t CodecListIds[5] = {IDS_G_711, IDS_G_711A, IDS_G_729A,
                                                   IDS_G_723_1_5_3K, IDS_G_723_1_6_3K};
 inline constexpr std::uint32_t KeypanelPollingRates[2] = {9600, 76800};
+// Keypanel polling ids run from 1 to this; 0 is no polling.
+inline constexpr unsigned kMaxKeypanelPollingID = 10;
 
 std::string BuildCodecList();
 // The codec id of an item of BuildCodecList; an index out of the list gives the first item.
@@ -184,7 +188,7 @@ std::uint32_t GetPacketTimeStringId(std::uint32_t codecId, int index);
 std::string BuildRateList();
 // The rate of an item of BuildRateList; an index out of the list gives the first item.
 std::uint32_t GetRateValue(int index);
-// "-", then 1 to 10.
+// "-", then 1 to kMaxKeypanelPollingID.
 std::string BuildLevelList();
 // "Channel 1" up to the type's default channel count, then "<default>".
 std::string BuildNumberList(unsigned type);

@@ -8,7 +8,7 @@ namespace {
 std::string JoinOctets(std::uint32_t address, char separator)
 {
     std::string text;
-    text.reserve(15);
+    text.reserve(kMaxIPAddressTextLength);
     for (int shift = 24; shift >= 0; shift -= 8) {
         const unsigned octet = (address >> shift) & 0xFFu;
         if (octet >= 100)

@@ -1,6 +1,7 @@
 #pragma once
 // IPv4 addresses are held as unsigned 32-bit values in host order, the first octet of the
 // dotted text in the high byte. All functions are safe on any thread.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@ namespace lumo {
 
 // What ParseIPAddress gives for text that is not an address (also 255.255.255.255).
 inline constexpr std::uint32_t kInvalidIPAddress = 0xFFFFFFFFu;
+// Characters of the longest dotted text, "255.255.255.255": where an address is typed, no
+// more is taken.
+inline constexpr std::size_t kMaxIPAddressTextLength = 15;
 
 // Dotted-decimal text; 0 gives "0.0.0.0".
 std::string FormatIPAddress(std::uint32_t address);

@@ -65,7 +65,12 @@ struct ChannelStatusValues
 class CLUMChannel : public CChangeFlags
 {
 public:
+    // The VAD threshold is kMinVADThreshold to kMaxVADThreshold, or adaptive.
     static constexpr std::int16_t kAdaptiveVADThreshold = 32767;
+    static constexpr int kMinVADThreshold = -20;
+    static constexpr int kMaxVADThreshold = 10;
+    static constexpr int kMinGain = -14;
+    static constexpr int kMaxGain = 14;
 
     CLUMChannel();
     CLUMChannel(const CLUMChannel& other);

@@ -15,10 +15,10 @@ constexpr TickMs kNewDeviceAge = 10000;
 
 CLUMDevice::CLUMDevice()
 {
-    status_.capabilities = GetDefaultCapabilities(0);
-    status_.channelCount = static_cast<std::uint16_t>(GetDefaultChannelCount(0));
-    status_.gpioCount = static_cast<std::uint16_t>(GetDefaultGPIOCount(0));
-    status_.portCount = static_cast<std::uint16_t>(GetDefaultPortCount(0));
+    status_.capabilities = GetDefaultCapabilities(kNewDeviceType);
+    status_.channelCount = static_cast<std::uint16_t>(GetDefaultChannelCount(kNewDeviceType));
+    status_.gpioCount = static_cast<std::uint16_t>(GetDefaultGPIOCount(kNewDeviceType));
+    status_.portCount = static_cast<std::uint16_t>(GetDefaultPortCount(kNewDeviceType));
     // Unsigned arithmetic: "now - age" plus the age is now again, even right after boot.
     const TickMs now = GetTickCount64();
     lastPolled_ = now - kNewDeviceAge;

@@ -67,6 +67,13 @@ public:
     static constexpr std::uint16_t kMaxGPIOCount = 32;
     static constexpr std::uint32_t kMissedPollsAbsent = 3;
     static constexpr std::uint32_t kMaxMissedPolls = 5;
+    // Bits of the Ethernet state; a new device has all three.
+    static constexpr std::uint8_t kEthAutoNegotiate = 0x01;
+    static constexpr std::uint8_t kEthFullDuplex = 0x02;
+    static constexpr std::uint8_t kEthSpeed100 = 0x04;
+    static constexpr std::uint8_t kEthAll = kEthAutoNegotiate | kEthFullDuplex | kEthSpeed100;
+    // The baud rate of a pass-through port until the device or a file says otherwise.
+    static constexpr std::uint32_t kDefaultPTBaudRate = 38400;
 
     // The eleven pass-through status values of a port, in the order of the status reply.
     enum PTStatusValue : std::size_t
@@ -245,7 +252,7 @@ private:
         std::array<std::uint32_t, kPortCount> ptIPAddressChanged{};
         std::array<std::uint16_t, kPortCount> ptDestPort{};
         std::array<std::uint32_t, kPortCount> ptDestPortChanged{};
-        std::array<std::uint32_t, kPortCount> ptBaudRate{38400, 38400};
+        std::array<std::uint32_t, kPortCount> ptBaudRate{kDefaultPTBaudRate, kDefaultPTBaudRate};
         std::array<std::uint32_t, kPortCount> ptBaudRateChanged{};
         std::uint8_t gpioMode = 0;
         std::uint32_t gpioModeChanged = 0;
@@ -253,7 +260,7 @@ private:
         std::uint32_t gpioIPAddressChanged = 0;
         std::uint8_t gpioKeypanel = 0;
         std::uint32_t gpioKeypanelChanged = 0;
-        std::uint8_t ethernetState = 7; // 1 auto-negotiate, 2 full duplex, 4 100 Mbps
+        std::uint8_t ethernetState = kEthAll;
         std::uint32_t ethernetStateChanged = 0;
     };
 
@@ -282,7 +289,7 @@ private:
     struct Status
     {
         std::uint32_t ipAddress = 0;
-        DeviceType type = 0;
+        DeviceType type = kNewDeviceType;
         std::uint8_t modeByte = 0;
         std::string firmwareVersion;
         std::uint8_t totalSessions = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The program's general settings with their defaults, read from and written to the
-// application profile (Software\Rzmyzg\LUMOedit). The running program's copy is AppSettings();
-// the application object loads and saves it, and hands it to what needs it (the session, the
-// send dialog and its engine). The boolean getters may be read from any thread.
+// application profile (Software\Rzmyzg\LUMOedit). The running program's copy is AppSettings():
+// the application object loads and saves it and hands it to every main window, which hands it
+// on to its views, pages and dialogs and they to the session and the engines; only the
+// application names it. The boolean getters may be read from any thread.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -97,9 +98,10 @@ private:
     std::string firmwareFilesDirectory_;
 };
 
-// The running program's settings. Safe to read from any thread (the session reads
-// IsAutoConnect, the send engine GetHideLUMOWrenAuxChannel); the user-interface thread loads and
-// changes them, tests may set values directly and should put them back.
+// The running program's settings, one object for the whole run like the device list. Safe to
+// read from any thread (the session reads IsAutoConnect, the send engine
+// GetHideLUMOWrenAuxChannel); the user-interface thread loads and changes them. Only the
+// application object names it; tests may set values directly and should put them back.
 CLumSettings& AppSettings();
 
 } // namespace lumo

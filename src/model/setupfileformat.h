@@ -88,28 +88,12 @@ inline constexpr char kAdaptive[] = "ADAPTIVE";
 inline constexpr int kSpeed10 = 10;
 inline constexpr int kSpeed100 = 100;
 
-// Ethernet state bits.
-inline constexpr std::uint8_t kEthAutoNegotiate = 0x01;
-inline constexpr std::uint8_t kEthFullDuplex = 0x02;
-inline constexpr std::uint8_t kEthSpeed100 = 0x04;
-
-// Limits the reader enforces (lengths count characters).
-inline constexpr std::size_t kMaxDescriptionLength = 63;
-inline constexpr std::size_t kMaxSnmpTextLength = 100;
-inline constexpr std::size_t kMaxCommunityLength = 64;
-inline constexpr int kMaxChannels = 16;
+// Limits the reader enforces beyond the device's own: the text lengths (textlimits.h), the
+// counts of CLUMDevice, the gains and thresholds of CLUMChannel and the polling ids
+// (devicetypes.h) are the model's.
 inline constexpr int kMaxGpio = 8;
-inline constexpr int kMaxPorts = 2;
-inline constexpr int kUserEntries = 5;
-inline constexpr int kHostSlots = 5;
 inline constexpr int kMaxCodingProfile = 27;
 inline constexpr int kMaxDestChannel = 15;
-inline constexpr int kMaxPollingId = 10;
-inline constexpr int kMinGain = -14;
-inline constexpr int kMaxGain = 14;
-inline constexpr int kMinVadThreshold = -20;
-inline constexpr int kMaxVadThreshold = 10;
-inline constexpr std::int16_t kAdaptiveVadThreshold = 0x7FFF;
 
 // Files larger than this are not setup files; refusing them bounds what a read allocates.
 inline constexpr std::size_t kMaxFileSize = 4u << 20;

@@ -11,6 +11,7 @@
 #include "model/lumchannel.h"
 #include "model/lumdevice.h"
 #include "model/setupfileformat.h"
+#include "model/textlimits.h"
 #include "platform/numtext.h"
 #include "platform/readfile.h"
 #include "platform/textcodec.h"
@@ -322,7 +323,7 @@ void SetupReader::OnDevType(SetupReadContext& context)
 
 void SetupReader::OnDescription(SetupReadContext& context)
 {
-    if (!LengthAtMost(context.text, sf::kMaxDescriptionLength))
+    if (!LengthAtMost(context.text, kMaxDescriptionLength))
         return;
     device_.SetDescription(std::string(context.text), true);
     device_.SetDescriptionChanged(context.mark);
@@ -368,7 +369,7 @@ void SetupReader::OnAutoNegotiate(SetupReadContext& context)
     const long long value = Number(context.text);
     if (value != 0 && value != 1)
         return;
-    ApplyEthernetBit(device_, sf::kEthAutoNegotiate, value == 1, context.mark);
+    ApplyEthernetBit(device_, CLUMDevice::kEthAutoNegotiate, value == 1, context.mark);
 }
 
 void SetupReader::OnEthernetSpeed(SetupReadContext& context)
@@ -376,21 +377,21 @@ void SetupReader::OnEthernetSpeed(SetupReadContext& context)
     const long long value = Number(context.text);
     if (value != sf::kSpeed10 && value != sf::kSpeed100)
         return;
-    ApplyEthernetBit(device_, sf::kEthSpeed100, value == sf::kSpeed100, context.mark);
+    ApplyEthernetBit(device_, CLUMDevice::kEthSpeed100, value == sf::kSpeed100, context.mark);
 }
 
 void SetupReader::OnEthernetDuplex(SetupReadContext& context)
 {
     if (context.text == sf::kDuplexFull)
-        ApplyEthernetBit(device_, sf::kEthFullDuplex, true, context.mark);
+        ApplyEthernetBit(device_, CLUMDevice::kEthFullDuplex, true, context.mark);
     else if (context.text == sf::kDuplexHalf)
-        ApplyEthernetBit(device_, sf::kEthFullDuplex, false, context.mark);
+        ApplyEthernetBit(device_, CLUMDevice::kEthFullDuplex, false, context.mark);
 }
 
 void SetupReader::OnNumChannels(SetupReadContext& context)
 {
     long long value = 0;
-    if (UnsignedAtMost(context.text, sf::kMaxChannels, value))
+    if (UnsignedAtMost(context.text, CLUMDevice::kChannelCount, value))
         device_.SetChannelCount(static_cast<std::uint16_t>(value));
 }
 
@@ -404,7 +405,7 @@ void SetupReader::OnNumGpio(SetupReadContext& context)
 void SetupReader::OnNumPassThroughPorts(SetupReadContext& context)
 {
     long long value = 0;
-    if (UnsignedAtMost(context.text, sf::kMaxPorts, value))
+    if (UnsignedAtMost(context.text, CLUMDevice::kPortCount, value))
         device_.SetPortCount(static_cast<std::uint16_t>(value));
 }
 
@@ -417,8 +418,8 @@ void SetupReader::OnPassThrough(SetupReadContext& context)
         context.index = 0;
         return;
     }
-    const long long number = Number(id);
-    if (number >= 1 && number <= sf::kMaxPorts)
+    long long number = 0;
+    if (UnsignedAtMost(id, CLUMDevice::kPortCount, number) && number >= 1)
         context.index = static_cast<int>(number - 1);
 }
 
@@ -432,8 +433,8 @@ void SetupReader::OnChannel(SetupReadContext& context)
     const char* id = context.element->Attribute(sf::kAttrId);
     if (id == nullptr)
         return;
-    const long long number = Number(id);
-    if (number >= 1 && number <= sf::kMaxChannels)
+    long long number = 0;
+    if (UnsignedAtMost(id, CLUMDevice::kChannelCount, number) && number >= 1)
         context.channel = device_.GetChannel(static_cast<std::size_t>(number - 1));
 }
 
@@ -441,7 +442,7 @@ void SetupReader::OnAuthentication(SetupReadContext& context)
 {
     if (!AuthAllowed())
         return;
-    for (int i = 0; i < sf::kUserEntries; ++i) {
+    for (std::size_t i = 0; i < CLUMDevice::kUserCount; ++i) {
         CAuthEntry* entry = device_.GetAuthEntry(i);
         if (entry == nullptr)
             continue;
@@ -461,7 +462,7 @@ void SetupReader::OnSnmpConfig(SetupReadContext& context)
     device_.SetWriteCommunity(std::string(), true);
     device_.SetTrapCommunity(std::string(), true);
     device_.SetUseHostList(0, true);
-    for (int slot = 0; slot < sf::kHostSlots; ++slot) {
+    for (std::size_t slot = 0; slot < CLUMDevice::kHostCount; ++slot) {
         device_.SetValidHost(slot, 0, true);
         device_.SetTrapTarget(slot, 0, true);
     }
@@ -529,7 +530,7 @@ void SetupReader::OnCapability(SetupReadContext& context)
 
 void SetupReader::OnChDescription(SetupReadContext& context)
 {
-    if (context.channel == nullptr || !LengthAtMost(context.text, sf::kMaxDescriptionLength))
+    if (context.channel == nullptr || !LengthAtMost(context.text, kMaxDescriptionLength))
         return;
     context.channel->SetDescription(std::string(context.text), true);
     context.channel->SetDescriptionChanged(context.mark);
@@ -574,9 +575,9 @@ void SetupReader::OnChVadThreshold(SetupReadContext& context)
 {
     if (context.channel == nullptr)
         return;
-    long long value = sf::kAdaptiveVadThreshold;
-    if (context.text != sf::kAdaptive &&
-        !SignedWithin(context.text, sf::kMinVadThreshold, sf::kMaxVadThreshold, value))
+    long long value = CLUMChannel::kAdaptiveVADThreshold;
+    if (context.text != sf::kAdaptive && !SignedWithin(context.text, CLUMChannel::kMinVADThreshold,
+                                                       CLUMChannel::kMaxVADThreshold, value))
         return;
     context.channel->SetVADThreshold(static_cast<std::int16_t>(value), true);
     context.channel->SetVADThresholdChanged(context.mark);
@@ -586,7 +587,7 @@ void SetupReader::OnChInputGain(SetupReadContext& context)
 {
     long long value = 0;
     if (context.channel == nullptr ||
-        !SignedWithin(context.text, sf::kMinGain, sf::kMaxGain, value))
+        !SignedWithin(context.text, CLUMChannel::kMinGain, CLUMChannel::kMaxGain, value))
         return;
     context.channel->SetInputGain(static_cast<std::int8_t>(value), true);
     context.channel->SetInputGainChanged(context.mark);
@@ -596,7 +597,7 @@ void SetupReader::OnChOutputGain(SetupReadContext& context)
 {
     long long value = 0;
     if (context.channel == nullptr ||
-        !SignedWithin(context.text, sf::kMinGain, sf::kMaxGain, value))
+        !SignedWithin(context.text, CLUMChannel::kMinGain, CLUMChannel::kMaxGain, value))
         return;
     context.channel->SetOutputGain(static_cast<std::int8_t>(value), true);
     context.channel->SetOutputGainChanged(context.mark);
@@ -605,7 +606,7 @@ void SetupReader::OnChOutputGain(SetupReadContext& context)
 void SetupReader::OnChPollingId(SetupReadContext& context)
 {
     long long value = 0;
-    if (context.channel == nullptr || !UnsignedAtMost(context.text, sf::kMaxPollingId, value))
+    if (context.channel == nullptr || !UnsignedAtMost(context.text, kMaxKeypanelPollingID, value))
         return;
     context.channel->SetKeypanelPollingID(static_cast<std::uint8_t>(value), true);
     context.channel->SetKeypanelPollingIDChanged(context.mark);
@@ -633,10 +634,10 @@ void SetupReader::OnUser(SetupReadContext& context)
     if (!AuthAllowed())
         return;
     context.index = -1;
-    for (int i = 0; i < sf::kUserEntries; ++i) {
+    for (std::size_t i = 0; i < CLUMDevice::kUserCount; ++i) {
         const CAuthEntry* entry = device_.GetAuthEntry(i);
         if (entry != nullptr && (entry->GetRights() & ACCESS_IN_USE) == 0) {
-            context.index = i;
+            context.index = static_cast<int>(i);
             return;
         }
     }
@@ -644,7 +645,7 @@ void SetupReader::OnUser(SetupReadContext& context)
 
 void SetupReader::OnKey(SetupReadContext& context)
 {
-    if (!AuthAllowed() || context.index < 0 || context.index >= sf::kUserEntries)
+    if (!AuthAllowed() || context.index < 0)
         return;
     CAuthEntry* entry = device_.GetAuthEntry(static_cast<std::size_t>(context.index));
     if (entry == nullptr)
@@ -673,7 +674,7 @@ void SetupReader::OnSysName(SetupReadContext& context)
     if (!SnmpAllowed())
         return;
     ApplySnmpText(
-        context.text, sf::kMaxSnmpTextLength, context.mark,
+        context.text, kMaxSnmpTextLength, context.mark,
         [this](const std::string& t) { device_.SetSysName(t, true); },
         [this](bool f) { device_.SetSysNameChanged(f); });
 }
@@ -683,7 +684,7 @@ void SetupReader::OnSysLocation(SetupReadContext& context)
     if (!SnmpAllowed())
         return;
     ApplySnmpText(
-        context.text, sf::kMaxSnmpTextLength, context.mark,
+        context.text, kMaxSnmpTextLength, context.mark,
         [this](const std::string& t) { device_.SetSysLocation(t, true); },
         [this](bool f) { device_.SetSysLocationChanged(f); });
 }
@@ -693,7 +694,7 @@ void SetupReader::OnContactInfo(SetupReadContext& context)
     if (!SnmpAllowed())
         return;
     ApplySnmpText(
-        context.text, sf::kMaxSnmpTextLength, context.mark,
+        context.text, kMaxSnmpTextLength, context.mark,
         [this](const std::string& t) { device_.SetContactInfo(t, true); },
         [this](bool f) { device_.SetContactInfoChanged(f); });
 }
@@ -703,7 +704,7 @@ void SetupReader::OnReadCommunity(SetupReadContext& context)
     if (!SnmpAllowed())
         return;
     ApplySnmpText(
-        context.text, sf::kMaxCommunityLength, context.mark,
+        context.text, kMaxCommunityLength, context.mark,
         [this](const std::string& t) { device_.SetReadCommunity(t, true); },
         [this](bool f) { device_.SetReadCommunityChanged(f); });
 }
@@ -713,7 +714,7 @@ void SetupReader::OnWriteCommunity(SetupReadContext& context)
     if (!SnmpAllowed())
         return;
     ApplySnmpText(
-        context.text, sf::kMaxCommunityLength, context.mark,
+        context.text, kMaxCommunityLength, context.mark,
         [this](const std::string& t) { device_.SetWriteCommunity(t, true); },
         [this](bool f) { device_.SetWriteCommunityChanged(f); });
 }
@@ -723,7 +724,7 @@ void SetupReader::OnTrapCommunity(SetupReadContext& context)
     if (!SnmpAllowed())
         return;
     ApplySnmpText(
-        context.text, sf::kMaxCommunityLength, context.mark,
+        context.text, kMaxCommunityLength, context.mark,
         [this](const std::string& t) { device_.SetTrapCommunity(t, true); },
         [this](bool f) { device_.SetTrapCommunityChanged(f); });
 }
@@ -743,11 +744,11 @@ void SetupReader::OnValidHost(SetupReadContext& context)
 {
     if (!SnmpAllowed())
         return;
-    int slot = 0;
-    while (slot < sf::kHostSlots && device_.GetValidHost(slot) != 0)
+    std::size_t slot = 0;
+    while (slot < CLUMDevice::kHostCount && device_.GetValidHost(slot) != 0)
         ++slot;
     std::uint32_t address = 0;
-    if (slot == sf::kHostSlots || !Address(context.text, address))
+    if (slot == CLUMDevice::kHostCount || !Address(context.text, address))
         return;
     device_.SetValidHost(slot, address, true);
     device_.SetValidHostChanged(slot, context.mark);
@@ -757,11 +758,11 @@ void SetupReader::OnTrapTarget(SetupReadContext& context)
 {
     if (!SnmpAllowed())
         return;
-    int slot = 0;
-    while (slot < sf::kHostSlots && device_.GetTrapTarget(slot) != 0)
+    std::size_t slot = 0;
+    while (slot < CLUMDevice::kHostCount && device_.GetTrapTarget(slot) != 0)
         ++slot;
     std::uint32_t address = 0;
-    if (slot == sf::kHostSlots || !Address(context.text, address))
+    if (slot == CLUMDevice::kHostCount || !Address(context.text, address))
         return;
     device_.SetTrapTarget(slot, address, true);
     device_.SetTrapTargetChanged(slot, context.mark);

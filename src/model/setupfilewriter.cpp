@@ -62,7 +62,7 @@ void AppendBool(XMLNode& parent, const char* name, bool value)
 
 int BoundedPortCount(const CLUMDevice& device)
 {
-    return std::min<int>(device.GetPortCount(), sf::kMaxPorts);
+    return std::min<int>(device.GetPortCount(), CLUMDevice::kPortCount);
 }
 
 int BoundedGpioCount(const CLUMDevice& device)
@@ -101,7 +101,7 @@ void WriteChannelXml(XMLNode& parent, const CLUMChannel* channel, int index)
     AppendValue(*section, sf::kDestType, GetDeviceTypeName(channel->GetDestType()));
     AppendUnsigned(*section, sf::kDestChannel, channel->GetDestChannel());
     AppendUnsigned(*section, sf::kCodingProfile, channel->GetCodingProfile());
-    if (channel->GetVADThreshold() == sf::kAdaptiveVadThreshold)
+    if (channel->GetVADThreshold() == CLUMChannel::kAdaptiveVADThreshold)
         AppendValue(*section, sf::kVadThreshold, sf::kAdaptive);
     else
         AppendSigned(*section, sf::kVadThreshold, channel->GetVADThreshold());
@@ -124,7 +124,7 @@ void WriteAuthenticationXml(XMLNode& parent, const CLUMDevice& device)
 {
     XMLElement* section = AppendElement(parent, sf::kAuthentication);
     AppendComment(*section, sf::kAuthenticationComment);
-    for (int i = 0; i < sf::kUserEntries; ++i) {
+    for (std::size_t i = 0; i < CLUMDevice::kUserCount; ++i) {
         const CAuthEntry* entry = device.GetAuthEntry(i);
         if (entry != nullptr && (entry->GetRights() & ACCESS_IN_USE) != 0)
             WriteUserXml(*section, entry);
@@ -142,11 +142,11 @@ void WriteSnmpXml(XMLNode& parent, const CLUMDevice& device)
     AppendValue(*section, sf::kWriteCommunity, device.GetWriteCommunity());
     AppendValue(*section, sf::kTrapCommunity, device.GetTrapCommunity());
     AppendBool(*section, sf::kUseHostList, device.GetUseHostList() != 0);
-    for (int slot = 0; slot < sf::kHostSlots; ++slot) {
+    for (std::size_t slot = 0; slot < CLUMDevice::kHostCount; ++slot) {
         if (device.GetValidHost(slot) != 0)
             AppendAddress(*section, sf::kValidHost, device.GetValidHost(slot));
     }
-    for (int slot = 0; slot < sf::kHostSlots; ++slot) {
+    for (std::size_t slot = 0; slot < CLUMDevice::kHostCount; ++slot) {
         if (device.GetTrapTarget(slot) != 0)
             AppendAddress(*section, sf::kTrapTarget, device.GetTrapTarget(slot));
     }
@@ -158,7 +158,7 @@ int SetupChannelCount(const CLUMDevice& device, const SetupFileOptions& options)
 {
     const unsigned visible =
         GetVisibleChannelCount(device.GetChannelCount(), device.GetType(), options.hideAuxChannel);
-    return static_cast<int>(std::min<unsigned>(visible, sf::kMaxChannels));
+    return static_cast<int>(std::min<unsigned>(visible, CLUMDevice::kChannelCount));
 }
 
 void WriteDeviceXml(XMLNode& parent, const CLUMDevice& device, const SetupFileOptions& options)
@@ -174,11 +174,11 @@ void WriteDeviceXml(XMLNode& parent, const CLUMDevice& device, const SetupFileOp
     AppendAddress(*root, sf::kIpAddress, device.GetConfigIPAddress());
     AppendAddress(*root, sf::kNetmask, device.GetNetmask());
     AppendAddress(*root, sf::kGateway, device.GetGateway());
-    AppendBool(*root, sf::kAutoNegotiate, (ethernet & sf::kEthAutoNegotiate) != 0);
+    AppendBool(*root, sf::kAutoNegotiate, (ethernet & CLUMDevice::kEthAutoNegotiate) != 0);
     AppendSigned(*root, sf::kEthernetSpeed,
-                 (ethernet & sf::kEthSpeed100) != 0 ? sf::kSpeed100 : sf::kSpeed10);
+                 (ethernet & CLUMDevice::kEthSpeed100) != 0 ? sf::kSpeed100 : sf::kSpeed10);
     AppendValue(*root, sf::kEthernetDuplex,
-                (ethernet & sf::kEthFullDuplex) != 0 ? sf::kDuplexFull : sf::kDuplexHalf);
+                (ethernet & CLUMDevice::kEthFullDuplex) != 0 ? sf::kDuplexFull : sf::kDuplexHalf);
     AppendUnsigned(*root, sf::kNumChannels, static_cast<unsigned>(channels));
     AppendUnsigned(*root, sf::kNumGpio, static_cast<unsigned>(BoundedGpioCount(device)));
     AppendUnsigned(*root, sf::kNumPassThroughPorts, static_cast<unsigned>(ports));

@@ -130,7 +130,7 @@ TEST_F(TreeViewDevices, RemovingDevicesHidesEmptyBranchesAndClearsTheCurrentMark
 TEST_F(TreeViewDevices, RemovingAnUnshownNodeDeletesNoItem)
 {
     AddToBoth(Identity("10.0.0.5", 2, "Stage"));
-    AppSettings().SetShowByDeviceType(false);
+    settings_.SetShowByDeviceType(false);
     first_->Rebuild();
     ASSERT_EQ(Outline(*first_), "All Devices\n  10.0.0.5\n");
     EXPECT_TRUE(first_->RemoveDevice(Ip("10.0.0.5")));
@@ -140,7 +140,7 @@ TEST_F(TreeViewDevices, RemovingAnUnshownNodeDeletesNoItem)
 
 TEST_F(TreeViewDevices, AddedDevicesReachTheFileWithTheirLabels)
 {
-    AppSettings().SetUseDescriptions(true);
+    settings_.SetUseDescriptions(true);
     AddToBoth(Identity("10.0.0.5", 2, "Stage"));
     ASSERT_TRUE(first_->SaveCatalog(path_));
     RecordingFrame frame;

@@ -2,6 +2,8 @@
 // user sees of it.
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include <QApplication>
 #include <QImage>
@@ -14,11 +16,17 @@
 #include "controls/sharedcolors.h"
 #include "model/lumdevice.h"
 #include "platform/autolock.h"
+#include "support/readability.h"
+#include "support/shots.h"
+#include "support/waitlimits.h"
 
 namespace lumo {
 namespace {
 
 using namespace testing_tree;
+
+// Between an item's picture and its text.
+constexpr int kIconGap = 4;
 
 class TreeView : public TreeViewTest
 {
@@ -37,6 +45,25 @@ protected:
     }
 
     CLUMDevice* Device(const char* address) { return devices_.FindByKey(Ip(address)); }
+
+    // An edit left pending, or every change given up.
+    void SetPending(const char* address, bool pending)
+    {
+        CAutoLock hold(devices_.GetLock());
+        if (pending)
+            Device(address)->SetDescription("Edited", true);
+        else
+            Device(address)->DiscardChanges();
+    }
+
+    // Whether the item's row is painted light yellow behind its text.
+    static bool PaintedPending(CLumeditTreeView& view, const char* text)
+    {
+        const QImage shot = view.viewport()->grab().toImage();
+        const QRect rect = view.visualItemRect(ItemOf(view, text));
+        const QPoint at = QPoint(rect.right() - 2, rect.center().y()) * shot.devicePixelRatio();
+        return shot.pixelColor(at) == ToQColor(kChangedColor);
+    }
 
     void Click(QTreeWidgetItem* item, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -71,7 +98,7 @@ TEST_F(TreeView, LabelsFollowUseDescriptions)
     EXPECT_EQ(ItemOf(*view_, "10.0.0.6")->toolTip(0), "");
 
     // As the main window does on a preferences change: rebuild, then refresh every device.
-    AppSettings().SetUseDescriptions(true);
+    settings_.SetUseDescriptions(true);
     view_->Rebuild();
     view_->OnDeviceRefresh(0);
     EXPECT_EQ(Outline(*view_), "All Devices\n"
@@ -176,7 +203,7 @@ TEST_F(TreeView, ExpandingAndCollapsingIsRememberedByTheNode)
 
 TEST_F(TreeView, HiddenBranchesFollowTheSettings)
 {
-    AppSettings().SetShowAllDevices(false);
+    settings_.SetShowAllDevices(false);
     view_->Rebuild();
     EXPECT_EQ(Outline(*view_), "By Device Type\n"
                                "  LUMO-Rook\n"
@@ -185,24 +212,84 @@ TEST_F(TreeView, HiddenBranchesFollowTheSettings)
                                "    10.0.0.5\n");
 }
 
+// The row of a device with unsent changes is light yellow from the moment its item is made
+// and, after that, from each UWM_DEVICE_REFRESH on: what the view read of the device then.
 TEST_F(TreeView, UnsentChangesAreColouredLightYellow)
 {
     view_->show();
     view_->setFocus();
     view_->SelectKey(Ip("10.0.0.6"));
-    {
+    EXPECT_FALSE(PaintedPending(*view_, "10.0.0.5"));
+
+    SetPending("10.0.0.5", true);
+    view_->OnDeviceRefresh(Ip("10.0.0.5"));
+    EXPECT_TRUE(PaintedPending(*view_, "10.0.0.5"));
+    EXPECT_FALSE(PaintedPending(*view_, "LUMO-Finch"));
+    EXPECT_FALSE(PaintedPending(*view_, "10.0.0.6")); // selected, no changes
+
+    // A window opened now, and a tree rebuilt, show it at once: no refresh has come yet.
+    RecordingFrame frame;
+    auto another = MakeView(&frame);
+    another->show();
+    EXPECT_TRUE(PaintedPending(*another, "10.0.0.5"));
+    view_->Rebuild();
+    EXPECT_TRUE(PaintedPending(*view_, "10.0.0.5"));
+
+    SetPending("10.0.0.5", false);
+    view_->OnDeviceRefresh(0);
+    EXPECT_FALSE(PaintedPending(*view_, "10.0.0.5"));
+}
+
+// A session thread, a send dialog's worker or the presence poller may hold the device-list lock
+// at any time: a repaint must not wait for it.
+TEST_F(TreeView, PaintingTakesNoDeviceListLock)
+{
+    view_->show();
+    SetPending("10.0.0.5", true);
+    view_->OnDeviceRefresh(0);
+
+    std::promise<void> locked;
+    std::promise<void> painted;
+    std::future<void> paintedSignal = painted.get_future();
+    bool paintedWhileHeld = false;
+    std::thread holder([&] {
         CAutoLock hold(devices_.GetLock());
-        Device("10.0.0.5")->SetDescription("Edited", true);
+        locked.set_value();
+        // Only a fault waits this long: painting that wants the lock goes on once it is free.
+        paintedWhileHeld = paintedSignal.wait_for(test::kEventWait) == std::future_status::ready;
+    });
+    locked.get_future().wait();
+    const bool pending = PaintedPending(*view_, "10.0.0.5");
+    painted.set_value();
+    holder.join();
+    EXPECT_TRUE(paintedWhileHeld) << "the repaint waited for the device-list lock";
+    EXPECT_TRUE(pending);
+}
+
+// The pending row's text stays readable on light yellow whatever the palette: a dark palette's
+// light text would vanish there.
+TEST_F(TreeView, APendingRowReadsUnderEitherPalette)
+{
+    SetPending("10.0.0.5", true);
+    for (const test::DesktopPalette& palette : test::kDesktopPalettes) {
+        SCOPED_TRACE(palette.name);
+        const test::ApplicationPalette shown(palette.make());
+        RecordingFrame frame;
+        auto view = MakeView(&frame);
+        view->show();
+        view->SelectKey(Ip("10.0.0.6"));
+        ASSERT_TRUE(PaintedPending(*view, "10.0.0.5"));
+        const QImage image =
+            test::Shoot(*view, QStringLiteral("catalog_pending_") + QLatin1String(palette.name))
+                .toImage();
+        const qreal ratio = image.devicePixelRatio();
+        QRect text = view->visualItemRect(ItemOf(*view, "10.0.0.5"));
+        text.setLeft(text.left() + view->iconSize().width() + kIconGap);
+        text.translate(view->viewport()->mapTo(view.get(), QPoint(0, 0)));
+        const QRect pixels(text.topLeft() * ratio, text.size() * ratio);
+        EXPECT_GE(test::MeasuredTextContrast(image, pixels.adjusted(0, 1, 0, -1)),
+                  kMinTextContrast);
     }
-    const QImage shot = view_->viewport()->grab().toImage();
-    const auto background = [&](const char* text) {
-        const QRect rect = view_->visualItemRect(ItemOf(*view_, text));
-        return shot.pixelColor(rect.right() - 2, rect.center().y());
-    };
-    const QColor yellow = ToQColor(kChangedColor);
-    EXPECT_EQ(background("10.0.0.5"), yellow);
-    EXPECT_NE(background("LUMO-Finch"), yellow);
-    EXPECT_NE(background("10.0.0.6"), yellow); // selected, no changes
 }
 
 TEST_F(TreeView, EmptyTreeSaysSo)

@@ -1,7 +1,7 @@
 #pragma once
 // The catalog tree view's tests: a main-frame stand-in that records what the view asks of it,
-// and a view over a catalog file in a directory of its own, with a device list and profile of
-// its own and the catalog settings put back afterwards.
+// and a view over a catalog file in a directory of its own, with a device list, profile and
+// settings of its own.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +18,6 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
-#include "support/savedsettings.h"
 #include "support/scratchdirectory.h"
 
 namespace lumo::testing_tree {
@@ -82,16 +81,15 @@ class TreeViewTest : public testing::Test
 protected:
     TreeViewTest()
     {
-        CLumSettings& settings = AppSettings();
-        settings.SetUseDescriptions(false);
-        settings.SetShowAllDevices(true);
-        settings.SetShowByDeviceType(true);
-        settings.SetShowCollections(true);
+        settings_.SetUseDescriptions(false);
+        settings_.SetShowAllDevices(true);
+        settings_.SetShowByDeviceType(true);
+        settings_.SetShowCollections(true);
     }
 
     std::unique_ptr<CLumeditTreeView> MakeView(RecordingFrame* frame)
     {
-        auto view = std::make_unique<CLumeditTreeView>(profile_, devices_);
+        auto view = std::make_unique<CLumeditTreeView>(profile_, devices_, settings_);
         view->SetMainFrame(frame);
         view->resize(300, 400);
         view->LoadCatalog(path_);
@@ -125,11 +123,11 @@ protected:
         return outline;
     }
 
-    test::SavedSettings saved_;
     test::ScratchDirectory directory_{"tree-test"};
     std::string path_ = (directory_.Path() / "Catalog.lmc").string();
     MemoryProfile profile_;
     CLUMDeviceList devices_;
+    CLumSettings settings_;
 };
 
 } // namespace lumo::testing_tree

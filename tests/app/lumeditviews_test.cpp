@@ -22,7 +22,6 @@
 #include "support/eventwait.h"
 #include "support/fakeframecontext.h"
 #include "support/listeddevice.h"
-#include "support/savedsettings.h"
 
 namespace lumo {
 namespace {
@@ -51,7 +50,8 @@ protected:
     // A form view of the fake frame's device, shown at that size in an active window.
     std::unique_ptr<CLumeditFormView> ShowFormView(QSize size)
     {
-        auto view = std::make_unique<CLumeditFormView>(frame.profile, frame.GetDeviceList());
+        auto view = std::make_unique<CLumeditFormView>(frame.profile, frame.GetDeviceList(),
+                                                       frame.settings);
         view->SetFrame(&frame, nullptr, nullptr);
         view->OnInitialUpdate();
         view->resize(size);
@@ -61,9 +61,6 @@ protected:
     }
 
     test::FakeFrameContext frame;
-
-private:
-    test::SavedSettings saved_;
 };
 
 TEST_F(ViewsTest, TheFormViewShowsTheSectionsTheDeviceHasWithTheirTitles)
@@ -96,8 +93,8 @@ TEST_F(ViewsTest, TheFormViewShowsTheSectionsTheDeviceHasWithTheirTitles)
         {"administrator, hidden by settings", true, kSnmp, 0, kAdmin, true, "10000", kPlain},
     };
     for (const Case& test : cases) {
-        AppSettings().SetHideSNMPConfig(test.hidden);
-        AppSettings().SetHideAuthTable(test.hidden);
+        frame.settings.SetHideSNMPConfig(test.hidden);
+        frame.settings.SetHideAuthTable(test.hidden);
         CLUMDevice* device = nullptr;
         if (test.device) {
             device = AddDevice(0);
@@ -106,7 +103,7 @@ TEST_F(ViewsTest, TheFormViewShowsTheSectionsTheDeviceHasWithTheirTitles)
             device->GetLogin()->SetRights(test.rights, false);
         }
         frame.device = device;
-        CLumeditFormView view(frame.profile, frame.GetDeviceList());
+        CLumeditFormView view(frame.profile, frame.GetDeviceList(), frame.settings);
         view.SetFrame(&frame, nullptr, nullptr);
         view.OnInitialUpdate();
         for (std::size_t page = 0; page < kFormPageCount; ++page) {
@@ -130,7 +127,7 @@ TEST_F(ViewsTest, TheFormViewKeepsThePagesSectionStatesUnderTheWindowsSection)
 {
     frame.frameIndex = 2;
     frame.device = AddDevice(0);
-    CLumeditFormView view(frame.profile, frame.GetDeviceList());
+    CLumeditFormView view(frame.profile, frame.GetDeviceList(), frame.settings);
     view.SetFrame(&frame, nullptr, nullptr);
     view.OnInitialUpdate();
     std::vector<std::string> sections;
@@ -229,7 +226,7 @@ TEST_F(ViewsTest, AFocusedListInsideAGroupBoxOfTheSnmpPageIsScrolledIntoView)
     device->GetLogin()->SetRights(kAdmin, false);
     frame.device = device;
     frame.LogIn(kAdmin);
-    AppSettings().SetHideSNMPConfig(false);
+    frame.settings.SetHideSNMPConfig(false);
     const std::unique_ptr<CLumeditFormView> owned = ShowFormView(QSize(500, 160));
     CLumeditFormView& view = *owned;
     const auto lists = view.GetPage(FormPage::kSnmp)->findChildren<CQuickList*>();

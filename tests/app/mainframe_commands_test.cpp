@@ -400,7 +400,7 @@ TEST_F(FrameCommandTest, CopyAndPasteGoThroughTheGridViewUnderTheFramesRule)
 {
     const CClipBoard saved = theClipBoard;
     theClipBoard = CClipBoard();
-    auto* frame = new RecordingFrame(profile, frames, GlobalDeviceList());
+    auto* frame = new RecordingFrame(profile, frames, GlobalDeviceList(), AppSettings());
     frame->resize(1200, 800);
     frame->show();
     Settle();

@@ -123,7 +123,7 @@ protected:
 
     CMainFrame* NewFrame()
     {
-        auto* frame = new CMainFrame(profile, frames, GlobalDeviceList());
+        auto* frame = new CMainFrame(profile, frames, GlobalDeviceList(), AppSettings());
         frame->resize(1200, 800);
         frame->show();
         Settle();

@@ -10,6 +10,7 @@
 #include "controls/loadqstring.h"
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
+#include "model/textlimits.h"
 #include "res/stringids.h"
 #include "support/filereplacements.h"
 
@@ -219,9 +220,9 @@ TEST_F(AddDevicesTest, TheAddPageTakesOnlyAddressesADeviceCanHave)
         EXPECT_EQ(FindControl(page, CPPBasePage::IDC_DEVICE_INFO)->isEnabled(), item.typed != 0);
     }
     EXPECT_EQ(Control<QLineEdit>(page, CPPAddDevice::IDC_ADDRESS)->maxLength(),
-              CPPAddDevice::kMaxAddressLength);
+              static_cast<int>(kMaxIPAddressTextLength));
     EXPECT_EQ(Control<QLineEdit>(page, CPPAddDevice::IDC_DESCRIPTION)->maxLength(),
-              CPPAddDevice::kMaxDescriptionLength);
+              static_cast<int>(kMaxDescriptionLength));
     const auto* types = Control<QComboBox>(page, CPPAddDevice::IDC_DEVICE_TYPE);
     EXPECT_EQ(types->count(), static_cast<int>(kDeviceTypeCount));
     EXPECT_EQ(types->currentIndex(), 0);

@@ -298,7 +298,7 @@ protected:
 
     NotedFrame* NewNotedFrame()
     {
-        auto* frame = new NotedFrame(profile, frames, GlobalDeviceList());
+        auto* frame = new NotedFrame(profile, frames, GlobalDeviceList(), AppSettings());
         frame->resize(1000, 700);
         frame->show();
         Settle();

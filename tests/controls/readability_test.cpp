@@ -30,9 +30,6 @@ using test::MeasuredTextContrast;
 using test::NoticeHost;
 using test::ShowActive;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 TEST(TextContrast, RatiosFollowTheWcagFormula)
 {
     struct Case

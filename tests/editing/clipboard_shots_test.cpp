@@ -41,14 +41,12 @@ protected:
     {
         saved_ = theClipBoard;
         font_ = QApplication::font();
-        useDescriptions_ = AppSettings().IsUseDescriptions();
-        AppSettings().SetUseDescriptions(true);
+        settings_.SetUseDescriptions(true);
     }
     void TearDown() override
     {
         theClipBoard = saved_;
         QApplication::setFont(font_);
-        AppSettings().SetUseDescriptions(useDescriptions_);
     }
 
     static void LargeFont()
@@ -74,7 +72,7 @@ protected:
             selection->SetCodingProfile(ch * 2, true);
         }
         MemoryProfile profile;
-        CDlgPasteSpecial dialog(*target, true, profile, AppSettings());
+        CDlgPasteSpecial dialog(*target, true, profile, settings_);
         dialog.show();
         dialog.GetGrid()->SetTabSelected(sheet);
         Save(dialog, name);
@@ -89,7 +87,8 @@ protected:
         node.Add(MakeDevice(1, 0x0A000014, "Keypanel, desk 3"));
         node.Add(MakeDevice(3, 0x0A000015, "Outside broadcast van"));
         MemoryProfile profile;
-        CDlgManagePasswords dialog(&node, GlobalDeviceList(), kStoredLoginValueName, profile);
+        CDlgManagePasswords dialog(&node, GlobalDeviceList(), kStoredLoginValueName, profile,
+                                   settings_);
         dialog.show();
         dialog.GetGrid()->GotoCell(0, 1);
         dialog.GetGrid()->ClearSelections();
@@ -104,7 +103,7 @@ protected:
 
 private:
     CClipBoard saved_;
-    bool useDescriptions_ = false;
+    CLumSettings settings_;
 };
 
 TEST_F(ClipboardShotsTest, PasteSpecialChannelSheet)

@@ -72,18 +72,9 @@ protected:
     void SetUp() override
     {
         EditGridTest::SetUp();
-        hideSnmp_ = AppSettings().IsHideSNMPConfig();
-        hideAuth_ = AppSettings().IsHideAuthTable();
-        AppSettings().SetHideSNMPConfig(false);
-        AppSettings().SetHideAuthTable(false);
+        frame.settings.SetHideSNMPConfig(false);
+        frame.settings.SetHideAuthTable(false);
         frame.LogIn(kAdmin);
-    }
-
-    void TearDown() override
-    {
-        AppSettings().SetHideSNMPConfig(hideSnmp_);
-        AppSettings().SetHideAuthTable(hideAuth_);
-        EditGridTest::TearDown();
     }
 
     // A listed device with these channels, ports and capabilities, all values from seed.
@@ -157,10 +148,6 @@ protected:
 
     CClipBoard clip;
     PasteOutcome outcome;
-
-private:
-    bool hideSnmp_ = false;
-    bool hideAuth_ = false;
 };
 
 TEST_F(ClipboardTest, ACopyFromTheGridHoldsTheDeviceAndTheSelectedCells)
@@ -413,8 +400,8 @@ TEST_F(ClipboardTest, TheSnmpBlockAndTheUserTableArePastedWhole)
     GlobalDeviceList().DeleteAll();
     source = Source();
     target = Target();
-    AppSettings().SetHideSNMPConfig(true);
-    AppSettings().SetHideAuthTable(true);
+    frame.settings.SetHideSNMPConfig(true);
+    frame.settings.SetHideAuthTable(true);
     CopyWith(source, {Flags::kSNMPConfiguration, Flags::kAuthenticationTable});
     EXPECT_FALSE(PasteInto(target));
     EXPECT_FALSE(Changes(*target).Any());

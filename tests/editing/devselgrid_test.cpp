@@ -12,7 +12,6 @@
 #include "editing/devselgrid.h"
 #include "grid/gridtypes.h"
 #include "model/lumdevicelist.h"
-#include "model/lumsettings.h"
 #include "res/stringids.h"
 
 namespace lumo::test {
@@ -24,12 +23,7 @@ constexpr int kPlaceholder = 1012;
 class DevSelGridTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { useDescriptions_ = AppSettings().IsUseDescriptions(); }
-    void TearDown() override
-    {
-        grid.reset();
-        AppSettings().SetUseDescriptions(useDescriptions_);
-    }
+    void TearDown() override { grid.reset(); }
 
     void Make()
     {
@@ -58,9 +52,6 @@ protected:
     RecordingDialog dialog{kTemplateId, kPlaceholder};
     CLUMDeviceList devices;
     std::unique_ptr<CDevSelGrid> grid;
-
-private:
-    bool useDescriptions_ = false;
 };
 
 TEST_F(DevSelGridTest, ListsEveryDeviceCheckedWithItsPictureAndName)
@@ -77,7 +68,7 @@ TEST_F(DevSelGridTest, ListsEveryDeviceCheckedWithItsPictureAndName)
     AddDevices();
     Make();
     for (const Case& c : cases) {
-        AppSettings().SetUseDescriptions(c.useDescriptions);
+        grid->SetUseDescriptions(c.useDescriptions);
         grid->Reload();
         ASSERT_EQ(grid->GetNumberRows(), 4);
         EXPECT_EQ(grid->GetNumberCols(), 1);

@@ -33,7 +33,6 @@
 #include "sim/simfirmware.h"
 #include "sim/simfirmwareimage.h"
 #include "support/loopbacklease.h"
-#include "support/savedsettings.h"
 #include "support/watchedfifo.h"
 
 namespace lumo::test {
@@ -60,7 +59,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(scratch_.Path().empty());
-        AppSettings().SetFirmwareFilesDirectory(scratch_.Path().string());
+        settings_.SetFirmwareFilesDirectory(scratch_.Path().string());
         imagePath_ = WriteFile("lumo.bib", sim::MakeFirmwareImage(kImageSize));
     }
     void TearDown() override { GlobalDeviceList().DeleteAll(); }
@@ -81,7 +80,8 @@ protected:
 
     std::unique_ptr<CDlgDownload> Open(std::uint32_t address = 0)
     {
-        auto dialog = std::make_unique<CDlgDownload>(address, GlobalDeviceList(), profile_);
+        auto dialog =
+            std::make_unique<CDlgDownload>(address, GlobalDeviceList(), profile_, settings_);
         dialog->show();
         return dialog;
     }
@@ -117,10 +117,10 @@ protected:
         return !dialog.IsRunning() && dialog.GetCancelButton()->isEnabled();
     }
 
-    SavedSettings saved_;
     ScratchDirectory scratch_{"lumo-download"};
     std::string imagePath_;
     MemoryProfile profile_;
+    CLumSettings settings_;
     std::vector<std::unique_ptr<FirmwareSim>> sims_;
 };
 

@@ -13,6 +13,7 @@
 #include "controls/editex.h"
 #include "editing/dlgmanagepasswords.h"
 #include "model/lumdevicelist.h"
+#include "model/lumsettings.h"
 #include "model/storedlogin.h"
 #include "platform/autolock.h"
 #include "platform/profile.h"
@@ -45,7 +46,7 @@ protected:
     void Open()
     {
         dialog = std::make_unique<CDlgManagePasswords>(&node, GlobalDeviceList(),
-                                                       kStoredLoginValueName, profile);
+                                                       kStoredLoginValueName, profile, settings);
         dialog->show();
         QApplication::processEvents();
     }
@@ -80,6 +81,7 @@ protected:
     }
 
     MemoryProfile profile;
+    CLumSettings settings;
     CLUMDeviceList node;
     std::unique_ptr<CDlgManagePasswords> dialog;
 };
@@ -252,9 +254,9 @@ TEST_F(ManageLoginsTest, TypingTurnsDoneIntoCancelAndATypedNameSurvivesChecks)
 TEST_F(ManageLoginsTest, ANodeWithoutDevicesEndsAtOnce)
 {
     CLUMDeviceList empty;
-    CDlgManagePasswords none(&empty, GlobalDeviceList(), kStoredLoginValueName, profile);
+    CDlgManagePasswords none(&empty, GlobalDeviceList(), kStoredLoginValueName, profile, settings);
     EXPECT_EQ(none.exec(), QDialog::Rejected);
-    CDlgManagePasswords null(nullptr, GlobalDeviceList(), kStoredLoginValueName, profile);
+    CDlgManagePasswords null(nullptr, GlobalDeviceList(), kStoredLoginValueName, profile, settings);
     EXPECT_EQ(null.exec(), QDialog::Rejected);
     EXPECT_TRUE(profile.SubSections("").empty());
 }

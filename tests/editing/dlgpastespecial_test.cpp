@@ -462,7 +462,7 @@ TEST_F(PasteSpecialRoadTest, ChosenAttributesLandOneToOneAsOneUndoStep)
     MakeGrid();
     grid->GotoCell(6, row);
     MemoryProfile profile;
-    CDlgPasteSpecial dialog(*target, true, profile, AppSettings());
+    CDlgPasteSpecial dialog(*target, true, profile, frame.settings);
     // Also the VAD threshold of channel 3 (grid column 4).
     dialog.GetGrid()->SetChannelAttrFlag(IDS_VAD_THRESHOLD, 3, true);
     dialog.accept();

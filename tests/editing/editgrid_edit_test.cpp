@@ -16,6 +16,8 @@
 #include "grid/griddroplist.h"
 #include "grid/gridkeys.h"
 #include "grid/gridspin.h"
+#include "model/ipaddress.h"
+#include "model/textlimits.h"
 #include "platform/uwm.h"
 #include "res/stringids.h"
 
@@ -142,14 +144,14 @@ TEST_F(EditGridEditTest, EditorsHoldTheirLengthLimitsForPastedText)
     ASSERT_NE(Editor(), nullptr);
     Editor()->selectAll();
     Editor()->insert(QString(100, QChar('x'))); // what a paste does
-    EXPECT_EQ(Editor()->text().size(), CEditGrid::kMaxDescriptionLength);
+    EXPECT_EQ(Editor()->text().size(), static_cast<qsizetype>(kMaxDescriptionLength));
     grid->EditCtrlFinished(Editor()->text(), false, false, 0, 0);
     EXPECT_EQ(Channel(0).GetDescription().size(), 63u);
 
     SelectColumns(IDS_DESTINATION_IP_ADDRESS, 0, 0);
     grid->StartEdit();
     Editor()->insert(QStringLiteral("192.168.100.100.5"));
-    EXPECT_EQ(Editor()->text().size(), CEditGrid::kMaxAddressLength);
+    EXPECT_EQ(Editor()->text().size(), static_cast<qsizetype>(kMaxIPAddressTextLength));
     grid->EditCtrlFinished(QString(), true, false, 0, 0);
 
     // Typed keys: digits and dots only, up to the limit.

@@ -64,7 +64,7 @@ TEST_F(EditGridLayoutTest, ShapePerDeviceType)
         frame.ClearProfile();
         if (c.type >= 0)
             UseDevice(static_cast<unsigned>(c.type));
-        AppSettings().SetHideLUMOWrenAuxChannel(c.hideAux);
+        frame.settings.SetHideLUMOWrenAuxChannel(c.hideAux);
         MakeGrid();
         EXPECT_EQ(grid->GetNumberCols(), c.columns);
         EXPECT_EQ(grid->GetNumberRows(), c.rows);
@@ -310,9 +310,9 @@ TEST_F(EditGridLayoutTest, CornerButtonSelectsEverything)
 TEST_F(EditGridLayoutTest, SizingFollowsTheSettings)
 {
     MakeGrid();
-    AppSettings().SetAllowColWidthAdjust(false);
+    frame.settings.SetAllowColWidthAdjust(false);
     EXPECT_FALSE(grid->OnCanSizeCol(0));
-    AppSettings().SetAllowColWidthAdjust(true);
+    frame.settings.SetAllowColWidthAdjust(true);
     EXPECT_TRUE(grid->OnCanSizeCol(0));
     EXPECT_FALSE(grid->OnCanSizeSideHdg());
     int height = 3;

@@ -108,7 +108,7 @@ TEST_F(EditGridMenuTest, ALoginThatMayNotWriteGetsOnlyLayoutItems)
     frame.LogIn(FakeFrameContext::kReadRight);
     const long config = RowOf(IDS_CHANNEL_CONFIGURATION);
     EXPECT_EQ(Menu(2, config, GRID_SECTION_AREA), "(none)");
-    AppSettings().SetAllowColWidthAdjust(false);
+    frame.settings.SetAllowColWidthAdjust(false);
     EXPECT_EQ(Menu(4, -1, GRID_SECTION_TOPHDG), "32830 Hide Channel 5");
     EXPECT_EQ(Menu(-1, -1, GRID_SECTION_CORNER), "(none)");
     EXPECT_EQ(Menu(-1, config, GRID_SECTION_SIDEHDG), "32827 Collapse Channel Configuration");
@@ -210,7 +210,7 @@ TEST_F(EditGridMenuTest, AllChannelsOfAKeypanelIncludeTheHiddenAuxiliaryChannel)
 {
     GlobalDeviceList().DeleteAll();
     UseDevice(1);
-    AppSettings().SetHideLUMOWrenAuxChannel(true);
+    frame.settings.SetHideLUMOWrenAuxChannel(true);
     MakeGrid();
     ASSERT_EQ(grid->GetNumberCols(), 1);
     grid->OnMenuCommand(-1, -1, GRID_SECTION_CORNER, CEditGrid::ID_TEAR_DOWN_ALL_CHANNELS);

@@ -190,7 +190,7 @@ TEST_F(EditGridRefreshTest, AChangedChannelCountAsksForANewGridAndWritesNothing)
     GlobalDeviceList().DeleteAll();
     frame.toFrame.Clear();
     UseDevice(1);
-    AppSettings().SetHideLUMOWrenAuxChannel(true);
+    frame.settings.SetHideLUMOWrenAuxChannel(true);
     MakeGrid();
     EXPECT_EQ(grid->GetNumberCols(), 1);
     grid->RefreshFromDevice(kAll, kAll);

@@ -128,7 +128,7 @@ TEST_F(HandedListDialogTest, SendChangesSendsThePendingChangesOfItsList)
 TEST_F(HandedListDialogTest, DownloadOffersTheDevicesOfItsList)
 {
     ListBoth(handed);
-    CDlgDownload dialog(kOtherAddress, handed, profile);
+    CDlgDownload dialog(kOtherAddress, handed, profile, AppSettings());
     EXPECT_EQ(dialog.GetTypeCombo()->currentData().toUInt(), kHandedType);
     EXPECT_GE(dialog.FindDevice(kOtherAddress), 0);
 }

@@ -98,7 +98,7 @@ TEST_P(SendDialogShots, Download)
     hangUp.closeAfterImageBytes = 512 * 1024;
     fakes[2]->server.SetFaults(hangUp);
 
-    CDlgDownload dialog(fakes[0]->lease.Address(), GlobalDeviceList(), profile_);
+    CDlgDownload dialog(fakes[0]->lease.Address(), GlobalDeviceList(), profile_, AppSettings());
     dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 0)));
     dialog.show();
     dialog.GetFileCombo()->setEditText(QString::fromStdString(image));

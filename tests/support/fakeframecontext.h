@@ -1,9 +1,10 @@
 #pragma once
 // A main window as the editing views see it, for tests: a current device, the device list it
 // belongs to (the program's list unless a test hands in one of its own), a login, an
-// in-memory profile, and a record of everything posted to the window, to all windows and as
-// commands. Posts to all windows can also be handed on at once (onPostToAll), for tests that
-// let a view react to its own announcements.
+// in-memory profile, settings of its own (so that a view that read the program-wide ones
+// instead would miss what the test set), and a record of everything posted to the window, to all
+// windows and as commands. Posts to all windows can also be handed on at once (onPostToAll), for
+// tests that let a view react to its own announcements.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,8 +42,7 @@ public:
         return section;
     }
     Profile& GetProfile() const override { return profile; }
-    // The program's settings, so that a test sets them where the code under test reads them.
-    const CLumSettings& GetSettings() const override { return AppSettings(); }
+    const CLumSettings& GetSettings() const override { return settings; }
     void PostToFrame(std::uint32_t message, WPARAM wParam, LPARAM lParam) override
     {
         toFrame.PostMessage(message, wParam, lParam);
@@ -76,6 +76,7 @@ public:
     CDeviceLogin login;
     unsigned frameIndex = 0;
     mutable MemoryProfile profile;
+    CLumSettings settings;
     bool pasteAvailable = false;
     RecordingSink toFrame;
     RecordingSink toAllFrames;
