@@ -48,6 +48,7 @@ public:
     void PostToFrame(std::uint32_t, lumo::WPARAM, lumo::LPARAM) override {}
     void PostToAllFrames(std::uint32_t, lumo::WPARAM, lumo::LPARAM) override {}
     void PostCommand(std::uint32_t) override {}
+    void CopyPage(lumo::CDlgBase&) override {}
 
     lumo::CLUMDevice* device = nullptr;
     lumo::CDeviceLogin login;

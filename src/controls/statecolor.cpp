@@ -10,7 +10,7 @@ namespace {
 
 // A colour is mixed toward either end in this many steps.
 constexpr int kMixSteps = 255;
-constexpr std::array<COLORREF, 2> kMixEnds{RGB(255, 255, 255), RGB(0, 0, 0)};
+constexpr std::array<COLORREF, 2> kMixEnds{kWhite, kBlack};
 
 std::uint8_t MixComponent(std::uint8_t from, std::uint8_t to, int step)
 {

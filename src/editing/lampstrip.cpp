@@ -17,7 +17,7 @@ constexpr int kLampGap = 2;
 constexpr qreal kRimWidth = 1.0;
 // A lamp's digit is light, as the symbol font's digits show the light page through a dark
 // lamp, unless the lamp is too light for it.
-constexpr COLORREF kDigitColor = RGB(255, 255, 255);
+constexpr COLORREF kDigitColor = kWhite;
 
 bool IsDigit(std::uint16_t code)
 {
