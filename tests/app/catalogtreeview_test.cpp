@@ -268,28 +268,45 @@ TEST_F(TreeView, PaintingTakesNoDeviceListLock)
 
 // The pending row's text stays readable on light yellow whatever the palette: a dark palette's
 // light text would vanish there.
+// A pending row reads under either palette, and so does its light yellow text on the selection
+// when the pending row is the one selected, with the tree focused or not.
 TEST_F(TreeView, APendingRowReadsUnderEitherPalette)
 {
     SetPending("10.0.0.5", true);
-    for (const test::DesktopPalette& palette : test::kDesktopPalettes) {
-        SCOPED_TRACE(palette.name);
-        const test::ApplicationPalette shown(palette.make());
-        RecordingFrame frame;
-        auto view = MakeView(&frame);
-        view->show();
-        view->SelectKey(Ip("10.0.0.6"));
-        ASSERT_TRUE(PaintedPending(*view, "10.0.0.5"));
-        const QImage image =
-            test::Shoot(*view, QStringLiteral("catalog_pending_") + QLatin1String(palette.name))
-                .toImage();
-        const qreal ratio = image.devicePixelRatio();
-        QRect text = view->visualItemRect(ItemOf(*view, "10.0.0.5"));
-        text.setLeft(text.left() + view->iconSize().width() + kIconGap);
-        text.translate(view->viewport()->mapTo(view.get(), QPoint(0, 0)));
-        const QRect pixels(text.topLeft() * ratio, text.size() * ratio);
-        EXPECT_GE(test::MeasuredTextContrast(image, pixels.adjusted(0, 1, 0, -1)),
-                  kMinTextContrast);
-    }
+    enum class Row
+    {
+        Plain,
+        Selected,
+        SelectedFocused,
+    };
+    for (const test::DesktopPalette& palette : test::kDesktopPalettes)
+        for (const Row row : {Row::Plain, Row::Selected, Row::SelectedFocused}) {
+            SCOPED_TRACE(palette.name);
+            SCOPED_TRACE(static_cast<int>(row));
+            const test::ApplicationPalette shown(palette.make());
+            RecordingFrame frame;
+            auto view = MakeView(&frame);
+            view->show();
+            view->SelectKey(Ip(row == Row::Plain ? "10.0.0.6" : "10.0.0.5"));
+            if (row == Row::SelectedFocused) {
+                QApplication::setActiveWindow(view.get());
+                view->setFocus(Qt::OtherFocusReason);
+            }
+            if (row == Row::Plain) {
+                ASSERT_TRUE(PaintedPending(*view, "10.0.0.5"));
+            }
+            const QImage image = test::Shoot(*view, QStringLiteral("catalog_pending_%1_%2")
+                                                        .arg(QLatin1String(palette.name))
+                                                        .arg(static_cast<int>(row)))
+                                     .toImage();
+            const qreal ratio = image.devicePixelRatio();
+            QRect text = view->visualItemRect(ItemOf(*view, "10.0.0.5"));
+            text.setLeft(text.left() + view->iconSize().width() + kIconGap);
+            text.translate(view->viewport()->mapTo(view.get(), QPoint(0, 0)));
+            const QRect pixels(text.topLeft() * ratio, text.size() * ratio);
+            EXPECT_GE(test::MeasuredTextContrast(image, pixels.adjusted(0, 1, 0, -1)),
+                      kMinTextContrast);
+        }
 }
 
 TEST_F(TreeView, EmptyTreeSaysSo)
