@@ -10,10 +10,10 @@
 // bytes and shows the same items, so the ratio is what LUMOedit spends beyond that (settings,
 // devices and logins, its views, menus and pictures). Each iteration starts a new process (this
 // program in a child mode) on the offscreen platform and stops the clock when the child
-// reports its first paint; LUMOedit and the bare program take turns. LUMOedit runs without its presence poller, which starts after the
-// window and would only send polls to the catalog's addresses. The ratio is LUMOedit's time
-// over the bare program's at the same device count; the bare program shows the catalog alone,
-// with or without logins, since showing it needs none.
+// reports its first paint; LUMOedit and the bare program take turns. LUMOedit runs without its
+// presence poller, which starts after the window and would only send polls to the catalog's
+// addresses. The ratio is LUMOedit's time over the bare program's at the same device count; the
+// bare program shows the catalog alone, with or without logins, since showing it needs none.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,13 +29,13 @@
 #include <QTreeWidget>
 
 #include "app/lumeditapp.h"
-#include "model/lumsettings.h"
-#include "qtplatform/settingsprofile.h"
-#include "support/storedlogins.h"
+#include "benchmain.h"
 #include "catalog_baretree.h"
 #include "catalogfile.h"
-#include "benchmain.h"
+#include "model/lumsettings.h"
 #include "processusage.h"
+#include "qtplatform/settingsprofile.h"
+#include "support/storedlogins.h"
 
 namespace {
 
