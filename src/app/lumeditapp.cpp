@@ -184,7 +184,9 @@ void CLumeditApp::TellSettingsNotSaved(const std::string& path, const std::strin
         return;
     }
     qWarning("LUMOedit: %s", qPrintable(text));
-    QMessageBox::warning(nullptr, LoadQString(IDS_LUMOEDIT), text);
+    QMessageBox box(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text, QMessageBox::Ok);
+    box.setWindowIcon(ProgramIcon());
+    box.exec();
 }
 
 void CLumeditApp::CloseRemainingFrames()
