@@ -533,6 +533,29 @@ TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
     }
 }
 
+// A plain file where the settings folder was: writing fails with the system's reason, and the
+// file in the way is left as it is.
+TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
+{
+    const fs::path folder = File("Rzmyzg");
+    const fs::path file = folder / "LUMOedit.ini";
+    fs::create_directory(folder);
+    Put(file, "[A]\nb=0\n");
+    SettingsProfile profile(QPath(file));
+    std::vector<Told> told;
+    profile.SetFailureHandler([&told](const std::string& path, const std::string& reason) {
+        told.push_back({path, reason});
+    });
+    fs::rename(folder, File("away"));
+    Put(folder, "not a folder");
+
+    profile.WriteInt("A", "b", 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(told, (std::vector<Told>{{file.string(), std::system_category().message(ENOTDIR)}}));
+    EXPECT_EQ(Contents(folder), "not a folder");
+    EXPECT_EQ(Contents(File("away") / "LUMOedit.ini"), "[A]\nb=0\n");
+}
+
 // Reading a FIFO waits for a writer, and a folder or a device is no settings file: the profile
 // is left without values and never writes there.
 TEST_F(SettingsProfileFile, WhatIsNotARegularFileIsNeitherReadNorWritten)
