@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include <array>
 #include <vector>
 
 namespace lumo {
@@ -19,9 +20,16 @@ bool IsLineBlank(char c)
 }
 
 // What ends a line or changes how the rest of it is read.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const char c : std::string_view("\n\r\";=\\"))
+        special[static_cast<unsigned char>(c)] = true;
+    return special;
+}();
+
 bool IsSpecial(char c)
 {
-    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
+    return kSpecial[static_cast<unsigned char>(c)];
 }
 
 bool IsSpace(char c)
@@ -65,8 +73,6 @@ class LineReader
 {
 public:
     explicit LineReader(std::string_view data, std::size_t start = 0) : data_(data), pos_(start) {}
-
-    std::size_t Position() const { return pos_; }
 
     bool Next(Line& line)
     {
@@ -139,18 +145,14 @@ std::string SectionPrefix(std::string_view line)
     return prefix;
 }
 
-// The keys and values of a section's lines, into values.
-void ReadSection(const std::string& prefix, std::string_view data, IniValues& values)
+// The lines that hold a key, of text from its start.
+void AddKeyLines(std::string_view text, std::vector<Line>& lines)
 {
-    LineReader lines(data);
+    LineReader reader(text);
     Line line;
-    while (lines.Next(line)) {
-        if (line.equals == std::string_view::npos)
-            continue;
-        const std::string_view key = Trimmed(data.substr(line.start, line.equals - line.start));
-        const std::string_view value =
-            data.substr(line.equals + 1, line.start + line.length - line.equals - 1);
-        values.insert_or_assign(prefix + ParseIniKey(key), ParseIniValue(value));
+    while (reader.Next(line)) {
+        if (line.equals != std::string_view::npos)
+            lines.push_back(line);
     }
 }
 
@@ -158,29 +160,39 @@ void ReadSection(const std::string& prefix, std::string_view data, IniValues& va
 
 IniValues ParseIniFile(std::string_view contents)
 {
-    // Each section's lines, all its parts together where it is named more than once; the
-    // sections are read in their order, so a key that two of them hold takes the later one's
-    // value, as in QSettings.
-    std::map<std::string, std::vector<std::string_view>, IniKeyLess> sections;
-    std::string prefix;
-    std::size_t sectionStart = 0;
-    // Lines are found past a byte order mark, but QSettings reads the top section's part from
-    // the first byte, the mark included (so the key of a first line may begin with it).
-    LineReader reader(contents, contents.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
+    // The key lines of each section, of all its parts where it is named more than once; the
+    // sections are then read in their order, so a key that two of them hold takes the later
+    // one's value, as in QSettings.
+    std::map<std::string, std::vector<Line>, IniKeyLess> sections;
+    // Lines are found past a byte order mark, but QSettings reads the top section's part anew
+    // from the first byte, the mark included (so the key of a first line may begin with it).
+    const bool marked = contents.starts_with(kByteOrderMark);
+    bool top = true;
+    std::vector<Line>* lines = &sections[std::string()];
+    LineReader reader(contents, marked ? kByteOrderMark.size() : 0);
     Line line;
     while (reader.Next(line)) {
-        if (contents[line.start] != '[')
-            continue;
-        sections[prefix].push_back(contents.substr(sectionStart, line.start - sectionStart));
-        prefix = SectionPrefix(contents.substr(line.start, line.length));
-        sectionStart = reader.Position();
+        if (contents[line.start] == '[') {
+            if (top && marked)
+                AddKeyLines(contents.substr(0, line.start), *lines);
+            top = false;
+            lines = &sections[SectionPrefix(contents.substr(line.start, line.length))];
+        } else if (line.equals != std::string_view::npos && !(top && marked)) {
+            lines->push_back(line);
+        }
     }
-    sections[prefix].push_back(contents.substr(sectionStart));
+    if (top && marked)
+        AddKeyLines(contents, *lines);
 
     IniValues values;
-    for (const auto& [section, parts] : sections) {
-        for (const std::string_view part : parts)
-            ReadSection(section, part, values);
+    for (const auto& [prefix, keyLines] : sections) {
+        for (const Line& keyLine : keyLines) {
+            const std::string_view key =
+                Trimmed(contents.substr(keyLine.start, keyLine.equals - keyLine.start));
+            const std::string_view value = contents.substr(
+                keyLine.equals + 1, keyLine.start + keyLine.length - keyLine.equals - 1);
+            values.insert_or_assign(prefix + ParseIniKey(key), ParseIniValue(value));
+        }
     }
     return values;
 }

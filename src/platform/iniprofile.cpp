@@ -98,10 +98,14 @@ IniProfile::IniProfile(std::string_view contents) : values_(ParseIniFile(content
 void IniProfile::IndexKey(IniValues::const_iterator entry) const
 {
     const std::string& key = entry->first;
-    keys_.try_emplace(Folded(key), entry);
+    std::string folded = Folded(key);
     for (std::size_t slash = key.find(kSeparator); slash != std::string::npos;
-         slash = key.find(kSeparator, slash + 1))
-        sections_.try_emplace(Folded(key.substr(0, slash)), key.substr(0, slash));
+         slash = key.find(kSeparator, slash + 1)) {
+        const std::string_view section = std::string_view(folded).substr(0, slash);
+        if (sections_.find(section) == sections_.end())
+            sections_.emplace(section, key.substr(0, slash));
+    }
+    keys_.try_emplace(std::move(folded), entry);
 }
 
 void IniProfile::Index() const

@@ -96,7 +96,7 @@ private:
     IniValues values_;
     // The keys and the section paths by their case-folded form, made again after a removal.
     mutable std::unordered_map<std::string, IniValues::const_iterator> keys_;
-    mutable std::map<std::string, std::string> sections_;
+    mutable std::map<std::string, std::string, std::less<>> sections_;
     mutable bool indexed_ = false;
     std::vector<Change> unsaved_;
     std::uint64_t revision_ = 0;
