@@ -1,6 +1,6 @@
 #pragma once
-// The settings file as a whole, in the INI form of Qt's QSettings (inicodec.h). A value's key is
-// its path from the top, parts joined by '/': in the file its first part names the section
+// The settings file as a whole, in the INI form of Qt's QSettings (inivalue.h, inikey.h). A value's
+// key is its path from the top, parts joined by '/': in the file its first part names the section
 // ("[Settings]") and the rest is the key ("Devices\AutoConnect=1"); keys of the top stand under
 // "[General]". Reading takes a file line by line as QSettings does: comments (';'), blank
 // lines, blanks around keys and values, quoted values over several lines, lines continued with
@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/inicodec.h"
+#include "platform/inikey.h"
+#include "platform/inivalue.h"
 
 namespace lumo {
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/initext.h"
 #include "platform/numtext.h"
 
 namespace lumo {

@@ -1,21 +1,16 @@
-#include "platform/inicodec.h"
+#include "platform/inivalue.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
+#include "platform/initext.h"
 #include "platform/utf8.h"
 
 namespace lumo {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-constexpr char16_t kHighSurrogates = 0xD800;
-constexpr char16_t kLowSurrogates = 0xDC00;
-constexpr char16_t kSurrogatesEnd = 0xDFFF;
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr char kUpperHex[] = "0123456789ABCDEF";
 constexpr char kLowerHex[] = "0123456789abcdef";
 
 // Value forms of kinds QSettings writes with a prefix; the program writes only the first two.
@@ -30,150 +25,9 @@ constexpr std::u16string_view kInvalid = u"@Invalid()";
 constexpr int kRectArgs = 4;
 constexpr int kPairArgs = 2;
 
-bool IsSurrogate(char16_t unit)
-{
-    return unit >= kHighSurrogates && unit <= kSurrogatesEnd;
-}
-
-bool IsHighSurrogate(char16_t unit)
-{
-    return unit >= kHighSurrogates && unit < kLowSurrogates;
-}
-
-bool IsLowSurrogate(char16_t unit)
-{
-    return unit >= kLowSurrogates && unit <= kSurrogatesEnd;
-}
-
-void AppendUtf16(std::u16string& out, char32_t codePoint)
-{
-    if (codePoint < kFirstSupplementary) {
-        out += static_cast<char16_t>(codePoint);
-        return;
-    }
-    const char32_t offset = codePoint - kFirstSupplementary;
-    out += static_cast<char16_t>(kHighSurrogates + (offset >> 10));
-    out += static_cast<char16_t>(kLowSurrogates + (offset & 0x3FF));
-}
-
-// Appends text decoded as UTF-8; every byte of a malformed sequence gives U+FFFD.
-void AppendDecoded(std::string_view text, std::u16string& out)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t codePoint = 0;
-        if (!NextUtf8CodePoint(text, pos, codePoint))
-            codePoint = kReplacement;
-        AppendUtf16(out, codePoint);
-    }
-}
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Text of the file decoded as Qt decodes it, which drops a byte order mark at its start.
-std::u16string FileTextToUtf16(std::string_view text)
-{
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
-    std::u16string out;
-    out.reserve(text.size());
-    AppendDecoded(text, out);
-    return out;
-}
-
-std::u16string ToUtf16(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    AppendDecoded(text, out);
-    return out;
-}
-
-// The code point that starts at index i, moving i past it; a lone surrogate gives U+FFFD.
-char32_t NextCodePoint(std::u16string_view text, std::size_t& i)
-{
-    const char16_t unit = text[i++];
-    if (IsHighSurrogate(unit) && i < text.size() && IsLowSurrogate(text[i])) {
-        const char16_t low = text[i++];
-        return kFirstSupplementary + ((static_cast<char32_t>(unit) - kHighSurrogates) << 10) +
-               (low - kLowSurrogates);
-    }
-    return IsSurrogate(unit) ? kReplacement : unit;
-}
-
-std::string ToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();)
-        AppendUtf8CodePoint(out, NextCodePoint(text, i));
-    return out;
-}
-
-bool StartsWith(std::u16string_view text, std::u16string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-bool IsHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-int FromHex(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 int FromOct(char16_t c)
 {
     return c >= u'0' && c <= u'7' ? c - u'0' : -1;
-}
-
-bool IsAsciiSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
-// The number of a key's "%XX" or "%UXXXX" escape, read as leniently as QSettings reads it
-// (blanks around it, a '+', a "0x").
-bool ParseEscapeNumber(std::u16string_view digits, std::uint32_t& number)
-{
-    std::size_t i = 0;
-    while (i < digits.size() && IsAsciiSpace(digits[i]))
-        ++i;
-    if (i < digits.size() && digits[i] == u'+')
-        ++i;
-    if (i + 2 < digits.size() && digits[i] == u'0' &&
-        (digits[i + 1] == u'x' || digits[i + 1] == u'X') && IsHexDigit(digits[i + 2]))
-        i += 2;
-    const std::size_t start = i;
-    number = 0;
-    for (; i < digits.size() && IsHexDigit(digits[i]); ++i)
-        number = (number << 4) | static_cast<std::uint32_t>(FromHex(digits[i]));
-    if (i == start)
-        return false;
-    while (i < digits.size() && IsAsciiSpace(digits[i]))
-        ++i;
-    return i == digits.size();
-}
-
-bool IsKeyCharacter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-           c == u'_' || c == u'-' || c == u'.';
-}
-
-void AppendHex(std::string& out, std::uint32_t value, int digits, const char* alphabet)
-{
-    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        out += alphabet[(value >> shift) & 0xF];
 }
 
 // Lower-case hexadecimal without leading zeros, as the "\x" escapes are written.
@@ -206,16 +60,16 @@ public:
             if (pending_.size() < needed) {
                 if (used == piece.size())
                     return;
-                out += static_cast<char16_t>(kReplacement);
+                out += static_cast<char16_t>(kReplacementCharacter);
                 ++used;
             } else {
-                AppendDecoded(pending_, out);
+                AppendUtf8AsUtf16(pending_, out);
             }
             pending_.clear();
             piece.remove_prefix(used);
         }
         const std::size_t cut = IncompleteTail(piece);
-        AppendDecoded(piece.substr(0, cut), out);
+        AppendUtf8AsUtf16(piece.substr(0, cut), out);
         pending_.assign(piece.substr(cut));
     }
 
@@ -273,7 +127,7 @@ public:
                 state = Plain();
                 break;
             case State::Hex:
-                state = Number(4, FromHex(Peek()));
+                state = Number(4, HexDigitValue(Peek()));
                 break;
             case State::Octal:
                 state = Number(3, FromOct(Peek()));
@@ -425,7 +279,7 @@ IniValue OfOther(std::u16string_view text)
 {
     IniValue value;
     value.kind = IniValue::Kind::Other;
-    value.text = ToUtf8(text);
+    value.text = Utf16ToUtf8(text);
     return value;
 }
 
@@ -442,7 +296,7 @@ IniValue ValueOfText(std::u16string_view text)
                 return IniValue::OfBytes(std::move(bytes));
             }
             if (StartsWith(text, kStringPrefix)) {
-                return IniValue::OfText(ToUtf8(
+                return IniValue::OfText(Utf16ToUtf8(
                     text.substr(kStringPrefix.size(), text.size() - kStringPrefix.size() - 1)));
             }
             if (StartsWith(text, kVariantPrefix) || StartsWith(text, kDateTimePrefix) ||
@@ -456,9 +310,9 @@ IniValue ValueOfText(std::u16string_view text)
                 return OfOther(text);
         }
         if (text.size() >= 2 && text[1] == u'@')
-            return IniValue::OfText(ToUtf8(text.substr(1)));
+            return IniValue::OfText(Utf16ToUtf8(text.substr(1)));
     }
-    return IniValue::OfText(ToUtf8(text));
+    return IniValue::OfText(Utf16ToUtf8(text));
 }
 
 // The reverse: the text a value is written as, before escaping.
@@ -473,14 +327,14 @@ std::u16string TextOfValue(const IniValue& value)
         return text;
     }
     case IniValue::Kind::Other:
-        return ToUtf16(value.text);
+        return Utf8ToUtf16(value.text);
     case IniValue::Kind::List:
         // Lists are written item by item (FormatIniValue); none holds another.
         return std::u16string(kInvalid);
     case IniValue::Kind::Text:
         break;
     }
-    std::u16string text = ToUtf16(value.text);
+    std::u16string text = Utf8ToUtf16(value.text);
     if (text.find(u'\0') != std::u16string::npos)
         return std::u16string(kStringPrefix) + text + u')';
     if (!text.empty() && text.front() == u'@')
@@ -548,7 +402,7 @@ void AppendEscaped(std::u16string_view text, std::string& out)
                 escapeNumber(c);
                 escapeHexDigit = true;
             } else if (utf8) {
-                AppendUtf8CodePoint(out, NextCodePoint(text, i));
+                AppendUtf8CodePoint(out, NextUtf16CodePoint(text, i));
                 continue;
             } else {
                 out += static_cast<char>(c);
@@ -560,16 +414,6 @@ void AppendEscaped(std::u16string_view text, std::string& out)
         out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), '"');
         out += '"';
     }
-}
-
-// The place of a code point in UTF-16 order: those from U+E000 to U+FFFF come after every code
-// point beyond U+FFFF, whose first unit is a surrogate (U+D800 to U+DBFF).
-std::uint32_t Utf16Rank(char32_t codePoint)
-{
-    constexpr char32_t kAfterSurrogates = 0xE000;
-    constexpr std::uint32_t kAboveAll = 0x110000;
-    return codePoint >= kAfterSurrogates && codePoint < kFirstSupplementary ? codePoint + kAboveAll
-                                                                            : codePoint;
 }
 
 } // namespace
@@ -617,101 +461,6 @@ std::string FormatIniValue(const IniValue& value)
         AppendEscaped(TextOfValue(value.items[i]), out);
     }
     return out;
-}
-
-std::string ParseIniKey(std::string_view text)
-{
-    constexpr int kShortDigits = 2;
-    constexpr int kLongDigits = 4;
-    const auto plain = [](char c) {
-        return static_cast<unsigned char>(c) < 0x80 && c != '%' && c != '\\';
-    };
-    if (std::all_of(text.begin(), text.end(), plain))
-        return std::string(text);
-    const std::u16string decoded = FileTextToUtf16(text);
-    std::u16string key;
-    key.reserve(decoded.size());
-    for (std::size_t i = 0; i < decoded.size();) {
-        const char16_t c = decoded[i];
-        if (c == u'\\') {
-            key += u'/';
-            ++i;
-            continue;
-        }
-        if (c != u'%' || i + 1 == decoded.size()) {
-            key += c;
-            ++i;
-            continue;
-        }
-        // "%XX" or "%UXXXX"; anything else keeps the '%' as it is.
-        const bool wide = decoded[i + 1] == u'U';
-        const std::size_t first = i + (wide ? 2 : 1);
-        const std::size_t digits = wide ? kLongDigits : kShortDigits;
-        std::uint32_t unit = 0;
-        if (first + digits > decoded.size() ||
-            !ParseEscapeNumber(std::u16string_view(decoded).substr(first, digits), unit)) {
-            key += u'%';
-            ++i;
-            continue;
-        }
-        key += static_cast<char16_t>(unit);
-        i = first + digits;
-    }
-    return ToUtf8(key);
-}
-
-std::string FormatIniKey(std::string_view key)
-{
-    constexpr std::uint32_t kLastShort = 0xFF;
-    std::string out;
-    out.reserve(key.size());
-    for (const char16_t c : ToUtf16(key)) {
-        if (c == u'/') {
-            out += '\\';
-        } else if (IsKeyCharacter(c)) {
-            out += static_cast<char>(c);
-        } else if (c <= kLastShort) {
-            out += '%';
-            AppendHex(out, c, 2, kUpperHex);
-        } else {
-            out += "%U";
-            AppendHex(out, c, 4, kUpperHex);
-        }
-    }
-    return out;
-}
-
-std::string ValidUtf8(std::string_view text)
-{
-    std::size_t pos = 0;
-    char32_t codePoint = 0;
-    bool valid = true;
-    while (valid && pos < text.size())
-        valid = NextUtf8CodePoint(text, pos, codePoint);
-    return valid ? std::string(text) : ToUtf8(ToUtf16(text));
-}
-
-bool IniKeyLess::operator()(std::string_view a, std::string_view b) const
-{
-    const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (inB == b.end())
-        return false;
-    if (inA == a.end())
-        return true;
-    // Byte order is code point order; only the code points that differ are compared anew.
-    const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    const std::size_t differ = static_cast<std::size_t>(inA - a.begin());
-    std::size_t start = differ;
-    while (start > 0 && continues(a[start]) && continues(b[start]))
-        --start;
-    std::size_t posA = start;
-    std::size_t posB = start;
-    char32_t codeA = 0;
-    char32_t codeB = 0;
-    if (NextUtf8CodePoint(a, posA, codeA) && NextUtf8CodePoint(b, posB, codeB) &&
-        Utf16Rank(codeA) != Utf16Rank(codeB))
-        return Utf16Rank(codeA) < Utf16Rank(codeB);
-    return static_cast<unsigned char>(a[differ]) < static_cast<unsigned char>(b[differ]);
 }
 
 } // namespace lumo
