@@ -191,7 +191,8 @@ IniValues ParseIniFile(std::string_view contents)
                 Trimmed(contents.substr(keyLine.start, keyLine.equals - keyLine.start));
             const std::string_view value = contents.substr(
                 keyLine.equals + 1, keyLine.start + keyLine.length - keyLine.equals - 1);
-            values.insert_or_assign(prefix + ParseIniKey(key), ParseIniValue(value));
+            // A file in order (as written) adds each key at the end.
+            values.insert_or_assign(values.end(), prefix + ParseIniKey(key), ParseIniValue(value));
         }
     }
     return values;

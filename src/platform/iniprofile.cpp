@@ -114,6 +114,7 @@ void IniProfile::Index() const
     if (indexed_)
         return;
     keys_.clear();
+    keys_.reserve(values_.size());
     sections_.clear();
     // The values are in the file's order: the first spelling there is the one found.
     for (auto entry = values_.begin(); entry != values_.end(); ++entry)

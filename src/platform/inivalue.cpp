@@ -25,6 +25,18 @@ constexpr std::u16string_view kInvalid = u"@Invalid()";
 constexpr int kRectArgs = 4;
 constexpr int kPairArgs = 2;
 
+// What "\a" and its kin stand for, by the letter after the '\'; 0 for no such escape.
+constexpr std::array<char16_t, 256> kNamedEscapes = [] {
+    std::array<char16_t, 256> escapes{};
+    const std::pair<char, char16_t> named[] = {
+        {'a', u'\a'}, {'b', u'\b'}, {'f', u'\f'}, {'n', u'\n'},  {'r', u'\r'},  {'t', u'\t'},
+        {'v', u'\v'}, {'"', u'"'},  {'?', u'?'},  {'\'', u'\''}, {'\\', u'\\'},
+    };
+    for (const auto& [letter, value] : named)
+        escapes[static_cast<unsigned char>(letter)] = value;
+    return escapes;
+}();
+
 int FromOct(char16_t c)
 {
     return c >= u'0' && c <= u'7' ? c - u'0' : -1;
@@ -52,6 +64,11 @@ public:
         if (first_ && piece.starts_with(kByteOrderMark))
             piece.remove_prefix(kByteOrderMark.size());
         first_ = false;
+        const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        if (pending_.empty() && std::all_of(piece.begin(), piece.end(), ascii)) {
+            out.append(piece.begin(), piece.end());
+            return;
+        }
         if (!pending_.empty()) {
             const std::size_t needed = SequenceLength(pending_.front());
             std::size_t used = 0;
@@ -164,19 +181,6 @@ private:
 
     State Plain()
     {
-        static constexpr std::array<std::pair<char, char16_t>, 11> kEscapes{{
-            {'a', u'\a'},
-            {'b', u'\b'},
-            {'f', u'\f'},
-            {'n', u'\n'},
-            {'r', u'\r'},
-            {'t', u'\t'},
-            {'v', u'\v'},
-            {'"', u'"'},
-            {'?', u'?'},
-            {'\'', u'\''},
-            {'\\', u'\\'},
-        }};
         chopLimit_ = result_.size();
         while (i_ < text_.size()) {
             const char c = text_[i_];
@@ -184,11 +188,9 @@ private:
                 if (++i_ >= text_.size())
                     return State::End;
                 const char escaped = text_[i_++];
-                for (const auto& [code, value] : kEscapes) {
-                    if (escaped == code) {
-                        result_ += value;
-                        return State::Plain;
-                    }
+                if (const char16_t named = kNamedEscapes[static_cast<unsigned char>(escaped)]) {
+                    result_ += named;
+                    return State::Plain;
                 }
                 if (escaped == 'x') {
                     number_ = 0;
