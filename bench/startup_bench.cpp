@@ -1,5 +1,7 @@
 // Start-up to the first painted main window on a catalog of 1,000 and of 10,000 devices (each
-// under "All Devices", its type group and one of 10 collections, every branch shown): LUMOedit's
+// under "All Devices", its type group and one of 10 collections, every branch shown), and on
+// the catalog of 10,000 devices with a stored login for each of them (a section of its own in
+// the settings file, read at start-up with the catalog's devices): LUMOedit's
 // start-up with -nologo (the same steps as the program's main) against a bare Qt program that
 // shows a QMainWindow with a tool bar, a status bar and a QTreeWidget filled from the same
 // catalog file (catalog_baretree.h: read, parsed with the same XML library, one item for every
@@ -8,9 +10,10 @@
 // bytes and shows the same items, so the ratio is what LUMOedit spends beyond that (settings,
 // devices and logins, its views, menus and pictures). Each iteration starts a new process (this
 // program in a child mode) on the offscreen platform and stops the clock when the child
-// reports its first paint; LUMOedit and the bare program take turns. LUMOedit runs without its presence poller, which starts after the
-// window and would only send polls to the catalog's addresses. The ratio is LUMOedit's time
-// over the bare program's at the same device count.
+// reports its first paint; LUMOedit and the bare program take turns. LUMOedit runs without its
+// presence poller, which starts after the window and would only send polls to the catalog's
+// addresses. The ratio is LUMOedit's time over the bare program's at the same device count; the
+// bare program shows the catalog alone, with or without logins, since showing it needs none.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,17 +23,19 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QProcess>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include "app/lumeditapp.h"
+#include "benchmain.h"
 #include "catalog_baretree.h"
 #include "catalogfile.h"
-#include "benchmain.h"
+#include "model/lumsettings.h"
 #include "processusage.h"
+#include "qtplatform/settingsprofile.h"
+#include "support/storedlogins.h"
 
 namespace {
 
@@ -105,7 +110,7 @@ int RunChild(const QString& which, int argc, char** argv)
 class StartupFixture
 {
 public:
-    explicit StartupFixture(int devices) : catalog_(devices)
+    StartupFixture(int devices, bool logins) : catalog_(devices)
     {
         QDir(root_.path()).mkpath(QStringLiteral("program"));
         QDir(root_.path()).mkpath(QStringLiteral("run"));
@@ -121,12 +126,15 @@ public:
         environment_.insert(QString::fromLatin1(kCatalogPathVariable),
                             QString::fromStdString(catalog_.Path()));
         // The program's catalog, every branch shown, as the bare program shows every node.
-        QSettings settings(QDir(Path("config")).filePath(QStringLiteral("Rzmyzg/LUMOedit.ini")),
-                           QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Settings/Directories/DeviceCatalogDirectory"),
-                          QString::fromStdString(catalog_.Directory()));
-        settings.setValue(QStringLiteral("Settings/Catalog/ShowByDeviceType"), 1);
-        settings.setValue(QStringLiteral("Settings/Catalog/ShowCollections"), 1);
+        lumo::SettingsProfile settings(
+            QDir(Path("config")).filePath(QStringLiteral("Rzmyzg/LUMOedit.ini")));
+        settings.WriteString(lumo::kSettingsDirectoriesSection, "DeviceCatalogDirectory",
+                             catalog_.Directory());
+        settings.WriteInt(lumo::kSettingsCatalogSection, "ShowByDeviceType", 1);
+        settings.WriteInt(lumo::kSettingsCatalogSection, "ShowCollections", 1);
+        for (int i = 0; logins && i < devices; ++i)
+            lumo::test::StoreLogin(settings, lumo::bench::DeviceAddress(i), "operator", "secret");
+        settings.Flush();
     }
 
     struct Start
@@ -174,7 +182,7 @@ private:
 // the ratio of the two sums of processor time (steadier where other work shares the machine).
 void BM_Startup(benchmark::State& state)
 {
-    StartupFixture fixture(static_cast<int>(state.range(0)));
+    StartupFixture fixture(static_cast<int>(state.range(0)), state.range(1) != 0);
     // The first starts write the settings, make the directories and warm the file cache.
     fixture.Run("lumoedit");
     fixture.Run("bare");
@@ -201,8 +209,10 @@ void BM_Startup(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Startup)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgNames({"devices", "logins"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

@@ -1,7 +1,9 @@
 // Fills a profile with arbitrary values where the program keeps window placements, attribute
 // grid sizes and layouts, list column layouts and stored logins (settings_input.h), and reads
 // them back as the program does: whatever a settings file holds, each reader must come back
-// with values in the ranges its users rely on.
+// with values in the ranges its users rely on. The same bytes are then read as the settings
+// file itself: any bytes read as values, which the program writes in a form that reads back as
+// the same values, and the readers hold to their ranges over them too.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,8 @@
 #include "model/loginentry.h"
 #include "model/storedlogin.h"
 #include "model/windowplacement.h"
+#include "platform/inifile.h"
+#include "platform/iniprofile.h"
 #include "platform/profile.h"
 #include "platform/textcodec.h"
 #include "settings_input.h"
@@ -187,6 +191,25 @@ void CheckLogins(Profile& profile)
     }
 }
 
+void CheckReaders(Profile& profile, const std::vector<ScreenRect>& screens, std::size_t size)
+{
+    CheckPlacement(profile, screens);
+    CheckGridSizes(profile);
+    CheckGridLayout(profile, static_cast<unsigned>(size % kDeviceTypes));
+    CheckColumns(profile, "", "");
+    CheckColumns(profile, kListSection, kListPrefix);
+    CheckLogins(profile);
+}
+
+void CheckSettingsFile(std::string_view contents, const std::vector<ScreenRect>& screens)
+{
+    IniValues values = ParseIniFile(contents);
+    std::erase_if(values, [](const auto& entry) { return !IsStableIniKey(entry.first); });
+    Require(ParseIniFile(FormatIniFile(values)) == values);
+    IniProfile profile(contents);
+    CheckReaders(profile, screens, contents.size());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -225,11 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    CheckPlacement(profile, screens);
-    CheckGridSizes(profile);
-    CheckGridLayout(profile, static_cast<unsigned>(size % kDeviceTypes));
-    CheckColumns(profile, "", "");
-    CheckColumns(profile, kListSection, kListPrefix);
-    CheckLogins(profile);
+    CheckReaders(profile, screens, size);
+    CheckSettingsFile(std::string_view(reinterpret_cast<const char*>(data), size), screens);
     return 0;
 }

@@ -9,6 +9,8 @@
 //            kind (1 byte: 0 integer, 1 text, 2 binary; modulo 3) and the value: an integer
 //            as 4 bytes little-endian, a text or binary value as a 1-byte length and as many
 //            bytes (fewer when the input ends first)
+//
+// The whole input is also read as a settings file (platform/inifile.h), with the same screens.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,9 @@
 // Profiles as the program writes them: window placements, attribute grid sizes and layouts,
-// list column layouts and stored logins, put in the settings fuzzer's record form.
+// list column layouts and stored logins, put in the settings fuzzer's record form, and the same
+// as the settings file the program writes; and files as people edit them by hand.
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "model/loginentry.h"
 #include "model/storedlogin.h"
 #include "model/windowplacement.h"
+#include "platform/iniprofile.h"
 #include "platform/profile.h"
 #include "settings_input.h"
 
@@ -88,45 +91,49 @@ void WriteLogin(Profile& profile, std::uint32_t address, const char* user, const
     login.SaveToRegistry(profile, address, kStoredLoginValueName);
 }
 
+// A profile filled by fill, once in record form and once as the settings file.
+void SeedProfile(const char* name, const std::function<void(Profile&)>& fill)
+{
+    MemoryProfile records;
+    fill(records);
+    fuzzseeds::Seed(name, Records(records));
+    IniProfile file;
+    fill(file);
+    fuzzseeds::Seed(std::string(name) + "-file", file.Take().contents);
+}
+
 } // namespace
 
 void WriteSeeds()
 {
-    using fuzzseeds::Seed;
-    {
-        MemoryProfile profile;
+    SeedProfile("typical", [](Profile& profile) {
         WritePlacement(profile, SW_SHOWNORMAL, 100, 80, 1300, 900);
         WriteGrid(profile, {128, 96, -128, 200});
         WriteColumns(profile, {120, 80, 60}, {2, 0, 1});
         WriteLogin(profile, 0, "admin", "secret");
         WriteLogin(profile, kDevice, "operator", "");
-        Seed("typical", Records(profile));
-    }
-    {
-        // The damaged profile of an oversized window.
-        MemoryProfile profile;
+    });
+    // The damaged profile of an oversized window.
+    SeedProfile("oversized", [](Profile& profile) {
         WritePlacement(profile, SW_SHOWMAXIMIZED, 0, 0, INT_MAX, INT_MAX);
-        Seed("oversized", Records(profile));
-    }
-    {
-        MemoryProfile profile;
+    });
+    SeedProfile("offscreen", [](Profile& profile) {
         WritePlacement(profile, SW_SHOWMINIMIZED, INT_MIN, -1000, INT_MIN + 640, -520);
-        Seed("offscreen", Records(profile));
-    }
-    {
-        MemoryProfile profile;
+    });
+    SeedProfile("grid", [](Profile& profile) {
         WriteGrid(profile, {1, -4096, 4096, 0, -1, 128, 128, 128});
-        Seed("grid", Records(profile));
-    }
-    {
-        MemoryProfile profile;
+    });
+    SeedProfile("columns", [](Profile& profile) {
         WriteColumns(profile, {0, 65535, 70000, -5}, {3, 3, -1, 7});
-        Seed("columns", Records(profile));
-    }
-    {
-        MemoryProfile profile;
+    });
+    SeedProfile("login", [](Profile& profile) {
         WriteLogin(profile, kDevice, "\xC3\xA9quipe \xE2\x82\xAC",
                    "0123456789012345678901234567890123456789");
-        Seed("login", Records(profile));
-    }
+    });
+    // What hand editing and other tools leave in the file.
+    fuzzseeds::Seed("hand-edited",
+                    "\xEF\xBB\xBF; settings\r\n[General]\r\ntop = \" spaced \" ; comment\r\n"
+                    "[Windows]\nMainWnd\\x1=\\x31\\062, 3\nMainWnd\\y1=\"4\nmore\"\n"
+                    "[Windows\\EditGrid]\nRowHeight=@Rect(1 2 3 4)\nHeaderHeight=40\\\n0\n"
+                    "[%General]\nk%20%U00E4=@ByteArray(\\xff\\0\\x31)\n[Windows]\nMainWnd\\x1=7\n");
 }

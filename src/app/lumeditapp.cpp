@@ -1,8 +1,8 @@
 #include "app/lumeditapp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -27,7 +27,7 @@
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
-#include "platform/specialfile.h"
+#include "platform/readfile.h"
 #include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -114,8 +114,8 @@ bool CLumeditApp::InitInstance()
     SetGridHelpHandler([](std::uint32_t contextId) { AppWinHelp(contextId, HELP_CONTEXTPOPUP); });
 
     CMainFrame* frame = CreateMainFrame();
-    if (!refusedSettingsFile_.isEmpty())
-        frame->ReportFileProblem(LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(refusedSettingsFile_));
+    if (!settingsRefusal_.isEmpty())
+        frame->ReportFileProblem(settingsRefusal_);
     if (CWPSaver(frame, *profile_, frame->GetProfileSection(CMainFrame::kPlacementSuffix))
             .Restore()) {
         frame->show();
@@ -138,20 +138,52 @@ void CLumeditApp::OpenProfile()
                              ? UserSettingsFilePath(QString::fromLatin1(kCompanyKey),
                                                     QString::fromLatin1(kProfileName))
                              : environment_.profilePath;
-    // The settings file is read while the profile is made: a FIFO there would hold the start
-    // for as long as nobody writes into it, and it must not be written over either.
-    if (IsSpecialFile(QFile::encodeName(path).toStdString())) {
-        refusedSettingsFile_ = path;
-        profile_ = std::make_unique<MemoryProfile>();
-        settingsFile_ = nullptr;
+    // The file is read once, now, without waiting on what the path names; what cannot be read
+    // is never written over.
+    auto settings = std::make_unique<SettingsProfile>(path);
+    switch (settings->Opened()) {
+    case ReadFileResult::Done:
+    case ReadFileResult::Missing:
+        settings->SetFailureHandler([this](const std::string& file, const std::string& reason) {
+            TellSettingsNotSaved(file, reason);
+        });
+        settingsFile_ = settings.get();
+        profile_ = std::move(settings);
+        return;
+    case ReadFileResult::Special:
+        settingsRefusal_ = LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(path);
+        break;
+    case ReadFileResult::Failed:
+    case ReadFileResult::TooLarge:
+        settingsRefusal_ = LoadQString(IDS_SETTINGS_NOT_READ)
+                               .arg(path, QString::fromStdString(settings->OpenError()));
+        break;
+    }
+    profile_ = std::make_unique<MemoryProfile>();
+    settingsFile_ = nullptr;
+}
+
+void CLumeditApp::TellSettingsNotSaved(const std::string& path, const std::string& reason)
+{
+    const QString text = LoadQString(IDS_SETTINGS_NOT_SAVED)
+                             .arg(QString::fromStdString(path), QString::fromStdString(reason));
+    // Without waiting for the answer: the write runs from the event loop, and may run while a
+    // dialog of the user's is open.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text,
+                                    QMessageBox::Ok, dialog);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
         return;
     }
-    auto settings = environment_.profilePath.isEmpty()
-                        ? std::make_unique<SettingsProfile>(QString::fromLatin1(kCompanyKey),
-                                                            QString::fromLatin1(kProfileName))
-                        : std::make_unique<SettingsProfile>(environment_.profilePath);
-    settingsFile_ = settings.get();
-    profile_ = std::move(settings);
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainWindow())) {
+        frame->ReportFileProblem(text);
+        return;
+    }
+    qWarning("LUMOedit: %s", qPrintable(text));
+    QMessageBox box(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text, QMessageBox::Ok);
+    box.setWindowIcon(ProgramIcon());
+    box.exec();
 }
 
 void CLumeditApp::CloseRemainingFrames()
@@ -182,6 +214,8 @@ int CLumeditApp::ExitInstance(int exitCode)
     }
     if (profile_) {
         SaveSettings();
+        // A failure is told by the failure handler, with no window left: on standard error
+        // and in a box of its own.
         if (settingsFile_)
             settingsFile_->Flush();
     }

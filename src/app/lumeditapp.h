@@ -4,6 +4,7 @@
 // the reverse order, the application's own commands and the filter of help requests.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -36,8 +37,8 @@ struct AppEnvironment
     static AppEnvironment FromApplication();
 };
 
-// The user's settings file of organization/application, where QSettings keeps it, known without
-// opening it.
+// The user's settings file of organization/application, where earlier versions kept it through
+// QSettings, known without opening it.
 QString UserSettingsFilePath(const QString& organization, const QString& application);
 
 class CLumeditApp final : public CMultiTopApp
@@ -100,16 +101,19 @@ public:
     void WinHelpInternal(std::uint32_t helpId, std::uint32_t command);
 
 private:
-    // The settings, from their file unless that file is no regular file.
+    // The settings, from their file unless that file is no regular file or cannot be read.
     void OpenProfile();
+    // A write of the settings file failed: told on the window the user works in, or, when none
+    // is left, on standard error and in a box of its own.
+    void TellSettingsNotSaved(const std::string& path, const std::string& reason);
     void CloseRemainingFrames();
 
     AppEnvironment environment_;
     std::unique_ptr<Profile> profile_;
     // The profile when it is kept in the settings file, null while it lives in memory only.
     SettingsProfile* settingsFile_ = nullptr;
-    // The settings file that was refused, to tell the user once the window shows.
-    QString refusedSettingsFile_;
+    // The settings file refused at the start and why, to tell the user once the window shows.
+    QString settingsRefusal_;
     QString languageOption_;
     QString resourceLanguage_;
     std::uint32_t locale_ = 0;

@@ -1,362 +1,224 @@
 #include "qtplatform/settingsprofile.h"
 
-#include <algorithm>
-#include <functional>
-#include <limits>
-#include <mutex>
-#include <utility>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
-#include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QSettings>
-#include <QStringList>
-#include <QVariant>
+#include <QFile>
+#include <QObject>
 
-#include "platform/numtext.h"
+#include "platform/atomicfile.h"
+#include "res/stringids.h"
+#include "res/stringtable.h"
 
 namespace lumo {
 
 namespace {
 
-// QSettings treats '/' and '\' as group separators; they and the escape character itself
-// are kept literal in part and value names.
-QString Escape(std::string_view text)
+// Far beyond the settings of tens of thousands of devices with their stored logins; anything
+// larger is no file the program wrote.
+constexpr std::size_t kMaxSettingsFileSize = 64u << 20;
+
+QEvent::Type WriteEventType()
 {
-    QString out;
-    for (const QChar c : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
-        if (c == u'%') {
-            out += QStringLiteral("%25");
-        } else if (c == u'/') {
-            out += QStringLiteral("%2F");
-        } else if (c == u'\\') {
-            out += QStringLiteral("%5C");
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
-std::string Unescape(const QString& text)
+std::string TooLargeReason()
 {
-    QString out = text;
-    out.replace(QStringLiteral("%2F"), QStringLiteral("/"), Qt::CaseInsensitive);
-    out.replace(QStringLiteral("%5C"), QStringLiteral("\\"), Qt::CaseInsensitive);
-    out.replace(QStringLiteral("%25"), QStringLiteral("%"));
-    return out.toStdString();
-}
-
-QString Join(const QString& group, const QString& name)
-{
-    return group.isEmpty() ? name : group + u'/' + name;
-}
-
-// Names by their case-folded form; where a hand-edited file spells one name in two ways, the
-// first listed wins, as the registry keeps the spelling first written.
-void AddNames(QHash<QString, QString>& names, const QStringList& listed)
-{
-    for (const QString& name : listed) {
-        const QString folded = name.toCaseFolded();
-        if (!names.contains(folded)) {
-            names.insert(folded, name);
-        }
-    }
-}
-
-QString Lookup(const QHash<QString, QString>& names, const QString& wanted)
-{
-    return names.value(wanted.toCaseFolded(), wanted);
-}
-
-// The settings object of a profile. When it synchronises with its file on its own (from the
-// event loop, after changes) it also reads what another program wrote there meanwhile, so the
-// profile's lists of names are read again after that. That synchronisation touches the same
-// object as the profile's readers and writers, so it holds the profile's lock as they do.
-class ProfileSettings final : public QSettings
-{
-public:
-    ProfileSettings(std::mutex& lock, std::function<void()> synchronised, const QString& iniPath)
-        : QSettings(iniPath, QSettings::IniFormat), lock_(lock),
-          synchronised_(std::move(synchronised))
-    {
-    }
-    ProfileSettings(std::mutex& lock, std::function<void()> synchronised,
-                    const QString& organization, const QString& application)
-        : QSettings(QSettings::IniFormat, QSettings::UserScope, organization, application),
-          lock_(lock), synchronised_(std::move(synchronised))
-    {
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::UpdateRequest) {
-            return QSettings::event(event);
-        }
-        std::lock_guard lock(lock_);
-        const bool handled = QSettings::event(event);
-        synchronised_();
-        return handled;
-    }
-
-private:
-    std::mutex& lock_;
-    std::function<void()> synchronised_;
-};
-
-bool IsBinary(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QByteArray;
-}
-
-QString AsText(const QVariant& v)
-{
-    // An unquoted list in a hand-edited file reads as a list.
-    if (v.typeId() == QMetaType::QStringList) {
-        return v.toStringList().join(QStringLiteral(", "));
-    }
-    return v.toString();
-}
-
-// Whether writing wanted where stored is leaves the file as it is. The file keeps numbers and
-// texts alike as text, and bytes as bytes; a list (a hand-edited line) is always written over.
-bool SameInFile(const QVariant& stored, const QVariant& wanted)
-{
-    if (!stored.isValid() || stored.typeId() == QMetaType::QStringList) {
-        return false;
-    }
-    if (IsBinary(stored) || IsBinary(wanted)) {
-        return IsBinary(stored) && IsBinary(wanted) && stored.toByteArray() == wanted.toByteArray();
-    }
-    return stored.toString() == wanted.toString();
+    return std::system_category().message(EFBIG);
 }
 
 } // namespace
 
-SettingsProfile::SettingsProfile(const QString& iniPath)
-    : settings_(std::make_unique<ProfileSettings>(
-          mutex_, [this] { ForgetNames(); }, iniPath))
+// Receives the profile's requests to write, posted from whichever thread made a change, on the
+// thread that made the profile.
+class SettingsProfile::WriteRequests final : public QObject
 {
-}
+public:
+    explicit WriteRequests(SettingsProfile& profile) : profile_(profile) {}
 
-SettingsProfile::SettingsProfile(const QString& organization, const QString& application)
-    : settings_(std::make_unique<ProfileSettings>(
-          mutex_, [this] { ForgetNames(); }, organization, application))
-{
-}
-
-SettingsProfile::~SettingsProfile() = default;
-
-QString SettingsProfile::StoredName(const QString& group, const QString& wanted,
-                                    NameKind kind) const
-{
-    GroupNames& names = names_[group];
-    ListedNames& listed = kind == NameKind::Key ? names.keys : names.groups;
-    if (!listed.read) {
-        settings_->beginGroup(group);
-        AddNames(listed.names,
-                 kind == NameKind::Key ? settings_->childKeys() : settings_->childGroups());
-        settings_->endGroup();
-        listed.read = true;
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != WriteEventType())
+            return QObject::event(event);
+        profile_.writeRequested_ = false;
+        profile_.WriteAndTell();
+        return true;
     }
-    return Lookup(listed.names, wanted);
+
+private:
+    SettingsProfile& profile_;
+};
+
+SettingsProfile::SettingsProfile(const QString& path)
+    : fileName_(path), path_(QFile::encodeName(path).toStdString()),
+      requests_(std::make_unique<WriteRequests>(*this))
+{
+    std::string contents;
+    opened_ = ReadWholeFile(path_, kMaxSettingsFileSize, contents, &openError_);
+    if (opened_ == ReadFileResult::TooLarge)
+        openError_ = TooLargeReason();
+    else if (opened_ == ReadFileResult::Special)
+        openError_ = LoadStr(IDS_NOT_A_REGULAR_FILE);
+    if (opened_ == ReadFileResult::Done) {
+        values_.Reload(contents);
+        known_ = std::move(contents);
+    }
+    values_.SetChangeHandler([this] { RequestWrite(); });
 }
 
-void SettingsProfile::Remember(const QString& key)
+SettingsProfile::~SettingsProfile()
 {
-    QString group;
-    const QStringList parts = key.split(u'/');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const auto found = names_.find(group);
-        const bool last = i + 1 == parts.size();
-        if (found != names_.end()) {
-            GroupNames& names = found->second;
-            ListedNames& listed = last ? names.keys : names.groups;
-            if (listed.read) {
-                AddNames(listed.names, {parts[i]});
-            }
+    // Posted requests go with their receiver.
+    requests_.reset();
+    std::string reason;
+    Write(reason);
+}
+
+void SettingsProfile::RequestWrite()
+{
+    // Without an event loop to come (a tool, a test without an application), Flush and the end
+    // write the file.
+    if (QCoreApplication::instance() == nullptr || !requests_)
+        return;
+    if (!writeRequested_.exchange(true))
+        QCoreApplication::postEvent(requests_.get(), new QEvent(WriteEventType()));
+}
+
+bool SettingsProfile::Flush()
+{
+    return WriteAndTell();
+}
+
+void SettingsProfile::SetFailureHandler(FailureHandler handler)
+{
+    std::lock_guard lock(tellMutex_);
+    failureHandler_ = std::move(handler);
+}
+
+bool SettingsProfile::WriteAndTell()
+{
+    std::string reason;
+    const bool written = Write(reason);
+    failing_ = !written;
+    FailureHandler tell;
+    const Failure failure{fileName_.toStdString(), reason};
+    {
+        std::lock_guard lock(tellMutex_);
+        if (written) {
+            told_.reset();
+        } else if (told_ != failure) {
+            told_ = failure;
+            tell = failureHandler_;
         }
-        group = Join(group, parts[i]);
     }
+    if (tell)
+        tell(failure.path, failure.reason);
+    return written;
 }
 
-void SettingsProfile::ForgetNames() const
+bool SettingsProfile::Write(std::string& reason)
 {
-    names_.clear();
-    writable_.reset();
-}
-
-QString SettingsProfile::ResolveGroup(std::string_view section) const
-{
-    QString path;
-    for (const std::string_view part : SplitSection(section)) {
-        path = Join(path, StoredName(path, Escape(part), NameKind::Group));
+    std::lock_guard lock(writeMutex_);
+    if (opened_ != ReadFileResult::Done && opened_ != ReadFileResult::Missing) {
+        // Never written over: what is there was not read.
+        reason = openError_;
+        return false;
     }
-    return path;
-}
+    if (values_.Revision() == savedRevision_)
+        return true;
 
-QString SettingsProfile::SettingsKey(std::string_view section, std::string_view name) const
-{
-    std::lock_guard lock(mutex_);
-    return Key(section, name);
-}
-
-QString SettingsProfile::Key(std::string_view section, std::string_view name) const
-{
-    const QString group = ResolveGroup(section);
-    return Join(group, StoredName(group, Escape(name), NameKind::Key));
-}
-
-bool SettingsProfile::Store(const QString& key, const QVariant& value)
-{
-    // The settings rewrite their whole file for any value set, even one set to what it holds,
-    // as start-up does with every general setting.
-    if (!SameInFile(settings_->value(key), value)) {
-        settings_->setValue(key, value);
-        Remember(key);
+    std::string onDisk;
+    const ReadFileResult read = ReadWholeFile(path_, kMaxSettingsFileSize, onDisk, &reason);
+    switch (read) {
+    case ReadFileResult::Done:
+        if (onDisk != known_)
+            values_.Reload(onDisk);
+        break;
+    case ReadFileResult::Missing:
+        break;
+    case ReadFileResult::Special:
+        reason = LoadStr(IDS_NOT_A_REGULAR_FILE);
+        return false;
+    case ReadFileResult::TooLarge:
+        reason = TooLargeReason();
+        return false;
+    case ReadFileResult::Failed:
+        return false;
     }
-    return Written();
-}
 
-bool SettingsProfile::Written() const
-{
-    // Asking whether the file can be written opens it (or makes a file beside it), so it is
-    // asked once and again only after the settings met their file.
-    if (!writable_) {
-        writable_ = settings_->isWritable();
+    IniProfile::Snapshot snapshot = values_.Take();
+    if (read != ReadFileResult::Done || snapshot.contents != onDisk) {
+        // As QSettings did: the folders on the way are made. Where that fails, the write says
+        // why.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
+        if (!WriteFileAtomically(path_, snapshot.contents, &reason))
+            return false;
     }
-    return *writable_ && settings_->status() == QSettings::NoError;
+    values_.MarkSaved(snapshot.revision);
+    savedRevision_ = snapshot.revision;
+    known_ = std::move(snapshot.contents);
+    return true;
 }
 
 int SettingsProfile::GetInt(std::string_view section, std::string_view name, int defaultValue) const
 {
-    std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    const QVariant v = settings_->value(key);
-    if (!v.isValid() || IsBinary(v)) {
-        return defaultValue;
-    }
-    long long parsed = 0;
-    if (ParseInt(AsText(v).toStdString(), parsed) && parsed >= std::numeric_limits<int>::min() &&
-        parsed <= std::numeric_limits<int>::max()) {
-        return static_cast<int>(parsed);
-    }
-    return defaultValue;
+    return values_.GetInt(section, name, defaultValue);
 }
 
 bool SettingsProfile::WriteInt(std::string_view section, std::string_view name, int value)
 {
-    std::lock_guard lock(mutex_);
-    return Store(Key(section, name), value);
+    return values_.WriteInt(section, name, value) && Writable();
 }
 
 std::string SettingsProfile::GetString(std::string_view section, std::string_view name,
                                        std::string_view defaultValue) const
 {
-    std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    const QVariant v = settings_->value(key);
-    if (!v.isValid() || IsBinary(v)) {
-        return std::string(defaultValue);
-    }
-    return AsText(v).toStdString();
+    return values_.GetString(section, name, defaultValue);
 }
 
 bool SettingsProfile::WriteString(std::string_view section, std::string_view name,
                                   std::string_view value)
 {
-    std::lock_guard lock(mutex_);
-    return Store(Key(section, name),
-                 QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    return values_.WriteString(section, name, value) && Writable();
 }
 
 bool SettingsProfile::GetBinary(std::string_view section, std::string_view name,
                                 std::vector<std::uint8_t>& out) const
 {
-    std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    const QVariant v = settings_->value(key);
-    if (!IsBinary(v)) {
-        return false;
-    }
-    const QByteArray bytes = v.toByteArray();
-    out.assign(bytes.begin(), bytes.end());
-    return true;
+    return values_.GetBinary(section, name, out);
 }
 
 bool SettingsProfile::WriteBinary(std::string_view section, std::string_view name,
                                   std::span<const std::uint8_t> value)
 {
-    std::lock_guard lock(mutex_);
-    return Store(Key(section, name), QByteArray(reinterpret_cast<const char*>(value.data()),
-                                                static_cast<qsizetype>(value.size())));
+    return values_.WriteBinary(section, name, value) && Writable();
 }
 
 bool SettingsProfile::HasValue(std::string_view section, std::string_view name) const
 {
-    std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    return settings_->contains(key);
+    return values_.HasValue(section, name);
 }
 
 bool SettingsProfile::DeleteValue(std::string_view section, std::string_view name)
 {
-    std::lock_guard lock(mutex_);
-    const QString key = Key(section, name);
-    if (!settings_->contains(key)) {
-        return false;
-    }
-    settings_->remove(key);
-    ForgetNames();
-    return Written();
+    return values_.DeleteValue(section, name) && Writable();
 }
 
 bool SettingsProfile::DeleteSection(std::string_view section)
 {
-    std::lock_guard lock(mutex_);
-    const QString group = ResolveGroup(section);
-    if (group.isEmpty()) {
-        return false;
-    }
-    settings_->remove(group);
-    ForgetNames();
-    return Written();
+    return values_.DeleteSection(section) && Writable();
 }
 
 std::vector<std::string> SettingsProfile::SubSections(std::string_view section) const
 {
-    std::lock_guard lock(mutex_);
-    settings_->beginGroup(ResolveGroup(section));
-    const QStringList groups = settings_->childGroups();
-    settings_->endGroup();
-    std::vector<std::string> names;
-    for (const QString& group : groups) {
-        std::string name = Unescape(group);
-        const bool known = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
-            return CompareProfileNames(n, name) == 0;
-        });
-        if (!known) {
-            names.push_back(std::move(name));
-        }
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CompareProfileNames(a, b) < 0;
-    });
-    return names;
-}
-
-bool SettingsProfile::Flush()
-{
-    std::lock_guard lock(mutex_);
-    settings_->sync();
-    ForgetNames();
-    return settings_->status() == QSettings::NoError;
-}
-
-QString SettingsProfile::FileName() const
-{
-    std::lock_guard lock(mutex_);
-    return settings_->fileName();
+    return values_.SubSections(section);
 }
 
 } // namespace lumo

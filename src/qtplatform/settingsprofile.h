@@ -1,34 +1,58 @@
 #pragma once
-// The program's profile in an INI file through QSettings. Sections "A\B" become the groups
-// "A/B"; names are matched without regard to case, as the registry matches them, keeping the
-// spelling first written. The names of each group are read once and kept up to date with
-// what the profile writes, so a profile is the only writer of its file inside the program
-// (another program's changes are seen after the settings synchronise with the file).
-#include <map>
+// The program's profile in its settings file: an INI file as Qt's QSettings reads and writes it
+// (platform/inifile.h), held in memory (platform/iniprofile.h).
+//
+// The file is read once, when the profile is made, without waiting on what the path names: a
+// folder, a pipe, a socket or a device there, or a file that cannot be read, leaves the profile
+// with no values and the path untouched for good. Otherwise the profile writes the whole file
+// anew soon after its values change (once per turn of the event loop, however many changed in
+// it), when asked to (Flush), and when it goes. Each write goes through a temporary file that
+// replaces the old one, so a write that fails leaves the file as it was; the failure is told to
+// the failure handler with the path and the system's reason, once for as long as the same
+// failure lasts, and the profile keeps its values in memory and tries again at the next change.
+// Where another program has changed the file since the profile last read or wrote it, the
+// profile takes that program's values and puts its own changes on top before it writes.
+//
+// QSettings itself no longer fits: it writes from the event loop and from its destructor and
+// says no more than "access error" (the system's reason is lost), and it opens the file by its
+// name whenever it likes, so a FIFO put there later would stall the program.
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
-#include <QHash>
 #include <QString>
 
-#include "platform/profile.h"
+#include "platform/iniprofile.h"
+#include "platform/readfile.h"
 
-class QSettings;
-class QVariant;
+class QObject;
 
 namespace lumo {
 
 class SettingsProfile final : public Profile
 {
 public:
-    // The INI file at iniPath.
-    explicit SettingsProfile(const QString& iniPath);
-    // The user's INI file of organization/application in the standard configuration place.
-    SettingsProfile(const QString& organization, const QString& application);
+    using FailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
+
+    // Reads the INI file at path.
+    explicit SettingsProfile(const QString& path);
+    // Writes what the file does not hold yet; a failure here is told to no one, so the owner
+    // flushes first.
     ~SettingsProfile() override;
+    SettingsProfile(const SettingsProfile&) = delete;
+    SettingsProfile& operator=(const SettingsProfile&) = delete;
+
+    // How reading the file went: Done or Missing, the profile keeps the file; anything else, it
+    // never writes there, and OpenError says why.
+    ReadFileResult Opened() const { return opened_; }
+    const std::string& OpenError() const { return openError_; }
 
     int GetInt(std::string_view section, std::string_view name, int defaultValue) const override;
+    // Writers: false while the file could not be written the last time the profile tried.
     bool WriteInt(std::string_view section, std::string_view name, int value) override;
     std::string GetString(std::string_view section, std::string_view name,
                           std::string_view defaultValue) const override;
@@ -43,53 +67,46 @@ public:
     bool DeleteSection(std::string_view section) override;
     std::vector<std::string> SubSections(std::string_view section) const override;
 
-    // Writes pending changes to the file; false when the file cannot be written.
+    // Writes the changes the file does not hold yet, now; false (and told) when it could not.
     bool Flush();
-    QString FileName() const;
-
-    // The QSettings key of a value, spelled as it is stored: the one place where profile
-    // sections and names turn into QSettings groups and keys.
-    QString SettingsKey(std::string_view section, std::string_view name) const;
+    // Told of each new failure to write the file, on the thread that tried: the one that made
+    // the profile, or Flush's caller. Called without the profile's locks.
+    void SetFailureHandler(FailureHandler handler);
+    QString FileName() const { return fileName_; }
 
 private:
-    // The spellings stored in one group, by their case-folded form; each list is read from the
-    // settings once, when it is first needed.
-    struct ListedNames
+    class WriteRequests;
+    struct Failure
     {
-        QHash<QString, QString> names;
-        bool read = false;
-    };
-    struct GroupNames
-    {
-        ListedNames groups;
-        ListedNames keys;
-    };
-    enum class NameKind
-    {
-        Group,
-        Key
+        std::string path;
+        std::string reason;
+        bool operator==(const Failure&) const = default;
     };
 
-    QString ResolveGroup(std::string_view section) const;
-    QString Key(std::string_view section, std::string_view name) const;
-    // The stored spelling of wanted among the child groups or keys of group, or wanted itself.
-    QString StoredName(const QString& group, const QString& wanted, NameKind kind) const;
-    // Sets the value unless the file holds it already; false when the file cannot be written.
-    bool Store(const QString& key, const QVariant& value);
-    // A value was written under key: its groups and its name exist now, as spelled there.
-    void Remember(const QString& key);
-    // Values were removed, or the file was read again: every list is read afresh, and whether
-    // the file can be written is asked again.
-    void ForgetNames() const;
-    bool Written() const;
+    // A change was made: a write is due at the next turn of the event loop.
+    void RequestWrite();
+    bool WriteAndTell();
+    // Writes the file if it lacks changes; false with the reason when it could not.
+    bool Write(std::string& reason);
+    bool Writable() const { return !failing_.load(); }
 
-    mutable std::mutex mutex_;
-    std::unique_ptr<QSettings> settings_;
-    // By group path as stored ("" the top level). Asking the settings for a group's children
-    // walks every value below it (the whole file for the top level), which per lookup made
-    // reading the stored login of each of N devices take time in N squared.
-    mutable std::map<QString, GroupNames> names_;
-    mutable std::optional<bool> writable_;
+    QString fileName_;
+    std::string path_; // as the system names the file
+    ReadFileResult opened_ = ReadFileResult::Missing;
+    std::string openError_;
+    IniProfile values_;
+
+    std::mutex writeMutex_; // one write at a time; taken before the values' own lock
+    std::string known_;     // what the file held when the profile last read or wrote it
+    std::uint64_t savedRevision_ = 0;
+
+    std::mutex tellMutex_;
+    std::optional<Failure> told_;
+    FailureHandler failureHandler_;
+    std::atomic<bool> failing_{false};
+
+    std::atomic<bool> writeRequested_{false};
+    std::unique_ptr<QObject> requests_;
 };
 
 } // namespace lumo

@@ -64,8 +64,10 @@ TEST_F(LumeditAppTest, StartUpAndShutDownInTheirOrder)
     ASSERT_NE(app.GetPresencePoller(), nullptr);
     EXPECT_TRUE(app.GetPresencePoller()->IsRunning()) << "started last";
 
-    // The settings stand in the profile after the first start, the directories in the user's
-    // data folder, never beside the program, even where the program's folder can be written.
+    // The settings stand in the profile after the first start (written at the first turn of
+    // the event loop), the directories in the user's data folder, never beside the program,
+    // even where the program's folder can be written.
+    test::Settle();
     {
         SettingsProfile written(environment.profilePath);
         for (const char* name : {"AutoConnect", "HideSNMPConfig", "HideAuthTable"})
@@ -289,7 +291,9 @@ TEST_F(LumeditAppTest, ASettingsFileThatIsAFifoIsNeitherOpenedNorReplaced)
     app.GetProfile().WriteInt("Test", "Value", 7);
     EXPECT_EQ(app.GetProfile().GetInt("Test", "Value", 0), 7);
     app.ExitInstance();
-    struct stat after{};
+    struct stat after
+    {
+    };
     ASSERT_EQ(::stat(fifo.constData(), &after), 0);
     EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/iniprofile.h"
+
 namespace lumo::testing {
 namespace {
 
@@ -22,6 +24,27 @@ INSTANTIATE_TEST_SUITE_P(Memory, ProfileSuite,
                                                                std::make_unique<MemoryHarness>());
                                                        }}),
                          ProfileImplName);
+
+// The profile as the settings file holds it, reopened from the file's contents.
+class IniHarness final : public ProfileHarness
+{
+public:
+    Profile& Get() override { return *profile_; }
+    Profile& Reopen() override
+    {
+        profile_ = std::make_unique<IniProfile>(profile_->Take().contents);
+        return *profile_;
+    }
+
+private:
+    std::unique_ptr<IniProfile> profile_ = std::make_unique<IniProfile>();
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ini, ProfileSuite,
+    ::testing::Values(ProfileImpl{
+        "Ini", [] { return std::unique_ptr<ProfileHarness>(std::make_unique<IniHarness>()); }}),
+    ProfileImplName);
 
 TEST(MemoryProfile, IsSafeToShareBetweenThreads)
 {

@@ -1,25 +1,50 @@
+// The settings file: the profile's semantics over it; files of earlier versions (written
+// through QSettings) read the same, files written now read the same through QSettings and come
+// out as QSettings would write them; writes soon after a change, each failure told once with
+// the path and the system's reason, the file kept as it was; what is not a regular file is
+// neither read nor written.
 #include "qtplatform/settingsprofile.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <system_error>
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
+#include <QStringList>
 
+#include "model/loginentry.h"
+#include "model/storedlogin.h"
 #include "platform/profile_suite.h"
+#include "res/stringids.h"
+#include "res/stringtable.h"
+#include "support/filesizelimit.h"
+#include "support/readonlyfolder.h"
+#include "support/scratchdirectory.h"
+#include "support/watchedfifo.h"
 
 namespace lumo::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 class SettingsHarness final : public ProfileHarness
 {
 public:
-    SettingsHarness() : path_(dir_.filePath("lumoedit.ini")) { Reopen(); }
+    SettingsHarness() : path_(QString::fromStdString((dir_.Path() / "lumoedit.ini").string()))
+    {
+        Reopen();
+    }
     Profile& Get() override { return *profile_; }
     Profile& Reopen() override
     {
@@ -29,7 +54,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
+    test::ScratchDirectory dir_{"settings-suite"};
     QString path_;
     std::unique_ptr<SettingsProfile> profile_;
 };
@@ -42,49 +67,300 @@ INSTANTIATE_TEST_SUITE_P(Settings, ProfileSuite,
                                                        }}),
                          ProfileImplName);
 
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Put(const fs::path& path, std::string_view contents)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+QString QPath(const fs::path& path)
+{
+    return QString::fromStdString(path.string());
+}
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The key under which earlier versions kept a value through QSettings: the parts of the section
+// and the name, each with '%', '/' and '\' written "%25", "%2F" and "%5C", joined by '/'.
+QString EarlierKey(std::string_view section, std::string_view name)
+{
+    const auto escaped = [](std::string_view part) {
+        QString out;
+        for (const QChar c : Q(part)) {
+            if (c == u'%')
+                out += QStringLiteral("%25");
+            else if (c == u'/')
+                out += QStringLiteral("%2F");
+            else if (c == u'\\')
+                out += QStringLiteral("%5C");
+            else
+                out += c;
+        }
+        return out;
+    };
+    QString key;
+    for (const std::string_view part : SplitSection(section))
+        key += escaped(part) + u'/';
+    return key + escaped(name);
+}
+
+// Values of every kind and awkward names, as the program keeps them.
+struct Sample
+{
+    struct Value
+    {
+        std::string section;
+        std::string name;
+        enum class Kind
+        {
+            Int,
+            Text,
+            Bytes
+        } kind;
+        int number = 0;
+        std::string text;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Value> values;
+
+    void Int(std::string section, std::string name, int number)
+    {
+        values.push_back({std::move(section), std::move(name), Value::Kind::Int, number, {}, {}});
+    }
+    void Text(std::string section, std::string name, std::string text)
+    {
+        values.push_back(
+            {std::move(section), std::move(name), Value::Kind::Text, 0, std::move(text), {}});
+    }
+    void Bytes(std::string section, std::string name, std::vector<std::uint8_t> bytes)
+    {
+        values.push_back(
+            {std::move(section), std::move(name), Value::Kind::Bytes, 0, {}, std::move(bytes)});
+    }
+
+    Sample()
+    {
+        const int ints[] = {0, 1, -1, INT_MAX, INT_MIN, 0x00C0FFFF};
+        for (std::size_t i = 0; i < std::size(ints); ++i)
+            Int("Settings\\Ints", "I" + std::to_string(i), ints[i]);
+        const std::string texts[] = {
+            "",
+            "plain",
+            "  leading and trailing  ",
+            "\"quotes\", commas; semicolons = equals",
+            "back\\slash\\ and / slash",
+            std::string("nul\0"
+                        "12",
+                        6),
+            "\x01\x02\x1f\x7f \t\n\r\v\f\a\b",
+            "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBF\xEE\x80\x80",
+            "@leading at",
+            "@ByteArray(x)",
+            "@@x",
+            "a, b",
+            "C:\\Program Files\\LUMO\\CATALOG",
+        };
+        for (std::size_t i = 0; i < std::size(texts); ++i)
+            Text("Settings\\Texts", "T" + std::to_string(i), texts[i]);
+        std::vector<std::uint8_t> every;
+        for (int b = 0; b < 256; ++b)
+            every.push_back(static_cast<std::uint8_t>(b));
+        Bytes("Settings\\Bytes", "every", every);
+        Bytes("Settings\\Bytes", "empty", {});
+        for (const std::uint32_t address : {0u, 0x0A000005u}) {
+            CLoginEntry login;
+            login.SetUser("\xC3\xA9quipe", true);
+            login.SetPassword("s3cr3t;=,\"", true);
+            login.SetStoredUser(true);
+            login.SetStoredPassword(true);
+            const auto record = BuildStoredLoginRecord(login);
+            Bytes(StoredLoginSection(address), kStoredLoginValueName,
+                  {record.begin(), record.end()});
+        }
+        const std::string names[] = {"a/b",   "c\\d",   "50%", "with space", "\xC3\x84nderung",
+                                     "MiXeD", "mixed2", "[x]", "=;,"};
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            Int("Names", names[i], static_cast<int>(i));
+            Int("Names\\" + names[i], "v", static_cast<int>(i));
+        }
+        Text("", "TopLevel", "top");
+        Int("General", "named General", 7);
+        Int("A\\B\\C", "deep", 3);
+        Text("Recent File List", "File 1", "/home/u/a.lmn");
+    }
+
+    void WriteTo(Profile& profile) const
+    {
+        for (const Value& v : values) {
+            switch (v.kind) {
+            case Value::Kind::Int:
+                profile.WriteInt(v.section, v.name, v.number);
+                break;
+            case Value::Kind::Text:
+                profile.WriteString(v.section, v.name, v.text);
+                break;
+            case Value::Kind::Bytes:
+                profile.WriteBinary(v.section, v.name, v.bytes);
+                break;
+            }
+        }
+    }
+
+    // As earlier versions wrote the same values.
+    void WriteTo(QSettings& settings) const
+    {
+        for (const Value& v : values) {
+            const QString key = EarlierKey(v.section, v.name);
+            switch (v.kind) {
+            case Value::Kind::Int:
+                settings.setValue(key, v.number);
+                break;
+            case Value::Kind::Text:
+                settings.setValue(key, Q(v.text));
+                break;
+            case Value::Kind::Bytes:
+                settings.setValue(key, QByteArray(reinterpret_cast<const char*>(v.bytes.data()),
+                                                  static_cast<qsizetype>(v.bytes.size())));
+                break;
+            }
+        }
+    }
+
+    void ExpectIn(const Profile& profile) const
+    {
+        for (const Value& v : values) {
+            SCOPED_TRACE(v.section + " / " + v.name);
+            std::vector<std::uint8_t> bytes;
+            switch (v.kind) {
+            case Value::Kind::Int:
+                EXPECT_EQ(profile.GetInt(v.section, v.name, 42), v.number);
+                break;
+            case Value::Kind::Text:
+                EXPECT_EQ(profile.GetString(v.section, v.name, "default"), v.text);
+                break;
+            case Value::Kind::Bytes:
+                EXPECT_TRUE(profile.GetBinary(v.section, v.name, bytes));
+                EXPECT_EQ(bytes, v.bytes);
+                break;
+            }
+        }
+    }
+
+    void ExpectIn(const QSettings& settings) const
+    {
+        for (const Value& v : values) {
+            SCOPED_TRACE(v.section + " / " + v.name);
+            const QVariant read = settings.value(EarlierKey(v.section, v.name));
+            switch (v.kind) {
+            case Value::Kind::Int:
+                EXPECT_EQ(read.toString().toStdString(), std::to_string(v.number));
+                break;
+            case Value::Kind::Text:
+                EXPECT_EQ(read.typeId(), QMetaType::QString);
+                EXPECT_EQ(read.toString().toStdString(), v.text);
+                break;
+            case Value::Kind::Bytes: {
+                EXPECT_EQ(read.typeId(), QMetaType::QByteArray);
+                const QByteArray bytes = read.toByteArray();
+                EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), v.bytes);
+                break;
+            }
+            }
+        }
+    }
+};
+
 class SettingsProfileFile : public ::testing::Test
 {
 protected:
-    QString Path() const { return dir_.filePath("lumoedit.ini"); }
-    QTemporaryDir dir_;
+    fs::path File(const char* name = "LUMOedit.ini") const { return dir_.Path() / name; }
+
+    test::ScratchDirectory dir_{"settings-file"};
 };
 
-TEST_F(SettingsProfileFile, SectionsAreSettingsGroups)
+TEST_F(SettingsProfileFile, FilesOfEarlierVersionsReadTheSame)
 {
+    const Sample sample;
     {
-        SettingsProfile profile(Path());
-        profile.WriteInt("Devices\\Grid", "Width", 120);
-        profile.WriteString("Paths", "a/b\\c%d", "x");
-        EXPECT_EQ(profile.SettingsKey("devices\\grid", "WIDTH"), "Devices/Grid/Width");
-        ASSERT_TRUE(profile.Flush());
+        QSettings earlier(QPath(File()), QSettings::IniFormat);
+        sample.WriteTo(earlier);
     }
-    // Another reader of the file sees plain groups and keys.
-    QSettings raw(Path(), QSettings::IniFormat);
-    EXPECT_EQ(raw.value("Devices/Grid/Width").toInt(), 120);
-    EXPECT_EQ(raw.childGroups(), QStringList({"Devices", "Paths"}));
-    raw.beginGroup("Paths");
-    EXPECT_EQ(raw.childKeys(), QStringList({"a%2Fb%5Cc%25d"}));
+    const SettingsProfile profile(QPath(File()));
+    ASSERT_EQ(profile.Opened(), ReadFileResult::Done);
+    sample.ExpectIn(profile);
+    EXPECT_EQ(profile.SubSections("names"),
+              (std::vector<std::string>{"50%", "=;,", "[x]", "a/b", "c", "MiXeD", "mixed2",
+                                        "with space", "\xC3\x84nderung"}))
+        << "a '\\' in a section's name separates sections";
+    EXPECT_EQ(profile.GetInt("a\\b\\c", "DEEP", 0), 3) << "names in any case";
 }
 
-TEST_F(SettingsProfileFile, AFileThatCannotBeWrittenIsReported)
+TEST_F(SettingsProfileFile, FilesWrittenNowReadTheSameThroughQSettings)
 {
-    // The "directory" of the file is a file.
-    const QString blocker = dir_.filePath("blocker");
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    SettingsProfile profile(blocker + "/lumoedit.ini");
-    profile.WriteInt("A", "b", 1);
-    EXPECT_FALSE(profile.Flush());
+    const Sample sample;
+    {
+        SettingsProfile profile(QPath(File()));
+        sample.WriteTo(profile);
+        ASSERT_TRUE(profile.Flush());
+    }
+    const QSettings settings(QPath(File()), QSettings::IniFormat);
+    EXPECT_EQ(settings.status(), QSettings::NoError);
+    sample.ExpectIn(settings);
+}
+
+// A file is written as QSettings would write the same values, so that a user's file does not
+// change its form when the program writes it, whether made new or changed.
+TEST_F(SettingsProfileFile, TheFileIsWhatQSettingsWouldWrite)
+{
+    const Sample sample;
+    {
+        QSettings reference(QPath(File("reference.ini")), QSettings::IniFormat);
+        sample.WriteTo(reference);
+    }
+    {
+        SettingsProfile profile(QPath(File()));
+        sample.WriteTo(profile);
+        ASSERT_TRUE(profile.Flush());
+    }
+    ASSERT_EQ(Contents(File()), Contents(File("reference.ini"))) << "a new file";
+
+    const auto change = [](auto&& setInt, auto&& remove) {
+        setInt("Settings\\Ints", "I1", 99); // a value changed
+        setInt("Settings\\Ints", "New", 5); // added to a section
+        setInt("Zeta\\Later", "x", 1);      // a new section, last in order
+        setInt("Aardvark", "y", 2);         // a new section, first in order
+        remove("Settings\\Ints", "I2");
+        remove("Names\\a/b", "v");
+    };
+    {
+        QSettings reference(QPath(File("reference.ini")), QSettings::IniFormat);
+        change(
+            [&](const char* s, const char* n, int v) { reference.setValue(EarlierKey(s, n), v); },
+            [&](const char* s, const char* n) { reference.remove(EarlierKey(s, n)); });
+    }
+    {
+        SettingsProfile profile(QPath(File()));
+        change([&](const char* s, const char* n, int v) { profile.WriteInt(s, n, v); },
+               [&](const char* s, const char* n) { profile.DeleteValue(s, n); });
+        ASSERT_TRUE(profile.Flush());
+    }
+    EXPECT_EQ(Contents(File()), Contents(File("reference.ini"))) << "a file changed";
 }
 
 TEST_F(SettingsProfileFile, HandEditedListsReadAsText)
 {
-    QFile file(Path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Logins]\nNames=alpha, beta\nCount=3\nBad=3x\n");
-    file.close();
-    SettingsProfile profile(Path());
+    Put(File(), "[Logins]\nNames=alpha, beta\nCount=3\nBad=3x\n");
+    const SettingsProfile profile(QPath(File()));
     EXPECT_EQ(profile.GetString("logins", "names", ""), "alpha, beta");
     EXPECT_EQ(profile.GetInt("Logins", "Count", 0), 3);
     EXPECT_EQ(profile.GetInt("Logins", "Bad", -1), -1);
@@ -92,37 +368,15 @@ TEST_F(SettingsProfileFile, HandEditedListsReadAsText)
     EXPECT_FALSE(profile.GetBinary("Logins", "Count", out));
 }
 
-// The profile reads the names of a group from the file once; whatever is written or removed
-// afterwards, through any spelling, is found as the registry would find it.
-TEST_F(SettingsProfileFile, NamesWrittenOrRemovedAfterALookupAreFoundInAnySpelling)
-{
-    SettingsProfile profile(Path());
-    EXPECT_EQ(profile.GetInt("Devices\\1_2_3_4", "Count", -1), -1);
-    profile.WriteInt("devices\\1_2_3_4", "count", 7);
-    profile.WriteInt("DEVICES\\1_2_3_4", "COUNT", 8);
-    EXPECT_EQ(profile.GetInt("Devices\\1_2_3_4", "Count", -1), 8);
-    EXPECT_EQ(profile.SettingsKey("Devices\\1_2_3_4", "Count"), "devices/1_2_3_4/count")
-        << "one value, spelled as first written";
-
-    EXPECT_TRUE(profile.DeleteSection("Devices"));
-    profile.WriteInt("DEVICES\\5_6_7_8", "Count", 1);
-    EXPECT_EQ(profile.SettingsKey("devices\\5_6_7_8", "count"), "DEVICES/5_6_7_8/Count")
-        << "a section written again after its removal takes the new spelling";
-}
-
 // Start-up writes every general setting back at once; where the file holds them already, it
 // is left as it is instead of being written again.
 TEST_F(SettingsProfileFile, WritingWhatTheFileHoldsLeavesTheFileAlone)
 {
-    {
-        QFile file(Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[A]\nnumber=17\ntext=plain\nnumberAsText=5\nbytes=@ByteArray(ab)\n"
-                   "list=x, y\n");
-    }
+    const std::string before =
+        "[A]\nnumber=17\ntext=plain\nnumberAsText=5\nbytes=@ByteArray(ab)\nlist=x, y\n";
     const auto fileId = [this] {
         struct stat info = {};
-        return ::stat(QFile::encodeName(Path()).constData(), &info) == 0 ? info.st_ino : 0;
+        return ::stat(File().c_str(), &info) == 0 ? info.st_ino : 0;
     };
     const std::uint8_t ab[] = {'a', 'b'};
     const std::uint8_t ac[] = {'a', 'c'};
@@ -145,41 +399,196 @@ TEST_F(SettingsProfileFile, WritingWhatTheFileHoldsLeavesTheFileAlone)
         {"a new value", [](Profile& p) { return p.WriteInt("A", "new", 0); }, true},
     };
     for (const Case& c : cases) {
-        const QByteArray before = [this] {
-            QFile file(Path());
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        }();
+        Put(File(), before);
         const auto id = fileId();
         {
-            SettingsProfile profile(Path());
+            SettingsProfile profile(QPath(File()));
             EXPECT_TRUE(c.write(profile)) << c.what;
             ASSERT_TRUE(profile.Flush());
         }
         EXPECT_EQ(fileId() != id, c.rewritten) << c.what;
-        // Put back for the next case.
-        QFile file(Path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(before);
     }
 }
 
-TEST_F(SettingsProfileFile, WhatAnotherProgramWroteIsFoundOnceTheSettingsSynchronise)
+// The file is written at the next turn of the event loop after a change, once for all the
+// changes made meanwhile, as QSettings wrote it.
+TEST_F(SettingsProfileFile, ChangesAreWrittenAtTheNextTurnOfTheEventLoop)
 {
-    SettingsProfile profile(Path());
+    SettingsProfile profile(QPath(File()));
+    profile.WriteInt("A", "x", 1);
+    profile.WriteInt("A", "y", 2);
+    EXPECT_FALSE(fs::exists(File())) << "not at once";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Contents(File()), "[A]\nx=1\ny=2\n");
+}
+
+// Another program may change the file while the program runs (a second copy for another user
+// of the same home, a tool): what it wrote stays, with the profile's own changes on top.
+TEST_F(SettingsProfileFile, WhatAnotherProgramWroteIsKeptWithTheOwnChangesOnTop)
+{
+    SettingsProfile profile(QPath(File()));
     profile.WriteInt("Own", "a", 1);
     ASSERT_TRUE(profile.Flush());
     EXPECT_EQ(profile.GetInt("Other", "x", -1), -1);
 
-    QFile file(Path());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Own]\na=1\n\n[other]\nX=5\n");
-    file.close();
-    // A change makes the settings synchronise with their file from the event loop.
+    Put(File(), "[Own]\na=1\n\n[other]\nX=5\n");
     profile.WriteInt("Own", "b", 2);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
 
     EXPECT_EQ(profile.GetInt("Other", "x", -1), 5);
-    EXPECT_EQ(profile.GetInt("Own", "b", -1), 2);
+    EXPECT_EQ(Contents(File()), "[Own]\na=1\nb=2\n\n[other]\nX=5\n");
+}
+
+struct Told
+{
+    std::string path;
+    std::string reason;
+    bool operator==(const Told&) const = default;
+};
+
+// A write that fails is told with the path and the system's reason, once for as long as the
+// same failure lasts; the file keeps what it held, the profile keeps its values, and the next
+// write that works puts them all in the file.
+TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
+{
+    struct Case
+    {
+        const char* what;
+        // Makes writing fail; returns the reason expected (empty: cannot be done here).
+        std::function<std::string(const fs::path&, std::optional<test::FileSizeLimit>&,
+                                  std::optional<test::ReadOnlyFolder>&)>
+            fail;
+    };
+    const Case cases[] = {
+        {"the disk is full",
+         [](const fs::path&, std::optional<test::FileSizeLimit>& full,
+            std::optional<test::ReadOnlyFolder>&) {
+             // Far below the file's size: the temporary runs out of room.
+             return full.emplace(16).Applied() ? std::system_category().message(EFBIG)
+                                               : std::string();
+         }},
+        {"the folder is read-only",
+         [](const fs::path& file, std::optional<test::FileSizeLimit>&,
+            std::optional<test::ReadOnlyFolder>& readOnly) {
+             return readOnly.emplace(file.parent_path()).Applied()
+                        ? std::system_category().message(readOnly->Error())
+                        : std::string();
+         }},
+        {"a folder took the file's place",
+         [](const fs::path& file, std::optional<test::FileSizeLimit>&,
+            std::optional<test::ReadOnlyFolder>&) {
+             fs::rename(file, file.string() + ".away");
+             fs::create_directory(file);
+             return std::string(LoadStr(IDS_NOT_A_REGULAR_FILE));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDirectory dir{"settings-fail"};
+        const fs::path file = dir.Path() / "settings" / "LUMOedit.ini";
+        fs::create_directory(file.parent_path());
+        const std::string before = "[Windows]\nNavBars\\Visible=1\n";
+        Put(file, before);
+        SettingsProfile profile(QPath(file));
+        std::vector<Told> told;
+        profile.SetFailureHandler([&told](const std::string& path, const std::string& reason) {
+            told.push_back({path, reason});
+        });
+        {
+            std::optional<test::FileSizeLimit> full;
+            std::optional<test::ReadOnlyFolder> readOnly;
+            const std::string reason = c.fail(file, full, readOnly);
+            if (reason.empty()) {
+                std::cout << "skipped here: " << c.what << "\n";
+                continue;
+            }
+            profile.WriteInt("Windows\\NavBars", "Visible", 0);
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(told, (std::vector<Told>{{file.string(), reason}}));
+            profile.WriteInt("Windows\\NavBars", "Width", 200);
+            EXPECT_FALSE(profile.Flush());
+            EXPECT_FALSE(profile.WriteInt("Windows\\NavBars", "Height", 300))
+                << "the writers say the file is not written";
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(told.size(), 1u) << "the same failure is told once";
+            EXPECT_EQ(profile.GetInt("Windows\\NavBars", "Visible", -1), 0) << "kept in memory";
+        }
+        if (fs::is_directory(file)) {
+            fs::remove(file);
+            fs::rename(file.string() + ".away", file);
+        }
+        EXPECT_EQ(Contents(file), before);
+        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1)
+            << "nothing left beside";
+
+        ASSERT_TRUE(profile.Flush()) << "the failure is over";
+        EXPECT_EQ(Contents(file), "[Windows]\nNavBars\\Height=300\nNavBars\\Visible=0\n"
+                                  "NavBars\\Width=200\n");
+        // A failure after a write that worked is a new one.
+        test::FileSizeLimit full(16);
+        ASSERT_TRUE(full.Applied());
+        profile.WriteInt("Windows\\NavBars", "Visible", 1);
+        EXPECT_FALSE(profile.Flush());
+        EXPECT_EQ(told.size(), 2u);
+    }
+}
+
+// A plain file where the settings folder was: writing fails with the system's reason, and the
+// file in the way is left as it is.
+TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
+{
+    const fs::path folder = File("Rzmyzg");
+    const fs::path file = folder / "LUMOedit.ini";
+    fs::create_directory(folder);
+    Put(file, "[A]\nb=0\n");
+    SettingsProfile profile(QPath(file));
+    std::vector<Told> told;
+    profile.SetFailureHandler([&told](const std::string& path, const std::string& reason) {
+        told.push_back({path, reason});
+    });
+    fs::rename(folder, File("away"));
+    Put(folder, "not a folder");
+
+    profile.WriteInt("A", "b", 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(told, (std::vector<Told>{{file.string(), std::system_category().message(ENOTDIR)}}));
+    EXPECT_EQ(Contents(folder), "not a folder");
+    EXPECT_EQ(Contents(File("away") / "LUMOedit.ini"), "[A]\nb=0\n");
+}
+
+// Reading a FIFO waits for a writer, and a folder or a device is no settings file: the profile
+// is left without values and never writes there.
+TEST_F(SettingsProfileFile, WhatIsNotARegularFileIsNeitherReadNorWritten)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        std::function<bool(const fs::path&)> still;
+    };
+    std::optional<test::WatchedFifo> fifo;
+    const Case cases[] = {
+        {"a folder", [](const fs::path& path) { return fs::create_directory(path); },
+         [](const fs::path& path) { return fs::is_directory(path) && fs::is_empty(path); }},
+        {"a FIFO", [&fifo](const fs::path& path) { return fifo.emplace(path.string()).Made(); },
+         [&fifo](const fs::path& path) { return fs::is_fifo(path) && !fifo->ReaderWaited(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDirectory dir{"settings-special"};
+        const fs::path path = dir.Path() / "LUMOedit.ini";
+        ASSERT_TRUE(c.make(path));
+        {
+            SettingsProfile profile(QPath(path));
+            EXPECT_EQ(profile.Opened(), ReadFileResult::Special);
+            EXPECT_EQ(profile.OpenError(), LoadStr(IDS_NOT_A_REGULAR_FILE));
+            profile.WriteInt("A", "b", 1);
+            EXPECT_FALSE(profile.Flush());
+        }
+        EXPECT_TRUE(c.still(path));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);
+        fifo.reset();
+    }
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The settings file as a whole, in the INI form of Qt's QSettings (inivalue.h, inikey.h). A value's
+// key is its path from the top, parts joined by '/': in the file its first part names the section
+// ("[Settings]") and the rest is the key ("Devices\AutoConnect=1"); keys of the top stand under
+// "[General]". Reading takes a file line by line as QSettings does: comments (';'), blank
+// lines, blanks around keys and values, quoted values over several lines, lines continued with
+// '\', a section named twice; a line it cannot read is passed over, so any bytes read as some
+// values. Writing puts sections and keys in QSettings' order, so that a file is written as
+// QSettings would write the same values.
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/inikey.h"
+#include "platform/inivalue.h"
+
+namespace lumo {
+
+using IniValues = std::map<std::string, IniValue, IniKeyLess>;
+
+IniValues ParseIniFile(std::string_view contents);
+std::string FormatIniFile(const IniValues& values);
+
+// Whether a key read from a file comes back as itself once the file is written and read again.
+// The form cannot hold a key with an empty part ("/a", "a//b", "a/"), and QSettings writes a
+// section named "general" in any spelling as "General". No profile names such a key; a
+// hand-edited file may hold one.
+bool IsStableIniKey(std::string_view key);
+
+} // namespace lumo

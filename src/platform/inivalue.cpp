@@ -1,0 +1,468 @@
+#include "platform/inivalue.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/initext.h"
+#include "platform/utf8.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr char kLowerHex[] = "0123456789abcdef";
+
+// Value forms of kinds QSettings writes with a prefix; the program writes only the first two.
+constexpr std::u16string_view kByteArrayPrefix = u"@ByteArray(";
+constexpr std::u16string_view kStringPrefix = u"@String(";
+constexpr std::u16string_view kVariantPrefix = u"@Variant(";
+constexpr std::u16string_view kDateTimePrefix = u"@DateTime(";
+constexpr std::u16string_view kRectPrefix = u"@Rect(";
+constexpr std::u16string_view kSizePrefix = u"@Size(";
+constexpr std::u16string_view kPointPrefix = u"@Point(";
+constexpr std::u16string_view kInvalid = u"@Invalid()";
+constexpr int kRectArgs = 4;
+constexpr int kPairArgs = 2;
+
+// What "\a" and its kin stand for, by the letter after the '\'; 0 for no such escape.
+constexpr std::array<char16_t, 256> kNamedEscapes = [] {
+    std::array<char16_t, 256> escapes{};
+    const std::pair<char, char16_t> named[] = {
+        {'a', u'\a'}, {'b', u'\b'}, {'f', u'\f'}, {'n', u'\n'},  {'r', u'\r'},  {'t', u'\t'},
+        {'v', u'\v'}, {'"', u'"'},  {'?', u'?'},  {'\'', u'\''}, {'\\', u'\\'},
+    };
+    for (const auto& [letter, value] : named)
+        escapes[static_cast<unsigned char>(letter)] = value;
+    return escapes;
+}();
+
+int FromOct(char16_t c)
+{
+    return c >= u'0' && c <= u'7' ? c - u'0' : -1;
+}
+
+// Lower-case hexadecimal without leading zeros, as the "\x" escapes are written.
+void AppendShortHex(std::string& out, std::uint32_t value)
+{
+    int digits = 1;
+    while (digits < 8 && (value >> (digits * 4)) != 0)
+        ++digits;
+    AppendHex(out, value, digits, kLowerHex);
+}
+
+// Decodes UTF-8 that comes in pieces between escapes as Qt's decoder does, which keeps its state
+// from piece to piece: a sequence cut at the end of one piece is completed by the next; where
+// the next one cuts it short instead, the sequence and the byte that cut it give one U+FFFD; a
+// sequence cut at the end of the value is dropped; a byte order mark that begins the first piece
+// is dropped too.
+class PieceDecoder
+{
+public:
+    void Append(std::string_view piece, std::u16string& out)
+    {
+        if (first_ && piece.starts_with(kByteOrderMark))
+            piece.remove_prefix(kByteOrderMark.size());
+        first_ = false;
+        const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        if (pending_.empty() && std::all_of(piece.begin(), piece.end(), ascii)) {
+            out.append(piece.begin(), piece.end());
+            return;
+        }
+        if (!pending_.empty()) {
+            const std::size_t needed = SequenceLength(pending_.front());
+            std::size_t used = 0;
+            while (pending_.size() < needed && used < piece.size() && IsContinuation(piece[used]))
+                pending_ += piece[used++];
+            if (pending_.size() < needed) {
+                if (used == piece.size())
+                    return;
+                out += static_cast<char16_t>(kReplacementCharacter);
+                ++used;
+            } else {
+                AppendUtf8AsUtf16(pending_, out);
+            }
+            pending_.clear();
+            piece.remove_prefix(used);
+        }
+        const std::size_t cut = IncompleteTail(piece);
+        AppendUtf8AsUtf16(piece.substr(0, cut), out);
+        pending_.assign(piece.substr(cut));
+    }
+
+private:
+    static bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+    static std::size_t SequenceLength(char lead)
+    {
+        const auto byte = static_cast<unsigned char>(lead);
+        if ((byte & 0xE0) == 0xC0)
+            return 2;
+        if ((byte & 0xF0) == 0xE0)
+            return 3;
+        if ((byte & 0xF8) == 0xF0)
+            return 4;
+        return 1;
+    }
+
+    // Where a sequence begins that the end of text cuts short, or the size of text.
+    static std::size_t IncompleteTail(std::string_view text)
+    {
+        constexpr std::size_t kLongest = 4;
+        std::size_t lead = text.size();
+        while (lead > 0 && text.size() - lead < kLongest - 1 && IsContinuation(text[lead - 1]))
+            --lead;
+        if (lead == 0)
+            return text.size();
+        --lead;
+        return text.size() - lead < SequenceLength(text[lead]) ? lead : text.size();
+    }
+
+    std::string pending_;
+    bool first_ = true;
+};
+
+// A value's text as QSettings reads it: surrounding blanks dropped, quotes that keep them,
+// C-style escapes, and unquoted commas that make a list of the parts.
+class ValueReader
+{
+public:
+    explicit ValueReader(std::string_view text) : text_(text) {}
+
+    // The list's items when the value is a list, else the value's text alone.
+    bool Read(std::u16string& text, std::vector<std::u16string>& list)
+    {
+        State state = State::SkipBlanks;
+        while (state != State::End) {
+            switch (state) {
+            case State::SkipBlanks:
+                while (i_ < text_.size() && (text_[i_] == ' ' || text_[i_] == '\t'))
+                    ++i_;
+                state = State::Plain;
+                break;
+            case State::Plain:
+                state = Plain();
+                break;
+            case State::Hex:
+                state = Number(4, HexDigitValue(Peek()));
+                break;
+            case State::Octal:
+                state = Number(3, FromOct(Peek()));
+                break;
+            case State::End:
+                break;
+            }
+        }
+        if (isList_)
+            list_.push_back(std::move(result_));
+        text = std::move(result_);
+        list = std::move(list_);
+        return isList_;
+    }
+
+private:
+    enum class State
+    {
+        SkipBlanks,
+        Plain,
+        Hex,
+        Octal,
+        End,
+    };
+
+    char16_t Peek() const { return i_ < text_.size() ? static_cast<unsigned char>(text_[i_]) : 0; }
+
+    // Trailing blanks of an unquoted part go, but none that an escape wrote.
+    void ChopBlanks()
+    {
+        while (result_.size() > chopLimit_ && (result_.back() == u' ' || result_.back() == u'\t'))
+            result_.pop_back();
+    }
+
+    State Plain()
+    {
+        chopLimit_ = result_.size();
+        while (i_ < text_.size()) {
+            const char c = text_[i_];
+            if (c == '\\') {
+                if (++i_ >= text_.size())
+                    return State::End;
+                const char escaped = text_[i_++];
+                if (const char16_t named = kNamedEscapes[static_cast<unsigned char>(escaped)]) {
+                    result_ += named;
+                    return State::Plain;
+                }
+                if (escaped == 'x') {
+                    number_ = 0;
+                    if (i_ >= text_.size())
+                        return State::End;
+                    if (IsHexDigit(Peek()))
+                        return State::Hex;
+                } else if (const int digit = FromOct(static_cast<unsigned char>(escaped));
+                           digit >= 0) {
+                    number_ = static_cast<char16_t>(digit);
+                    return State::Octal;
+                } else if (escaped == '\n' || escaped == '\r') {
+                    // A line continued: "\r\n" and "\n\r" count as one line end.
+                    const char next = i_ < text_.size() ? text_[i_] : '\0';
+                    if ((next == '\n' || next == '\r') && next != escaped)
+                        ++i_;
+                }
+                // Any other escaped character is dropped.
+                chopLimit_ = result_.size();
+            } else if (c == '"') {
+                ++i_;
+                quoted_ = true;
+                inQuotes_ = !inQuotes_;
+                if (!inQuotes_)
+                    return State::SkipBlanks;
+            } else if (c == ',' && !inQuotes_) {
+                if (!quoted_)
+                    ChopBlanks();
+                isList_ = true;
+                list_.push_back(std::move(result_));
+                result_.clear();
+                quoted_ = false;
+                ++i_;
+                return State::SkipBlanks;
+            } else {
+                std::size_t end = i_ + 1;
+                while (end < text_.size() && text_[end] != '\\' && text_[end] != '"' &&
+                       text_[end] != ',')
+                    ++end;
+                decoder_.Append(text_.substr(i_, end - i_), result_);
+                i_ = end;
+            }
+        }
+        if (!quoted_)
+            ChopBlanks();
+        return State::End;
+    }
+
+    // One more digit of a "\x" or octal escape (none: the escape ends); the number wraps at 16
+    // bits, as Qt's does.
+    State Number(int bitsPerDigit, int digit)
+    {
+        if (i_ >= text_.size()) {
+            result_ += number_;
+            return State::End;
+        }
+        if (digit < 0) {
+            result_ += number_;
+            return State::Plain;
+        }
+        number_ = static_cast<char16_t>((number_ << bitsPerDigit) + digit);
+        ++i_;
+        return bitsPerDigit == 4 ? State::Hex : State::Octal;
+    }
+
+    std::string_view text_;
+    std::size_t i_ = 0;
+    std::u16string result_;
+    std::vector<std::u16string> list_;
+    std::size_t chopLimit_ = 0;
+    char16_t number_ = 0;
+    bool isList_ = false;
+    bool inQuotes_ = false;
+    bool quoted_ = false;
+    PieceDecoder decoder_;
+};
+
+// The number of arguments QSettings finds in "@Rect(1 2 3 4)" and its kin: each blank ends one,
+// and so does each ')'.
+int ArgumentCount(std::u16string_view text, std::size_t open)
+{
+    return static_cast<int>(std::count_if(text.begin() + static_cast<std::ptrdiff_t>(open) + 1,
+                                          text.end(),
+                                          [](char16_t c) { return c == u' ' || c == u')'; }));
+}
+
+IniValue OfOther(std::u16string_view text)
+{
+    IniValue value;
+    value.kind = IniValue::Kind::Other;
+    value.text = Utf16ToUtf8(text);
+    return value;
+}
+
+// The value that one (unescaped) text of the file stands for.
+IniValue ValueOfText(std::u16string_view text)
+{
+    if (!text.empty() && text.front() == u'@') {
+        if (text.back() == u')') {
+            if (StartsWith(text, kByteArrayPrefix)) {
+                std::vector<std::uint8_t> bytes;
+                for (const char16_t c : text.substr(kByteArrayPrefix.size(),
+                                                    text.size() - kByteArrayPrefix.size() - 1))
+                    bytes.push_back(c <= 0xFF ? static_cast<std::uint8_t>(c) : '?');
+                return IniValue::OfBytes(std::move(bytes));
+            }
+            if (StartsWith(text, kStringPrefix)) {
+                return IniValue::OfText(Utf16ToUtf8(
+                    text.substr(kStringPrefix.size(), text.size() - kStringPrefix.size() - 1)));
+            }
+            if (StartsWith(text, kVariantPrefix) || StartsWith(text, kDateTimePrefix) ||
+                text == kInvalid ||
+                (StartsWith(text, kRectPrefix) &&
+                 ArgumentCount(text, kRectPrefix.size() - 1) == kRectArgs) ||
+                (StartsWith(text, kSizePrefix) &&
+                 ArgumentCount(text, kSizePrefix.size() - 1) == kPairArgs) ||
+                (StartsWith(text, kPointPrefix) &&
+                 ArgumentCount(text, kPointPrefix.size() - 1) == kPairArgs))
+                return OfOther(text);
+        }
+        if (text.size() >= 2 && text[1] == u'@')
+            return IniValue::OfText(Utf16ToUtf8(text.substr(1)));
+    }
+    return IniValue::OfText(Utf16ToUtf8(text));
+}
+
+// The reverse: the text a value is written as, before escaping.
+std::u16string TextOfValue(const IniValue& value)
+{
+    switch (value.kind) {
+    case IniValue::Kind::Bytes: {
+        std::u16string text(kByteArrayPrefix);
+        for (const std::uint8_t byte : value.bytes)
+            text += static_cast<char16_t>(byte);
+        text += u')';
+        return text;
+    }
+    case IniValue::Kind::Other:
+        return Utf8ToUtf16(value.text);
+    case IniValue::Kind::List:
+        // Lists are written item by item (FormatIniValue); none holds another.
+        return std::u16string(kInvalid);
+    case IniValue::Kind::Text:
+        break;
+    }
+    std::u16string text = Utf8ToUtf16(value.text);
+    if (text.find(u'\0') != std::u16string::npos)
+        return std::u16string(kStringPrefix) + text + u')';
+    if (!text.empty() && text.front() == u'@')
+        text.insert(text.begin(), u'@');
+    return text;
+}
+
+// Appends text escaped as QSettings writes it: C-style escapes for control characters, quotes
+// around a text with ',', ';' or '=' or with blanks at either end, UTF-8 for the rest; raw data
+// (bytes, and the data of other kinds) keeps to ASCII with "\x" escapes.
+void AppendEscaped(std::u16string_view text, std::string& out)
+{
+    const bool utf8 = !(StartsWith(text, kByteArrayPrefix) || StartsWith(text, kVariantPrefix) ||
+                        StartsWith(text, kDateTimePrefix));
+    const std::size_t start = out.size();
+    bool needsQuotes = false;
+    // A digit after a "\x" or "\0" escape would be read as part of it.
+    bool escapeHexDigit = false;
+    const auto escapeNumber = [&out](char16_t c) {
+        out += "\\x";
+        AppendShortHex(out, c);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const char16_t c = text[i];
+        needsQuotes = needsQuotes || c == u';' || c == u',' || c == u'=';
+        if (escapeHexDigit && IsHexDigit(c)) {
+            escapeNumber(c);
+            ++i;
+            continue;
+        }
+        escapeHexDigit = false;
+        switch (c) {
+        case u'\0':
+            out += "\\0";
+            escapeHexDigit = true;
+            break;
+        case u'\a':
+            out += "\\a";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\v':
+            out += "\\v";
+            break;
+        case u'"':
+        case u'\\':
+            out += '\\';
+            out += static_cast<char>(c);
+            break;
+        default:
+            if (c <= 0x1F || (c >= 0x7F && !utf8)) {
+                escapeNumber(c);
+                escapeHexDigit = true;
+            } else if (utf8) {
+                AppendUtf8CodePoint(out, NextUtf16CodePoint(text, i));
+                continue;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        ++i;
+    }
+    if (needsQuotes || (out.size() > start && (out[start] == ' ' || out.back() == ' '))) {
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(start), '"');
+        out += '"';
+    }
+}
+
+} // namespace
+
+IniValue IniValue::OfText(std::string text)
+{
+    IniValue value;
+    value.text = std::move(text);
+    return value;
+}
+
+IniValue IniValue::OfBytes(std::vector<std::uint8_t> bytes)
+{
+    IniValue value;
+    value.kind = Kind::Bytes;
+    value.bytes = std::move(bytes);
+    return value;
+}
+
+IniValue ParseIniValue(std::string_view text)
+{
+    std::u16string single;
+    std::vector<std::u16string> items;
+    if (!ValueReader(text).Read(single, items))
+        return ValueOfText(single);
+    IniValue list;
+    list.kind = IniValue::Kind::List;
+    for (const std::u16string& item : items)
+        list.items.push_back(ValueOfText(item));
+    return list;
+}
+
+std::string FormatIniValue(const IniValue& value)
+{
+    std::string out;
+    if (value.kind != IniValue::Kind::List) {
+        AppendEscaped(TextOfValue(value), out);
+        return out;
+    }
+    if (value.items.empty())
+        return std::string(kInvalid.begin(), kInvalid.end());
+    for (std::size_t i = 0; i < value.items.size(); ++i) {
+        if (i != 0)
+            out += ", ";
+        AppendEscaped(TextOfValue(value.items[i]), out);
+    }
+    return out;
+}
+
+} // namespace lumo

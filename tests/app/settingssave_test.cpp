@@ -1,0 +1,249 @@
+// Settings the user changes while their file cannot be written (the disk full, the folder
+// read-only): hiding the catalog, Preferences OK, storing a login and closing the window each
+// tell the user once, with the file's path and the system's reason; the file keeps what it
+// held, and the program goes on with the changed settings.
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "app/lumeditapp_fixture.h"
+#include "app/mainframe.h"
+#include "app/ppdevprefs.h"
+#include "app/pspreferences.h"
+#include "controls/controlid.h"
+#include "controls/editnc.h"
+#include "controls/loadqstring.h"
+#include "editing/commandids.h"
+#include "editing/dlgdevicelogin.h"
+#include "modalscript.h"
+#include "model/devicelogin.h"
+#include "model/storedlogin.h"
+#include "platform/profile.h"
+#include "res/stringids.h"
+#include "support/filesizelimit.h"
+#include "support/readonlyfolder.h"
+#include "support/savedsettings.h"
+
+namespace lumo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_frame::ModalScript;
+
+constexpr std::uint32_t kDevice = 0x0A000005; // 10.0.0.5
+// Far below the settings file: a write of it runs out of room.
+constexpr std::size_t kFullDisk = 64;
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+QString NotSaved(const QString& path, int error)
+{
+    return LoadQString(IDS_SETTINGS_NOT_SAVED)
+        .arg(path, QString::fromStdString(std::system_category().message(error)));
+}
+
+// The settings boxes among those seen.
+int SettingsBoxes(const ModalScript& script, const QString& told)
+{
+    int count = 0;
+    for (const testing_frame::SeenModal& seen : script.Seen())
+        count += seen.text == told ? 1 : 0;
+    return count;
+}
+
+class SettingsSaveTest : public LumeditAppTest
+{
+protected:
+    fs::path SettingsFile() const { return environment.profilePath.toStdString(); }
+    CMainFrame* Frame(const CLumeditApp& app) const
+    {
+        return dynamic_cast<CMainFrame*>(app.GetMainWindow());
+    }
+
+    test::SavedSettings savedSettings;
+};
+
+TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStays)
+{
+    enum class Cause
+    {
+        FullDisk,
+        ReadOnlyFolder,
+    };
+    struct Action
+    {
+        const char* name;
+        // Changes a setting the way the user does, answering the boxes it brings.
+        std::function<void(CLumeditApp&, ModalScript&)> run;
+        // What the settings hold afterwards (not for closing: the program ends).
+        std::function<bool(const Profile&)> changed;
+    };
+    const Action actions[] = {
+        {"hiding the catalog",
+         [this](CLumeditApp& app, ModalScript& script) {
+             script.Answer(QMessageBox::Ok);
+             Frame(app)->RunCommand(ID_VIEW_DEVICE_CATALOG);
+         },
+         [](const Profile& profile) {
+             return profile.GetInt("Windows\\NavBars", "Visible", -1) == 0;
+         }},
+        {"Preferences OK",
+         [this](CLumeditApp& app, ModalScript& script) {
+             script
+                 .Then<CPSPreferences>([](CPSPreferences* sheet) {
+                     qobject_cast<QCheckBox*>(FindControl(sheet->GetPage(CPPDevPrefs::kIndex),
+                                                          CPPDevPrefs::IDC_AUTO_CONNECT))
+                         ->click();
+                     sheet->accept();
+                 })
+                 .Answer(QMessageBox::Ok);
+             Frame(app)->RunCommand(ID_EDIT_PREFERENCES);
+         },
+         [](const Profile& profile) {
+             return profile.GetInt(kSettingsDevicesSection, "AutoConnect", -1) == 0;
+         }},
+        {"storing a login",
+         [this](CLumeditApp& app, ModalScript& script) {
+             script
+                 .Then<CDlgDeviceLogin>([](CDlgDeviceLogin* dialog) {
+                     dialog->GetUserField()->setText(QStringLiteral("operator"));
+                     dialog->GetSaveButton()->click();
+                 })
+                 .Answer(QMessageBox::Ok)
+                 .Then<CDlgDeviceLogin>([](CDlgDeviceLogin* dialog) { dialog->reject(); });
+             CDeviceLogin login;
+             CDlgDeviceLogin dialog(&login, kDevice, kStoredLoginValueName, &app.GetProfile(),
+                                    Frame(app));
+             dialog.exec();
+         },
+         [](const Profile& profile) {
+             return profile.HasValue(StoredLoginSection(kDevice), kStoredLoginValueName);
+         }},
+        {"closing the window",
+         [this](CLumeditApp& app, ModalScript& script) {
+             // The window's placement is new to the file. (With the disk full the catalog's
+             // save fails too, and says so in a box of its own.)
+             script.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
+             app.GetMainWindow()->close();
+             test::Settle();
+             app.ExitInstance();
+         },
+         nullptr},
+    };
+    for (const Cause cause : {Cause::FullDisk, Cause::ReadOnlyFolder}) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.name) +
+                         (cause == Cause::FullDisk ? ", disk full" : ", folder read-only"));
+            QTemporaryDir caseRoot;
+            environment.profilePath = QDir(caseRoot.path()).filePath("config/LUMOedit.ini");
+            environment.runtimeDirectory = caseRoot.path();
+            environment.userDataDirectory = QDir(caseRoot.path()).filePath("data");
+            CLumeditApp app(environment);
+            ASSERT_TRUE(app.InitInstance());
+            test::Settle(); // the first start writes the file
+            const std::string before = Contents(SettingsFile());
+            ASSERT_NE(before, "");
+
+            ModalScript script;
+            QString told;
+            {
+                std::optional<test::FileSizeLimit> full;
+                std::optional<test::ReadOnlyFolder> readOnly;
+                if (cause == Cause::FullDisk) {
+                    ASSERT_TRUE(full.emplace(kFullDisk).Applied());
+                    told = NotSaved(environment.profilePath, EFBIG);
+                } else if (readOnly.emplace(SettingsFile().parent_path()).Applied()) {
+                    told = NotSaved(environment.profilePath, readOnly->Error());
+                } else {
+                    std::cout << "no read-only folder here: " << action.name << "\n";
+                    app.ExitInstance();
+                    continue;
+                }
+                action.run(app, script);
+                ASSERT_TRUE(test::WaitUntil([&] { return SettingsBoxes(script, told) > 0; }))
+                    << "seen " << script.Seen().size() << " boxes";
+                test::Settle();
+                EXPECT_EQ(SettingsBoxes(script, told), 1);
+                EXPECT_EQ(Contents(SettingsFile()), before);
+                EXPECT_EQ(std::distance(fs::directory_iterator(SettingsFile().parent_path()), {}),
+                          1)
+                    << "nothing left beside";
+            }
+            if (!action.changed)
+                continue;
+            // The program went on with the change, and the next save that works keeps it.
+            EXPECT_TRUE(action.changed(app.GetProfile()));
+            app.ExitInstance();
+            EXPECT_EQ(SettingsBoxes(script, told), 1);
+            EXPECT_NE(Contents(SettingsFile()), before);
+        }
+    }
+}
+
+// What the program cannot read at the settings path (a folder; a file far larger than any it
+// writes) is told at the start and never written over; the program runs on its default
+// settings and keeps changes to them in memory.
+TEST_F(SettingsSaveTest, ASettingsFileThatCannotBeReadIsToldAndLeftAlone)
+{
+    constexpr std::uintmax_t kHuge = std::uintmax_t{1} << 30;
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        QString told;
+        std::function<bool(const fs::path&)> left;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); },
+         LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(environment.profilePath),
+         [](const fs::path& path) { return fs::is_directory(path) && fs::is_empty(path); }},
+        {"a huge file",
+         [](const fs::path& path) {
+             std::ofstream(path) << "[Settings]\nDevices\\AutoConnect=0\n";
+             fs::resize_file(path, kHuge); // sparse: no disk is used
+         },
+         LoadQString(IDS_SETTINGS_NOT_READ)
+             .arg(environment.profilePath,
+                  QString::fromStdString(std::system_category().message(EFBIG))),
+         [](const fs::path& path) { return fs::file_size(path) == kHuge; }},
+    };
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("config")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(SettingsFile());
+        c.make(SettingsFile());
+        AppSettings().SetAutoConnect(false);
+        CLumeditApp app(environment);
+        ASSERT_TRUE(app.InitInstance());
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        ASSERT_TRUE(test::WaitUntil([&script] { return script.Boxes() == 1; }));
+        EXPECT_EQ(script.Seen()[0].text, c.told);
+        EXPECT_TRUE(AppSettings().IsAutoConnect()) << "the defaults";
+
+        Frame(app)->RunCommand(ID_VIEW_DEVICE_CATALOG);
+        EXPECT_EQ(app.GetProfile().GetInt("Windows\\NavBars", "Visible", -1), 0)
+            << "kept in memory";
+        app.ExitInstance();
+        test::Settle();
+        EXPECT_EQ(script.Boxes(), 1u) << "nothing more is told";
+        EXPECT_TRUE(c.left(SettingsFile()));
+    }
+}
+
+} // namespace
+} // namespace lumo

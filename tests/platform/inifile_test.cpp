@@ -1,0 +1,196 @@
+// The settings file's form: what the program writes reads back as it was written, hand-edited
+// files read as QSettings reads them, and any bytes at all read as some values that write and
+// read back alike. (The tests of the Qt layer hold the form against QSettings itself.)
+#include "platform/inifile.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace lumo::testing {
+namespace {
+
+std::string Describe(const IniValue& value)
+{
+    switch (value.kind) {
+    case IniValue::Kind::Text:
+        return "text \"" + value.text + "\"";
+    case IniValue::Kind::Bytes:
+        return "bytes " + std::string(value.bytes.begin(), value.bytes.end());
+    case IniValue::Kind::Other:
+        return "other " + value.text;
+    case IniValue::Kind::List:
+        break;
+    }
+    std::string out = "list";
+    for (const IniValue& item : value.items)
+        out += " [" + Describe(item) + "]";
+    return out;
+}
+
+std::string Describe(const IniValues& values)
+{
+    std::string out;
+    for (const auto& [key, value] : values)
+        out += key + " = " + Describe(value) + "\n";
+    return out;
+}
+
+IniValue Bytes(std::string_view bytes)
+{
+    return IniValue::OfBytes({bytes.begin(), bytes.end()});
+}
+
+TEST(IniFile, ValuesAndKeysOfEveryKindReadBackAsWritten)
+{
+    std::string every;
+    for (int c = 0; c < 256; ++c)
+        every += static_cast<char>(c);
+    const std::vector<std::string> texts = {
+        "",
+        "plain",
+        "  leading and trailing  ",
+        "\t",
+        "a=b;c,d#e",
+        "\"quoted\" and \\back\\slashes\\",
+        std::string("nul\0"
+                    "12 and after",
+                    16),
+        std::string("\x01"
+                    "1f \x7f \x1b[0m",
+                    10),
+        "line\nbreak\r\nand\vmore\f\a\b",
+        "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80 \xEF\xBF\xBF \xEE\x80\x80",
+        "@ByteArray(not bytes)",
+        "@@two",
+        "@",
+        "@Invalid()",
+        "a, b, c",
+    };
+    const std::vector<std::string> names = {
+        "a",      "Name With Spaces", "per%cent", "\xC3\x84nderung", "x=y;z",    "[section]",
+        "\"q\"",  "\xF0\x9F\x98\x80", "general",  "General",         "%general", "@at",
+        " edge ",
+    };
+    IniValues values;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        values["Texts/" + std::to_string(i)] = IniValue::OfText(texts[i]);
+    for (const std::string& name : names) {
+        values[name] = IniValue::OfText(name);
+        values["Nested/" + name + "/" + name] = Bytes(name);
+    }
+    values["Bytes/every"] = Bytes(every);
+    values["Bytes/empty"] = Bytes("");
+    values["Bytes/digits after an escape"] = Bytes(std::string("\x00"
+                                                               "12\xff"
+                                                               "ab",
+                                                               6));
+
+    const std::string file = FormatIniFile(values);
+    const IniValues read = ParseIniFile(file);
+    EXPECT_EQ(Describe(read), Describe(values)) << file;
+    EXPECT_EQ(FormatIniFile(read), file);
+}
+
+// Files as people write them by hand, and as other tools leave them, read as QSettings reads
+// them.
+TEST(IniFile, HandEditedFilesReadAsQSettingsReadsThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::string values; // Describe of what is read
+    };
+    const Case cases[] = {
+        {"comments and blank lines", "; a comment\n\n[S]\n  ; indented comment\nk = v  \n\n",
+         "S/k = text \"v\"\n"},
+        {"a ';' outside quotes ends the value", "[S]\nk=a;b\nq=\"a;b\"\n",
+         "S/k = text \"a\"\nS/q = text \"a;b\"\n"},
+        {"quotes keep blanks and run over lines", "[S]\nk= \" x \" \nm=\"a\nb\"\n",
+         "S/k = text \" x \"\nS/m = text \"a\nb\"\n"},
+        {"a '\\' at the line's end continues it", "[S]\nk=one\\\n  two\n",
+         "S/k = text \"one  two\"\n"},
+        {"escapes", "[S]\nk=\\x41\\101\\t\\q\\\\\\\"\n", "S/k = text \"AA\t\\\"\"\n"},
+        {"unquoted commas make a list", "[S]\nk=a , b,\"c, d\"\n",
+         "S/k = list [text \"a\"] [text \"b\"] [text \"c, d\"]\n"},
+        {"a list holding a value of another kind", "[S]\nk=@ByteArray(x), y\n",
+         "S/k = list [bytes x] [text \"y\"]\n"},
+        {"kinds the program never writes", "[S]\nr=@Rect(1 2 3 4)\ni=@Invalid()\nb=@Rect(1 2)\n",
+         "S/b = text \"@Rect(1 2)\"\nS/i = other @Invalid()\nS/r = other @Rect(1 2 3 4)\n"},
+        {"the top section and a section named General", "top=1\n[General]\nk=2\n[%General]\nk=3\n",
+         "General/k = text \"3\"\nk = text \"2\"\ntop = text \"1\"\n"},
+        {"a section named twice: the later value", "[S]\nk=1\n[T]\nk=2\n[S]\nk=3\nl=4\n",
+         "S/k = text \"3\"\nS/l = text \"4\"\nT/k = text \"2\"\n"},
+        {"nested sections and escaped keys", "[A\\B]\nC\\d=1\n[A]\nB\\C\\e%20f%U00E4=2\n",
+         "A/B/C/d = text \"1\"\nA/B/C/e f\xC3\xA4 = text \"2\"\n"},
+        {"Windows line ends and a byte order mark", "\xEF\xBB\xBFtop=1\r\n[S]\r\nk=v\r\n",
+         "S/k = text \"v\"\ntop = text \"1\"\n"},
+        {"lines without '=' and a section never closed", "junk\n[S\nk=v\n=empty key\n",
+         "S/ = text \"empty key\"\nS/k = text \"v\"\n"},
+        {"UTF-8 cut short", "[S]\nk=a\xC3\nm=\xFF\n",
+         "S/k = text \"a\"\nS/m = text \"\xEF\xBF\xBD\"\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(ParseIniFile(c.file)), c.values) << c.what;
+}
+
+// Whatever a file holds, what the program reads from it it writes in a form that reads back
+// as the same values (for every key that can come back at all).
+TEST(IniFile, AnyBytesReadAsValuesThatWriteAndReadBackAlike)
+{
+    const std::vector<std::string> pieces = {
+        "[",
+        "]",
+        "=",
+        "\n",
+        "\r",
+        ";",
+        " ",
+        "\t",
+        "\"",
+        "\\",
+        ",",
+        "a",
+        "K",
+        "%",
+        "%U",
+        "%4",
+        "0",
+        "x",
+        "\\x",
+        "\\0",
+        "@ByteArray(",
+        "@String(",
+        "@Variant(",
+        ")",
+        "@@",
+        "general",
+        "%general",
+        "@Invalid()",
+        "@Rect(1 2 3 4)",
+        "\xC3\xA4",
+        "\xFF",
+        "\xC3",
+        "\xEF\xBB\xBF",
+        std::string(1, '\0'),
+        "/",
+        "\\\n",
+    };
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        std::string file;
+        const std::size_t count = random() % 60;
+        for (std::size_t i = 0; i < count; ++i)
+            file += pieces[random() % pieces.size()];
+        IniValues read = ParseIniFile(file);
+        std::erase_if(read, [](const auto& entry) { return !IsStableIniKey(entry.first); });
+        const std::string written = FormatIniFile(read);
+        ASSERT_EQ(Describe(ParseIniFile(written)), Describe(read)) << "from: " << file;
+    }
+}
+
+} // namespace
+} // namespace lumo::testing

@@ -1,0 +1,107 @@
+// The profile as the settings file holds it: the file's contents for it, and another program's
+// changes taken with the profile's own kept on top. (The profile's semantics: profile_suite.h,
+// instantiated in memoryprofile_test.cpp, since one program can hold the suite only once.)
+#include "platform/iniprofile.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace lumo::testing {
+namespace {
+
+TEST(IniProfile, SectionsAndNamesAsTheFileHoldsThem)
+{
+    IniProfile profile;
+    profile.WriteInt("Settings\\Devices", "AutoConnect", 1);
+    profile.WriteString("Paths", "a/b\\c%d", "x");
+    profile.WriteInt("", "Top", 2);
+    profile.WriteInt("DEVICES\\1_2_3_4", "n", 3);
+    profile.WriteInt("devices\\5_6_7_8", "N", 4);
+    EXPECT_EQ(profile.Take().contents, "[General]\nTop=2\n\n"
+                                       "[DEVICES]\n1_2_3_4\\n=3\n5_6_7_8\\N=4\n\n"
+                                       "[Paths]\na%252Fb%255Cc%2525d=x\n\n"
+                                       "[Settings]\nDevices\\AutoConnect=1\n")
+        << "a section takes the spelling it has; '/', '\\' and '%' in a name stay in it";
+}
+
+TEST(IniProfile, AFileSpellingANameTwiceReadsTheFirst)
+{
+    const IniProfile profile("[Logins]\nCount=1\ncount=2\n\n[logins]\nOther=3\n");
+    EXPECT_EQ(profile.GetInt("LOGINS", "COUNT", 0), 1);
+    EXPECT_EQ(profile.GetInt("logins", "other", 0), 3) << "each value in either spelling";
+    EXPECT_EQ(profile.SubSections(""), std::vector<std::string>{"Logins"});
+}
+
+// Another program wrote the file after the profile read it: its values count, and so do the
+// profile's own changes that the file does not hold yet.
+TEST(IniProfile, AnotherProgramsValuesAreTakenAndOwnChangesStayOnTop)
+{
+    IniProfile profile("[Own]\nkept=1\nchanged=1\ngone=1\n\n[Old]\nx=1\n");
+    profile.WriteInt("Own", "changed", 2);
+    const IniProfile::Snapshot written = profile.Take();
+    profile.MarkSaved(written.revision);
+    profile.WriteInt("Own", "later", 5);
+    profile.DeleteValue("Own", "gone");
+    profile.DeleteSection("Old");
+
+    profile.Reload("[Own]\nkept=7\nchanged=2\ngone=1\nlater=0\n\n[Old]\nx=1\ny=2\n\n"
+                   "[Other]\nnew=9\n");
+    EXPECT_EQ(profile.GetInt("Own", "kept", 0), 7) << "another program's value";
+    EXPECT_EQ(profile.GetInt("Other", "new", 0), 9) << "another program's value";
+    EXPECT_EQ(profile.GetInt("Own", "later", 0), 5) << "an own change not yet in the file";
+    EXPECT_FALSE(profile.HasValue("Own", "gone")) << "an own removal not yet in the file";
+    EXPECT_FALSE(profile.HasValue("Old", "y")) << "an own removal not yet in the file";
+    EXPECT_EQ(profile.Revision(), written.revision + 3);
+
+    // Once the file holds them, a later file wins.
+    profile.MarkSaved(profile.Take().revision);
+    profile.Reload("[Own]\nlater=6\n");
+    EXPECT_EQ(profile.GetInt("Own", "later", 0), 6);
+    EXPECT_EQ(profile.GetInt("Own", "kept", 0), 0);
+}
+
+TEST(IniProfile, OnlyWhatChangesTheFileCountsAsAChange)
+{
+    IniProfile profile("[A]\nnumber=17\nbytes=@ByteArray(ab)\nlist=x, y\n");
+    int told = 0;
+    profile.SetChangeHandler([&told] { ++told; });
+    const std::uint8_t ab[] = {'a', 'b'};
+    profile.WriteInt("a", "NUMBER", 17);
+    profile.WriteString("A", "number", "17");
+    profile.WriteBinary("A", "bytes", ab);
+    EXPECT_FALSE(profile.DeleteValue("A", "missing"));
+    profile.DeleteSection("Missing");
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(profile.Revision(), 0u);
+
+    profile.WriteString("A", "list", "x, y"); // a hand-edited list becomes a text
+    profile.WriteInt("A", "number", 18);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(profile.Revision(), 2u);
+}
+
+// Start-up lists the stored logins of every device once; a section of many devices, some
+// spelled twice, lists each device once.
+TEST(IniProfile, SubSectionsOfManyDevicesListEachOnce)
+{
+    constexpr int kDevices = 10000;
+    IniProfile profile;
+    for (int i = 0; i < kDevices; ++i) {
+        const std::string device =
+            "10_0_" + std::to_string(i / 256) + "_" + std::to_string(i % 256);
+        profile.WriteInt("Devices\\" + device, "Login", i);
+        if (i % 100 == 0)
+            profile.WriteInt("DEVICES\\" + device + "\\Deeper", "Login", i);
+    }
+    profile.WriteInt("Devices\\A_b", "Login", 1);
+    profile.WriteInt("devices\\a_B", "Other", 1);
+    const std::vector<std::string> listed = profile.SubSections("devices");
+    ASSERT_EQ(listed.size(), static_cast<std::size_t>(kDevices) + 1);
+    EXPECT_EQ(listed.front(), "10_0_0_0");
+    EXPECT_EQ(listed.back(), "A_b");
+    EXPECT_EQ(profile.SubSections("Devices\\10_0_0_0"), std::vector<std::string>{"Deeper"});
+}
+
+} // namespace
+} // namespace lumo::testing
