@@ -224,7 +224,7 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
     return status;
 }
 
-bool CLumeditTreeView::SaveCatalog(const std::string& path, CatalogSaveError* error) const
+bool CLumeditTreeView::SaveCatalog(const std::string& path, FileSaveFailure* error) const
 {
     if (!catalog_)
         return false;

@@ -70,7 +70,7 @@ public:
     // False without a catalog, when the write failed, or for a file that was left in place
     // unread (too large, special, or unreadable and not set aside): it is never written over.
     // error, when given, receives what failed.
-    bool SaveCatalog(const std::string& path, CatalogSaveError* error = nullptr) const;
+    bool SaveCatalog(const std::string& path, FileSaveFailure* error = nullptr) const;
     CDeviceCatalog* GetCatalog() const { return catalog_.get(); }
 
     // UWM_DEVICE_ADDED: nodes under "All Devices" and the device's type group. added starts

@@ -14,6 +14,7 @@
 #include "app/languagepack.h"
 #include "app/localeids.h"
 #include "app/mainframe.h"
+#include "app/savefailuretext.h"
 #include "app/splash.h"
 #include "app/wpsaver.h"
 #include "comm/framelist.h"
@@ -144,8 +145,8 @@ void CLumeditApp::OpenProfile()
     switch (settings->Opened()) {
     case ReadFileResult::Done:
     case ReadFileResult::Missing:
-        settings->SetFailureHandler([this](const std::string& file, const std::string& reason) {
-            TellSettingsNotSaved(file, reason);
+        settings->SetFailureHandler([this](const std::string& file, const FileSaveFailure& met) {
+            TellSettingsNotSaved(file, met);
         });
         settingsFile_ = settings.get();
         profile_ = std::move(settings);
@@ -163,10 +164,11 @@ void CLumeditApp::OpenProfile()
     settingsFile_ = nullptr;
 }
 
-void CLumeditApp::TellSettingsNotSaved(const std::string& path, const std::string& reason)
+void CLumeditApp::TellSettingsNotSaved(const std::string& path, const FileSaveFailure& failure)
 {
-    const QString text = LoadQString(IDS_SETTINGS_NOT_SAVED)
-                             .arg(QString::fromStdString(path), QString::fromStdString(reason));
+    const QString text = SaveFailureText(
+        path, failure,
+        {IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN, IDS_SETTINGS_FOLDER_NOT_MADE});
     // Without waiting for the answer: the write runs from the event loop, and may run while a
     // dialog of the user's is open.
     if (QWidget* dialog = QApplication::activeModalWidget()) {

@@ -20,6 +20,7 @@ class CLumSettings;
 class CMainFrame;
 class CPresencePoller;
 class CSplash;
+struct FileSaveFailure;
 class Profile;
 class SettingsProfile;
 
@@ -105,7 +106,7 @@ private:
     void OpenProfile();
     // A write of the settings file failed: told on the window the user works in, or, when none
     // is left, on standard error and in a box of its own.
-    void TellSettingsNotSaved(const std::string& path, const std::string& reason);
+    void TellSettingsNotSaved(const std::string& path, const FileSaveFailure& failure);
     void CloseRemainingFrames();
 
     AppEnvironment environment_;

@@ -355,7 +355,7 @@ std::string CMainFrame::GetCatalogPath() const
     return CatalogFilePath(settings_.GetDeviceCatalogDirectory());
 }
 
-bool CMainFrame::SaveCatalog(CatalogSaveError* error)
+bool CMainFrame::SaveCatalog(FileSaveFailure* error)
 {
     return !treeView_ || treeView_->SaveCatalog(GetCatalogPath(), error);
 }

@@ -38,7 +38,7 @@ namespace lumo {
 
 class CActivityStatusBar;
 class CClipBoard;
-struct CatalogSaveError;
+struct FileSaveFailure;
 class CLUMDiscoveryInfo;
 class CLUMDeviceList;
 class CLUMONode;
@@ -164,7 +164,7 @@ public:
     std::string GetCatalogPath() const;
     // Writes the catalog file: false when it was not written, with the reason in error when
     // given. Without a tree view there is nothing to write, which is no failure.
-    bool SaveCatalog(CatalogSaveError* error = nullptr);
+    bool SaveCatalog(FileSaveFailure* error = nullptr);
     void LoadCatalog();
     // Adds the devices to the catalog of every main window, saves the catalog once and has the
     // presence poller ask the new devices at once.

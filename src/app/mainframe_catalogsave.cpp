@@ -10,8 +10,8 @@
 
 #include "app/catalog/devicecatalog.h"
 #include "app/mainframe.h"
+#include "app/savefailuretext.h"
 #include "controls/loadqstring.h"
-#include "platform/folders.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -20,7 +20,7 @@ namespace {
 struct CatalogSaveFailure
 {
     std::string path;
-    CatalogSaveError error;
+    FileSaveFailure error;
 
     bool operator==(const CatalogSaveFailure&) const = default;
 };
@@ -30,18 +30,8 @@ struct CatalogSaveFailure
 // that works forgets it, so a failure after that is told anew.
 std::optional<CatalogSaveFailure> toldFailure;
 
-// What failed, and what became of the file: a file that was there keeps what it held; where
-// there was none, or not even its folder, nothing was written.
-QString FailureText(const CatalogSaveFailure& failure)
-{
-    const QString path = QString::fromStdString(failure.path);
-    const QString reason = QString::fromStdString(failure.error.reason);
-    if (failure.error.folderFailed)
-        return LoadQString(IDS_CATALOG_FOLDER_NOT_MADE)
-            .arg(path, QString::fromStdString(FolderOf(failure.path)), reason);
-    return LoadQString(failure.error.fileExisted ? IDS_CATALOG_NOT_SAVED : IDS_CATALOG_NOT_WRITTEN)
-        .arg(path, reason);
-}
+constexpr SaveFailureTexts kCatalogSaveTexts{IDS_CATALOG_NOT_SAVED, IDS_CATALOG_NOT_WRITTEN,
+                                             IDS_CATALOG_FOLDER_NOT_MADE};
 
 } // namespace
 
@@ -55,7 +45,7 @@ QString CMainFrame::SaveCatalogForUser()
     if (toldFailure == failure)
         return {};
     toldFailure = failure;
-    return FailureText(failure);
+    return SaveFailureText(failure.path, failure.error, kCatalogSaveTexts);
 }
 
 void CMainFrame::SaveCatalogAfterChange()

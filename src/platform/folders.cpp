@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "platform/atomicfile.h"
 
 namespace lumo {
 
@@ -28,6 +31,24 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool SaveFileMakingFolder(const std::string& path, std::string_view contents,
+                          FileSaveFailure* failure)
+{
+    FileSaveFailure met;
+    // Without its folder the write would only say that no file could be made in it.
+    if (!MakeFolders(FolderOf(path), &met.reason)) {
+        met.folderFailed = true;
+    } else {
+        std::error_code unused;
+        met.fileExisted = std::filesystem::exists(path, unused);
+        if (WriteFileAtomically(path, contents, &met.reason))
+            return true;
+    }
+    if (failure != nullptr)
+        *failure = std::move(met);
+    return false;
 }
 
 } // namespace lumo

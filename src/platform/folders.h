@@ -3,6 +3,7 @@
 // file goes in, so that a failure names the folder that could not be made rather than the file
 // that could not be opened in it.
 #include <string>
+#include <string_view>
 
 namespace lumo {
 
@@ -12,5 +13,21 @@ bool MakeFolders(const std::string& folder, std::string* error = nullptr);
 
 // The folder part of path ("." for a bare name, "/" for a name in the root).
 std::string FolderOf(const std::string& path);
+
+// Why a save wrote nothing, as the user is told it.
+struct FileSaveFailure
+{
+    std::string reason;        // the system's reason
+    bool folderFailed = false; // the file's folder could not be made, so nothing was tried
+    bool fileExisted = false;  // there was a file before, and it keeps what it held
+
+    bool operator==(const FileSaveFailure&) const = default;
+};
+
+// Makes the file's folder when it is missing and writes the file through a temporary, as
+// WriteFileAtomically does; false when nothing was written, with what failed in failure when
+// given.
+bool SaveFileMakingFolder(const std::string& path, std::string_view contents,
+                          FileSaveFailure* failure = nullptr);
 
 } // namespace lumo

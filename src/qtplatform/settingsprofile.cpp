@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QObject>
 
-#include "platform/atomicfile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -76,8 +75,8 @@ SettingsProfile::~SettingsProfile()
 {
     // Posted requests go with their receiver.
     requests_.reset();
-    std::string reason;
-    Write(reason);
+    FileSaveFailure unused;
+    Write(unused);
 }
 
 void SettingsProfile::RequestWrite()
@@ -103,11 +102,10 @@ void SettingsProfile::SetFailureHandler(FailureHandler handler)
 
 bool SettingsProfile::WriteAndTell()
 {
-    std::string reason;
-    const bool written = Write(reason);
+    Failure failure{fileName_.toStdString(), {}};
+    const bool written = Write(failure.met);
     failing_ = !written;
     FailureHandler tell;
-    const Failure failure{fileName_.toStdString(), reason};
     {
         std::lock_guard lock(tellMutex_);
         if (written) {
@@ -118,13 +116,16 @@ bool SettingsProfile::WriteAndTell()
         }
     }
     if (tell)
-        tell(failure.path, failure.reason);
+        tell(failure.path, failure.met);
     return written;
 }
 
-bool SettingsProfile::Write(std::string& reason)
+bool SettingsProfile::Write(FileSaveFailure& failure)
 {
     std::lock_guard lock(writeMutex_);
+    std::string& reason = failure.reason;
+    // Whatever stands at the path and is not written over keeps what it held.
+    failure.fileExisted = true;
     if (opened_ != ReadFileResult::Done && opened_ != ReadFileResult::Missing) {
         // Never written over: what is there was not read.
         reason = openError_;
@@ -148,19 +149,19 @@ bool SettingsProfile::Write(std::string& reason)
     case ReadFileResult::TooLarge:
         reason = TooLargeReason();
         return false;
-    case ReadFileResult::Failed:
+    case ReadFileResult::Failed: {
+        // A file that cannot be read is not written over; a folder in the way holds none.
+        std::error_code unused;
+        failure.fileExisted = std::filesystem::exists(path_, unused);
         return false;
+    }
     }
 
     IniProfile::Snapshot snapshot = values_.Take();
-    if (read != ReadFileResult::Done || snapshot.contents != onDisk) {
-        // As QSettings did: the folders on the way are made. Where that fails, the write says
-        // why.
-        std::error_code ignored;
-        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ignored);
-        if (!WriteFileAtomically(path_, snapshot.contents, &reason))
-            return false;
-    }
+    // As QSettings did, the folders on the way are made.
+    if ((read != ReadFileResult::Done || snapshot.contents != onDisk) &&
+        !SaveFileMakingFolder(path_, snapshot.contents, &failure))
+        return false;
     values_.MarkSaved(snapshot.revision);
     savedRevision_ = snapshot.revision;
     known_ = std::move(snapshot.contents);

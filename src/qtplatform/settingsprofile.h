@@ -26,6 +26,7 @@
 
 #include <QString>
 
+#include "platform/folders.h"
 #include "platform/iniprofile.h"
 #include "platform/readfile.h"
 
@@ -36,7 +37,7 @@ namespace lumo {
 class SettingsProfile final : public Profile
 {
 public:
-    using FailureHandler = std::function<void(const std::string& path, const std::string& reason)>;
+    using FailureHandler = std::function<void(const std::string& path, const FileSaveFailure&)>;
 
     // Reads the INI file at path.
     explicit SettingsProfile(const QString& path);
@@ -79,15 +80,15 @@ private:
     struct Failure
     {
         std::string path;
-        std::string reason;
+        FileSaveFailure met;
         bool operator==(const Failure&) const = default;
     };
 
     // A change was made: a write is due at the next turn of the event loop.
     void RequestWrite();
     bool WriteAndTell();
-    // Writes the file if it lacks changes; false with the reason when it could not.
-    bool Write(std::string& reason);
+    // Writes the file if it lacks changes; false with what failed when it could not.
+    bool Write(FileSaveFailure& failure);
     bool Writable() const { return !failing_.load(); }
 
     QString fileName_;

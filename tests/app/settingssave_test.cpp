@@ -194,6 +194,33 @@ TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStay
     }
 }
 
+// A first start where the settings folder cannot be made (a read-only home) names the folder as
+// the step that failed and says that nothing was written: there was no file to keep anything.
+TEST_F(SettingsSaveTest, AFirstStartWhoseSettingsFolderCannotBeMadeSaysSo)
+{
+    const QString home = QDir(root.path()).filePath("home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    environment.profilePath = QDir(home).filePath("config/LUMOedit.ini");
+    test::ReadOnlyFolder readOnly(home.toStdString());
+    if (!readOnly.Applied())
+        GTEST_SKIP() << "a read-only folder cannot be made here";
+    const QString told =
+        LoadQString(IDS_SETTINGS_FOLDER_NOT_MADE)
+            .arg(environment.profilePath, QDir(home).filePath("config"),
+                 QString::fromStdString(std::system_category().message(readOnly.Error())));
+    CLumeditApp app(environment);
+    ModalScript script;
+    script.Answer(QMessageBox::Ok);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(test::WaitUntil([&] { return SettingsBoxes(script, told) > 0; }))
+        << "seen " << script.Seen().size() << " boxes";
+    test::Settle();
+    EXPECT_EQ(SettingsBoxes(script, told), 1);
+    EXPECT_FALSE(fs::exists(SettingsFile().parent_path()));
+    app.ExitInstance();
+    EXPECT_EQ(SettingsBoxes(script, told), 1) << "the same failure is told once";
+}
+
 // What the program cannot read at the settings path (a folder; a file far larger than any it
 // writes) is told at the start and never written over; the program runs on its default
 // settings and keeps changes to them in memory.

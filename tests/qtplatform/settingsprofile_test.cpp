@@ -442,9 +442,15 @@ TEST_F(SettingsProfileFile, WhatAnotherProgramWroteIsKeptWithTheOwnChangesOnTop)
 struct Told
 {
     std::string path;
-    std::string reason;
+    FileSaveFailure met;
     bool operator==(const Told&) const = default;
 };
+
+// What a failure told about a file that stood there before and keeps what it held.
+FileSaveFailure OldFileKept(std::string reason)
+{
+    return {std::move(reason), false, true};
+}
 
 // A write that fails is told with the path and the system's reason, once for as long as the
 // same failure lasts; the file keeps what it held, the profile keeps its values, and the next
@@ -491,8 +497,8 @@ TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
         Put(file, before);
         SettingsProfile profile(QPath(file));
         std::vector<Told> told;
-        profile.SetFailureHandler([&told](const std::string& path, const std::string& reason) {
-            told.push_back({path, reason});
+        profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+            told.push_back({path, met});
         });
         {
             std::optional<test::FileSizeLimit> full;
@@ -504,7 +510,7 @@ TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
             }
             profile.WriteInt("Windows\\NavBars", "Visible", 0);
             QCoreApplication::sendPostedEvents();
-            ASSERT_EQ(told, (std::vector<Told>{{file.string(), reason}}));
+            ASSERT_EQ(told, (std::vector<Told>{{file.string(), OldFileKept(reason)}}));
             profile.WriteInt("Windows\\NavBars", "Width", 200);
             EXPECT_FALSE(profile.Flush());
             EXPECT_FALSE(profile.WriteInt("Windows\\NavBars", "Height", 300))
@@ -543,17 +549,41 @@ TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
     Put(file, "[A]\nb=0\n");
     SettingsProfile profile(QPath(file));
     std::vector<Told> told;
-    profile.SetFailureHandler([&told](const std::string& path, const std::string& reason) {
-        told.push_back({path, reason});
+    profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+        told.push_back({path, met});
     });
     fs::rename(folder, File("away"));
     Put(folder, "not a folder");
 
     profile.WriteInt("A", "b", 1);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(told, (std::vector<Told>{{file.string(), std::system_category().message(ENOTDIR)}}));
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {file.string(), {std::system_category().message(ENOTDIR), false, false}}}));
     EXPECT_EQ(Contents(folder), "not a folder");
     EXPECT_EQ(Contents(File("away") / "LUMOedit.ini"), "[A]\nb=0\n");
+}
+
+// A first run where the settings folder cannot be made (a read-only home, say) tells that the
+// folder is the step that failed and that nothing was written, never that a file kept anything.
+TEST_F(SettingsProfileFile, AFolderThatCannotBeMadeIsToldAsTheStepThatFailed)
+{
+    const fs::path home = File("home");
+    fs::create_directory(home);
+    const fs::path file = home / "Rzmyzg" / "LUMOedit.ini";
+    SettingsProfile profile(QPath(file));
+    std::vector<Told> told;
+    profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+        told.push_back({path, met});
+    });
+    test::ReadOnlyFolder readOnly(home);
+    if (!readOnly.Applied())
+        GTEST_SKIP() << "a read-only folder cannot be made here";
+    profile.WriteInt("A", "b", 1);
+    EXPECT_FALSE(profile.Flush());
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {file.string(),
+                         {std::system_category().message(readOnly.Error()), true, false}}}));
+    EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 
 // Reading a FIFO waits for a writer, and a folder or a device is no settings file: the profile

@@ -1,12 +1,9 @@
 #include "app/catalog/devicecatalog.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "app/catalog/catalogformat.h"
@@ -19,8 +16,6 @@
 #include "model/lumdevicelist.h"
 #include "model/storedlogin.h"
 #include "model/textutil.h"
-#include "platform/atomicfile.h"
-#include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/readfile.h"
 #include "res/stringids.h"
@@ -230,21 +225,9 @@ std::string CDeviceCatalog::Format(const SetupFileStamp& stamp, CLUMDeviceList& 
 }
 
 bool CDeviceCatalog::Save(const std::string& path, const SetupFileStamp& stamp,
-                          CLUMDeviceList& devices, CatalogSaveError* error) const
+                          CLUMDeviceList& devices, FileSaveFailure* error) const
 {
-    CatalogSaveError failure;
-    // Without its folder the write would only say that no file could be made in it.
-    if (!MakeFolders(FolderOf(path), &failure.reason)) {
-        failure.folderFailed = true;
-    } else {
-        std::error_code unused;
-        failure.fileExisted = std::filesystem::exists(path, unused);
-        if (WriteFileAtomically(path, Format(stamp, devices), &failure.reason))
-            return true;
-    }
-    if (error)
-        *error = std::move(failure);
-    return false;
+    return SaveFileMakingFolder(path, Format(stamp, devices), error);
 }
 
 bool CDeviceCatalog::AddDevice(const DeviceIdentity& record, bool useDescriptions, bool& added,

@@ -10,6 +10,7 @@
 #include "app/catalog/lumonode.h"
 #include "model/setupfileoptions.h"
 #include "platform/autolock.h"
+#include "platform/folders.h"
 
 namespace lumo {
 
@@ -30,16 +31,6 @@ enum class CatalogLoadStatus
 
 // "Catalog.lmc" in the catalog directory.
 std::string CatalogFilePath(std::string_view directory);
-
-// Why a save wrote nothing, as the user is told it.
-struct CatalogSaveError
-{
-    std::string reason;        // the system's reason
-    bool folderFailed = false; // the file's folder could not be made, so nothing was tried
-    bool fileExisted = false;  // there was a file before, and it keeps what it held
-
-    bool operator==(const CatalogSaveError&) const = default;
-};
 
 class CDeviceCatalog : public CLUMONode
 {
@@ -72,7 +63,7 @@ public:
     // Makes the file's folder when it is missing and writes the document through a temporary
     // file; false when nothing was written, with what failed in error when given.
     bool Save(const std::string& path, const SetupFileStamp& stamp, CLUMDeviceList& devices,
-              CatalogSaveError* error = nullptr) const;
+              FileSaveFailure* error = nullptr) const;
 
     // The nodes a new device got from AddDevice.
     struct AddedDevice

@@ -1,0 +1,26 @@
+#pragma once
+// What the user reads of a save of one of the program's files that wrote nothing: the path, the
+// step that failed and the system's reason, and what became of the file: an old file keeps
+// what it held; where there was none, or not even its folder, nothing was written.
+#include <cstdint>
+#include <string>
+
+#include <QString>
+
+#include "platform/folders.h"
+
+namespace lumo {
+
+// String ids of one kind of file's three messages: "%1" the path and "%2" the reason; the
+// folder's message has "%2" the folder and "%3" the reason.
+struct SaveFailureTexts
+{
+    std::uint32_t oldFileKept;
+    std::uint32_t nothingWritten;
+    std::uint32_t folderNotMade;
+};
+
+QString SaveFailureText(const std::string& path, const FileSaveFailure& failure,
+                        const SaveFailureTexts& texts);
+
+} // namespace lumo
