@@ -191,6 +191,11 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
     currentNode_ = nullptr;
     blockedPath_.clear();
     catalog_ = std::make_unique<CDeviceCatalog>();
+    bool listWasEmpty = false;
+    {
+        CAutoLock hold(devices_.GetLock());
+        listWasEmpty = devices_.GetCount() == 0;
+    }
     const CatalogLoadStatus status = catalog_->Load(path, devices_, profile_);
     if (status != CatalogLoadStatus::Read)
         catalog_->BuildDefaultTree();
@@ -220,7 +225,10 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
         if (frame_)
             frame_->ReportCatalogProblem(LoadQString(IDS_CATALOG_NOT_REGULAR).arg(Utf8(path)));
     }
+    // Every device of a list that was empty is one the load made: none holds changes.
+    devicesFresh_ = listWasEmpty;
     Rebuild();
+    devicesFresh_ = false;
     return status;
 }
 
@@ -310,7 +318,7 @@ QTreeWidgetItem* CLumeditTreeView::MakeDetachedItem(CLUMONode& node)
     auto* item = new QTreeWidgetItem();
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
     UpdateItem(item, node);
-    if (const CLUMDevice* device = node.GetDevice()) {
+    if (const CLUMDevice* device = node.GetDevice(); device && !devicesFresh_) {
         CAutoLock holdDevices(devices_.GetLock());
         SetItemPending(item, *device);
     }

@@ -178,6 +178,10 @@ private:
     // A file left in place unread (too large, or unreadable and not set aside) is never
     // written over.
     std::string blockedPath_;
+    // While the tree is built over devices that a catalog load has just made: they hold no
+    // changes, and asking each one walks all its change flags, a tenth of the start-up of a
+    // large catalog.
+    bool devicesFresh_ = false;
     mutable std::map<std::pair<std::uint32_t, int>, QIcon> icons_;
     QColor focusedSelection_;
 };

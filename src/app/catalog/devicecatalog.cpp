@@ -72,29 +72,12 @@ CLUMONode* AddHiddenFilterNode(CLUMONode& parent, const FilterNodeText& text)
     return parent.AddChild(std::move(node));
 }
 
-// The stored logins (each device's and the one for every device), copied into a profile of
-// their own with one look at each: the program's settings file finds a section by listing its
-// neighbours, so asking it once per device of a large catalog costs more than reading the file.
-void CopyStoredLogins(const Profile& profile, MemoryProfile& logins)
-{
-    std::vector<std::uint8_t> record;
-    const auto copy = [&](const std::string& section) {
-        if (profile.GetBinary(section, kStoredLoginValueName, record))
-            logins.WriteBinary(section, kStoredLoginValueName, record);
-    };
-    copy(kStoredLoginSection);
-    for (const std::string& device : profile.SubSections(kStoredLoginSection))
-        copy(std::string(kStoredLoginSection) + "\\" + device);
-}
-
 // Links the device nodes read from a file to their devices: the listed device of each address,
 // else a new one made from what the node remembers (with its stored login). Called under the
 // device-list lock; the list is indexed once, since a catalog names every device several times.
 void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
                  const Profile& profile)
 {
-    MemoryProfile logins;
-    bool loginsCopied = false;
     std::unordered_map<std::uint32_t, CLUMDevice*> known;
     for (std::size_t i = devices.GetCount(); i-- > 0;) {
         CLUMDevice* device = devices.GetAt(i);
@@ -112,11 +95,7 @@ void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
             made->SetType(DeviceTypeOfImage(node->GetImage()));
             made->SetChannelCount(GetDefaultChannelCount(made->GetType()));
             made->SetCapabilities(node->GetOwnCapabilities());
-            if (!loginsCopied) {
-                CopyStoredLogins(profile, logins);
-                loginsCopied = true;
-            }
-            made->GetLogin()->LoadFromRegistry(logins, address, kStoredLoginValueName);
+            made->GetLogin()->LoadFromRegistry(profile, address, kStoredLoginValueName);
             device = made.get();
             devices.Add(std::move(made));
         }
