@@ -39,7 +39,8 @@ OpenFileResult OpenRegularFile(const std::string& path, FileDescriptor& file, st
     FileDescriptor opened(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!opened.IsOpen()) {
         const int reason = errno;
-        if (reason == ENOENT)
+        // Below a plain file there is no such file either.
+        if (reason == ENOENT || reason == ENOTDIR)
             return OpenFileResult::Missing;
         // A socket cannot be opened at all (ENXIO); it is refused as what it is.
         struct stat info

@@ -11,7 +11,7 @@ namespace lumo {
 enum class OpenFileResult
 {
     Opened,
-    Missing,    // no such file
+    Missing,    // no such file (nor the folder it would be in)
     Failed,     // it exists but could not be opened
     NotRegular, // a directory, FIFO, socket or device: closed again at once
 };

@@ -194,31 +194,47 @@ TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStay
     }
 }
 
-// A first start where the settings folder cannot be made (a read-only home) names the folder as
-// the step that failed and says that nothing was written: there was no file to keep anything.
+// A first start where the settings folder cannot be made (a read-only home, or a plain file
+// where a folder on the way should be) names the folder as the step that failed and says that
+// nothing was written: there was no file to keep anything, nor one to leave alone.
 TEST_F(SettingsSaveTest, AFirstStartWhoseSettingsFolderCannotBeMadeSaysSo)
 {
-    const QString home = QDir(root.path()).filePath("home");
-    ASSERT_TRUE(QDir().mkpath(home));
-    environment.profilePath = QDir(home).filePath("config/LUMOedit.ini");
-    test::ReadOnlyFolder readOnly(home.toStdString());
-    if (!readOnly.Applied())
-        GTEST_SKIP() << "a read-only folder cannot be made here";
-    const QString told =
-        LoadQString(IDS_SETTINGS_FOLDER_NOT_MADE)
-            .arg(environment.profilePath, QDir(home).filePath("config"),
-                 QString::fromStdString(std::system_category().message(readOnly.Error())));
-    CLumeditApp app(environment);
-    ModalScript script;
-    script.Answer(QMessageBox::Ok);
-    ASSERT_TRUE(app.InitInstance());
-    ASSERT_TRUE(test::WaitUntil([&] { return SettingsBoxes(script, told) > 0; }))
-        << "seen " << script.Seen().size() << " boxes";
-    test::Settle();
-    EXPECT_EQ(SettingsBoxes(script, told), 1);
-    EXPECT_FALSE(fs::exists(SettingsFile().parent_path()));
-    app.ExitInstance();
-    EXPECT_EQ(SettingsBoxes(script, told), 1) << "the same failure is told once";
+    for (const bool plainFileInTheWay : {false, true}) {
+        SCOPED_TRACE(plainFileInTheWay ? "a plain file in the way" : "a read-only home");
+        QTemporaryDir caseRoot;
+        const QString home = QDir(caseRoot.path()).filePath("home");
+        std::optional<test::ReadOnlyFolder> readOnly;
+        int reason = ENOTDIR;
+        if (plainFileInTheWay) {
+            std::ofstream(home.toStdString()) << "not a folder";
+        } else {
+            ASSERT_TRUE(QDir().mkpath(home));
+            if (!readOnly.emplace(home.toStdString()).Applied()) {
+                std::cout << "no read-only folder here\n";
+                continue;
+            }
+            reason = readOnly->Error();
+        }
+        environment.profilePath = QDir(home).filePath("config/LUMOedit.ini");
+        environment.runtimeDirectory = caseRoot.path();
+        environment.userDataDirectory = QDir(caseRoot.path()).filePath("data");
+        const QString told =
+            LoadQString(IDS_SETTINGS_FOLDER_NOT_MADE)
+                .arg(environment.profilePath, QDir(home).filePath("config"),
+                     QString::fromStdString(std::system_category().message(reason)));
+        CLumeditApp app(environment);
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        ASSERT_TRUE(app.InitInstance());
+        ASSERT_TRUE(test::WaitUntil([&] { return SettingsBoxes(script, told) > 0; }))
+            << "seen " << script.Seen().size() << " boxes, first: "
+            << (script.Seen().empty() ? QString() : script.Seen()[0].text).toStdString();
+        test::Settle();
+        EXPECT_EQ(script.Boxes(), 1u);
+        EXPECT_FALSE(fs::exists(SettingsFile().parent_path()));
+        app.ExitInstance();
+        EXPECT_EQ(SettingsBoxes(script, told), 1) << "the same failure is told once";
+    }
 }
 
 // What the program cannot read at the settings path (a folder; a file far larger than any it

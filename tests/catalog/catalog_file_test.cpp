@@ -473,9 +473,9 @@ TEST_F(CatalogFileOnDisk, MissingAndUnreadableFilesAreToldApart)
     std::filesystem::create_directory(path_);
     EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile), CatalogLoadStatus::Special);
     std::filesystem::remove(path_);
-    // Below a plain file nothing can be opened.
-    std::ofstream(path_) << "plain";
-    EXPECT_EQ(catalog.Load(path_ + "/Catalog.lmc", fixture_.devices, fixture_.profile),
+    // A link to itself leads nowhere that can be opened.
+    std::filesystem::create_symlink(path_, path_);
+    EXPECT_EQ(catalog.Load(path_, fixture_.devices, fixture_.profile),
               CatalogLoadStatus::Unreadable);
     std::filesystem::remove(path_);
     // Past the bound by a byte; sparse, so that it takes no room on the disk.

@@ -70,8 +70,12 @@ TEST(ReadWholeFile, FilesWithoutASizeMissingAndUnreadable)
               ReadFileResult::Missing);
     const std::string file = (scratch.Path() / "file").string();
     std::ofstream(file) << "x";
-    EXPECT_EQ(ReadWholeFile(file + "/below", kBound, contents, &error), ReadFileResult::Failed);
-    EXPECT_EQ(error, std::system_category().message(ENOTDIR));
+    EXPECT_EQ(ReadWholeFile(file + "/below", kBound, contents, &error), ReadFileResult::Missing)
+        << "no file below a plain file either";
+    const std::filesystem::path loop = scratch.Path() / "loop";
+    std::filesystem::create_symlink(loop, loop);
+    EXPECT_EQ(ReadWholeFile(loop.string(), kBound, contents, &error), ReadFileResult::Failed);
+    EXPECT_EQ(error, std::system_category().message(ELOOP));
 }
 
 } // namespace

@@ -59,6 +59,7 @@ TEST_F(SpecialFile, OnlyRegularFilesAreOpenedAndNothingWaits)
     const std::string socket = BindSocket("socket");
     fs::create_symlink(fifo.Path(), dir_ / "to-fifo");
     fs::create_symlink(regular, dir_ / "to-regular");
+    fs::create_symlink(dir_ / "loop", dir_ / "loop");
 
     struct Case
     {
@@ -71,7 +72,8 @@ TEST_F(SpecialFile, OnlyRegularFilesAreOpenedAndNothingWaits)
         {(dir_ / "to-regular").string(), OpenFileResult::Opened, false},
         {dir_.string(), OpenFileResult::NotRegular, false},
         {(dir_ / "missing").string(), OpenFileResult::Missing, false},
-        {(dir_ / "regular" / "below-a-file").string(), OpenFileResult::Failed, false},
+        {(dir_ / "regular" / "below-a-file").string(), OpenFileResult::Missing, false},
+        {(dir_ / "loop").string(), OpenFileResult::Failed, false},
         {fifo.Path(), OpenFileResult::NotRegular, true},
         {(dir_ / "to-fifo").string(), OpenFileResult::NotRegular, true},
         {socket, OpenFileResult::NotRegular, true},
@@ -83,8 +85,9 @@ TEST_F(SpecialFile, OnlyRegularFilesAreOpenedAndNothingWaits)
         std::string error;
         EXPECT_EQ(OpenRegularFile(c.path, file, &error), c.opened);
         EXPECT_EQ(file.IsOpen(), c.opened == OpenFileResult::Opened) << "kept only when opened";
-        if (c.opened == OpenFileResult::Failed)
-            EXPECT_EQ(error, std::system_category().message(ENOTDIR));
+        if (c.opened == OpenFileResult::Failed) {
+            EXPECT_EQ(error, std::system_category().message(ELOOP));
+        }
         EXPECT_EQ(IsSpecialFile(c.path), c.special);
     }
     EXPECT_FALSE(fifo.ReaderWaited());

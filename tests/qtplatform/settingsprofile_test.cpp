@@ -558,7 +558,7 @@ TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
     profile.WriteInt("A", "b", 1);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(told, (std::vector<Told>{
-                        {file.string(), {std::system_category().message(ENOTDIR), false, false}}}));
+                        {file.string(), {std::system_category().message(ENOTDIR), true, false}}}));
     EXPECT_EQ(Contents(folder), "not a folder");
     EXPECT_EQ(Contents(File("away") / "LUMOedit.ini"), "[A]\nb=0\n");
 }
