@@ -33,6 +33,7 @@
 #include "sim/simfirmware.h"
 #include "sim/simfirmwareimage.h"
 #include "support/loopbacklease.h"
+#include "support/waitlimits.h"
 #include "support/watchedfifo.h"
 
 namespace lumo::test {
@@ -305,6 +306,9 @@ TEST_F(DownloadDialogTest, AFailureAsksWhetherToCancelTheRest)
         ASSERT_TRUE(WaitUntil([&] { return !question.isEmpty() && Finished(*dialog); }));
         if (!cancelRest) {
             ASSERT_TRUE(WaitUntil([&] { return !dialog->isVisible(); }));
+            // The dialog may learn of the last upload before the fake device has noted it.
+            for (FirmwareSim* s : {&second, &third})
+                ASSERT_TRUE(s->server.WaitForFinished(1, test::kEventWaitMs));
         }
         EXPECT_TRUE(
             question.contains(QString::fromStdString(FormatIPAddress(failing.lease.Address()))));
