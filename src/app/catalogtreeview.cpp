@@ -238,7 +238,7 @@ bool CLumeditTreeView::SaveCatalog(const std::string& path, FileSaveFailure* err
         return false;
     if (path == blockedPath_) {
         if (error)
-            *error = {std::string(LoadStr(IDS_CATALOG_KEPT_UNREAD)), false, true};
+            *error = {.reason = std::string(LoadStr(IDS_CATALOG_KEPT_UNREAD)), .fileExisted = true};
         return false;
     }
     const std::string version = GetProductVersion().toStdString();

@@ -166,9 +166,17 @@ void CLumeditApp::OpenProfile()
 
 void CLumeditApp::TellSettingsNotSaved(const std::string& path, const FileSaveFailure& failure)
 {
-    const QString text = SaveFailureText(
-        path, failure,
-        {IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN, IDS_SETTINGS_FOLDER_NOT_MADE});
+    constexpr SaveFailureTexts kWhileRunning{IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN,
+                                             IDS_SETTINGS_FOLDER_NOT_MADE,
+                                             IDS_SETTINGS_IN_THE_WAY};
+    // With no window left, or the last one closing, the program ends: the changes are not kept
+    // for any session.
+    constexpr SaveFailureTexts kAtClose{
+        IDS_SETTINGS_NOT_SAVED_AT_CLOSE, IDS_SETTINGS_NOT_WRITTEN_AT_CLOSE,
+        IDS_SETTINGS_FOLDER_NOT_MADE_AT_CLOSE, IDS_SETTINGS_IN_THE_WAY_AT_CLOSE};
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainWindow());
+    const bool ending = !frame || (frame->IsClosing() && GetFrameCount() < 2);
+    const QString text = SaveFailureText(path, failure, ending ? kAtClose : kWhileRunning);
     // Without waiting for the answer: the write runs from the event loop, and may run while a
     // dialog of the user's is open.
     if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -178,7 +186,7 @@ void CLumeditApp::TellSettingsNotSaved(const std::string& path, const FileSaveFa
         box->open();
         return;
     }
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainWindow())) {
+    if (frame) {
         frame->ReportFileProblem(text);
         return;
     }

@@ -397,6 +397,7 @@ bool CMainFrame::OnClose()
         if (answer != QMessageBox::Yes)
             return false;
     }
+    closing_ = true;
     CWPSaver(this, profile_, GetProfileSection(kPlacementSuffix)).Save();
     if (paneSizesApplied_) {
         SaveNavHeight(inner_->sizes().value(0));

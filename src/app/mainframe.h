@@ -155,6 +155,9 @@ public:
     // The catalog pane.
     void ApplyNavBar();
     bool IsCatalogPaneVisible() const { return catalogPaneVisible_; }
+    // From the moment a close is settled until the window is gone: what fails meanwhile is
+    // told as at the end of the window's life.
+    bool IsClosing() const { return closing_; }
     int ReadNavHeight() const;
     int ReadNavWidth() const;
     void SaveNavHeight(int height);
@@ -341,6 +344,7 @@ private:
     std::vector<QPointer<QWidget>> waitingProblems_;
     int modalDepth_ = 0;
     bool closePending_ = false;
+    bool closing_ = false;
     bool closed_ = false;
 };
 

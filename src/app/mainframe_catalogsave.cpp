@@ -31,7 +31,7 @@ struct CatalogSaveFailure
 std::optional<CatalogSaveFailure> toldFailure;
 
 constexpr SaveFailureTexts kCatalogSaveTexts{IDS_CATALOG_NOT_SAVED, IDS_CATALOG_NOT_WRITTEN,
-                                             IDS_CATALOG_FOLDER_NOT_MADE};
+                                             IDS_CATALOG_FOLDER_NOT_MADE, IDS_CATALOG_IN_THE_WAY};
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include "model/setupfilewriter.h"
 #include "model/textutil.h"
 #include "platform/autolock.h"
+#include "platform/linktarget.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -114,9 +115,13 @@ void CMainFrame::OnFileSave()
         const std::string buildDate = GetBuildDate().toStdString();
         std::string reason;
         if (shown && !SaveSetupFile(device, path, SetupFileOptionsFrom(settings_),
-                                    {version, buildDate}, &reason))
+                                    {version, buildDate}, &reason)) {
+            // A link is written through; the file not written is the one it leads to.
+            const std::string written = FileToReplace(path);
             ShowProblem(LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
-                            .arg(QString::fromStdString(path), QString::fromStdString(reason)));
+                            .arg(QString::fromStdString(written.empty() ? path : written),
+                                 QString::fromStdString(reason)));
+        }
         else if (shown && !setupFilePath_.empty())
             SetSetupFilePath(path);
     }

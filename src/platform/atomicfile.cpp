@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/folders.h"
+#include "platform/linktarget.h"
 #include "platform/numtext.h"
 
 namespace lumo {
@@ -135,14 +136,13 @@ struct TempWriter
     unsigned long long write = 0;
 };
 
-// Who wrote a temporary of the pattern; nothing for every other name.
-std::optional<TempWriter> ParseTempName(std::string_view name)
+// Who wrote a temporary of the pattern for the file named file; nothing for every other name.
+std::optional<TempWriter> ParseTempName(std::string_view name, std::string_view file)
 {
-    const std::size_t marker = name.rfind(kTempMarker);
-    if (marker == std::string_view::npos || marker == 0) {
+    if (!name.starts_with(file) || !name.substr(file.size()).starts_with(kTempMarker)) {
         return std::nullopt;
     }
-    std::string_view rest = name.substr(marker + kTempMarker.size());
+    std::string_view rest = name.substr(file.size() + kTempMarker.size());
     const std::size_t first = rest.find(kTempSeparator);
     const std::size_t second =
         first == std::string_view::npos ? first : rest.find(kTempSeparator, first + 1);
@@ -170,17 +170,21 @@ bool IsWriterGone(const TempWriter& writer)
     return ::kill(writer.pid, 0) != 0 && errno == ESRCH;
 }
 
-// Before a write adds a temporary of its own: the leftovers of killed writers go, which may
-// also give back the room a full disk needs. Failures here change nothing for the write.
-void RemoveStaleTemporaries(const std::string& directory)
+// Before a write adds a temporary of its own: the leftovers of killed writers of the same file
+// go, which may also give back the room a full disk needs. Other files of the pattern are left
+// alone: they may be some other program's, whatever their names say. Failures here change
+// nothing for the write.
+void RemoveStaleTemporaries(const std::string& path)
 {
+    const std::string directory = FolderOf(path);
+    const std::string_view file = std::string_view(path).substr(path.rfind('/') + 1);
     DIR* dir = ::opendir(directory.c_str());
     if (dir == nullptr) {
         return;
     }
     const int fd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        const std::optional<TempWriter> writer = ParseTempName(entry->d_name);
+        const std::optional<TempWriter> writer = ParseTempName(entry->d_name, file);
         if (!writer || !IsWriterGone(*writer)) {
             continue;
         }
@@ -198,13 +202,23 @@ void RemoveStaleTemporaries(const std::string& directory)
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error)
+bool WriteFileAtomically(const std::string& named, std::string_view contents, std::string* error)
 {
-    if (path.empty() || path.back() == '/') {
+    if (named.empty() || named.back() == '/') {
         Report(error, EINVAL);
         return false;
     }
-    RemoveStaleTemporaries(FolderOf(path));
+    // The temporary goes beside the file a link leads to and is renamed over that file, so the
+    // link stays and its file takes the contents.
+    const std::string path = FileToReplace(named, error);
+    if (path.empty()) {
+        return false;
+    }
+    if (path.back() == '/') {
+        Report(error, EINVAL);
+        return false;
+    }
+    RemoveStaleTemporaries(path);
     const LiveWrite write;
     std::string temp;
     int fd = -1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/atomicfile.h"
+#include "platform/linktarget.h"
 
 namespace lumo {
 
@@ -37,13 +38,20 @@ bool SaveFileMakingFolder(const std::string& path, std::string_view contents,
                           FileSaveFailure* failure)
 {
     FileSaveFailure met;
-    // Without its folder the write would only say that no file could be made in it.
-    if (!MakeFolders(FolderOf(path), &met.reason)) {
+    const std::string file = FileToReplace(path, &met.reason);
+    if (file != path)
+        met.linkedFile = file;
+    if (file.empty()) {
+        // A chain of links that never ends: there is nothing to write.
+    } else if (!MakeFolders(FolderOf(file), &met.reason)) {
+        // Without its folder the write would only say that no file could be made in it.
         met.folderFailed = true;
     } else {
-        std::error_code unused;
-        met.fileExisted = std::filesystem::exists(path, unused);
-        if (WriteFileAtomically(path, contents, &met.reason))
+        const FileKind there = KindOfFile(file);
+        met.fileExisted = there == FileKind::Regular;
+        if (there != FileKind::Nothing && there != FileKind::Regular)
+            met.inTheWay = there;
+        else if (WriteFileAtomically(file, contents, &met.reason))
             return true;
     }
     if (failure != nullptr)

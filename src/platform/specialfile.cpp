@@ -72,12 +72,26 @@ OpenFileResult OpenRegularFile(const std::string& path, FileDescriptor& file, st
 
 bool IsSpecialFile(const std::string& path)
 {
+    const FileKind kind = KindOfFile(path);
+    return kind == FileKind::Pipe || kind == FileKind::Socket || kind == FileKind::Device;
+}
+
+FileKind KindOfFile(const std::string& path)
+{
     struct stat info
     {
     };
     if (::stat(path.c_str(), &info) != 0)
-        return false;
-    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+        return FileKind::Nothing;
+    if (S_ISREG(info.st_mode))
+        return FileKind::Regular;
+    if (S_ISDIR(info.st_mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(info.st_mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(info.st_mode))
+        return FileKind::Socket;
+    return FileKind::Device;
 }
 
 } // namespace lumo

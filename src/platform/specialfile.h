@@ -46,4 +46,16 @@ OpenFileResult OpenRegularFile(const std::string& path, FileDescriptor& file,
 // for paths the program hands to another program rather than opening them itself.
 bool IsSpecialFile(const std::string& path);
 
+// What stands at a path (links followed), so that a user can be told what is in a file's way.
+enum class FileKind
+{
+    Nothing, // nothing there, or nothing that can be asked
+    Regular,
+    Folder,
+    Pipe,
+    Socket,
+    Device,
+};
+FileKind KindOfFile(const std::string& path);
+
 } // namespace lumo

@@ -113,7 +113,8 @@ protected:
 
 // What the user reads names the step that failed and what became of the file: an old file
 // keeps what it held; where there was none, or its folder cannot be made (a read-only data
-// folder, or a file in the folder's place), nothing was written.
+// folder, or a file in the folder's place), nothing was written; a folder in the file's place
+// is named and left as it is.
 TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameOfTheFile)
 {
     enum class Caller
@@ -127,6 +128,7 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameO
         DiskFull,           // the catalog file was there before
         DiskFullNoFileYet,  // the folder stands, the file is not there yet
         FolderCannotBeMade, // a plain file where a folder above the catalog's would go
+        FolderInTheWay,     // a folder stands where the catalog file would go
     };
     struct Case
     {
@@ -143,6 +145,8 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameO
         {"close, disk full", Caller::Close, Fault::DiskFull},
         {"close, no file yet", Caller::Close, Fault::DiskFullNoFileYet},
         {"close, folder cannot be made", Caller::Close, Fault::FolderCannotBeMade},
+        {"Add, a folder in the file's place", Caller::Add, Fault::FolderInTheWay},
+        {"close, a folder in the file's place", Caller::Close, Fault::FolderInTheWay},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,13 +180,23 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameO
             left.insert("plain");
             break;
         }
+        case Fault::FolderInTheWay: {
+            const fs::path other = folder.Path() / "other";
+            fs::create_directories(CatalogFilePath(other.string()));
+            AppSettings().SetDeviceCatalogDirectory(other.string());
+            expected = LoadQString(IDS_CATALOG_IN_THE_WAY)
+                           .arg(QString::fromStdString(CatalogFilePath(other.string())),
+                                LoadQString(IDS_FILE_KIND_FOLDER));
+            left.insert("other");
+            break;
+        }
         }
 
         ModalScript script;
         script.Answer(QMessageBox::Ok);
         {
             std::optional<test::FileSizeLimit> full;
-            if (c.fault != Fault::FolderCannotBeMade) {
+            if (c.fault == Fault::DiskFull || c.fault == Fault::DiskFullNoFileYet) {
                 ASSERT_TRUE(full.emplace(kFullDisk).Applied());
             }
             switch (c.caller) {
@@ -206,6 +220,10 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameO
         EXPECT_EQ(Entries(folder.Path()), left) << "nothing left beside";
         if (c.fault == Fault::DiskFullNoFileYet) {
             EXPECT_TRUE(Entries(folder.Path() / "empty").empty()) << "nothing written";
+        }
+        if (c.fault == Fault::FolderInTheWay) {
+            EXPECT_TRUE(fs::is_empty(CatalogFilePath((folder.Path() / "other").string())))
+                << "left as it was";
         }
 
         delete frame.data();

@@ -31,6 +31,7 @@
 #include "support/filesizelimit.h"
 #include "support/readonlyfolder.h"
 #include "support/savedsettings.h"
+#include "support/watchedfifo.h"
 
 namespace lumo {
 namespace {
@@ -50,9 +51,11 @@ std::string Contents(const fs::path& path)
     return text.str();
 }
 
-QString NotSaved(const QString& path, int error)
+// While a window is open the program keeps the changed settings for the session; a failure met
+// as it closes says that they are lost.
+QString NotSaved(const QString& path, int error, bool atClose)
 {
-    return LoadQString(IDS_SETTINGS_NOT_SAVED)
+    return LoadQString(atClose ? IDS_SETTINGS_NOT_SAVED_AT_CLOSE : IDS_SETTINGS_NOT_SAVED)
         .arg(path, QString::fromStdString(std::system_category().message(error)));
 }
 
@@ -73,6 +76,13 @@ protected:
     {
         return dynamic_cast<CMainFrame*>(app.GetMainWindow());
     }
+    // The settings, data and runtime files of a case in a folder of its own.
+    void UseFolder(const QTemporaryDir& caseRoot)
+    {
+        environment.profilePath = QDir(caseRoot.path()).filePath("config/LUMOedit.ini");
+        environment.runtimeDirectory = caseRoot.path();
+        environment.userDataDirectory = QDir(caseRoot.path()).filePath("data");
+    }
 
     test::SavedSettings savedSettings;
 };
@@ -89,7 +99,7 @@ TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStay
         const char* name;
         // Changes a setting the way the user does, answering the boxes it brings.
         std::function<void(CLumeditApp&, ModalScript&)> run;
-        // What the settings hold afterwards (not for closing: the program ends).
+        // What the settings hold afterwards (none for closing: the program ends).
         std::function<bool(const Profile&)> changed;
     };
     const Action actions[] = {
@@ -149,9 +159,7 @@ TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStay
             SCOPED_TRACE(std::string(action.name) +
                          (cause == Cause::FullDisk ? ", disk full" : ", folder read-only"));
             QTemporaryDir caseRoot;
-            environment.profilePath = QDir(caseRoot.path()).filePath("config/LUMOedit.ini");
-            environment.runtimeDirectory = caseRoot.path();
-            environment.userDataDirectory = QDir(caseRoot.path()).filePath("data");
+            UseFolder(caseRoot);
             CLumeditApp app(environment);
             ASSERT_TRUE(app.InitInstance());
             test::Settle(); // the first start writes the file
@@ -163,11 +171,13 @@ TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStay
             {
                 std::optional<test::FileSizeLimit> full;
                 std::optional<test::ReadOnlyFolder> readOnly;
+                // Closing is the one action after which no window is left.
+                const bool atClose = !action.changed;
                 if (cause == Cause::FullDisk) {
                     ASSERT_TRUE(full.emplace(kFullDisk).Applied());
-                    told = NotSaved(environment.profilePath, EFBIG);
+                    told = NotSaved(environment.profilePath, EFBIG, atClose);
                 } else if (readOnly.emplace(SettingsFile().parent_path()).Applied()) {
-                    told = NotSaved(environment.profilePath, readOnly->Error());
+                    told = NotSaved(environment.profilePath, readOnly->Error(), atClose);
                 } else {
                     std::cout << "no read-only folder here: " << action.name << "\n";
                     app.ExitInstance();
@@ -192,6 +202,90 @@ TEST_F(SettingsSaveTest, EachWayOfChangingSettingsTellsAFailedSaveAndTheFileStay
             EXPECT_NE(Contents(SettingsFile()), before);
         }
     }
+}
+
+// Something other than a file put at the settings path while the program runs is named for what
+// it is and left alone, not told as a file that keeps what it held; met as the last window
+// closes, the message says that the changes are lost.
+TEST_F(SettingsSaveTest, SomethingPutInTheSettingsFilesPlaceIsToldAsWhatItIs)
+{
+    struct Case
+    {
+        const char* what;
+        bool closing; // met as the window closes, else on hiding the catalog
+    };
+    for (const Case& c : {Case{"a folder", false}, Case{"a pipe", true}}) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caseRoot;
+        UseFolder(caseRoot);
+        CLumeditApp app(environment);
+        ASSERT_TRUE(app.InitInstance());
+        test::Settle();
+        fs::remove(SettingsFile());
+        std::optional<test::WatchedFifo> fifo;
+        QString kind;
+        if (c.closing) {
+            ASSERT_TRUE(fifo.emplace(SettingsFile().string()).Made());
+            kind = LoadQString(IDS_FILE_KIND_PIPE);
+        } else {
+            fs::create_directory(SettingsFile());
+            kind = LoadQString(IDS_FILE_KIND_FOLDER);
+        }
+        const QString told =
+            LoadQString(c.closing ? IDS_SETTINGS_IN_THE_WAY_AT_CLOSE : IDS_SETTINGS_IN_THE_WAY)
+                .arg(environment.profilePath, kind);
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        if (c.closing)
+            app.GetMainWindow()->close();
+        else
+            Frame(app)->RunCommand(ID_VIEW_DEVICE_CATALOG);
+        ASSERT_TRUE(test::WaitUntil([&] { return script.Boxes() > 0; }));
+        test::Settle();
+        EXPECT_EQ(script.Boxes(), 1u);
+        EXPECT_EQ(script.Seen()[0].text, told);
+        app.ExitInstance();
+        EXPECT_EQ(script.Boxes(), 1u) << "the same failure is told once";
+        if (c.closing) {
+            EXPECT_TRUE(fs::is_fifo(SettingsFile()));
+            EXPECT_FALSE(fifo->ReaderWaited());
+        } else {
+            EXPECT_TRUE(fs::is_directory(SettingsFile()) && fs::is_empty(SettingsFile()));
+        }
+    }
+}
+
+// Settings and a catalog kept as links into another folder (as dotfile managers lay them out)
+// stay links through hiding the catalog and closing: the files they lead to take the program's
+// saves, and a link whose file is not there yet makes it.
+TEST_F(SettingsSaveTest, SettingsAndCatalogKeptAsLinksStayLinks)
+{
+    const fs::path dots = fs::path(root.path().toStdString()) / "dots";
+    fs::create_directories(dots);
+    std::ofstream(dots / "LUMOedit.ini") << "[Settings]\nDevices\\AutoConnect=0\n";
+    fs::create_directories(SettingsFile().parent_path());
+    fs::create_symlink(dots / "LUMOedit.ini", SettingsFile());
+    const fs::path catalog = fs::path(environment.userDataDirectory.toStdString()) / "CATALOG";
+    fs::create_directories(catalog);
+    fs::create_symlink("../../dots/Catalog.lmc", catalog / "Catalog.lmc");
+
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    ModalScript script;
+    Frame(app)->RunCommand(ID_VIEW_DEVICE_CATALOG);
+    test::Settle();
+    app.GetMainWindow()->close();
+    test::Settle();
+    app.ExitInstance();
+    EXPECT_EQ(script.Boxes(), 0u);
+
+    EXPECT_TRUE(fs::is_symlink(SettingsFile()));
+    EXPECT_TRUE(fs::is_symlink(catalog / "Catalog.lmc"));
+    const std::string settings = Contents(dots / "LUMOedit.ini");
+    EXPECT_NE(settings.find("AutoConnect=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("NavBars\\Visible=0"), std::string::npos) << settings;
+    EXPECT_NE(Contents(dots / "Catalog.lmc").find("<CATALOG"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dots), {}), 2) << "nothing left beside";
 }
 
 // A first start where the settings folder cannot be made (a read-only home, or a plain file

@@ -94,5 +94,34 @@ TEST_F(StartupCatalogTest, AnUnreadableCatalogIsReportedOverThePlacedWindow)
     app.ExitInstance();
 }
 
+// A catalog kept as a link that could not be read: the file it leads to is set aside beside
+// itself, and the link stays to take the fresh catalog.
+TEST_F(StartupCatalogTest, AnUnreadableLinkedCatalogIsSetAsideWhereItsFileIs)
+{
+    const std::filesystem::path dots =
+        std::filesystem::canonical(root.path().toStdString()) / "dots";
+    std::filesystem::create_directories(dots);
+    std::ofstream(dots / "Catalog.lmc") << "<CATALOG><NODE>cut short";
+    std::filesystem::create_symlink(dots / "Catalog.lmc", path_);
+
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] { return (box = FindTopLevel<QMessageBox>()) != nullptr; }));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString((dots / "Catalog.lmc.bad").string())))
+        << box->text().toStdString();
+    box->close();
+    app.OnAppExit();
+    test::Settle();
+    app.ExitInstance();
+
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+    std::ifstream setAside(dots / "Catalog.lmc.bad");
+    std::string kept;
+    std::getline(setAside, kept);
+    EXPECT_EQ(kept, "<CATALOG><NODE>cut short");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dots / "Catalog.lmc")) << "saved through the link";
+}
+
 } // namespace
 } // namespace lumo

@@ -1,10 +1,12 @@
 #include "platform/atomicfile.h"
 #include "support/filesizelimit.h"
+#include "support/readonlyfolder.h"
 #include "support/scratchdirectory.h"
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -180,11 +182,16 @@ TEST_F(AtomicFile, TheLeftoverOfAKilledSaveGoesWithTheNextSaveInItsFolder)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.begin()->rfind("a.xml.tmp", 0), 0u) << *left.begin();
 
+    // The leftover is the killed save's own: another file's save leaves it alone.
     ASSERT_TRUE(WriteFileAtomically((dir_ / "b.xml").string(), "new"));
-    EXPECT_EQ(Entries(), std::set<std::string>{"b.xml"});
+    EXPECT_EQ(Entries(), (std::set<std::string>{*left.begin(), "b.xml"}));
+    ASSERT_TRUE(WriteFileAtomically((dir_ / "a.xml").string(), "new"));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.xml", "b.xml"}));
 }
 
-TEST_F(AtomicFile, OnlyFilesOfThePatternWhoseWriterEndedAreRemoved)
+// Only the leftovers of the file being written whose writer ended: any other name of the
+// pattern may be some other program's, whatever it says.
+TEST_F(AtomicFile, OnlyLeftoversOfTheSameFileWhoseWriterEndedAreRemoved)
 {
     const std::string ended = std::to_string(EndedProcess());
     const std::string alive = std::to_string(::getppid());
@@ -196,7 +203,11 @@ TEST_F(AtomicFile, OnlyFilesOfThePatternWhoseWriterEndedAreRemoved)
     };
     const Case files[] = {
         {"a.xml.tmp" + ended + "_0_0", true},
-        {"other.lmn.tmp" + ended + "_12_3", true},
+        {"a.xml.tmp" + ended + "_12_3", true},
+        {"other.lmn.tmp" + ended + "_12_3", false},
+        {"b.a.xml.tmp" + ended + "_0_0", false},
+        {"a.xm.tmp" + ended + "_0_0", false},
+        {"a.xml.tmp.tmp" + ended + "_0_0", false},
         // This process's id, but none of its writes: a process before it had the same id.
         {"a.xml.tmp" + self + "_987654321_0", true},
         {"a.xml.tmp" + alive + "_0_0", false},
@@ -216,16 +227,110 @@ TEST_F(AtomicFile, OnlyFilesOfThePatternWhoseWriterEndedAreRemoved)
     for (const Case& c : files)
         std::ofstream(dir_ / c.name) << "left";
     // Such names on anything but a plain file stay too.
-    fs::create_directory(dir_ / ("folder.tmp" + ended + "_0_0"));
-    fs::create_symlink(dir_ / "notes.txt", dir_ / ("link.tmp" + ended + "_0_0"));
+    const std::string folder = "a.xml.tmp" + ended + "_1_0";
+    const std::string link = "a.xml.tmp" + ended + "_2_0";
+    fs::create_directory(dir_ / folder);
+    fs::create_symlink(dir_ / "notes.txt", dir_ / link);
 
     ASSERT_TRUE(WriteFileAtomically((dir_ / "a.xml").string(), "new"));
     const std::set<std::string> left = Entries();
     for (const Case& c : files)
         EXPECT_EQ(left.count(c.name) == 0, c.removed) << c.name;
-    EXPECT_EQ(left.count("folder.tmp" + ended + "_0_0"), 1u);
-    EXPECT_EQ(left.count("link.tmp" + ended + "_0_0"), 1u);
+    EXPECT_EQ(left.count(folder), 1u);
+    EXPECT_EQ(left.count(link), 1u);
     EXPECT_EQ(Read(dir_ / "a.xml"), "new");
+}
+
+// Settings and catalogs kept as links into another folder (as dotfile managers lay them out):
+// the links stay as they are, and the file at the end of them takes the contents, keeps its
+// permissions, and gets no temporary left beside it.
+TEST_F(AtomicFile, ALinkStaysAndTheFileItLeadsToTakesTheContents)
+{
+    struct Link
+    {
+        const char* path; // below the home folder
+        const char* text; // what it says: relative to its folder, or "/" for below the dots
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Link> links; // the first is written to
+        const char* target;      // below the dots folder
+        bool existed;
+    };
+    const Case cases[] = {
+        {"a link to a file in another folder", {{"a.ini", "/a.ini"}}, "a.ini", true},
+        {"a chain of two links",
+         {{"b.ini", "b-link"}, {"b-link", "../dots/b.ini"}},
+         "b.ini",
+         true},
+        {"a link whose file is not there yet", {{"c.ini", "../dots/c.ini"}}, "c.ini", false},
+    };
+    const fs::path home = dir_ / "home";
+    const fs::path dots = dir_ / "dots";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(home);
+        fs::remove_all(dots);
+        fs::create_directory(home);
+        fs::create_directory(dots);
+        for (const Link& link : c.links) {
+            const std::string text = link.text;
+            fs::create_symlink(text.front() == '/' ? (dots / text.substr(1)).string() : text,
+                               home / link.path);
+        }
+        const fs::path target = dots / c.target;
+        if (c.existed) {
+            std::ofstream(target) << "old";
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read);
+        }
+        const fs::path written = home / c.links.front().path;
+        std::string error = "stale";
+        ASSERT_TRUE(WriteFileAtomically(written.string(), "new", &error)) << error;
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(Read(target), "new");
+        EXPECT_EQ(Read(written), "new") << "read through the links";
+        for (const Link& link : c.links)
+            EXPECT_TRUE(fs::is_symlink(home / link.path)) << link.path;
+        EXPECT_EQ(std::distance(fs::directory_iterator(home), {}),
+                  static_cast<std::ptrdiff_t>(c.links.size()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dots), {}), 1) << "no temporary left";
+        if (c.existed) {
+            EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+    }
+}
+
+// A link whose file cannot be written is told with the system's reason, and the file it leads
+// to keeps what it held; a chain of links that never ends writes nothing anywhere.
+TEST_F(AtomicFile, ALinkWhoseFileCannotBeWrittenIsToldAndItsFileStays)
+{
+    const fs::path dots = dir_ / "dots";
+    fs::create_directory(dots);
+    std::ofstream(dots / "a.ini") << "old";
+    fs::create_symlink(dots / "a.ini", dir_ / "a.ini");
+    {
+        const test::ReadOnlyFolder readOnly(dots);
+        if (readOnly.Applied()) {
+            std::string error;
+            EXPECT_FALSE(WriteFileAtomically((dir_ / "a.ini").string(), "new", &error));
+            EXPECT_EQ(error, std::system_category().message(readOnly.Error()));
+        } else {
+            std::cout << "no read-only folder here\n";
+        }
+    }
+    EXPECT_EQ(Read(dots / "a.ini"), "old");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "a.ini"));
+
+    fs::create_symlink("loop-b", dir_ / "loop-a");
+    fs::create_symlink("loop-a", dir_ / "loop-b");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically((dir_ / "loop-a").string(), "new", &error));
+    EXPECT_EQ(error, std::system_category().message(ELOOP));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.ini", "dots", "loop-a", "loop-b"}));
 }
 
 TEST_F(AtomicFile, WritesOfOtherThreadsInTheFolderAreLeftAlone)

@@ -449,7 +449,7 @@ struct Told
 // What a failure told about a file that stood there before and keeps what it held.
 FileSaveFailure OldFileKept(std::string reason)
 {
-    return {std::move(reason), false, true};
+    return {.reason = std::move(reason), .fileExisted = true};
 }
 
 // A write that fails is told with the path and the system's reason, once for as long as the
@@ -460,32 +460,37 @@ TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
     struct Case
     {
         const char* what;
-        // Makes writing fail; returns the reason expected (empty: cannot be done here).
-        std::function<std::string(const fs::path&, std::optional<test::FileSizeLimit>&,
-                                  std::optional<test::ReadOnlyFolder>&)>
+        // Makes writing fail; returns the failure expected (none: cannot be done here).
+        std::function<std::optional<FileSaveFailure>(const fs::path&,
+                                                     std::optional<test::FileSizeLimit>&,
+                                                     std::optional<test::ReadOnlyFolder>&)>
             fail;
     };
     const Case cases[] = {
         {"the disk is full",
          [](const fs::path&, std::optional<test::FileSizeLimit>& full,
-            std::optional<test::ReadOnlyFolder>&) {
+            std::optional<test::ReadOnlyFolder>&) -> std::optional<FileSaveFailure> {
              // Far below the file's size: the temporary runs out of room.
-             return full.emplace(16).Applied() ? std::system_category().message(EFBIG)
-                                               : std::string();
+             if (!full.emplace(16).Applied())
+                 return std::nullopt;
+             return OldFileKept(std::system_category().message(EFBIG));
          }},
         {"the folder is read-only",
          [](const fs::path& file, std::optional<test::FileSizeLimit>&,
-            std::optional<test::ReadOnlyFolder>& readOnly) {
-             return readOnly.emplace(file.parent_path()).Applied()
-                        ? std::system_category().message(readOnly->Error())
-                        : std::string();
+            std::optional<test::ReadOnlyFolder>& readOnly) -> std::optional<FileSaveFailure> {
+             if (!readOnly.emplace(file.parent_path()).Applied())
+                 return std::nullopt;
+             return OldFileKept(std::system_category().message(readOnly->Error()));
          }},
         {"a folder took the file's place",
          [](const fs::path& file, std::optional<test::FileSizeLimit>&,
-            std::optional<test::ReadOnlyFolder>&) {
+            std::optional<test::ReadOnlyFolder>&) -> std::optional<FileSaveFailure> {
              fs::rename(file, file.string() + ".away");
              fs::create_directory(file);
-             return std::string(LoadStr(IDS_NOT_A_REGULAR_FILE));
+             // Told as what it is, not as a file that kept what it held.
+             FileSaveFailure folder;
+             folder.inTheWay = FileKind::Folder;
+             return folder;
          }},
     };
     for (const Case& c : cases) {
@@ -503,14 +508,14 @@ TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
         {
             std::optional<test::FileSizeLimit> full;
             std::optional<test::ReadOnlyFolder> readOnly;
-            const std::string reason = c.fail(file, full, readOnly);
-            if (reason.empty()) {
+            const std::optional<FileSaveFailure> expected = c.fail(file, full, readOnly);
+            if (!expected) {
                 std::cout << "skipped here: " << c.what << "\n";
                 continue;
             }
             profile.WriteInt("Windows\\NavBars", "Visible", 0);
             QCoreApplication::sendPostedEvents();
-            ASSERT_EQ(told, (std::vector<Told>{{file.string(), OldFileKept(reason)}}));
+            ASSERT_EQ(told, (std::vector<Told>{{file.string(), *expected}}));
             profile.WriteInt("Windows\\NavBars", "Width", 200);
             EXPECT_FALSE(profile.Flush());
             EXPECT_FALSE(profile.WriteInt("Windows\\NavBars", "Height", 300))
@@ -539,6 +544,43 @@ TEST_F(SettingsProfileFile, AFailedWriteIsToldOnceAndTheFileKeepsWhatItHeld)
     }
 }
 
+// A settings file kept as a link into another folder (as dotfile managers lay it out) stays a
+// link: the file it leads to takes the settings and keeps its permissions, and a failure to
+// write it names that file.
+TEST_F(SettingsProfileFile, ASettingsFileKeptAsALinkStaysALink)
+{
+    const fs::path dots = fs::canonical(dir_.Path()) / "dots";
+    const fs::path target = dots / "LUMOedit.ini";
+    fs::create_directory(dots);
+    Put(target, "[A]\nb=0\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("dots/LUMOedit.ini", File());
+
+    SettingsProfile profile(QPath(File()));
+    std::vector<Told> told;
+    profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+        told.push_back({path, met});
+    });
+    EXPECT_EQ(profile.GetInt("A", "b", -1), 0);
+    profile.WriteInt("A", "b", 1);
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(Contents(target), "[A]\nb=1\n");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    const test::ReadOnlyFolder readOnly(dots);
+    if (!readOnly.Applied())
+        GTEST_SKIP() << "a read-only folder cannot be made here";
+    profile.WriteInt("A", "b", 2);
+    EXPECT_FALSE(profile.Flush());
+    FileSaveFailure expected = OldFileKept(std::system_category().message(readOnly.Error()));
+    expected.linkedFile = target.string();
+    EXPECT_EQ(told, (std::vector<Told>{{File().string(), expected}}));
+    EXPECT_EQ(Contents(target), "[A]\nb=1\n");
+    EXPECT_TRUE(fs::is_symlink(File()));
+}
+
 // A plain file where the settings folder was: writing fails with the system's reason, and the
 // file in the way is left as it is.
 TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
@@ -558,7 +600,8 @@ TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
     profile.WriteInt("A", "b", 1);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(told, (std::vector<Told>{
-                        {file.string(), {std::system_category().message(ENOTDIR), true, false}}}));
+                        {file.string(),
+                         {.reason = std::system_category().message(ENOTDIR), .folderFailed = true}}}));
     EXPECT_EQ(Contents(folder), "not a folder");
     EXPECT_EQ(Contents(File("away") / "LUMOedit.ini"), "[A]\nb=0\n");
 }
@@ -582,7 +625,8 @@ TEST_F(SettingsProfileFile, AFolderThatCannotBeMadeIsToldAsTheStepThatFailed)
     EXPECT_FALSE(profile.Flush());
     EXPECT_EQ(told, (std::vector<Told>{
                         {file.string(),
-                         {std::system_category().message(readOnly.Error()), true, false}}}));
+                         {.reason = std::system_category().message(readOnly.Error()),
+                          .folderFailed = true}}}));
     EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 

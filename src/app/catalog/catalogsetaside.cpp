@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/linktarget.h"
+
 namespace lumo {
 namespace {
 
@@ -10,9 +12,12 @@ constexpr int kMaxSetAsideCopies = 99;
 
 } // namespace
 
-std::string SetAsideCatalogFile(const std::string& path)
+std::string SetAsideCatalogFile(const std::string& named)
 {
     namespace fs = std::filesystem;
+    const std::string path = FileToReplace(named);
+    if (path.empty())
+        return {};
     std::error_code error;
     for (int copy = 1; copy <= kMaxSetAsideCopies; ++copy) {
         const std::string target = path + ".bad" + (copy == 1 ? "" : std::to_string(copy));
