@@ -142,17 +142,23 @@ TEST_P(FormViewLamps, EveryLampShowsWholeOnEveryDeviceType)
     {
         const char* name; // also of the picture
         unsigned type;
+        bool hidden; // the window is hidden while the device changes, shown again after
     };
     // Growing and shrinking again: each type after another one of other counts.
     const Step steps[] = {
-        {"16ch", 4}, {"8ch", 0},   {"keypanel", 1},  {"16ch_again", 4},
-        {"gpio", 2}, {"8ch_3", 3}, {"16ch_last", 4},
+        {"16ch", 4, false},       {"8ch", 0, false},       {"keypanel", 1, false},
+        {"16ch_again", 4, false}, {"gpio", 2, false},      {"8ch_3", 3, false},
+        {"16ch_hidden", 4, true}, {"8ch_hidden", 0, true}, {"16ch_last", 4, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        if (step.hidden)
+            view.hide();
         Report(*device, step.type);
         // As the frame does on the device's UWM_DEVICE_CHANGED.
         view.UpdatePages(kChangeAll, 0);
+        test::Settle();
+        view.show();
         test::Settle();
 
         const auto* channels =
