@@ -118,6 +118,7 @@ void CSubDlg::Place(int x, int y, int right)
 {
     const QSize button = ButtonSize();
     const QSize page = PageSize();
+    placedSize_ = page;
     const int frameRight = right - button.width() / 2;
     const int expandedHeight = page.height() + kInsetTop + kInsetBottom;
     expanded_->setGeometry(x, y, frameRight - x, expandedHeight);

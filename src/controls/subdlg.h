@@ -44,6 +44,8 @@ public:
 
     // The space the page takes in the stack (zero while hidden).
     QSize GetSize() const;
+    // Whether the page asks for another size than it was placed at.
+    bool NeedsPlacing() const { return PageSize() != placedSize_; }
     // Shows the page at (x, y) with its frame ending at right less half the button.
     void Place(int x, int y, int right);
     // Sets the title of the frame and the strip where it differs, and the page's window title.
@@ -79,6 +81,8 @@ private:
     QRect expandedRect_;
     QRect collapsedRect_;
     QRect buttonRect_;
+    // The page's size when it was placed last.
+    QSize placedSize_;
     bool collapsed_ = true;
     bool hidden_ = false;
 };

@@ -63,6 +63,7 @@ bool CSubDlgManager::AddPage(QWidget* page, const QString& title, std::string se
         gap_ = DialogUnitsToPixels(page, QSize(0, kPageGap)).height();
     }
     CSubDlg* added = subDlg.get();
+    page->installEventFilter(this);
     for (QGroupBox* titleControl : {added->GetExpandedFrame(), added->GetCollapsedStrip()})
         titleControl->installEventFilter(this);
     connect(added->GetButton(), &QPushButton::clicked, this, [this, page] {
@@ -95,6 +96,7 @@ void CSubDlgManager::Layout()
 {
     if (!area_)
         return;
+    laidOut_ = true;
     int width = 0;
     int height = 0;
     for (const auto& page : pages_) {
@@ -187,9 +189,24 @@ CSubDlg* CSubDlgManager::TitleAt(QObject* watched, QPoint globalPoint) const
     return nullptr;
 }
 
+void CSubDlgManager::OnPageLayoutRequest(const QObject* page)
+{
+    // Layout() gives each page the size it asks for and asks for none itself, so the pages
+    // are placed once per change of size and never in a loop.
+    if (!laidOut_)
+        return;
+    const CSubDlg* subDlg = Find(qobject_cast<const QWidget*>(page));
+    if (subDlg && subDlg->NeedsPlacing())
+        Layout();
+}
+
 bool CSubDlgManager::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Posted when a page's contents ask for another size; the page lays out its contents
+    // after this, at the size it is given here.
+    if (type == QEvent::LayoutRequest)
+        OnPageLayoutRequest(watched);
     if (type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint global = mouse->globalPosition().toPoint();

@@ -2,7 +2,9 @@
 // Stacks pages one below the other in a scrolling form view, each in a titled frame that the
 // user collapses to a title strip or expands with its "+"/"-" button or a double click on the
 // title. Every page keeps its state as "Collapsed" in its own profile section. A right click on
-// a title posts UWM_PAGE_CONTEXT_MENU (the page, the screen point) to that page.
+// a title posts UWM_PAGE_CONTEXT_MENU (the page, the screen point) to that page. Once laid out,
+// the pages are laid out again whenever one of them comes to need another size (a row of lamps
+// that grows with the device's channels), so that no page is cut and the view scrolls to all.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +72,8 @@ protected:
 
 private:
     void Toggle(CSubDlg& page);
+    // A page's layout asks for another size after its contents changed.
+    void OnPageLayoutRequest(const QObject* page);
     CSubDlg* TitleAt(QObject* watched, QPoint globalPoint) const;
 
     Profile& profile_;
@@ -82,6 +86,8 @@ private:
     int marginBottom_ = 0;
     int gap_ = 0;
     QSize totalSize_;
+    // The owner lays the pages out first, when it has them all.
+    bool laidOut_ = false;
 };
 
 } // namespace lumo

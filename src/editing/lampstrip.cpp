@@ -50,6 +50,7 @@ void CLampStrip::Clear()
     if (lamps_.empty())
         return;
     lamps_.clear();
+    updateGeometry();
     update();
 }
 

@@ -308,7 +308,7 @@ TEST_F(EditingKeysTest, TheEditingKeysInAFieldActOnTheFieldAndLeaveTheDeviceAlon
          [](const QString& b) { return b + "desktop"; }, untouched},
         {CDlgDev::IDC_DESCRIPTION, QKeySequence::Undo, typeNine, same, untouched},
         {CDlgDev::IDC_DESCRIPTION, QKeySequence::Redo, typeNineAndUndo, withNine, untouched},
-        // The address field takes nothing from the clipboard.
+        // The address field takes only a whole address from the clipboard, and "desktop" is none.
         {CDlgDev::IDC_IP_ADDRESS, QKeySequence::Copy, all, same, same},
         {CDlgDev::IDC_IP_ADDRESS, QKeySequence::Paste, atEnd, same, untouched},
         {CDlgDev::IDC_IP_ADDRESS, QKeySequence::Undo, typeNine, same, untouched},

@@ -1,19 +1,33 @@
 // The edit field cycle (focus, typing, Escape, Enter, leaving), the skip flag, the IPv4 field's
-// character filter, validity and F3, and that a refresh never makes an edit.
+// character filter, pastes, validity and F3, and that a refresh never makes an edit.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QHelpEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include "controls/controlid.h"
+#include "controls/desktopbeep.h"
 #include "controls/editex.h"
 #include "controls/editnc.h"
 #include "controls/ipedit.h"
 #include "controls/skipnextfieldcheck.h"
 #include "controls_fixture.h"
+#include "model/ipaddress.h"
+#include "support/standardkeys.h"
 
 namespace lumo {
 namespace {
@@ -22,6 +36,8 @@ using test::DeliverPosted;
 using test::Key;
 using test::NoticeRecorder;
 using test::PostedMessage;
+using test::PressKeyCombination;
+using test::PressStandardKey;
 using test::ShowActive;
 using test::Type;
 
@@ -199,6 +215,8 @@ TEST_F(IPField, OnlyDigitsDotsAndEditingKeysGetThrough)
         {Qt::Key_Left, Qt::NoModifier, "", "10.0.0.1"},
         {Qt::Key_Delete, Qt::NoModifier, "", "10.0.0.1"},
     };
+    // The paste keys take a whole address only (IPFieldPaste): here the clipboard holds none.
+    QGuiApplication::clipboard()->setText(QStringLiteral("5"));
     for (const Case& c : cases) {
         field->setText(QStringLiteral("10.0.0.1"));
         field->setCursorPosition(field->text().size());
@@ -208,6 +226,193 @@ TEST_F(IPField, OnlyDigitsDotsAndEditingKeysGetThrough)
     field->setText(QString());
     field->insert(QStringLiteral("1.2.x"));
     EXPECT_EQ(field->text(), QString()) << "text from elsewhere is checked too";
+}
+
+// The selection the middle button pastes, as X11 offers it, on any desktop the test runs on.
+class SelectionIPEdit final : public CIPEdit
+{
+public:
+    using CIPEdit::CIPEdit;
+    QString selection;
+
+protected:
+    std::optional<QString> ClipboardText(QClipboard::Mode mode) const override
+    {
+        if (mode == QClipboard::Selection)
+            return selection;
+        return CIPEdit::ClipboardText(mode);
+    }
+};
+
+// A paste of every kind, counting the beeps it gives.
+class IPFieldPaste : public EditPage<SelectionIPEdit>
+{
+protected:
+    void SetUp() override
+    {
+        EditPage<SelectionIPEdit>::SetUp();
+        SetDesktopBeepListener([this] { ++beeps; });
+    }
+    void TearDown() override { SetDesktopBeepListener({}); }
+
+    void MiddleClick()
+    {
+        const QPointF at = QRectF(field->rect()).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, field->mapToGlobal(at), Qt::MiddleButton,
+                              type == QEvent::MouseButtonPress ? Qt::MiddleButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(field, &click);
+        }
+    }
+
+    // The ways to paste into the field: each binding of the desktop's paste key, with the text
+    // on the clipboard, and the middle button, with the text as the selection.
+    std::vector<std::pair<std::string, std::function<void(const QString&)>>> Routes()
+    {
+        std::vector<std::pair<std::string, std::function<void(const QString&)>>> routes;
+        for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Paste))
+            routes.emplace_back(binding.toString().toStdString(),
+                                [combination = binding[0]](const QString& text) {
+                                    QGuiApplication::clipboard()->setText(text);
+                                    PressKeyCombination(combination);
+                                });
+        routes.emplace_back("middle button", [this](const QString& text) {
+            field->selection = text;
+            MiddleClick();
+        });
+        return routes;
+    }
+
+    // What the field holds is an address, or what typing could have given.
+    static bool AddressOrTyped(const QString& text)
+    {
+        return ParseIPAddress(std::string_view(text.toStdString())) != kInvalidIPAddress ||
+               QRegularExpression(QStringLiteral("^[0-9.]{0,15}$")).match(text).hasMatch();
+    }
+
+    int beeps = 0;
+};
+
+TEST_F(IPFieldPaste, APasteTakesOneWholeAddressOrNothingByEveryRoute)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pasted;
+        const char* taken; // the field's text after the paste; nullptr: refused
+    };
+    const Case cases[] = {
+        {"an address", "192.168.1.20", "192.168.1.20"},
+        {"an address with blanks around it", " \t10.0.0.254\r\n", "10.0.0.254"},
+        {"part of an address", "0.954", nullptr},
+        {"an address too many", "127.0.0.210.954", nullptr},
+        {"text", "abc", nullptr},
+        {"an address inside text", "gateway 10.0.0.1", nullptr},
+        {"an address with a blank inside", "10.0.0 .1", nullptr},
+        {"the parser's failure value", "255.255.255.255", nullptr},
+        {"an empty clipboard", "", nullptr},
+        {"nothing but blanks", " \n", nullptr},
+    };
+    const QString before = QStringLiteral("10.0.0.1");
+    const auto routes = Routes();
+    ASSERT_GE(routes.size(), 2u) << "a paste key and the middle button";
+    for (const auto& [route, paste] : routes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(route + ": " + c.name);
+            field->setText(before);
+            field->setSelection(3, 2);
+            Notices();
+            beeps = 0;
+
+            paste(QString::fromUtf8(c.pasted));
+            EXPECT_TRUE(AddressOrTyped(field->text())) << field->text().toStdString();
+            if (c.taken == nullptr) {
+                EXPECT_EQ(field->text(), before);
+                EXPECT_EQ(field->selectionStart(), 3) << "the selection stays";
+                EXPECT_EQ(field->selectedText(), QStringLiteral("0."));
+                EXPECT_FALSE(field->GetStateB());
+                EXPECT_TRUE(Notices().empty());
+                EXPECT_EQ(beeps, 1);
+                continue;
+            }
+            EXPECT_EQ(field->text(), QString::fromLatin1(c.taken));
+            EXPECT_TRUE(field->GetStateB()) << "as typed";
+            EXPECT_EQ(Notices(), (std::vector<std::uint32_t>{UWM_EDIT_UPDATE}));
+            EXPECT_EQ(beeps, 0);
+
+            PressStandardKey(QKeySequence::Undo);
+            EXPECT_EQ(field->text(), before) << "undo takes the paste back";
+            Key(field, Qt::Key_Escape);
+            EXPECT_FALSE(field->GetStateB());
+        }
+    }
+    EXPECT_EQ(commits, 0) << "a paste is typing, committed when the field is left";
+}
+
+TEST_F(IPFieldPaste, ThePasteIsOneUndoStepAfterTheTypingBeforeItAndIsCommittedAsTyping)
+{
+    field->end(false);
+    Type(field, QStringLiteral("5"));
+    ASSERT_EQ(field->text(), QStringLiteral("10.0.0.15"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("172.16.0.9"));
+    PressStandardKey(QKeySequence::Paste);
+    ASSERT_EQ(field->text(), QStringLiteral("172.16.0.9"));
+
+    field->undo();
+    EXPECT_EQ(field->text(), QStringLiteral("10.0.0.15")) << "the typing before stays";
+    field->redo();
+    EXPECT_EQ(field->text(), QStringLiteral("172.16.0.9"));
+    Key(field, Qt::Key_Tab);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(Notices(),
+              (std::vector<std::uint32_t>{UWM_EDIT_UPDATE, UWM_EDIT_KILLFOCUS, UWM_CONTROL_FOCUS}));
+}
+
+TEST_F(IPFieldPaste, AnAddressLongerThanTheFieldTakesIsRefusedWhole)
+{
+    field->setMaxLength(8);
+    QGuiApplication::clipboard()->setText(QStringLiteral("192.168.1.20"));
+    PressStandardKey(QKeySequence::Paste);
+    EXPECT_EQ(field->text(), QStringLiteral("10.0.0.1")) << "not its first eight characters";
+    EXPECT_EQ(beeps, 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("10.0.0.2"));
+    PressStandardKey(QKeySequence::Paste);
+    EXPECT_EQ(field->text(), QStringLiteral("10.0.0.2"));
+}
+
+TEST_F(IPFieldPaste, NothingElseBringsText)
+{
+    const QString before = field->text();
+    QGuiApplication::clipboard()->setText(QStringLiteral("10.1.1.1"));
+    field->selection = QStringLiteral("10.1.1.1");
+
+    field->setReadOnly(true);
+    PressStandardKey(QKeySequence::Paste);
+    MiddleClick();
+    EXPECT_EQ(field->text(), before) << "a read-only field takes no paste, as no typing";
+    EXPECT_EQ(beeps, 0);
+    field->setReadOnly(false);
+
+    const QPoint at = field->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+    QApplication::sendEvent(field, &menu);
+    DeliverPosted();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu with a Paste item";
+    EXPECT_FALSE(field->acceptDrops());
+    EXPECT_EQ(field->text(), before);
+
+    // Where the desktop has no selection, the middle button pastes nothing and says nothing.
+    CIPEdit plain;
+    plain.setText(before);
+    if (!QGuiApplication::clipboard()->supportsSelection()) {
+        const QPointF middle = QRectF(plain.rect()).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, middle, plain.mapToGlobal(middle),
+                            Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&plain, &release);
+        EXPECT_EQ(plain.text(), before);
+        EXPECT_EQ(beeps, 0);
+    }
 }
 
 TEST(IPFieldF3, PostsAValidAddressToTheMainWindow)
@@ -244,8 +449,8 @@ TEST(ReadOnlyField, ShowsTheStartOfACutTextAndTheWholeTextAsATip)
     // The character at the left end of the field's text as it is painted.
     const auto firstShown = [field] {
         field->grab();
-        return field->cursorPositionAt(QPoint(field->fontMetrics().averageCharWidth(),
-                                              field->height() / 2));
+        return field->cursorPositionAt(
+            QPoint(field->fontMetrics().averageCharWidth(), field->height() / 2));
     };
     const auto askTip = [field] {
         const QPoint at = field->rect().center();

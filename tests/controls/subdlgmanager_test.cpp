@@ -1,6 +1,10 @@
 #include "controls/subdlgmanager.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -237,6 +241,89 @@ TEST_F(SubDlgManagerTest, ScrolledViewKeepsThePagesInTheScrolledArea)
                   (Page(2).GetExpandedRect().top() - Page(1).GetExpandedRect().top() -
                    Page(1).GetSize().height()));
     EXPECT_EQ(view.verticalScrollBar()->singleStep(), CSubDlgManager::kScrollLine);
+}
+
+// Counts the events of some types that reach the objects it watches.
+class EventCounter final : public QObject
+{
+public:
+    explicit EventCounter(std::initializer_list<QEvent::Type> types) : types_(types) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (std::find(types_.begin(), types_.end(), event->type()) != types_.end())
+            ++counts[{watched, event->type()}];
+        return false;
+    }
+    int Count(QObject* watched, QEvent::Type type) const
+    {
+        const auto found = counts.find({watched, type});
+        return found == counts.end() ? 0 : found->second;
+    }
+    std::map<std::pair<QObject*, QEvent::Type>, int> counts;
+
+private:
+    std::vector<QEvent::Type> types_;
+};
+
+TEST_F(SubDlgManagerTest, APageThatComesToNeedAnotherSizeIsLaidOutAgainOnceInPlace)
+{
+    for (int i = 0; i < 3; ++i)
+        manager.SetCollapsed(pages[i], false);
+    view.resize(300, 150);
+    QApplication::processEvents();
+    constexpr int kScrolled = 40;
+    view.verticalScrollBar()->setValue(kScrolled);
+    auto* field = pages[1]->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const QSize before = pages[1]->size();
+    const QSize totalBefore = manager.GetTotalSize();
+
+    struct Case
+    {
+        const char* name;
+        QSize fieldMinimum;
+        int wider;  // the sign of the page's change of width
+        int higher; // and of height
+    };
+    const Case cases[] = {
+        {"wider", QSize(700, 0), 1, 0},
+        {"higher as well", QSize(700, 200), 1, 1},
+        {"back to its own size", QSize(0, 0), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventCounter counter{QEvent::Resize, QEvent::LayoutRequest};
+        for (QWidget* page : pages)
+            page->installEventFilter(&counter);
+        field->setMinimumSize(c.fieldMinimum);
+        QApplication::processEvents();
+
+        const QSize now = pages[1]->size();
+        EXPECT_EQ(now, pages[1]->sizeHint()) << "the page has the size it asks for";
+        EXPECT_EQ((now.width() > before.width()) - (now.width() < before.width()), c.wider);
+        EXPECT_EQ((now.height() > before.height()) - (now.height() < before.height()), c.higher);
+        EXPECT_TRUE(Page(1).GetExpandedRect().contains(Page(1).GetPageRect()));
+        const int gap = Page(1).GetExpandedRect().top() - Page(0).GetExpandedRect().top() -
+                        Page(0).GetSize().height();
+        EXPECT_EQ(Page(2).GetExpandedRect().top(),
+                  Page(1).GetExpandedRect().top() + Page(1).GetSize().height() + gap)
+            << "the page below moved with it";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Page(i).GetExpandedRect().right(), Page(0).GetExpandedRect().right())
+                << "every frame ends where the widest page needs";
+        EXPECT_GE(manager.GetPageArea()->width(), manager.GetTotalSize().width());
+        EXPECT_GE(manager.GetPageArea()->height(), manager.GetTotalSize().height());
+        EXPECT_EQ(view.verticalScrollBar()->value(), kScrolled) << "the view stays where it was";
+        EXPECT_EQ(manager.GetPageArea()->pos().y(), -kScrolled);
+        EXPECT_EQ(counter.Count(pages[1], QEvent::Resize), 1) << "once, straight to its size";
+        EXPECT_EQ(counter.Count(pages[0], QEvent::Resize), 0);
+        EXPECT_EQ(counter.Count(pages[2], QEvent::Resize), 0);
+
+        counter.counts.clear();
+        QApplication::processEvents();
+        EXPECT_TRUE(counter.counts.empty()) << "and nothing asks for a layout again";
+    }
+    EXPECT_EQ(manager.GetTotalSize(), totalBefore);
 }
 
 TEST_F(SubDlgManagerTest, TitlesAndRefusedPages)

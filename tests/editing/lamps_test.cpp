@@ -1,9 +1,12 @@
 // Lamps as (code, colour) results for known status words, and as painted: every state a row
 // can show stands apart by lightness from the others and from the page, under light and dark
 // palettes.
+#include <functional>
 #include <string>
 
+#include <QHBoxLayout>
 #include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,44 @@ TEST(Lamps, OffIsTheButtonFaceDarkenedWithoutWrapping)
 {
     EXPECT_EQ(LampOffColor(RGB(0xEF, 0xEF, 0xEF)), RGB(0xCF, 0xCF, 0xCF));
     EXPECT_EQ(LampOffColor(RGB(0x10, 0x80, 0x20)), RGB(0x00, 0x60, 0x00));
+}
+
+// The page's layout hears of every change in the number of lamps, however the strip got its
+// lamps: the page is then given the room for them.
+TEST(LampStrip, ItsLayoutLearnsOfEveryChangeInTheNumberOfLamps)
+{
+    QWidget page;
+    auto* layout = new QHBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new CLampStrip;
+    layout->addWidget(strip);
+    page.show();
+    const QSize eight = strip->sizeHint();
+    const LampRow sixteen = BuildChannelLamps(0, 0, 0, 16, kOff).channels;
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        bool wide; // room for the sixteen lamps, more than for the eight any strip has
+    };
+    const Step steps[] = {
+        {"sixteen channels", [&] { strip->SetLamps(sixteen); }, true},
+        {"cleared", [&] { strip->Clear(); }, false},
+        {"appended one by one",
+         [&] {
+             for (const Lamp& lamp : sixteen)
+                 strip->Append(lamp.code, lamp.color);
+         },
+         true},
+        {"cleared again", [&] { strip->Clear(); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(page.sizeHint(), strip->sizeHint());
+        EXPECT_EQ(strip->sizeHint().width() > eight.width(), step.wide);
+    }
 }
 
 class PaintedLamps : public test::DesktopPaletteFirst,

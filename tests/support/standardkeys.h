@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's standard editing keys as a keyboard delivers them: the platform's first binding
-// of each (select all, undo, redo, cut, copy, paste), pressed where the keyboard focus is.
+// The desktop's standard editing keys as a keyboard delivers them: the platform's bindings of
+// each (select all, undo, redo, cut, copy, paste), pressed where the keyboard focus is.
 // Qt offers a key sent this way to the window's shortcuts first, as it does a typed one.
 #include <array>
 
@@ -26,14 +26,13 @@ inline constexpr std::array kStandardEditKeys{
     StandardEditKey{QKeySequence::Paste, "paste"},
 };
 
-// Presses and releases the key at the focus widget. Ctrl with a letter carries its control
-// character, as the X keyboard gives it.
-inline void PressStandardKey(QKeySequence::StandardKey standard)
+// Presses and releases the key combination at the focus widget. Ctrl with a letter carries its
+// control character, as the X keyboard gives it.
+inline void PressKeyCombination(QKeyCombination combination)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return;
-    const QKeyCombination combination = QKeySequence::keyBindings(standard).value(0)[0];
     const int key = combination.key();
     const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
     QString text;
@@ -44,6 +43,12 @@ inline void PressStandardKey(QKeySequence::StandardKey standard)
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     if (QWidget* now = QApplication::focusWidget())
         QApplication::sendEvent(now, &release);
+}
+
+// The platform's first binding of the standard key, pressed as above.
+inline void PressStandardKey(QKeySequence::StandardKey standard)
+{
+    PressKeyCombination(QKeySequence::keyBindings(standard).value(0)[0]);
 }
 
 } // namespace lumo::test
