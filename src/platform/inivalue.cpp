@@ -12,6 +12,7 @@ namespace lumo {
 namespace {
 
 constexpr char kLowerHex[] = "0123456789abcdef";
+constexpr char16_t kByteOrderMarkCharacter = 0xFEFF;
 
 // Value forms of kinds QSettings writes with a prefix; the program writes only the first two.
 constexpr std::u16string_view kByteArrayPrefix = u"@ByteArray(";
@@ -369,7 +370,11 @@ std::u16string TextOfValue(IniValue::Kind kind, std::string_view value)
 // Appends text escaped as QSettings writes it: C-style escapes for control characters, quotes
 // around a text with ',', ';' or '=' or with blanks at either end, UTF-8 for the rest; raw data
 // (bytes, and the data of other kinds) keeps to ASCII with "\x" escapes.
-void AppendEscaped(std::u16string_view text, std::string& out)
+//
+// Where QSettings would write a U+FEFF as the first character of a value that is not an escape,
+// the program escapes it: reading drops a byte order mark there, so QSettings loses it from its
+// own files. plainYet: whether the value has such a character already.
+void AppendEscaped(std::u16string_view text, std::string& out, bool& plainYet)
 {
     const bool utf8 = !(StartsWith(text, kByteArrayPrefix) || StartsWith(text, kVariantPrefix) ||
                         StartsWith(text, kDateTimePrefix));
@@ -422,13 +427,15 @@ void AppendEscaped(std::u16string_view text, std::string& out)
             out += static_cast<char>(c);
             break;
         default:
-            if (c <= 0x1F || (c >= 0x7F && !utf8)) {
+            if (c <= 0x1F || (c >= 0x7F && !utf8) || (c == kByteOrderMarkCharacter && !plainYet)) {
                 escapeNumber(c);
                 escapeHexDigit = true;
             } else if (utf8) {
+                plainYet = true;
                 AppendUtf8CodePoint(out, NextUtf16CodePoint(text, i));
                 continue;
             } else {
+                plainYet = true;
                 out += static_cast<char>(c);
             }
         }
@@ -498,8 +505,9 @@ IniValue ParseIniValue(std::string_view text)
 std::string FormatIniValue(const IniValue& value)
 {
     std::string out;
+    bool plainYet = false;
     if (value.kind() != IniValue::Kind::List) {
-        AppendEscaped(TextOfValue(value.kind(), value.text()), out);
+        AppendEscaped(TextOfValue(value.kind(), value.text()), out, plainYet);
         return out;
     }
     IniListItems items(value);
@@ -507,7 +515,7 @@ std::string FormatIniValue(const IniValue& value)
     for (bool first = true; items.Next(item); first = false) {
         if (!first)
             out += ", ";
-        AppendEscaped(TextOfValue(item.kind, item.text), out);
+        AppendEscaped(TextOfValue(item.kind, item.text), out, plainYet);
     }
     return out;
 }

@@ -77,6 +77,8 @@ TEST(IniFile, ValuesAndKeysOfEveryKindReadBackAsWritten)
         "@",
         "@Invalid()",
         "a, b, c",
+        // QSettings writes it as it is, and reading drops a byte order mark that begins a value.
+        "\xEF\xBB\xBF begins with a byte order mark",
     };
     const std::vector<std::string> names = {
         "a",      "Name With Spaces", "per%cent", "\xC3\x84nderung", "x=y;z",    "[section]",
