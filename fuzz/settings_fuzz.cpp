@@ -204,7 +204,7 @@ void CheckReaders(Profile& profile, const std::vector<ScreenRect>& screens, std:
 void CheckSettingsFile(std::string_view contents, const std::vector<ScreenRect>& screens)
 {
     IniValues values = ParseIniFile(contents);
-    std::erase_if(values, [](const auto& entry) { return !IsStableIniKey(entry.first); });
+    values.EraseIf([](std::string_view key) { return !IsStableIniKey(key); });
     Require(ParseIniFile(FormatIniFile(values)) == values);
     IniProfile profile(contents);
     CheckReaders(profile, screens, contents.size());

@@ -1,5 +1,6 @@
 #include "platform/inifile.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -145,54 +146,80 @@ std::string SectionPrefix(std::string_view line)
     return prefix;
 }
 
-// The lines that hold a key, of text from its start.
-void AddKeyLines(std::string_view text, std::vector<Line>& lines)
+// A stretch of the file below one "[...]" line (or above the first), up to the next.
+struct SectionPart
 {
-    LineReader reader(text);
+    std::string prefix; // as SectionPrefix gives it
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The parts of the file that hold keys, in the file's order.
+std::vector<SectionPart> SectionParts(std::string_view contents)
+{
+    // Lines are found past a byte order mark, but QSettings reads the top section's part anew
+    // from the first byte, the mark included (so the key of a first line may begin with it).
+    const bool marked = contents.starts_with(kByteOrderMark);
+    std::vector<SectionPart> parts;
+    SectionPart part;
+    bool hasKeys = marked;
+    LineReader reader(contents, marked ? kByteOrderMark.size() : 0);
     Line line;
     while (reader.Next(line)) {
-        if (line.equals != std::string_view::npos)
-            lines.push_back(line);
+        if (contents[line.start] == '[') {
+            part.end = line.start;
+            if (hasKeys)
+                parts.push_back(std::move(part));
+            part.prefix = SectionPrefix(contents.substr(line.start, line.length));
+            part.start = line.start + line.length;
+            hasKeys = false;
+        } else if (line.equals != std::string_view::npos) {
+            hasKeys = true;
+        }
     }
+    part.end = contents.size();
+    if (hasKeys)
+        parts.push_back(std::move(part));
+    return parts;
 }
+
+// A key's section (its first part; none for a key of one part) and the rest of it, as the
+// file holds them.
+struct KeyLine
+{
+    std::string_view section;
+    std::string rest;
+    const IniValue* value = nullptr;
+    bool top = false; // a key of one part
+};
 
 } // namespace
 
 IniValues ParseIniFile(std::string_view contents)
 {
-    // The key lines of each section, of all its parts where it is named more than once; the
-    // sections are then read in their order, so a key that two of them hold takes the later
-    // one's value, as in QSettings.
-    std::map<std::string, std::vector<Line>, IniKeyLess> sections;
-    // Lines are found past a byte order mark, but QSettings reads the top section's part anew
-    // from the first byte, the mark included (so the key of a first line may begin with it).
-    const bool marked = contents.starts_with(kByteOrderMark);
-    bool top = true;
-    std::vector<Line>* lines = &sections[std::string()];
-    LineReader reader(contents, marked ? kByteOrderMark.size() : 0);
-    Line line;
-    while (reader.Next(line)) {
-        if (contents[line.start] == '[') {
-            if (top && marked)
-                AddKeyLines(contents.substr(0, line.start), *lines);
-            top = false;
-            lines = &sections[SectionPrefix(contents.substr(line.start, line.length))];
-        } else if (line.equals != std::string_view::npos && !(top && marked)) {
-            lines->push_back(line);
-        }
-    }
-    if (top && marked)
-        AddKeyLines(contents, *lines);
-
+    // The sections are read in their order, each with all its parts where it is named more
+    // than once, so a key that two of them hold takes the later one's value, as in QSettings.
+    // Each part is read as QSettings reads it: on its own, up to the next section's line.
+    std::vector<SectionPart> parts = SectionParts(contents);
+    std::stable_sort(parts.begin(), parts.end(), [](const SectionPart& a, const SectionPart& b) {
+        return IniKeyLess()(a.prefix, b.prefix);
+    });
     IniValues values;
-    for (const auto& [prefix, keyLines] : sections) {
-        for (const Line& keyLine : keyLines) {
+    for (const SectionPart& part : parts) {
+        const std::string_view prefix = part.prefix;
+        const IniValues::Node section =
+            prefix.empty() ? IniPartTree::kRoot
+                           : values.AddKey(IniPartTree::kRoot, prefix.substr(0, prefix.size() - 1));
+        LineReader reader(contents.substr(0, part.end), part.start);
+        Line line;
+        while (reader.Next(line)) {
+            if (line.equals == std::string_view::npos)
+                continue;
             const std::string_view key =
-                Trimmed(contents.substr(keyLine.start, keyLine.equals - keyLine.start));
-            const std::string_view value = contents.substr(
-                keyLine.equals + 1, keyLine.start + keyLine.length - keyLine.equals - 1);
-            // A file in order (as written) adds each key at the end.
-            values.insert_or_assign(values.end(), prefix + ParseIniKey(key), ParseIniValue(value));
+                Trimmed(contents.substr(line.start, line.equals - line.start));
+            const std::string_view value =
+                contents.substr(line.equals + 1, line.start + line.length - line.equals - 1);
+            values.SetAt(values.AddKey(section, ParseIniKey(key)), ParseIniValue(value));
         }
     }
     return values;
@@ -208,39 +235,68 @@ bool IsStableIniKey(std::string_view key)
 
 std::string FormatIniFile(const IniValues& values)
 {
-    // By section, then by the key below it; the last of two keys that come to the same line
-    // wins, as in QSettings.
-    std::map<std::string_view, std::map<std::string_view, const IniValue*, IniKeyLess>, IniKeyLess>
-        sections;
-    for (const auto& [key, value] : values) {
-        const std::string_view path = key;
-        const std::size_t slash = path.find('/');
-        if (slash == std::string_view::npos)
-            sections[std::string_view()][path] = &value;
-        else
-            sections[path.substr(0, slash)][path.substr(slash + 1)] = &value;
+    // By section, then by the key below it; where two keys come to the same line (a key of one
+    // part and the same below an empty first part), the later key wins, as in QSettings.
+    const IniPartTree& tree = values.Tree();
+    std::vector<KeyLine> lines;
+    lines.reserve(values.Size());
+    std::vector<std::string_view> parts;
+    for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
+        const IniValue* value = values.ValueAt(node);
+        if (value == nullptr)
+            continue;
+        parts.clear();
+        for (IniValues::Node at = node; at != IniPartTree::kRoot; at = tree.Parent(at))
+            parts.push_back(tree.Part(at));
+        KeyLine line{parts.back(), {}, value, parts.size() == 1};
+        if (line.top) {
+            line.rest = line.section;
+            line.section = {};
+        }
+        for (std::size_t i = parts.size() - 1; i-- > 0;) {
+            line.rest += parts[i];
+            if (i != 0)
+                line.rest += '/';
+        }
+        lines.push_back(std::move(line));
     }
+    const IniKeyLess less;
+    std::sort(lines.begin(), lines.end(), [&less](const KeyLine& a, const KeyLine& b) {
+        if (a.section != b.section)
+            return less(a.section, b.section);
+        if (a.rest != b.rest)
+            return less(a.rest, b.rest);
+        // The same line: the earlier key first, a.rest against "/" + a.rest.
+        return a.top != b.top && a.top == less(a.rest, "/" + a.rest);
+    });
+
     std::string out;
-    for (const auto& [section, keys] : sections) {
-        if (!out.empty())
+    std::string_view section;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const KeyLine& line = lines[i];
+        if (i + 1 < lines.size() && lines[i + 1].section == line.section &&
+            lines[i + 1].rest == line.rest)
+            continue;
+        if (out.empty() || line.section != section) {
+            if (!out.empty())
+                out += '\n';
+            section = line.section;
+            const std::string name = FormatIniKey(section);
+            if (name.empty()) {
+                out += kGeneralHeader;
+            } else if (EqualsIgnoringCase(name, kGeneral)) {
+                out += kEscapedGeneralHeader;
+            } else {
+                out += '[';
+                out += name;
+                out += ']';
+            }
             out += '\n';
-        const std::string name = FormatIniKey(section);
-        if (name.empty()) {
-            out += kGeneralHeader;
-        } else if (EqualsIgnoringCase(name, kGeneral)) {
-            out += kEscapedGeneralHeader;
-        } else {
-            out += '[';
-            out += name;
-            out += ']';
         }
+        out += FormatIniKey(line.rest);
+        out += '=';
+        out += FormatIniValue(*line.value);
         out += '\n';
-        for (const auto& [key, value] : keys) {
-            out += FormatIniKey(key);
-            out += '=';
-            out += FormatIniValue(*value);
-            out += '\n';
-        }
     }
     return out;
 }

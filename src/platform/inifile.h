@@ -7,16 +7,15 @@
 // '\', a section named twice; a line it cannot read is passed over, so any bytes read as some
 // values. Writing puts sections and keys in QSettings' order, so that a file is written as
 // QSettings would write the same values.
-#include <map>
+// Reading takes time and room in proportion to the file, whatever its bytes.
 #include <string>
 #include <string_view>
 
 #include "platform/inikey.h"
 #include "platform/inivalue.h"
+#include "platform/inivalues.h"
 
 namespace lumo {
-
-using IniValues = std::map<std::string, IniValue, IniKeyLess>;
 
 IniValues ParseIniFile(std::string_view contents);
 std::string FormatIniFile(const IniValues& values);

@@ -15,8 +15,9 @@ constexpr char kSeparator = '/';
 constexpr std::string_view kListSeparator = ", ";
 
 // One part of a section path, or a name, as it stands in a key.
-void AppendPart(std::string& out, std::string_view part)
+std::string EscapedPart(std::string_view part)
 {
+    std::string out;
     for (const char c : ValidUtf8(part)) {
         if (c == '%')
             out += "%25";
@@ -27,12 +28,6 @@ void AppendPart(std::string& out, std::string_view part)
         else
             out += c;
     }
-}
-
-std::string EscapedPart(std::string_view part)
-{
-    std::string out;
-    AppendPart(out, part);
     return out;
 }
 
@@ -54,27 +49,6 @@ std::string UnescapedPart(std::string_view part)
     return out;
 }
 
-std::string Folded(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-std::string SectionKey(std::string_view section)
-{
-    std::string key;
-    for (const std::string_view part : SplitSection(section)) {
-        if (!key.empty())
-            key += kSeparator;
-        AppendPart(key, part);
-    }
-    return key;
-}
-
 std::string Joined(std::string_view path, std::string_view part)
 {
     std::string out(path);
@@ -88,7 +62,7 @@ std::string Joined(std::string_view path, std::string_view part)
 // program never writes is always written over.
 bool SameInFile(const IniValue& stored, const IniValue& wanted)
 {
-    return (stored.kind == IniValue::Kind::Text || stored.kind == IniValue::Kind::Bytes) &&
+    return (stored.kind() == IniValue::Kind::Text || stored.kind() == IniValue::Kind::Bytes) &&
            stored == wanted;
 }
 
@@ -96,90 +70,85 @@ bool SameInFile(const IniValue& stored, const IniValue& wanted)
 
 IniProfile::IniProfile(std::string_view contents) : values_(ParseIniFile(contents)) {}
 
-void IniProfile::IndexKey(IniValues::const_iterator entry) const
-{
-    const std::string& key = entry->first;
-    std::string folded = Folded(key);
-    for (std::size_t slash = key.find(kSeparator); slash != std::string::npos;
-         slash = key.find(kSeparator, slash + 1)) {
-        const std::string_view section = std::string_view(folded).substr(0, slash);
-        if (sections_.find(section) == sections_.end())
-            sections_.emplace(section, key.substr(0, slash));
-    }
-    keys_.try_emplace(std::move(folded), entry);
-}
-
 void IniProfile::Index() const
 {
     if (indexed_)
         return;
-    keys_.clear();
-    keys_.reserve(values_.size());
-    sections_.clear();
-    // The values are in the file's order: the first spelling there is the one found.
-    for (auto entry = values_.begin(); entry != values_.end(); ++entry)
-        IndexKey(entry);
+    index_.Build(values_);
     indexed_ = true;
 }
 
-const IniValue* IniProfile::Find(std::string_view section, std::string_view name) const
+IniProfile::Node IniProfile::FoldedSection(std::string_view section) const
 {
     Index();
-    const auto found = keys_.find(Folded(Joined(SectionKey(section), EscapedPart(name))));
-    return found == keys_.end() ? nullptr : &found->second->second;
+    Node folded = IniPartTree::kRoot;
+    for (const std::string_view part : SplitSection(section))
+        folded = index_.Child(folded, EscapedPart(part));
+    return folded;
+}
+
+IniProfile::Node IniProfile::Find(std::string_view section, std::string_view name) const
+{
+    return index_.Key(index_.Child(FoldedSection(section), EscapedPart(name)));
 }
 
 std::string IniProfile::KeyForWriting(std::string_view section, std::string_view name) const
 {
     Index();
     std::string path;
-    std::string folded;
+    Node folded = IniPartTree::kRoot;
     for (const std::string_view part : SplitSection(section)) {
         const std::string escaped = EscapedPart(part);
-        folded = Joined(folded, Folded(escaped));
-        const auto known = sections_.find(folded);
-        path = known != sections_.end() ? known->second : Joined(path, escaped);
+        folded = index_.Child(folded, escaped);
+        const Node known = index_.Section(folded);
+        path = known != IniPartTree::kNone ? values_.Tree().Path(known) : Joined(path, escaped);
     }
     const std::string escaped = EscapedPart(name);
-    const auto known = keys_.find(Joined(folded, Folded(escaped)));
-    return known != keys_.end() ? known->second->first : Joined(path, escaped);
+    const Node known = index_.Key(index_.Child(folded, escaped));
+    return known != IniPartTree::kNone ? values_.Tree().Path(known) : Joined(path, escaped);
 }
 
 bool IniProfile::Apply(const Change& change)
 {
     switch (change.kind) {
     case Change::Kind::Write: {
-        const auto [entry, added] =
-            values_.try_emplace(KeyForWriting(change.section, change.name), change.value);
-        if (added) {
-            IndexKey(entry);
+        const Node key =
+            values_.AddKey(IniPartTree::kRoot, KeyForWriting(change.section, change.name));
+        if (IniValue* held = values_.ValueAt(key)) {
+            if (SameInFile(*held, change.value))
+                return false;
+            *held = change.value;
             return true;
         }
-        if (SameInFile(entry->second, change.value))
-            return false;
-        entry->second = change.value;
+        values_.SetAt(key, change.value);
+        index_.Add(key);
         return true;
     }
     case Change::Kind::DeleteValue: {
-        Index();
-        const auto found =
-            keys_.find(Folded(Joined(SectionKey(change.section), EscapedPart(change.name))));
-        if (found == keys_.end())
+        if (!values_.EraseAt(Find(change.section, change.name)))
             return false;
-        values_.erase(found->second);
+        values_.Tidy();
         indexed_ = false;
         return true;
     }
     case Change::Kind::DeleteSection: {
-        // Every spelling of the section goes, with all below it.
-        const std::string prefix = Folded(SectionKey(change.section)) + kSeparator;
-        const std::size_t before = values_.size();
-        std::erase_if(values_, [&prefix](const auto& entry) {
-            return entry.first.size() >= prefix.size() &&
-                   Folded(std::string_view(entry.first).substr(0, prefix.size())) == prefix;
-        });
-        if (values_.size() == before)
+        // Every spelling of the section goes, with all below it (and parents come before
+        // their children).
+        const Node folded = FoldedSection(change.section);
+        if (folded == IniPartTree::kNone)
             return false;
+        const IniPartTree& tree = values_.Tree();
+        std::vector<bool> below(tree.Size(), false);
+        bool erased = false;
+        for (Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
+            const Node parent = tree.Parent(node);
+            below[node] = below[parent] || index_.FoldedOf(parent) == folded;
+            if (below[node])
+                erased = values_.EraseAt(node) || erased;
+        }
+        if (!erased)
+            return false;
+        values_.Tidy();
         indexed_ = false;
         return true;
     }
@@ -204,10 +173,11 @@ bool IniProfile::Make(Change change)
 int IniProfile::GetInt(std::string_view section, std::string_view name, int defaultValue) const
 {
     std::lock_guard lock(mutex_);
-    const IniValue* value = Find(section, name);
+    const IniValue* value = values_.ValueAt(Find(section, name));
     long long parsed = 0;
-    if (value == nullptr || value->kind != IniValue::Kind::Text || !ParseInt(value->text, parsed) ||
-        parsed < std::numeric_limits<int>::min() || parsed > std::numeric_limits<int>::max())
+    if (value == nullptr || value->kind() != IniValue::Kind::Text ||
+        !ParseInt(value->text(), parsed) || parsed < std::numeric_limits<int>::min() ||
+        parsed > std::numeric_limits<int>::max())
         return defaultValue;
     return static_cast<int>(parsed);
 }
@@ -221,21 +191,23 @@ std::string IniProfile::GetString(std::string_view section, std::string_view nam
                                   std::string_view defaultValue) const
 {
     std::lock_guard lock(mutex_);
-    const IniValue* value = Find(section, name);
+    const IniValue* value = values_.ValueAt(Find(section, name));
     if (value == nullptr)
         return std::string(defaultValue);
-    if (value->kind == IniValue::Kind::Text)
-        return value->text;
-    // A hand-edited list of texts reads as written.
-    const auto isText = [](const IniValue& item) { return item.kind == IniValue::Kind::Text; };
-    if (value->kind != IniValue::Kind::List ||
-        !std::all_of(value->items.begin(), value->items.end(), isText))
+    if (value->kind() == IniValue::Kind::Text)
+        return value->text();
+    if (value->kind() != IniValue::Kind::List)
         return std::string(defaultValue);
+    // A hand-edited list of texts reads as written.
     std::string text;
-    for (std::size_t i = 0; i < value->items.size(); ++i) {
-        if (i != 0)
+    IniListItems items(*value);
+    IniListItem item;
+    for (bool first = true; items.Next(item); first = false) {
+        if (item.kind != IniValue::Kind::Text)
+            return std::string(defaultValue);
+        if (!first)
             text += kListSeparator;
-        text += value->items[i].text;
+        text += item.text;
     }
     return text;
 }
@@ -252,25 +224,24 @@ bool IniProfile::GetBinary(std::string_view section, std::string_view name,
                            std::vector<std::uint8_t>& out) const
 {
     std::lock_guard lock(mutex_);
-    const IniValue* value = Find(section, name);
-    if (value == nullptr || value->kind != IniValue::Kind::Bytes)
+    const IniValue* value = values_.ValueAt(Find(section, name));
+    if (value == nullptr || value->kind() != IniValue::Kind::Bytes)
         return false;
-    out = value->bytes;
+    out.assign(value->text().begin(), value->text().end());
     return true;
 }
 
 bool IniProfile::WriteBinary(std::string_view section, std::string_view name,
                              std::span<const std::uint8_t> value)
 {
-    Make({Change::Kind::Write, std::string(section), std::string(name),
-          IniValue::OfBytes({value.begin(), value.end()})});
+    Make({Change::Kind::Write, std::string(section), std::string(name), IniValue::OfBytes(value)});
     return true;
 }
 
 bool IniProfile::HasValue(std::string_view section, std::string_view name) const
 {
     std::lock_guard lock(mutex_);
-    return Find(section, name) != nullptr;
+    return values_.ValueAt(Find(section, name)) != nullptr;
 }
 
 bool IniProfile::DeleteValue(std::string_view section, std::string_view name)
@@ -289,20 +260,13 @@ bool IniProfile::DeleteSection(std::string_view section)
 std::vector<std::string> IniProfile::SubSections(std::string_view section) const
 {
     std::lock_guard lock(mutex_);
-    Index();
-    std::string prefix = Folded(SectionKey(section));
-    if (!prefix.empty())
-        prefix += kSeparator;
-    // The section paths are kept by their folded form, each spelling once: those right below
-    // the section are its subsections.
+    // Each folded section path once, in the spelling first in the file's order.
     std::vector<std::string> names;
-    for (auto known = sections_.lower_bound(prefix);
-         known != sections_.end() && known->first.starts_with(prefix); ++known) {
-        const std::string_view below = std::string_view(known->first).substr(prefix.size());
-        if (below.empty() || below.find(kSeparator) != std::string_view::npos)
+    for (const Node below : index_.Children(FoldedSection(section))) {
+        const Node spelling = index_.Section(below);
+        if (spelling == IniPartTree::kNone || values_.Tree().Part(spelling).empty())
             continue;
-        const std::string& path = known->second;
-        names.push_back(UnescapedPart(std::string_view(path).substr(path.size() - below.size())));
+        names.push_back(UnescapedPart(values_.Tree().Part(spelling)));
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return CompareProfileNames(a, b) < 0;

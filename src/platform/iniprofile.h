@@ -13,14 +13,13 @@
 // the file's values and put its own changes back on top (Reload).
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/inifile.h"
+#include "platform/inikeyindex.h"
 #include "platform/profile.h"
 
 namespace lumo {
@@ -80,12 +79,16 @@ private:
         std::uint64_t revision = 0;
     };
 
+    using Node = IniPartTree::Node;
+
     // Under the lock.
-    const IniValue* Find(std::string_view section, std::string_view name) const;
+    // The folded node of a section, in the index; kNone for a section no key lies in.
+    Node FoldedSection(std::string_view section) const;
+    // The node of a value, or kNone.
+    Node Find(std::string_view section, std::string_view name) const;
     // The key for a value to be written: its own spelling where it exists, else the spelling of
     // the sections that exist and the one asked for beyond them.
     std::string KeyForWriting(std::string_view section, std::string_view name) const;
-    void IndexKey(IniValues::const_iterator entry) const;
     void Index() const;
     // Whether the change changed what the profile holds.
     bool Apply(const Change& change);
@@ -95,8 +98,7 @@ private:
     mutable std::mutex mutex_;
     IniValues values_;
     // The keys and the section paths by their case-folded form, made again after a removal.
-    mutable std::unordered_map<std::string, IniValues::const_iterator> keys_;
-    mutable std::map<std::string, std::string, std::less<>> sections_;
+    mutable IniKeyIndex index_;
     mutable bool indexed_ = false;
     std::vector<Change> unsaved_;
     std::uint64_t revision_ = 0;

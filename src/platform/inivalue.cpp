@@ -12,6 +12,7 @@ namespace lumo {
 namespace {
 
 constexpr char kLowerHex[] = "0123456789abcdef";
+constexpr char16_t kByteOrderMarkCharacter = 0xFEFF;
 
 // Value forms of kinds QSettings writes with a prefix; the program writes only the first two.
 constexpr std::u16string_view kByteArrayPrefix = u"@ByteArray(";
@@ -122,15 +123,38 @@ private:
     bool first_ = true;
 };
 
+// What one (unescaped) text of the file stands for: its kind and its text as IniValue keeps it.
+struct ReadValue
+{
+    IniValue::Kind kind = IniValue::Kind::Text;
+    std::string text;
+};
+ReadValue ValueOfText(std::u16string_view text);
+
+// A list's items, one after another: the kind, the size (7 bits a byte, low bits first, the
+// top bit set on all bytes but the last) and the text.
+void AppendItem(std::string& packed, const ReadValue& item)
+{
+    constexpr unsigned kDigitBits = 7;
+    constexpr std::size_t kMore = 0x80;
+    packed += static_cast<char>(item.kind);
+    std::size_t size = item.text.size();
+    for (; size >= kMore; size >>= kDigitBits)
+        packed += static_cast<char>((size & (kMore - 1)) | kMore);
+    packed += static_cast<char>(size);
+    packed += item.text;
+}
+
 // A value's text as QSettings reads it: surrounding blanks dropped, quotes that keep them,
-// C-style escapes, and unquoted commas that make a list of the parts.
+// C-style escapes, and unquoted commas that make a list of the parts. The items of a list are
+// put into it as each ends, so that no more than one is held at a time.
 class ValueReader
 {
 public:
-    explicit ValueReader(std::string_view text) : text_(text) {}
+    ValueReader(std::string_view text, std::string& packedList) : text_(text), list_(packedList) {}
 
-    // The list's items when the value is a list, else the value's text alone.
-    bool Read(std::u16string& text, std::vector<std::u16string>& list)
+    // Whether the value is a list (its items packed); if not, its text.
+    bool Read(std::u16string& text)
     {
         State state = State::SkipBlanks;
         while (state != State::End) {
@@ -154,9 +178,8 @@ public:
             }
         }
         if (isList_)
-            list_.push_back(std::move(result_));
+            AppendItem(list_, ValueOfText(result_));
         text = std::move(result_);
-        list = std::move(list_);
         return isList_;
     }
 
@@ -220,7 +243,7 @@ private:
                 if (!quoted_)
                     ChopBlanks();
                 isList_ = true;
-                list_.push_back(std::move(result_));
+                AppendItem(list_, ValueOfText(result_));
                 result_.clear();
                 quoted_ = false;
                 ++i_;
@@ -259,7 +282,7 @@ private:
     std::string_view text_;
     std::size_t i_ = 0;
     std::u16string result_;
-    std::vector<std::u16string> list_;
+    std::string& list_;
     std::size_t chopLimit_ = 0;
     char16_t number_ = 0;
     bool isList_ = false;
@@ -277,30 +300,30 @@ int ArgumentCount(std::u16string_view text, std::size_t open)
                                           [](char16_t c) { return c == u' ' || c == u')'; }));
 }
 
-IniValue OfOther(std::u16string_view text)
+ReadValue OfOther(std::u16string_view text)
 {
-    IniValue value;
-    value.kind = IniValue::Kind::Other;
-    value.text = Utf16ToUtf8(text);
-    return value;
+    return {IniValue::Kind::Other, Utf16ToUtf8(text)};
 }
 
-// The value that one (unescaped) text of the file stands for.
-IniValue ValueOfText(std::u16string_view text)
+ReadValue OfText(std::u16string_view text)
+{
+    return {IniValue::Kind::Text, Utf16ToUtf8(text)};
+}
+
+ReadValue ValueOfText(std::u16string_view text)
 {
     if (!text.empty() && text.front() == u'@') {
         if (text.back() == u')') {
             if (StartsWith(text, kByteArrayPrefix)) {
-                std::vector<std::uint8_t> bytes;
+                ReadValue bytes{IniValue::Kind::Bytes, {}};
                 for (const char16_t c : text.substr(kByteArrayPrefix.size(),
                                                     text.size() - kByteArrayPrefix.size() - 1))
-                    bytes.push_back(c <= 0xFF ? static_cast<std::uint8_t>(c) : '?');
-                return IniValue::OfBytes(std::move(bytes));
+                    bytes.text += c <= 0xFF ? static_cast<char>(c) : '?';
+                return bytes;
             }
-            if (StartsWith(text, kStringPrefix)) {
-                return IniValue::OfText(Utf16ToUtf8(
-                    text.substr(kStringPrefix.size(), text.size() - kStringPrefix.size() - 1)));
-            }
+            if (StartsWith(text, kStringPrefix))
+                return OfText(
+                    text.substr(kStringPrefix.size(), text.size() - kStringPrefix.size() - 1));
             if (StartsWith(text, kVariantPrefix) || StartsWith(text, kDateTimePrefix) ||
                 text == kInvalid ||
                 (StartsWith(text, kRectPrefix) &&
@@ -312,31 +335,31 @@ IniValue ValueOfText(std::u16string_view text)
                 return OfOther(text);
         }
         if (text.size() >= 2 && text[1] == u'@')
-            return IniValue::OfText(Utf16ToUtf8(text.substr(1)));
+            return OfText(text.substr(1));
     }
-    return IniValue::OfText(Utf16ToUtf8(text));
+    return OfText(text);
 }
 
-// The reverse: the text a value is written as, before escaping.
-std::u16string TextOfValue(const IniValue& value)
+// The reverse: the text a value (not a list) is written as, before escaping.
+std::u16string TextOfValue(IniValue::Kind kind, std::string_view value)
 {
-    switch (value.kind) {
+    switch (kind) {
     case IniValue::Kind::Bytes: {
         std::u16string text(kByteArrayPrefix);
-        for (const std::uint8_t byte : value.bytes)
-            text += static_cast<char16_t>(byte);
+        for (const char byte : value)
+            text += static_cast<char16_t>(static_cast<unsigned char>(byte));
         text += u')';
         return text;
     }
     case IniValue::Kind::Other:
-        return Utf8ToUtf16(value.text);
+        return Utf8ToUtf16(value);
     case IniValue::Kind::List:
         // Lists are written item by item (FormatIniValue); none holds another.
         return std::u16string(kInvalid);
     case IniValue::Kind::Text:
         break;
     }
-    std::u16string text = Utf8ToUtf16(value.text);
+    std::u16string text = Utf8ToUtf16(value);
     if (text.find(u'\0') != std::u16string::npos)
         return std::u16string(kStringPrefix) + text + u')';
     if (!text.empty() && text.front() == u'@')
@@ -347,7 +370,11 @@ std::u16string TextOfValue(const IniValue& value)
 // Appends text escaped as QSettings writes it: C-style escapes for control characters, quotes
 // around a text with ',', ';' or '=' or with blanks at either end, UTF-8 for the rest; raw data
 // (bytes, and the data of other kinds) keeps to ASCII with "\x" escapes.
-void AppendEscaped(std::u16string_view text, std::string& out)
+//
+// Where QSettings would write a U+FEFF as the first character of a value that is not an escape,
+// the program escapes it: reading drops a byte order mark there, so QSettings loses it from its
+// own files. plainYet: whether the value has such a character already.
+void AppendEscaped(std::u16string_view text, std::string& out, bool& plainYet)
 {
     const bool utf8 = !(StartsWith(text, kByteArrayPrefix) || StartsWith(text, kVariantPrefix) ||
                         StartsWith(text, kDateTimePrefix));
@@ -400,13 +427,15 @@ void AppendEscaped(std::u16string_view text, std::string& out)
             out += static_cast<char>(c);
             break;
         default:
-            if (c <= 0x1F || (c >= 0x7F && !utf8)) {
+            if (c <= 0x1F || (c >= 0x7F && !utf8) || (c == kByteOrderMarkCharacter && !plainYet)) {
                 escapeNumber(c);
                 escapeHexDigit = true;
             } else if (utf8) {
+                plainYet = true;
                 AppendUtf8CodePoint(out, NextUtf16CodePoint(text, i));
                 continue;
             } else {
+                plainYet = true;
                 out += static_cast<char>(c);
             }
         }
@@ -420,47 +449,73 @@ void AppendEscaped(std::u16string_view text, std::string& out)
 
 } // namespace
 
+IniValue::IniValue(Kind kind, std::string data) : kind_(kind), data_(std::move(data)) {}
+
 IniValue IniValue::OfText(std::string text)
 {
-    IniValue value;
-    value.text = std::move(text);
-    return value;
+    return IniValue(Kind::Text, std::move(text));
 }
 
-IniValue IniValue::OfBytes(std::vector<std::uint8_t> bytes)
+IniValue IniValue::OfBytes(std::span<const std::uint8_t> bytes)
 {
-    IniValue value;
-    value.kind = Kind::Bytes;
-    value.bytes = std::move(bytes);
-    return value;
+    return IniValue(Kind::Bytes, std::string(bytes.begin(), bytes.end()));
+}
+
+IniValue IniValue::OfBytes(std::string_view bytes)
+{
+    return IniValue(Kind::Bytes, std::string(bytes));
+}
+
+IniListItems::IniListItems(const IniValue& value)
+{
+    if (value.kind() == IniValue::Kind::List)
+        rest_ = value.text();
+}
+
+bool IniListItems::Next(IniListItem& item)
+{
+    constexpr unsigned kDigitBits = 7;
+    constexpr unsigned char kMore = 0x80;
+    if (rest_.empty())
+        return false;
+    item.kind = static_cast<IniValue::Kind>(rest_.front());
+    std::size_t size = 0;
+    std::size_t at = 1;
+    for (unsigned shift = 0;; shift += kDigitBits) {
+        const auto digit = static_cast<unsigned char>(rest_[at++]);
+        size |= static_cast<std::size_t>(digit & (kMore - 1)) << shift;
+        if ((digit & kMore) == 0)
+            break;
+    }
+    item.text = rest_.substr(at, size);
+    rest_.remove_prefix(at + size);
+    return true;
 }
 
 IniValue ParseIniValue(std::string_view text)
 {
     std::u16string single;
-    std::vector<std::u16string> items;
-    if (!ValueReader(text).Read(single, items))
-        return ValueOfText(single);
-    IniValue list;
-    list.kind = IniValue::Kind::List;
-    for (const std::u16string& item : items)
-        list.items.push_back(ValueOfText(item));
-    return list;
+    std::string list;
+    if (ValueReader(text, list).Read(single))
+        return IniValue(IniValue::Kind::List, std::move(list));
+    ReadValue value = ValueOfText(single);
+    return IniValue(value.kind, std::move(value.text));
 }
 
 std::string FormatIniValue(const IniValue& value)
 {
     std::string out;
-    if (value.kind != IniValue::Kind::List) {
-        AppendEscaped(TextOfValue(value), out);
+    bool plainYet = false;
+    if (value.kind() != IniValue::Kind::List) {
+        AppendEscaped(TextOfValue(value.kind(), value.text()), out, plainYet);
         return out;
     }
-    if (value.items.empty())
-        return std::string(kInvalid.begin(), kInvalid.end());
-    for (std::size_t i = 0; i < value.items.size(); ++i) {
-        if (i != 0)
+    IniListItems items(value);
+    IniListItem item;
+    for (bool first = true; items.Next(item); first = false) {
+        if (!first)
             out += ", ";
-        AppendEscaped(TextOfValue(value.items[i]), out);
+        AppendEscaped(TextOfValue(item.kind, item.text), out, plainYet);
     }
     return out;
 }

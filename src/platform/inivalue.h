@@ -4,16 +4,21 @@
 // Earlier versions of the program wrote the file through QSettings, and users and other tools
 // may still open it with it; values read as QSettings reads them, and are written byte for byte
 // as it writes them, so that a file rewritten with the values it held comes out as it was.
+//
+// A value is its kind and one string. A list's items are packed into that string one after
+// another and read one at a time (IniListItems): a line of a million commas is a list of a
+// million empty items, and costs a few bytes each, not a value each.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumo {
 
-struct IniValue
+class IniValue
 {
-    enum class Kind
+public:
+    enum class Kind : std::uint8_t
     {
         Text,  // numbers too: the file keeps them as their decimal text
         Bytes, // "@ByteArray(...)"
@@ -21,17 +26,42 @@ struct IniValue
         Other, // a kind the program never writes ("@Rect(...)", "@Variant(...)", "@Invalid()")
     };
 
-    Kind kind = Kind::Text;
-    // Text: the text; Other: the value's own form ("@Rect(0 0 10 20)"), kept to be written back.
-    std::string text;
-    std::vector<std::uint8_t> bytes;
-    // List: the items, each read as a value of its own.
-    std::vector<IniValue> items;
+    IniValue() = default;
+    static IniValue OfText(std::string text);
+    static IniValue OfBytes(std::span<const std::uint8_t> bytes);
+    static IniValue OfBytes(std::string_view bytes);
+
+    Kind kind() const { return kind_; }
+    // Text: the text; Bytes: the bytes; Other: the value's own form ("@Rect(0 0 10 20)"), kept
+    // to be written back; List: the packed items, for IniListItems.
+    const std::string& text() const { return data_; }
 
     bool operator==(const IniValue&) const = default;
 
-    static IniValue OfText(std::string text);
-    static IniValue OfBytes(std::vector<std::uint8_t> bytes);
+private:
+    friend IniValue ParseIniValue(std::string_view text);
+    IniValue(Kind kind, std::string data);
+
+    Kind kind_ = Kind::Text;
+    std::string data_;
+};
+
+// An item of a list: a value of any kind but a list, its text as IniValue::text() gives it.
+struct IniListItem
+{
+    IniValue::Kind kind = IniValue::Kind::Text;
+    std::string_view text;
+};
+
+// The items of a list value, in order; none for a value of another kind.
+class IniListItems
+{
+public:
+    explicit IniListItems(const IniValue& value);
+    bool Next(IniListItem& item);
+
+private:
+    std::string_view rest_;
 };
 
 // What stands right of the '=' of a line (up to its end, quotes and escapes included).

@@ -12,35 +12,44 @@
 namespace lumo::testing {
 namespace {
 
-std::string Describe(const IniValue& value)
+std::string Describe(IniValue::Kind kind, std::string_view text)
 {
-    switch (value.kind) {
+    switch (kind) {
     case IniValue::Kind::Text:
-        return "text \"" + value.text + "\"";
+        return "text \"" + std::string(text) + "\"";
     case IniValue::Kind::Bytes:
-        return "bytes " + std::string(value.bytes.begin(), value.bytes.end());
+        return "bytes " + std::string(text);
     case IniValue::Kind::Other:
-        return "other " + value.text;
+        return "other " + std::string(text);
     case IniValue::Kind::List:
         break;
     }
+    return "list in a list";
+}
+
+std::string Describe(const IniValue& value)
+{
+    if (value.kind() != IniValue::Kind::List)
+        return Describe(value.kind(), value.text());
     std::string out = "list";
-    for (const IniValue& item : value.items)
-        out += " [" + Describe(item) + "]";
+    IniListItems items(value);
+    IniListItem item;
+    while (items.Next(item))
+        out += " [" + Describe(item.kind, item.text) + "]";
     return out;
 }
 
 std::string Describe(const IniValues& values)
 {
     std::string out;
-    for (const auto& [key, value] : values)
-        out += key + " = " + Describe(value) + "\n";
+    for (const auto& [key, value] : values.Listed())
+        out += key + " = " + Describe(*value) + "\n";
     return out;
 }
 
 IniValue Bytes(std::string_view bytes)
 {
-    return IniValue::OfBytes({bytes.begin(), bytes.end()});
+    return IniValue::OfBytes(bytes);
 }
 
 TEST(IniFile, ValuesAndKeysOfEveryKindReadBackAsWritten)
@@ -68,6 +77,8 @@ TEST(IniFile, ValuesAndKeysOfEveryKindReadBackAsWritten)
         "@",
         "@Invalid()",
         "a, b, c",
+        // QSettings writes it as it is, and reading drops a byte order mark that begins a value.
+        "\xEF\xBB\xBF begins with a byte order mark",
     };
     const std::vector<std::string> names = {
         "a",      "Name With Spaces", "per%cent", "\xC3\x84nderung", "x=y;z",    "[section]",
@@ -76,17 +87,17 @@ TEST(IniFile, ValuesAndKeysOfEveryKindReadBackAsWritten)
     };
     IniValues values;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        values["Texts/" + std::to_string(i)] = IniValue::OfText(texts[i]);
+        values.Set("Texts/" + std::to_string(i), IniValue::OfText(texts[i]));
     for (const std::string& name : names) {
-        values[name] = IniValue::OfText(name);
-        values["Nested/" + name + "/" + name] = Bytes(name);
+        values.Set(name, IniValue::OfText(name));
+        values.Set("Nested/" + name + "/" + name, Bytes(name));
     }
-    values["Bytes/every"] = Bytes(every);
-    values["Bytes/empty"] = Bytes("");
-    values["Bytes/digits after an escape"] = Bytes(std::string("\x00"
-                                                               "12\xff"
-                                                               "ab",
-                                                               6));
+    values.Set("Bytes/every", Bytes(every));
+    values.Set("Bytes/empty", Bytes(""));
+    values.Set("Bytes/digits after an escape", Bytes(std::string("\x00"
+                                                                 "12\xff"
+                                                                 "ab",
+                                                                 6)));
 
     const std::string file = FormatIniFile(values);
     const IniValues read = ParseIniFile(file);
@@ -186,7 +197,7 @@ TEST(IniFile, AnyBytesReadAsValuesThatWriteAndReadBackAlike)
         for (std::size_t i = 0; i < count; ++i)
             file += pieces[random() % pieces.size()];
         IniValues read = ParseIniFile(file);
-        std::erase_if(read, [](const auto& entry) { return !IsStableIniKey(entry.first); });
+        read.EraseIf([](std::string_view key) { return !IsStableIniKey(key); });
         const std::string written = FormatIniFile(read);
         ASSERT_EQ(Describe(ParseIniFile(written)), Describe(read)) << "from: " << file;
     }

@@ -1,0 +1,242 @@
+// Reading a settings file takes room in proportion to the file, whatever its bytes: files made
+// to cost the most per byte (a list of a million commas, keys nested a part every two bytes, a
+// long section above many keys, ...) read with no more than a stated multiple of their size
+// on the heap, read right.
+//
+// The heap is counted through the sanitizers' allocator (the suite runs under the address and
+// the thread sanitizer); a build without one has nothing to count with and skips.
+#include "platform/inifile.h"
+#include "platform/iniprofile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMO_HEAP_COUNTED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMO_HEAP_COUNTED 1
+#endif
+#endif
+
+#ifdef LUMO_HEAP_COUNTED
+// The sanitizers' allocator interface (<sanitizer/allocator_interface.h>, which not every
+// compiler ships; the runtime has it either way).
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc)(const volatile void*, std::size_t),
+                                              void (*free)(const volatile void*));
+std::size_t __sanitizer_get_allocated_size(const volatile void* block);
+}
+#endif
+
+namespace lumo::testing {
+namespace {
+
+// The most a file may cost on the heap while it is read (parsed, and made a profile whose
+// index is built), per byte of the file. The densest file is one key of a part a byte
+// ("\\\\\\..."): a node of the key tree each, about 45 bytes a node when the tree's tables
+// have just doubled; the other files here take 2 to 32 bytes a byte, and QSettings itself
+// takes 30 for a list of commas. Reading used to take 200 bytes a byte for commas, and the
+// square of the file for nested keys.
+constexpr double kMaxHeapPerFileByte = 64;
+constexpr std::size_t kFileSize = 1u << 20;
+
+#ifdef LUMO_HEAP_COUNTED
+std::atomic<std::int64_t> gLive{0};
+std::atomic<std::int64_t> gPeak{0};
+
+void CountMalloc(const volatile void*, std::size_t size)
+{
+    const std::int64_t live = gLive += static_cast<std::int64_t>(size);
+    std::int64_t peak = gPeak.load();
+    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+void CountFree(const volatile void* block)
+{
+    gLive -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(block));
+}
+
+// The most the heap grew by while work ran.
+std::size_t PeakGrowth(const std::function<void()>& work)
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
+    EXPECT_TRUE(installed);
+    const std::int64_t start = gLive.load();
+    gPeak = start;
+    work();
+    return static_cast<std::size_t>(gPeak.load() - start);
+}
+#endif
+
+std::string Repeat(std::string_view piece, std::size_t size = kFileSize)
+{
+    std::string out;
+    out.reserve(size);
+    while (out.size() + piece.size() <= size)
+        out += piece;
+    return out;
+}
+
+// Lines of format with the numbers 0, 1, ... up to size.
+std::string Numbered(const std::string& format, std::size_t size = kFileSize)
+{
+    std::string out;
+    std::string line(format.size() + 16, '\0');
+    for (unsigned i = 0; out.size() < size; ++i)
+        out.append(line.data(), static_cast<std::size_t>(
+                                    std::snprintf(line.data(), line.size(), format.c_str(), i)));
+    return out;
+}
+
+// Sections of one name in every spelling of its letters' case.
+constexpr unsigned kSpellings = 1u << 14;
+std::string Spellings()
+{
+    std::string out;
+    for (unsigned i = 0; i < kSpellings; ++i) {
+        std::string name = "devicesdevices";
+        for (std::size_t letter = 0; letter < name.size(); ++letter) {
+            if ((i >> letter & 1) != 0)
+                name[letter] = static_cast<char>(name[letter] - 'a' + 'A');
+        }
+        out += "[" + name + "\\x]\nk=" + std::to_string(i) + "\n";
+    }
+    return out;
+}
+
+std::size_t ListItems(const IniValue* value)
+{
+    std::size_t count = 0;
+    IniListItems items(*value);
+    IniListItem item;
+    while (items.Next(item))
+        ++count;
+    return count;
+}
+
+TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
+{
+#ifndef LUMO_HEAP_COUNTED
+    GTEST_SKIP() << "the heap is counted through a sanitizer's allocator; this build has none";
+#else
+    const std::size_t half = kFileSize / 2;
+    const std::string longName(half, 'L');
+    const std::string nested = Repeat("b\\", half);
+    const std::string sharedStart(2000, 'p');
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::size_t values; // how many the file holds
+        std::function<void(const IniValues&, const IniProfile&)> check;
+    };
+    const Case cases[] = {
+        {"a list of commas", "[a]\nk=" + Repeat(","), 1,
+         [](const IniValues& values, const IniProfile& profile) {
+             EXPECT_EQ(ListItems(values.Find("a/k")), kFileSize + 1);
+             EXPECT_EQ(profile.GetString("A", "K", "?").size(), 2 * kFileSize);
+         }},
+        {"a key nested a part every two bytes", "[a]\n" + nested + "k=1\n", 1,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("a\\" + nested, "k", 0), 1);
+         }},
+        {"a key of empty parts", "[a]\n" + Repeat("\\") + "k=1\n", 1,
+         [](const IniValues& values, const IniProfile&) {
+             EXPECT_NE(values.Find("a/" + Repeat("/") + "k"), nullptr);
+         }},
+        {"a section nested a part every two bytes", "[" + nested + "c]\nk=1\n", 1,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt(nested + "c", "k", 0), 1);
+         }},
+        {"many short keys", "[a]\n" + Numbered("k%06u=v\n"), (kFileSize - 4) / 10 + 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetString("a", "k012345", "?"), "v");
+         }},
+        {"many sections", Numbered("[s%06u]\nk=1\n"), kFileSize / 14 + 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("S012345", "k", 0), 1);
+             EXPECT_EQ(profile.SubSections("").size(), kFileSize / 14 + 1);
+         }},
+        {"a long section above many keys", "[" + longName + "]\n" + Numbered("k%06u=x\n", half),
+         half / 10 + 1,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetString(longName, "k000007", "?"), "x");
+         }},
+        {"a long section above keys of parts of their own",
+         "[" + longName + "]\n" + Numbered("x%06u\\k=1\n", half), half / 12 + 1,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt(longName + "\\x000007", "k", 0), 1);
+         }},
+        {"long keys that start alike", Numbered(sharedStart + "%06u=1\n"),
+         kFileSize / (sharedStart.size() + 9) + 1,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("", sharedStart + "000003", 0), 1);
+         }},
+        {"a section in every spelling", Spellings(), kSpellings,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("devicesdevices\\x", "k", -1), kSpellings - 1)
+                 << "the first spelling in QSettings' order";
+         }},
+        {"escapes", "k=" + Repeat("\\\\\\x41\\101\\t"), 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetString("", "k", ""), Repeat("\\AA\t", kFileSize / 12 * 4));
+         }},
+        {"quotes over many lines", "k=\"" + Repeat("line\n") + "\"", 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetString("", "k", ""), Repeat("line\n"));
+         }},
+        {"bytes beyond ASCII", "k=@ByteArray(" + Repeat("\xC3\xA4") + ")", 1,
+         [](const IniValues&, const IniProfile& profile) {
+             std::vector<std::uint8_t> bytes;
+             EXPECT_TRUE(profile.GetBinary("", "k", bytes));
+             EXPECT_EQ(bytes.size(), kFileSize / 2);
+         }},
+        {"a list of byte arrays", "k=" + Repeat("@ByteArray(\\xff),"), 1,
+         [](const IniValues& values, const IniProfile&) {
+             EXPECT_EQ(ListItems(values.Find("k")), kFileSize / 17 + 1);
+         }},
+        {"broken UTF-8", "k=" + Repeat("\xFF"), 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetString("", "k", ""), Repeat("\xEF\xBF\xBD", 3 * kFileSize));
+         }},
+        {"comments", Repeat(";") + "\n" + Repeat("; a comment\n") + "k=1\n", 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("", "k", 0), 1);
+         }},
+        {"lines continued", "k=" + Repeat("x\\\n"), 1,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetString("", "k", ""), std::string(kFileSize / 3, 'x'));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double size = static_cast<double>(c.file.size());
+        IniValues values;
+        const std::size_t parsed = PeakGrowth([&] { values = ParseIniFile(c.file); });
+        EXPECT_LE(static_cast<double>(parsed), kMaxHeapPerFileByte * size)
+            << "parsed: " << static_cast<double>(parsed) / size << " bytes a byte";
+        EXPECT_EQ(values.Size(), c.values);
+        std::optional<IniProfile> profile;
+        const std::size_t held = PeakGrowth([&] {
+            profile.emplace(c.file);
+            profile->HasValue("a", "k");
+        });
+        EXPECT_LE(static_cast<double>(held), kMaxHeapPerFileByte * size)
+            << "in a profile: " << static_cast<double>(held) / size << " bytes a byte";
+        std::printf("%-50s %5.1f bytes a byte parsed, %5.1f in a profile\n", c.what,
+                    static_cast<double>(parsed) / size, static_cast<double>(held) / size);
+        c.check(values, *profile);
+    }
+#endif
+}
+
+} // namespace
+} // namespace lumo::testing
