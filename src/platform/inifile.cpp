@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace lumo {
@@ -235,12 +236,19 @@ bool IsStableIniKey(std::string_view key)
 
 std::string FormatIniFile(const IniValues& values)
 {
+    return *FormatIniFile(values, SIZE_MAX);
+}
+
+std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize)
+{
     // By section, then by the key below it; where two keys come to the same line (a key of one
     // part and the same below an empty first part), the later key wins, as in QSettings.
     const IniPartTree& tree = values.Tree();
     std::vector<KeyLine> lines;
     lines.reserve(values.Size());
     std::vector<std::string_view> parts;
+    // Each key's line holds at least the parts below its section.
+    std::size_t keysSize = 0;
     for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
         const IniValue* value = values.ValueAt(node);
         if (value == nullptr)
@@ -253,6 +261,15 @@ std::string FormatIniFile(const IniValues& values)
             line.rest = line.section;
             line.section = {};
         }
+        // Counted before it is built, and built at its size.
+        // Below the section: its parts and the '/' between them.
+        std::size_t restSize = line.rest.size() + (parts.size() > 2 ? parts.size() - 2 : 0);
+        for (std::size_t i = parts.size() - 1; i-- > 0;)
+            restSize += parts[i].size();
+        keysSize += restSize;
+        if (keysSize > maxSize)
+            return std::nullopt;
+        line.rest.reserve(restSize);
         for (std::size_t i = parts.size() - 1; i-- > 0;) {
             line.rest += parts[i];
             if (i != 0)
@@ -297,6 +314,8 @@ std::string FormatIniFile(const IniValues& values)
         out += '=';
         out += FormatIniValue(*line.value);
         out += '\n';
+        if (out.size() > maxSize)
+            return std::nullopt;
     }
     return out;
 }

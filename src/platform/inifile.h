@@ -8,6 +8,8 @@
 // values. Writing puts sections and keys in QSettings' order, so that a file is written as
 // QSettings would write the same values.
 // Reading takes time and room in proportion to the file, whatever its bytes.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,11 @@ namespace lumo {
 
 IniValues ParseIniFile(std::string_view contents);
 std::string FormatIniFile(const IniValues& values);
+// The same, or nothing where the file would be larger than maxSize: that is found before much
+// more than maxSize is built. A file names a section's parts below its first once for all its
+// keys, where the written form names them on every key's line, so a small file's values can
+// come to a file of the square of its size.
+std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize);
 
 // Whether a key read from a file comes back as itself once the file is written and read again.
 // The form cannot hold a key with an empty part ("/a", "a//b", "a/"), and QSettings writes a

@@ -274,10 +274,13 @@ std::vector<std::string> IniProfile::SubSections(std::string_view section) const
     return names;
 }
 
-IniProfile::Snapshot IniProfile::Take() const
+IniProfile::Snapshot IniProfile::Take(std::size_t maxSize) const
 {
     std::lock_guard lock(mutex_);
-    return {FormatIniFile(values_), revision_};
+    std::optional<std::string> contents = FormatIniFile(values_, maxSize);
+    if (!contents)
+        return {{}, revision_, true};
+    return {std::move(*contents), revision_};
 }
 
 std::uint64_t IniProfile::Revision() const

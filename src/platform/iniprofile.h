@@ -50,8 +50,9 @@ public:
     {
         std::string contents; // the file's contents for what the profile holds
         std::uint64_t revision = 0;
+        bool tooLarge = false; // the contents would pass the size asked for, and are empty
     };
-    Snapshot Take() const;
+    Snapshot Take(std::size_t maxSize = SIZE_MAX) const;
     // The number of changes made so far: values written that the profile did not hold, values
     // and sections removed.
     std::uint64_t Revision() const;

@@ -164,7 +164,13 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
     }
     }
 
-    IniProfile::Snapshot snapshot = values_.Take();
+    // Never a file that the next start would refuse to read.
+    IniProfile::Snapshot snapshot = values_.Take(kMaxSettingsFileSize);
+    if (snapshot.tooLarge) {
+        reason = TooLargeReason();
+        failure.fileExisted = read == ReadFileResult::Done;
+        return false;
+    }
     // As QSettings did, the folders on the way are made.
     if ((read != ReadFileResult::Done || snapshot.contents != onDisk) &&
         !SaveFileMakingFolder(path_, snapshot.contents, &failure))

@@ -1,7 +1,7 @@
 // Reading a settings file takes room in proportion to the file, whatever its bytes: files made
 // to cost the most per byte (a list of a million commas, keys nested a part every two bytes, a
 // long section above many keys, ...) read with no more than a stated multiple of their size
-// on the heap, read right.
+// on the heap, read right; and a write never builds much more than its limit.
 //
 // The heap is counted through the sanitizers' allocator (the suite runs under the address and
 // the thread sanitizer); a build without one has nothing to count with and skips.
@@ -236,6 +236,35 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
         c.check(values, *profile);
     }
 #endif
+}
+
+// The written form names a section's parts below its first on every key's line, so a long
+// section above many keys, read in room in proportion to the file, would be written as a file
+// of the square of its size: a write that would pass its limit is refused before it is built.
+TEST(IniFileMemory, AWriteThatWouldPassItsLimitIsRefusedBeforeItIsBuilt)
+{
+    constexpr std::size_t kLimit = 8u << 20;
+    const std::size_t half = kFileSize / 2;
+    const std::string squared =
+        "[a\\" + std::string(half, 'L') + "]\n" + Numbered("k%06u=x\n", half);
+    const IniProfile profile(squared);
+    IniProfile::Snapshot snapshot;
+    const auto take = [&] { snapshot = profile.Take(kLimit); };
+#ifdef LUMO_HEAP_COUNTED
+    const std::size_t peak = PeakGrowth(take);
+    // The key lines counted up to the limit, and their list.
+    EXPECT_LE(peak, 2 * kLimit) << peak << " bytes";
+#else
+    take();
+#endif
+    EXPECT_TRUE(snapshot.tooLarge);
+    EXPECT_EQ(snapshot.contents, "");
+
+    const IniProfile small("[a\\b]\nk=x\n");
+    const IniProfile::Snapshot written = small.Take(kLimit);
+    EXPECT_FALSE(written.tooLarge);
+    EXPECT_EQ(written.contents, "[a]\nb\\k=x\n");
+    EXPECT_TRUE(small.Take(written.contents.size() - 1).tooLarge) << "one byte too many";
 }
 
 } // namespace

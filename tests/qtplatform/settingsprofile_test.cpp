@@ -581,6 +581,32 @@ TEST_F(SettingsProfileFile, ASettingsFileKeptAsALinkStaysALink)
     EXPECT_TRUE(fs::is_symlink(File()));
 }
 
+// A file names a section's parts below its first once for all its keys, where the written form
+// names them on every key's line: a small file can have values whose file would be far larger
+// than any the program reads. Such a write is refused as too large, and the file stays.
+TEST_F(SettingsProfileFile, AFileTooLargeToReadAgainIsNeverWritten)
+{
+    constexpr std::size_t kLongName = 512u << 10;
+    constexpr int kKeys = 200; // each of them on a line of the long name once written
+    std::string contents = "[a\\" + std::string(kLongName, 'L') + "]\n";
+    for (int key = 0; key < kKeys; ++key)
+        contents += "k" + std::to_string(key) + "=x\n";
+    Put(File(), contents);
+    SettingsProfile profile(QPath(File()));
+    ASSERT_EQ(profile.Opened(), ReadFileResult::Done);
+    std::vector<Told> told;
+    profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+        told.push_back({path, met});
+    });
+    profile.WriteInt("Other", "x", 1);
+    EXPECT_FALSE(profile.Flush());
+    EXPECT_EQ(told,
+              (std::vector<Told>{{File().string(), OldFileKept(std::system_category().message(
+                                                       EFBIG))}}));
+    EXPECT_EQ(Contents(File()), contents);
+    EXPECT_EQ(profile.GetInt("Other", "x", 0), 1) << "kept in memory";
+}
+
 // A plain file where the settings folder was: writing fails with the system's reason, and the
 // file in the way is left as it is.
 TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
