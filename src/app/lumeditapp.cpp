@@ -167,8 +167,7 @@ void CLumeditApp::OpenProfile()
 void CLumeditApp::TellSettingsNotSaved(const std::string& path, const FileSaveFailure& failure)
 {
     constexpr SaveFailureTexts kWhileRunning{IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN,
-                                             IDS_SETTINGS_FOLDER_NOT_MADE,
-                                             IDS_SETTINGS_IN_THE_WAY};
+                                             IDS_SETTINGS_FOLDER_NOT_MADE, IDS_SETTINGS_IN_THE_WAY};
     // With no window left, or the last one closing, the program ends: the changes are not kept
     // for any session.
     constexpr SaveFailureTexts kAtClose{

@@ -121,8 +121,7 @@ void CMainFrame::OnFileSave()
             ShowProblem(LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
                             .arg(QString::fromStdString(written.empty() ? path : written),
                                  QString::fromStdString(reason)));
-        }
-        else if (shown && !setupFilePath_.empty())
+        } else if (shown && !setupFilePath_.empty())
             SetSetupFilePath(path);
     }
     RemoveIfEmpty(folder);

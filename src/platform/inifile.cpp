@@ -261,8 +261,8 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
             line.rest = line.section;
             line.section = {};
         }
-        // Counted before it is built, and built at its size.
-        // Below the section: its parts and the '/' between them.
+        // The parts below the section and the '/' between them, counted before they are
+        // joined, and joined at their size.
         std::size_t restSize = line.rest.size() + (parts.size() > 2 ? parts.size() - 2 : 0);
         for (std::size_t i = parts.size() - 1; i-- > 0;)
             restSize += parts[i].size();

@@ -144,15 +144,8 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
     case ReadFileResult::Missing:
         break;
     case ReadFileResult::Special:
-        // Put there since the start (a folder, a pipe): told as what it is, and left alone.
-        failure.inTheWay = KindOfFile(path_);
-        if (failure.inTheWay == FileKind::Nothing || failure.inTheWay == FileKind::Regular) {
-            failure.inTheWay = FileKind::Nothing;
-            reason = LoadStr(IDS_NOT_A_REGULAR_FILE);
-        } else {
-            failure.fileExisted = false;
-        }
-        return false;
+        // Put there since the start (a folder, a pipe): the save names it and leaves it alone.
+        break;
     case ReadFileResult::TooLarge:
         reason = TooLargeReason();
         return false;

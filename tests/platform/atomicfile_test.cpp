@@ -260,10 +260,7 @@ TEST_F(AtomicFile, ALinkStaysAndTheFileItLeadsToTakesTheContents)
     };
     const Case cases[] = {
         {"a link to a file in another folder", {{"a.ini", "/a.ini"}}, "a.ini", true},
-        {"a chain of two links",
-         {{"b.ini", "b-link"}, {"b-link", "../dots/b.ini"}},
-         "b.ini",
-         true},
+        {"a chain of two links", {{"b.ini", "b-link"}, {"b-link", "../dots/b.ini"}}, "b.ini", true},
         {"a link whose file is not there yet", {{"c.ini", "../dots/c.ini"}}, "c.ini", false},
     };
     const fs::path home = dir_ / "home";
@@ -282,8 +279,8 @@ TEST_F(AtomicFile, ALinkStaysAndTheFileItLeadsToTakesTheContents)
         const fs::path target = dots / c.target;
         if (c.existed) {
             std::ofstream(target) << "old";
-            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
-                                        fs::perms::group_read);
+            fs::permissions(target,
+                            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         }
         const fs::path written = home / c.links.front().path;
         std::string error = "stale";

@@ -600,9 +600,8 @@ TEST_F(SettingsProfileFile, AFileTooLargeToReadAgainIsNeverWritten)
     });
     profile.WriteInt("Other", "x", 1);
     EXPECT_FALSE(profile.Flush());
-    EXPECT_EQ(told,
-              (std::vector<Told>{{File().string(), OldFileKept(std::system_category().message(
-                                                       EFBIG))}}));
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {File().string(), OldFileKept(std::system_category().message(EFBIG))}}));
     EXPECT_EQ(Contents(File()), contents);
     EXPECT_EQ(profile.GetInt("Other", "x", 0), 1) << "kept in memory";
 }
@@ -625,9 +624,9 @@ TEST_F(SettingsProfileFile, AFileInThePlaceOfTheFolderIsToldWithTheReason)
 
     profile.WriteInt("A", "b", 1);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(told, (std::vector<Told>{
-                        {file.string(),
-                         {.reason = std::system_category().message(ENOTDIR), .folderFailed = true}}}));
+    EXPECT_EQ(told, (std::vector<Told>{{file.string(),
+                                        {.reason = std::system_category().message(ENOTDIR),
+                                         .folderFailed = true}}}));
     EXPECT_EQ(Contents(folder), "not a folder");
     EXPECT_EQ(Contents(File("away") / "LUMOedit.ini"), "[A]\nb=0\n");
 }
@@ -649,10 +648,9 @@ TEST_F(SettingsProfileFile, AFolderThatCannotBeMadeIsToldAsTheStepThatFailed)
         GTEST_SKIP() << "a read-only folder cannot be made here";
     profile.WriteInt("A", "b", 1);
     EXPECT_FALSE(profile.Flush());
-    EXPECT_EQ(told, (std::vector<Told>{
-                        {file.string(),
-                         {.reason = std::system_category().message(readOnly.Error()),
-                          .folderFailed = true}}}));
+    EXPECT_EQ(told, (std::vector<Told>{{file.string(),
+                                        {.reason = std::system_category().message(readOnly.Error()),
+                                         .folderFailed = true}}}));
     EXPECT_FALSE(fs::exists(file.parent_path()));
 }
 
