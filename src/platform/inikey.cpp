@@ -18,9 +18,11 @@ bool IsAsciiSpace(char16_t c)
 }
 
 // The number of a key's "%XX" or "%UXXXX" escape, read as leniently as QSettings reads it
-// (blanks around it, a '+', a "0x").
+// (blanks around it, a '+', a "0x"); QSettings reads the digits as a C string, so a NUL ends
+// them.
 bool ParseEscapeNumber(std::u16string_view digits, std::uint32_t& number)
 {
+    digits = digits.substr(0, digits.find(u'\0'));
     std::size_t i = 0;
     while (i < digits.size() && IsAsciiSpace(digits[i]))
         ++i;

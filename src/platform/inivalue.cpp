@@ -54,9 +54,10 @@ void AppendShortHex(std::string& out, std::uint32_t value)
 
 // Decodes UTF-8 that comes in pieces between escapes as Qt's decoder does, which keeps its state
 // from piece to piece: a sequence cut at the end of one piece is completed by the next; where
-// the next one cuts it short instead, the sequence and the byte that cut it give one U+FFFD; a
-// sequence cut at the end of the value is dropped; a byte order mark that begins the first piece
-// is dropped too.
+// the next one's first bytes do not complete it (or complete a malformed one), the sequence
+// gives one U+FFFD and only the next piece's first byte goes with it, whatever that byte is; a
+// sequence cut at the end of the value is dropped; a byte order mark that begins the first
+// piece is dropped too.
 class PieceDecoder
 {
 public:
@@ -65,26 +66,30 @@ public:
         if (first_ && piece.starts_with(kByteOrderMark))
             piece.remove_prefix(kByteOrderMark.size());
         first_ = false;
-        const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
-        if (pending_.empty() && std::all_of(piece.begin(), piece.end(), ascii)) {
-            out.append(piece.begin(), piece.end());
-            return;
-        }
-        if (!pending_.empty()) {
+        if (!pending_.empty() && !piece.empty()) {
             const std::size_t needed = SequenceLength(pending_.front());
             std::size_t used = 0;
-            while (pending_.size() < needed && used < piece.size() && IsContinuation(piece[used]))
-                pending_ += piece[used++];
-            if (pending_.size() < needed) {
-                if (used == piece.size())
-                    return;
-                out += static_cast<char16_t>(kReplacementCharacter);
+            while (pending_.size() + used < needed && used < piece.size() &&
+                   IsContinuation(piece[used]))
                 ++used;
-            } else {
+            pending_.append(piece.substr(0, used));
+            if (pending_.size() < needed && used == piece.size())
+                return;
+            std::size_t pos = 0;
+            char32_t codePoint = 0;
+            if (pending_.size() == needed && NextUtf8CodePoint(pending_, pos, codePoint)) {
                 AppendUtf8AsUtf16(pending_, out);
+                piece.remove_prefix(used);
+            } else {
+                out += static_cast<char16_t>(kReplacementCharacter);
+                piece.remove_prefix(1);
             }
             pending_.clear();
-            piece.remove_prefix(used);
+        }
+        const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+        if (std::all_of(piece.begin(), piece.end(), ascii)) {
+            out.append(piece.begin(), piece.end());
+            return;
         }
         const std::size_t cut = IncompleteTail(piece);
         AppendUtf8AsUtf16(piece.substr(0, cut), out);
@@ -94,16 +99,16 @@ public:
 private:
     static bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+    // The length of the sequence a byte leads; 1 for a byte that leads none (an overlong or
+    // out-of-range lead, which Qt replaces at once).
     static std::size_t SequenceLength(char lead)
     {
+        constexpr unsigned char kFirstLead = 0xC2;
+        constexpr unsigned char kLastLead = 0xF4;
         const auto byte = static_cast<unsigned char>(lead);
-        if ((byte & 0xE0) == 0xC0)
-            return 2;
-        if ((byte & 0xF0) == 0xE0)
-            return 3;
-        if ((byte & 0xF8) == 0xF0)
-            return 4;
-        return 1;
+        if (byte < kFirstLead || byte > kLastLead)
+            return 1;
+        return byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
     }
 
     // Where a sequence begins that the end of text cuts short, or the size of text.

@@ -143,6 +143,23 @@ TEST(IniFile, HandEditedFilesReadAsQSettingsReadsThem)
          "S/ = text \"empty key\"\nS/k = text \"v\"\n"},
         {"UTF-8 cut short", "[S]\nk=a\xC3\nm=\xFF\n",
          "S/k = text \"a\"\nS/m = text \"\xEF\xBF\xBD\"\n"},
+        // The piece after a quote, an escape or a comma goes on with a sequence cut short; where
+        // it does not complete it, only its first byte goes with the U+FFFD.
+        {"UTF-8 cut short by a quote, an escape or a comma",
+         "c=\xF0\"\x9Fz\"\ne=\xE2\\t\x82z\nf=\xE2,\x82z\ng=\xF0\"\x9F\xC3\xA4\"\n"
+         "h=\xC0\\t\x80z\ni=\xE2\\t\x82\xACz\nj=caf\xE9, \xB0x\n",
+         "c = text \"\xEF\xBF\xBDz\"\ne = text \"\t\xEF\xBF\xBDz\"\n"
+         "f = list [text \"\"] [text \"\xEF\xBF\xBDz\"]\ng = text \"\xEF\xBF\xBD\xC3\xA4\"\n"
+         "h = text \"\xEF\xBF\xBD\t\xEF\xBF\xBDz\"\ni = text \"\t\xE2\x82\xACz\"\n"
+         "j = list [text \"caf\"] [text \"\xEF\xBF\xBDx\"]\n"},
+        {"a NUL ends the digits of a key's escape",
+         std::string("%7\0B=1\n%\0"
+                     "7B=2\n[s%U4\0zz]\nk=3\n",
+                     28),
+         std::string("\x07"
+                     "B = text \"1\"\n%\0"
+                     "7B = text \"2\"\ns\x04/k = text \"3\"\n",
+                     46)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Describe(ParseIniFile(c.file)), c.values) << c.what;

@@ -77,6 +77,14 @@ private:
             "%zz",
             "%",
             "%U12",
+            // A NUL in an escape's digits.
+            std::string_view("%7\0B", 4),
+            std::string_view("%U00\0"
+                             "41",
+                             7),
+            std::string_view("%\0"
+                             "41",
+                             4),
             "\xC3\xA4",
             "\xE2\x82\xAC",
             "\xF0\x9F\x98\x80",
@@ -154,6 +162,11 @@ private:
             "\xFF",
             "\xC3",
             "\xE2\x82",
+            // Bytes that go on with a sequence that a quote, an escape or a comma cut short.
+            "\x9Fz",
+            "\x82",
+            "\x80\x80",
+            "\xA4\xC3\xA4",
             "\xEF\xBB\xBF",
             "one\\\n two",
             "one\\\r\n two",
