@@ -5,14 +5,21 @@
 // the program writes, so the ratio says what the bytes of a list cost beyond those of ordinary
 // values; a reader that is linear in its input whatever the bytes keeps it near 1.
 //
+// Keys of many parts (one key nested "a\a\a...", one key of empty parts "k\\\\...") are
+// read beside QSettings reading the same file, where Qt is at hand: the peer that earlier
+// versions of the program read the file with.
+//
 // Besides the time, each side counts the bytes its reading allocated and the most it held at
 // once, per byte of the file ("alloc_per_file_byte", "peak_per_file_byte"), from this program's
-// own operator new and delete.
+// own operator new and delete; and how far the resident set grew at most ("peak_rss_mb"), which
+// counts Qt's allocations too.
 #include <malloc.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -20,6 +27,12 @@
 
 #include "platform/iniprofile.h"
 #include "ratioreport.h"
+
+#ifdef LUMO_BENCH_QSETTINGS
+#include <QSettings>
+#include <QString>
+#include <QTemporaryDir>
+#endif
 
 namespace {
 
@@ -71,28 +84,56 @@ std::string PlainKeysFile()
     return file;
 }
 
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM"), or 0.
+std::size_t StatusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    std::size_t kib = 0;
+    while (status >> name) {
+        if (name == field + ":" && status >> kib)
+            return kib * 1024;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// How far the resident set grew at most while read ran, in MB; the heap's free room is given
+// back first, and the kernel's high-water mark set to the present.
+double PeakRssGrowthMb(const std::function<void()>& read)
+{
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::size_t start = StatusBytes("VmRSS");
+    read();
+    const std::size_t peak = StatusBytes("VmHWM");
+    return peak > start ? static_cast<double>(peak - start) / 1e6 : 0;
+}
+
 void ReadFile(benchmark::State& state, const std::string& file)
 {
+    const auto read = [&file] {
+        const lumo::IniProfile profile(file);
+        benchmark::DoNotOptimize(profile.HasValue("a", "k"));
+    };
     std::size_t allocated = 0;
     std::size_t peak = 0;
     for (auto _ : state) {
         const std::size_t allocatedBefore = gAllocated.load();
         const std::size_t liveBefore = gLive.load();
         gPeak = liveBefore;
-        {
-            const lumo::IniProfile profile(file);
-            benchmark::DoNotOptimize(profile.HasValue("a", "k"));
-        }
+        read();
         allocated += gAllocated.load() - allocatedBefore;
         peak += gPeak.load() - liveBefore;
     }
-    const auto perFileByte = [&state](std::size_t bytes) {
+    const auto perFileByte = [&state, &file](std::size_t bytes) {
         return static_cast<double>(bytes) / static_cast<double>(state.iterations()) /
-               static_cast<double>(kFileSize);
+               static_cast<double>(file.size());
     };
     state.counters["alloc_per_file_byte"] = perFileByte(allocated);
     state.counters["peak_per_file_byte"] = perFileByte(peak);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFileSize));
+    state.counters["peak_rss_mb"] = PeakRssGrowthMb(read);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 
 void BM_ReadCommas(benchmark::State& state)
@@ -106,6 +147,69 @@ void BM_ReadPlainKeys(benchmark::State& state)
     ReadFile(state, PlainKeysFile());
 }
 BENCHMARK(BM_ReadPlainKeys)->Unit(benchmark::kMillisecond);
+
+// One key of many parts below one section: "[a]" and "a\a\...\a=1" (nested), or
+// "k\\\\...=1" (every part but the first empty).
+std::string ManyPartsFile(std::string_view part)
+{
+    std::string file = "[a]\nk";
+    while (file.size() + part.size() + 3 <= kFileSize)
+        file += part;
+    file += "=1\n";
+    return file;
+}
+
+void BM_ReadNested(benchmark::State& state)
+{
+    ReadFile(state, ManyPartsFile("\\a"));
+}
+BENCHMARK(BM_ReadNested)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEmptyParts(benchmark::State& state)
+{
+    ReadFile(state, ManyPartsFile("\\"));
+}
+BENCHMARK(BM_ReadEmptyParts)->Unit(benchmark::kMillisecond);
+
+#ifdef LUMO_BENCH_QSETTINGS
+// QSettings reading the same file, and one value looked up. QSettings keeps what it read of a
+// path, so each reading has a path of its own.
+void QSettingsRead(benchmark::State& state, const std::string& file)
+{
+    const QTemporaryDir dir;
+    int count = 0;
+    const auto put = [&] {
+        const QString path = dir.filePath(QString::number(count++) + ".ini");
+        std::ofstream(path.toStdString(), std::ios::binary) << file;
+        return path;
+    };
+    const auto read = [](const QString& path) {
+        const QSettings settings(path, QSettings::IniFormat);
+        benchmark::DoNotOptimize(settings.contains("a/k"));
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = put();
+        state.ResumeTiming();
+        read(path);
+    }
+    const QString path = put();
+    state.counters["peak_rss_mb"] = PeakRssGrowthMb([&] { read(path); });
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+
+void BM_QSettingsNested(benchmark::State& state)
+{
+    QSettingsRead(state, ManyPartsFile("\\a"));
+}
+BENCHMARK(BM_QSettingsNested)->Unit(benchmark::kMillisecond);
+
+void BM_QSettingsEmptyParts(benchmark::State& state)
+{
+    QSettingsRead(state, ManyPartsFile("\\"));
+}
+BENCHMARK(BM_QSettingsEmptyParts)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 
@@ -141,5 +245,10 @@ void operator delete[](void* block, std::size_t) noexcept
 
 int main(int argc, char** argv)
 {
-    return lumo::bench::RunWithRatios(&argc, argv, {{"BM_ReadCommas", "BM_ReadPlainKeys"}}) ? 0 : 1;
+    return lumo::bench::RunWithRatios(&argc, argv,
+                                      {{"BM_ReadCommas", "BM_ReadPlainKeys"},
+                                       {"BM_ReadNested", "BM_QSettingsNested"},
+                                       {"BM_ReadEmptyParts", "BM_QSettingsEmptyParts"}})
+               ? 0
+               : 1;
 }

@@ -184,14 +184,14 @@ std::vector<SectionPart> SectionParts(std::string_view contents)
     return parts;
 }
 
-// A key's section (its first part; none for a key of one part) and the rest of it, as the
-// file holds them.
+// A key's line: its section's rank in the order of the sections (written "[...]"), and the rest
+// of the key below it.
 struct KeyLine
 {
-    std::string_view section;
+    std::uint32_t section = 0;
     std::string rest;
     const IniValue* value = nullptr;
-    bool top = false; // a key of one part
+    bool top = false; // a key of one part, in the section of the top
 };
 
 } // namespace
@@ -242,8 +242,31 @@ std::string FormatIniFile(const IniValues& values)
 std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize)
 {
     // By section, then by the key below it; where two keys come to the same line (a key of one
-    // part and the same below an empty first part), the later key wins, as in QSettings.
+    // part and the same below an empty first part), the later key wins, as in QSettings. The
+    // sections are ranked once, by their names, so that lines are ordered and grouped by the
+    // rank: a section's name can be as long as the file, and is named once above its keys.
     const IniPartTree& tree = values.Tree();
+    const IniKeyLess less;
+    // Each section's name, the top's (empty) first, with the node it is a part of.
+    std::vector<std::pair<std::string_view, IniValues::Node>> sections{{{}, IniPartTree::kRoot}};
+    std::vector<std::uint32_t> rankOf(tree.Size(), 0);
+    for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
+        if (tree.Parent(node) == IniPartTree::kRoot)
+            sections.emplace_back(tree.Part(node), node);
+    }
+    std::stable_sort(sections.begin(), sections.end(),
+                     [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        // The top and a first part that is empty are one section.
+        if (i > 0 && !sections[i].first.empty())
+            ++rank;
+        rankOf[sections[i].second] = rank;
+    }
+    std::vector<std::string_view> names(rank + 1);
+    for (const auto& [name, node] : sections)
+        names[rankOf[node]] = name;
+
     std::vector<KeyLine> lines;
     lines.reserve(values.Size());
     std::vector<std::string_view> parts;
@@ -254,12 +277,15 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         if (value == nullptr)
             continue;
         parts.clear();
-        for (IniValues::Node at = node; at != IniPartTree::kRoot; at = tree.Parent(at))
+        IniValues::Node first = node;
+        for (IniValues::Node at = node; at != IniPartTree::kRoot; at = tree.Parent(at)) {
             parts.push_back(tree.Part(at));
-        KeyLine line{parts.back(), {}, value, parts.size() == 1};
+            first = at;
+        }
+        KeyLine line{rankOf[first], {}, value, parts.size() == 1};
         if (line.top) {
-            line.rest = line.section;
-            line.section = {};
+            line.rest = parts.back();
+            line.section = rankOf[IniPartTree::kRoot];
         }
         // The parts below the section and the '/' between them, counted before they are
         // joined, and joined at their size.
@@ -277,10 +303,9 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         }
         lines.push_back(std::move(line));
     }
-    const IniKeyLess less;
     std::sort(lines.begin(), lines.end(), [&less](const KeyLine& a, const KeyLine& b) {
         if (a.section != b.section)
-            return less(a.section, b.section);
+            return a.section < b.section;
         if (a.rest != b.rest)
             return less(a.rest, b.rest);
         // The same line: the earlier key first, a.rest against "/" + a.rest.
@@ -288,7 +313,7 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
     });
 
     std::string out;
-    std::string_view section;
+    std::uint32_t section = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const KeyLine& line = lines[i];
         if (i + 1 < lines.size() && lines[i + 1].section == line.section &&
@@ -298,7 +323,7 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
             if (!out.empty())
                 out += '\n';
             section = line.section;
-            const std::string name = FormatIniKey(section);
+            const std::string name = FormatIniKey(names[line.section]);
             if (name.empty()) {
                 out += kGeneralHeader;
             } else if (EqualsIgnoringCase(name, kGeneral)) {

@@ -3,6 +3,9 @@
 // read back alike. (The tests of the Qt layer hold the form against QSettings itself.)
 #include "platform/inifile.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -218,6 +221,38 @@ TEST(IniFile, AnyBytesReadAsValuesThatWriteAndReadBackAlike)
         const std::string written = FormatIniFile(read);
         ASSERT_EQ(Describe(ParseIniFile(written)), Describe(read)) << "from: " << file;
     }
+}
+
+// A section's name can be half of the file, named once above its keys; the writer orders and
+// groups the lines without going over the name again for each, so writing such a file takes
+// about the time of writing one of plain keys of the same size (it took the square of the size).
+TEST(IniFile, WritingALongSectionTakesTheTimeOfPlainKeys)
+{
+    constexpr std::size_t kSize = 512u << 10;
+    const auto keysBelow = [](const std::string& section) {
+        std::string file = "[" + section + "]\n";
+        char line[32];
+        for (unsigned i = 0; file.size() < kSize; ++i) {
+            std::snprintf(line, sizeof line, "k%08u=1\n", i);
+            file += line;
+        }
+        return file;
+    };
+    // The least of a few writes, so that a busy machine does not count.
+    const auto writeTime = [](const std::string& file) {
+        const IniValues values = ParseIniFile(file);
+        auto least = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string written = FormatIniFile(values);
+            least = std::min(least, std::chrono::steady_clock::now() - start);
+            EXPECT_FALSE(written.empty());
+        }
+        return std::chrono::duration<double>(least).count();
+    };
+    const double longSection = writeTime(keysBelow(std::string(kSize / 2, 'L')));
+    const double plain = writeTime(keysBelow("a"));
+    EXPECT_LT(longSection, 4 * plain) << longSection << " s against " << plain << " s";
 }
 
 } // namespace
