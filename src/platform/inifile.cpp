@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/initext.h"
+#include "platform/profile.h"
+
 namespace lumo {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kGeneral = "general";
 constexpr std::string_view kEscapedGeneral = "%general";
 constexpr std::string_view kGeneralHeader = "[General]";
@@ -50,15 +52,7 @@ std::string_view Trimmed(std::string_view text)
 
 bool EqualsIgnoringCase(std::string_view text, std::string_view lower)
 {
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c =
-            text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != lower[i])
-            return false;
-    }
-    return true;
+    return text.size() == lower.size() && FoldCase(text) == lower;
 }
 
 struct Line
@@ -189,6 +183,7 @@ std::vector<SectionPart> SectionParts(std::string_view contents)
 struct KeyLine
 {
     std::uint32_t section = 0;
+    IniValues::Node first = IniPartTree::kNone; // the section's node, where it is one
     std::string rest;
     const IniValue* value = nullptr;
     bool top = false; // a key of one part, in the section of the top
@@ -200,18 +195,24 @@ IniValues ParseIniFile(std::string_view contents)
 {
     // The sections are read in their order, each with all its parts where it is named more
     // than once, so a key that two of them hold takes the later one's value, as in QSettings.
-    // Each part is read as QSettings reads it: on its own, up to the next section's line.
+    // Each part is read as QSettings reads it: on its own, up to the next section's line. Every
+    // section is a node before any value is placed, so that a key has one place however the
+    // file spells its way.
     std::vector<SectionPart> parts = SectionParts(contents);
     std::stable_sort(parts.begin(), parts.end(), [](const SectionPart& a, const SectionPart& b) {
         return IniKeyLess()(a.prefix, b.prefix);
     });
     IniValues values;
+    std::vector<IniValues::Node> sections;
+    sections.reserve(parts.size());
     for (const SectionPart& part : parts) {
         const std::string_view prefix = part.prefix;
-        const IniValues::Node section =
-            prefix.empty() ? IniPartTree::kRoot
-                           : values.AddKey(IniPartTree::kRoot, prefix.substr(0, prefix.size() - 1));
-        LineReader reader(contents.substr(0, part.end), part.start);
+        sections.push_back(prefix.empty() ? IniPartTree::kRoot
+                                          : values.AddSection(IniPartTree::kRoot,
+                                                              prefix.substr(0, prefix.size() - 1)));
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        LineReader reader(contents.substr(0, parts[i].end), parts[i].start);
         Line line;
         while (reader.Next(line)) {
             if (line.equals == std::string_view::npos)
@@ -220,7 +221,7 @@ IniValues ParseIniFile(std::string_view contents)
                 Trimmed(contents.substr(line.start, line.equals - line.start));
             const std::string_view value =
                 contents.substr(line.equals + 1, line.start + line.length - line.equals - 1);
-            values.SetAt(values.AddKey(section, ParseIniKey(key)), ParseIniValue(value));
+            values.Set(sections[i], ParseIniKey(key), ParseIniValue(value));
         }
     }
     return values;
@@ -243,65 +244,81 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
 {
     // By section, then by the key below it; where two keys come to the same line (a key of one
     // part and the same below an empty first part), the later key wins, as in QSettings. The
-    // sections are ranked once, by their names, so that lines are ordered and grouped by the
-    // rank: a section's name can be as long as the file, and is named once above its keys.
+    // sections are ranked once, by their names, and lines ordered and grouped by the rank: a
+    // section's name can be as long as the file, and is named once above its keys.
     const IniPartTree& tree = values.Tree();
-    const IniKeyLess less;
-    // Each section's name, the top's (empty) first, with the node it is a part of.
-    std::vector<std::pair<std::string_view, IniValues::Node>> sections{{{}, IniPartTree::kRoot}};
-    std::vector<std::uint32_t> rankOf(tree.Size(), 0);
+    // By node: the node of its first part (its section in the file), and the size of its path
+    // below that part.
+    std::vector<IniValues::Node> firstOf(tree.Size(), IniPartTree::kRoot);
+    std::vector<std::size_t> below(tree.Size(), 0);
+    // The name of each section, with where its rank goes; the top's is empty.
+    std::uint32_t topRank = 0;
+    std::vector<std::uint32_t> nodeRank(tree.Size(), 0);
+    std::vector<std::pair<std::string_view, std::uint32_t*>> names{{{}, &topRank}};
     for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
-        if (tree.Parent(node) == IniPartTree::kRoot)
-            sections.emplace_back(tree.Part(node), node);
+        const IniValues::Node parent = tree.Parent(node);
+        firstOf[node] = parent == IniPartTree::kRoot ? node : firstOf[parent];
+        const std::size_t part = tree.Part(node).size();
+        below[node] = parent == IniPartTree::kRoot                ? 0
+                      : tree.Parent(parent) == IniPartTree::kRoot ? part
+                                                                  : below[parent] + 1 + part;
+        if (parent == IniPartTree::kRoot)
+            names.emplace_back(tree.Part(node), &nodeRank[node]);
     }
-    std::stable_sort(sections.begin(), sections.end(),
-                     [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
-    std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        // The top and a first part that is empty are one section.
-        if (i > 0 && !sections[i].first.empty())
-            ++rank;
-        rankOf[sections[i].second] = rank;
-    }
-    std::vector<std::string_view> names(rank + 1);
-    for (const auto& [name, node] : sections)
-        names[rankOf[node]] = name;
-
     std::vector<KeyLine> lines;
     lines.reserve(values.Size());
-    std::vector<std::string_view> parts;
     // Each key's line holds at least the parts below its section.
     std::size_t keysSize = 0;
-    for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
-        const IniValue* value = values.ValueAt(node);
-        if (value == nullptr)
+    for (const IniValues::Entry& entry : values.Entries()) {
+        if (entry.section == IniPartTree::kNone)
             continue;
-        parts.clear();
-        IniValues::Node first = node;
-        for (IniValues::Node at = node; at != IniPartTree::kRoot; at = tree.Parent(at)) {
-            parts.push_back(tree.Part(at));
-            first = at;
-        }
-        KeyLine line{rankOf[first], {}, value, parts.size() == 1};
-        if (line.top) {
-            line.rest = parts.back();
-            line.section = rankOf[IniPartTree::kRoot];
-        }
-        // The parts below the section and the '/' between them, counted before they are
-        // joined, and joined at their size.
-        std::size_t restSize = line.rest.size() + (parts.size() > 2 ? parts.size() - 2 : 0);
-        for (std::size_t i = parts.size() - 1; i-- > 0;)
-            restSize += parts[i].size();
-        keysSize += restSize;
+        KeyLine& line = lines.emplace_back();
+        line.value = &entry.value;
+        std::string_view key = entry.key;
+        const std::size_t pathSize = entry.section == IniPartTree::kRoot ? 0 : below[entry.section];
+        keysSize += pathSize + 1 + key.size();
         if (keysSize > maxSize)
             return std::nullopt;
-        line.rest.reserve(restSize);
-        for (std::size_t i = parts.size() - 1; i-- > 0;) {
-            line.rest += parts[i];
-            if (i != 0)
-                line.rest += '/';
+        if (entry.section == IniPartTree::kRoot) {
+            const std::size_t slash = key.find('/');
+            line.top = slash == std::string_view::npos;
+            if (!line.top) {
+                names.emplace_back(key.substr(0, slash), &line.section);
+                key.remove_prefix(slash + 1);
+            }
+        } else {
+            line.first = firstOf[entry.section];
         }
-        lines.push_back(std::move(line));
+        if (entry.section != IniPartTree::kRoot &&
+            tree.Parent(entry.section) != IniPartTree::kRoot) {
+            // The section's parts below its first, joined at their size.
+            line.rest.reserve(pathSize + 1 + key.size());
+            line.rest.assign(pathSize + 1, '/');
+            std::size_t end = pathSize;
+            for (IniValues::Node at = entry.section; at != line.first; at = tree.Parent(at)) {
+                const std::string_view part = tree.Part(at);
+                end -= part.size();
+                line.rest.replace(end, part.size(), part);
+                if (end > 0)
+                    --end;
+            }
+        }
+        line.rest += key;
+    }
+    const IniKeyLess less;
+    std::stable_sort(names.begin(), names.end(),
+                     [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+    std::vector<std::string_view> rankName;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i == 0 || names[i].first != names[i - 1].first)
+            rankName.push_back(names[i].first);
+        *names[i].second = static_cast<std::uint32_t>(rankName.size() - 1);
+    }
+    for (KeyLine& line : lines) {
+        if (line.top)
+            line.section = topRank;
+        else if (line.first != IniPartTree::kNone)
+            line.section = nodeRank[line.first];
     }
     std::sort(lines.begin(), lines.end(), [&less](const KeyLine& a, const KeyLine& b) {
         if (a.section != b.section)
@@ -323,7 +340,7 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
             if (!out.empty())
                 out += '\n';
             section = line.section;
-            const std::string name = FormatIniKey(names[line.section]);
+            const std::string name = FormatIniKey(rankName[section]);
             if (name.empty()) {
                 out += kGeneralHeader;
             } else if (EqualsIgnoringCase(name, kGeneral)) {

@@ -1,7 +1,8 @@
 #include "platform/inikeyindex.h"
 
 #include <algorithm>
-#include <string>
+
+#include "platform/profile.h"
 
 namespace lumo {
 
@@ -9,34 +10,18 @@ namespace {
 
 constexpr IniPartTree::Node kRoot = IniPartTree::kRoot;
 constexpr IniPartTree::Node kNone = IniPartTree::kNone;
-// What Build notes of each node.
-constexpr std::uint8_t kHoldsValue = 1;
-constexpr std::uint8_t kHoldsBelow = 2; // a value lies below it
-constexpr std::uint8_t kAlike = 4;      // in a class with other spellings
-
-char Folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Folded(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = Folded(c);
-    return out;
-}
+constexpr char kSeparator = '/';
 
 bool FoldsTo(std::string_view text, std::string_view folded)
 {
     return text.size() == folded.size() &&
            std::equal(text.begin(), text.end(), folded.begin(),
-                      [](char a, char b) { return Folded(a) == b; });
+                      [](char a, char b) { return FoldCase(a) == b; });
 }
 
 } // namespace
 
-IniKeyIndex::Node IniKeyIndex::Place(Node node, bool& joined)
+IniKeyIndex::Node IniKeyIndex::PlaceNode(Node node, bool& joined)
 {
     const IniPartTree& tree = values_->Tree();
     const Node parent = tree.Parent(node);
@@ -44,7 +29,7 @@ IniKeyIndex::Node IniKeyIndex::Place(Node node, bool& joined)
     joined = false;
     if (parentClass == kNone || (parent != kRoot && tree.Part(parent).empty()))
         return kNone;
-    const std::string folded = Folded(tree.Part(node));
+    const std::string folded = FoldCase(tree.Part(node));
     const std::uint64_t hash = IniPartHash(parentClass, folded);
     Node found = classes_.Find(hash, [&](Node other) {
         return classOf_[tree.Parent(other)] == parentClass && FoldsTo(tree.Part(other), folded);
@@ -55,7 +40,7 @@ IniKeyIndex::Node IniKeyIndex::Place(Node node, bool& joined)
         classes_.Add(hash, node, ++classCount_, [this, &tree](const auto& put) {
             for (Node held = kRoot + 1; held < classOf_.size(); ++held) {
                 if (classOf_[held] == held)
-                    put(IniPartHash(classOf_[tree.Parent(held)], Folded(tree.Part(held))), held);
+                    put(IniPartHash(classOf_[tree.Parent(held)], FoldCase(tree.Part(held))), held);
             }
         });
     }
@@ -72,104 +57,181 @@ void IniKeyIndex::Build(const IniValues& values)
     classCount_ = 0;
     classOf_.assign(size, kNone);
     classOf_[kRoot] = kRoot;
-    key_.assign(size, kNone);
     section_.assign(size, kNone);
+    rank_.assign(size, 0);
+    depth_.assign(size, 0);
+    deeper_.assign(size, 0);
+    valueSlots_ = IniNodeSlots();
+    valueCount_ = 0;
+    places_.assign(values.Entries().size(), Place{});
+    firstSpelling_.assign(values.Entries().size(), kNone);
 
-    // The nodes that hold a value or have one below them; the others are left over from
-    // removed values.
-    std::vector<std::uint8_t> holds(size, 0);
-    for (Node node = size - 1; node > kRoot; --node) {
-        if (values.ValueAt(node) != nullptr)
-            holds[node] |= kHoldsValue;
-        if (holds[node] != 0)
-            holds[tree.Parent(node)] |= kHoldsBelow;
+    // The nodes that values lie in or below; the others are left over from removed values.
+    std::vector<bool> holds(size, false);
+    holds[kRoot] = true;
+    for (const IniValues::Entry& entry : values.Entries()) {
+        for (Node at = entry.section; at != kNone && !holds[at]; at = tree.Parent(at))
+            holds[at] = true;
     }
     // Parents before their children, each node to the class of its path; where a class has
     // one spelling, that one is the first.
     std::vector<Node> alike;
+    std::vector<bool> spelledAlike(size, false);
     for (Node node = kRoot + 1; node < size; ++node) {
-        if (holds[node] == 0)
+        depth_[node] = depth_[tree.Parent(node)] + 1;
+        if (!holds[node])
             continue;
         bool joined = false;
-        const Node folded = Place(node, joined);
+        const Node folded = PlaceNode(node, joined);
         if (folded == kNone)
             continue;
         if (joined) {
-            if ((holds[folded] & kAlike) == 0)
+            if (!spelledAlike[folded])
                 alike.push_back(folded);
-            holds[folded] |= kAlike;
-            holds[node] |= kAlike;
+            spelledAlike[folded] = spelledAlike[node] = true;
             alike.push_back(node);
         }
-        if ((holds[node] & kHoldsValue) != 0 && key_[folded] == kNone)
-            key_[folded] = node;
-        if ((holds[node] & kHoldsBelow) != 0 && section_[folded] == kNone)
+        if (section_[folded] == kNone)
             section_[folded] = node;
     }
     if (!alike.empty())
-        PutFirstSpellings(holds, alike);
+        PutFirstSpellings(alike);
+    for (Index index = 0; index < values.Entries().size(); ++index)
+        AddValue(index);
 }
 
-void IniKeyIndex::PutFirstSpellings(const std::vector<std::uint8_t>& holds,
-                                    std::vector<Node>& alike)
+void IniKeyIndex::PutFirstSpellings(std::vector<Node>& alike)
 {
     // Spellings that differ in case only come in QSettings' order when compared byte by byte,
     // part by part: by depth, then by the order of their parents (one parent, or parents that
-    // are spellings alike themselves), then by their own part. rank: first the depth, then the
-    // place in that order.
+    // are spellings alike themselves), then by their own part.
     const IniPartTree& tree = values_->Tree();
-    std::vector<std::uint32_t> rank(tree.Size(), 0);
-    for (Node node = kRoot + 1; node < tree.Size(); ++node) {
-        if (holds[node] != 0)
-            rank[node] = rank[tree.Parent(node)] + 1;
-    }
-    std::sort(alike.begin(), alike.end(), [&rank](Node a, Node b) { return rank[a] < rank[b]; });
+    std::vector<bool> isAlike(tree.Size(), false);
+    for (const Node node : alike)
+        isAlike[node] = true;
+    std::sort(alike.begin(), alike.end(), [&](Node a, Node b) { return depth_[a] < depth_[b]; });
     const auto parentPlace = [&](Node node) {
         const Node parent = tree.Parent(node);
-        return (holds[parent] & kAlike) != 0 ? rank[parent] : kNone;
+        return isAlike[parent] ? rank_[parent] : kNone;
     };
     for (auto first = alike.begin(); first != alike.end();) {
-        const std::uint32_t depth = rank[*first];
+        const std::uint32_t depth = depth_[*first];
         const auto last =
-            std::find_if(first, alike.end(), [&](Node node) { return rank[node] != depth; });
+            std::find_if(first, alike.end(), [&](Node node) { return depth_[node] != depth; });
         std::sort(first, last, [&](Node a, Node b) {
             const Node pa = parentPlace(a);
             const Node pb = parentPlace(b);
             return pa != pb ? pa < pb : tree.Part(a) < tree.Part(b);
         });
         for (auto at = first; at != last; ++at)
-            rank[*at] = static_cast<std::uint32_t>(at - alike.begin());
+            rank_[*at] = static_cast<std::uint32_t>(at - alike.begin());
         first = last;
     }
     for (const Node node : alike)
-        key_[classOf_[node]] = section_[classOf_[node]] = kNone;
+        section_[classOf_[node]] = kNone;
     for (const Node node : alike) {
-        const Node folded = classOf_[node];
-        if ((holds[node] & kHoldsValue) != 0 && key_[folded] == kNone)
-            key_[folded] = node;
-        if ((holds[node] & kHoldsBelow) != 0 && section_[folded] == kNone)
-            section_[folded] = node;
+        if (section_[classOf_[node]] == kNone)
+            section_[classOf_[node]] = node;
     }
 }
 
-void IniKeyIndex::Add(Node key)
+void IniKeyIndex::Add(Index index)
 {
     const IniPartTree& tree = values_->Tree();
     classOf_.resize(tree.Size(), kNone);
-    key_.resize(tree.Size(), kNone);
     section_.resize(tree.Size(), kNone);
+    rank_.resize(tree.Size(), 0);
+    depth_.resize(tree.Size(), 0);
+    deeper_.resize(tree.Size(), 0);
+    places_.resize(values_->Entries().size(), Place{});
+    firstSpelling_.resize(values_->Entries().size(), kNone);
     std::vector<Node> path;
-    for (Node node = key; node != kRoot; node = tree.Parent(node))
+    for (Node node = values_->Entries()[index].section; node != kRoot; node = tree.Parent(node))
         path.push_back(node);
     for (auto node = path.rbegin(); node != path.rend(); ++node) {
+        depth_[*node] = depth_[tree.Parent(*node)] + 1;
         bool joined = false;
-        const Node folded = classOf_[*node] != kNone ? classOf_[*node] : Place(*node, joined);
+        const Node folded = classOf_[*node] != kNone ? classOf_[*node] : PlaceNode(*node, joined);
         if (folded == kNone)
-            return;
-        Node& spelling = *node == key ? key_[folded] : section_[folded];
-        if (spelling == kNone)
-            spelling = *node;
+            break;
+        if (section_[folded] == kNone)
+            section_[folded] = *node;
     }
+    AddValue(index);
+}
+
+void IniKeyIndex::AddValue(Index index)
+{
+    const IniValues::Entry& entry = values_->Entries()[index];
+    if (entry.section == kNone || classOf_[entry.section] == kNone)
+        return;
+    Place place{classOf_[entry.section], 0};
+    std::string_view rest = entry.key;
+    for (std::size_t slash = rest.find(kSeparator); slash != std::string_view::npos;
+         slash = rest.find(kSeparator)) {
+        const Node child = Child(place.folded, rest.substr(0, slash));
+        if (child == kNone)
+            break;
+        place.folded = child;
+        rest.remove_prefix(slash + 1);
+    }
+    place.offset = static_cast<std::uint32_t>(entry.key.size() - rest.size());
+    places_[index] = place;
+    if (rest.find(kSeparator) != std::string_view::npos)
+        deeper_[place.folded] = 1;
+    const std::string folded = FoldCase(rest);
+    const std::uint64_t hash = IniPartHash(place.folded, folded);
+    const auto matches = [&](Index other) {
+        const Place& at = places_[other];
+        return at.folded == place.folded &&
+               FoldsTo(std::string_view(values_->Entries()[other].key).substr(at.offset), folded);
+    };
+    const Index found = valueSlots_.Find(hash, matches);
+    if (found != kNone) {
+        if (Before(index, firstSpelling_[found]))
+            firstSpelling_[found] = index;
+        return;
+    }
+    firstSpelling_[index] = index;
+    valueSlots_.Add(hash, index, ++valueCount_, [this](const auto& put) {
+        // The values that stand for the others: the first of each placed.
+        for (Index held = 0; held < firstSpelling_.size(); ++held) {
+            if (firstSpelling_[held] == kNone)
+                continue;
+            const std::string_view key = values_->Entries()[held].key;
+            put(IniPartHash(places_[held].folded, FoldCase(key.substr(places_[held].offset))),
+                held);
+        }
+    });
+}
+
+bool IniKeyIndex::Before(Index a, Index b) const
+{
+    // Keys that fold alike have their parts of the same sizes: the nodes at the depth of the
+    // shallower one's section are spellings of one section, ranked among themselves.
+    const IniPartTree& tree = values_->Tree();
+    const IniValues::Entry& ea = values_->Entries()[a];
+    const IniValues::Entry& eb = values_->Entries()[b];
+    if (ea.section == eb.section)
+        return ea.key < eb.key;
+    const bool aDeeper = depth_[ea.section] > depth_[eb.section];
+    const IniValues::Entry& shallow = aDeeper ? eb : ea;
+    const IniValues::Entry& deep = aDeeper ? ea : eb;
+    Node above = deep.section;
+    std::vector<std::string_view> parts; // of the deeper section, below the shallower's depth
+    while (depth_[above] > depth_[shallow.section]) {
+        parts.push_back(tree.Part(above));
+        above = tree.Parent(above);
+    }
+    if (above != shallow.section)
+        return (rank_[shallow.section] < rank_[above]) != aDeeper;
+    std::string deepKey;
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        deepKey += *part;
+        deepKey += kSeparator;
+    }
+    deepKey += deep.key;
+    return (shallow.key < deepKey) != aDeeper;
 }
 
 IniKeyIndex::Node IniKeyIndex::Child(Node parent, std::string_view part) const
@@ -177,15 +239,10 @@ IniKeyIndex::Node IniKeyIndex::Child(Node parent, std::string_view part) const
     if (parent == kNone)
         return kNone;
     const IniPartTree& tree = values_->Tree();
-    const std::string folded = Folded(part);
+    const std::string folded = FoldCase(part);
     return classes_.Find(IniPartHash(parent, folded), [&](Node other) {
         return classOf_[tree.Parent(other)] == parent && FoldsTo(tree.Part(other), folded);
     });
-}
-
-IniKeyIndex::Node IniKeyIndex::Key(Node folded) const
-{
-    return folded == kNone ? kNone : key_[folded];
 }
 
 IniKeyIndex::Node IniKeyIndex::Section(Node folded) const
@@ -206,9 +263,30 @@ std::vector<IniKeyIndex::Node> IniKeyIndex::Children(Node folded) const
     return children;
 }
 
-IniKeyIndex::Node IniKeyIndex::FoldedOf(Node node) const
+IniKeyIndex::Index IniKeyIndex::Value(Node folded, std::string_view rest) const
 {
-    return node < classOf_.size() ? classOf_[node] : kNone;
+    if (folded == kNone)
+        return kNone;
+    for (std::size_t slash = rest.find(kSeparator); slash != std::string_view::npos;
+         slash = rest.find(kSeparator)) {
+        const Node child = Child(folded, rest.substr(0, slash));
+        if (child == kNone)
+            break;
+        folded = child;
+        rest.remove_prefix(slash + 1);
+    }
+    const std::string key = FoldCase(rest);
+    const Index found = valueSlots_.Find(IniPartHash(folded, key), [&](Index other) {
+        const Place& at = places_[other];
+        return at.folded == folded &&
+               FoldsTo(std::string_view(values_->Entries()[other].key).substr(at.offset), key);
+    });
+    return found == kNone ? kNone : firstSpelling_[found];
+}
+
+bool IniKeyIndex::HasDeeperKeys(Node folded) const
+{
+    return folded != kNone && folded < deeper_.size() && deeper_[folded] != 0;
 }
 
 } // namespace lumo

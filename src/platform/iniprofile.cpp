@@ -49,13 +49,28 @@ std::string UnescapedPart(std::string_view part)
     return out;
 }
 
-std::string Joined(std::string_view path, std::string_view part)
+// A section's parts, each as it stands in a key.
+std::vector<std::string> EscapedParts(std::string_view section)
 {
-    std::string out(path);
-    if (!out.empty())
-        out += kSeparator;
-    out.append(part);
-    return out;
+    std::vector<std::string> parts;
+    for (const std::string_view part : SplitSection(section))
+        parts.push_back(EscapedPart(part));
+    return parts;
+}
+
+// Whether text folds to parts joined by '/' and a '/' after them; where it does, what follows.
+bool FoldsToParts(std::string_view text, const std::vector<std::string>& parts, std::size_t from,
+                  std::string_view& after)
+{
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        if (text.size() <= part.size() || text[part.size()] != kSeparator ||
+            CompareProfileNames(text.substr(0, part.size()), part) != 0)
+            return false;
+        text.remove_prefix(part.size() + 1);
+    }
+    after = text;
+    return true;
 }
 
 // Whether writing wanted where stored is leaves the file as it is. A list or a kind the
@@ -78,77 +93,148 @@ void IniProfile::Index() const
     indexed_ = true;
 }
 
-IniProfile::Node IniProfile::FoldedSection(std::string_view section) const
+IniProfile::Node IniProfile::FoldedSection(const std::vector<std::string>& parts,
+                                           std::size_t& known) const
 {
     Index();
     Node folded = IniPartTree::kRoot;
-    for (const std::string_view part : SplitSection(section))
-        folded = index_.Child(folded, EscapedPart(part));
+    for (known = 0; known < parts.size(); ++known) {
+        const Node child = index_.Child(folded, parts[known]);
+        if (child == IniPartTree::kNone)
+            break;
+        folded = child;
+    }
     return folded;
 }
 
-IniProfile::Node IniProfile::Find(std::string_view section, std::string_view name) const
+const IniValue* IniProfile::ValueOf(std::string_view section, std::string_view name) const
 {
-    return index_.Key(index_.Child(FoldedSection(section), EscapedPart(name)));
+    const IniValues::Index index = Find(section, name);
+    return index == IniValues::kNone ? nullptr : &values_.Entries()[index].value;
 }
 
-std::string IniProfile::KeyForWriting(std::string_view section, std::string_view name) const
+IniValues::Index IniProfile::Find(std::string_view section, std::string_view name) const
 {
     Index();
-    std::string path;
-    Node folded = IniPartTree::kRoot;
-    for (const std::string_view part : SplitSection(section)) {
-        const std::string escaped = EscapedPart(part);
-        folded = index_.Child(folded, escaped);
-        const Node known = index_.Section(folded);
-        path = known != IniPartTree::kNone ? values_.Tree().Path(known) : Joined(path, escaped);
+    std::string key;
+    for (const std::string& part : EscapedParts(section)) {
+        key += part;
+        key += kSeparator;
     }
-    const std::string escaped = EscapedPart(name);
-    const Node known = index_.Key(index_.Child(folded, escaped));
-    return known != IniPartTree::kNone ? values_.Tree().Path(known) : Joined(path, escaped);
+    key += EscapedPart(name);
+    return index_.Value(IniPartTree::kRoot, key);
+}
+
+void IniProfile::ForEachBelow(
+    const std::vector<std::string>& parts,
+    const std::function<void(IniValues::Index, std::string_view)>& visit) const
+{
+    // Below the deepest class that the section's parts name, the values whose keys go on
+    // with the rest of them, with what follows; or, where the parts name a class, every value
+    // at or below it, with its key below the class.
+    std::size_t known = 0;
+    const Node folded = FoldedSection(parts, known);
+    std::vector<bool> inside;
+    if (known == parts.size()) {
+        const IniPartTree& tree = values_.Tree();
+        inside.assign(tree.Size(), false);
+        for (Node node = IniPartTree::kRoot; node < tree.Size(); ++node)
+            inside[node] =
+                node == folded || (node != IniPartTree::kRoot &&
+                                   index_.FoldedOf(tree.Parent(node)) != IniPartTree::kNone &&
+                                   inside[index_.FoldedOf(tree.Parent(node))]);
+    }
+    const auto& entries = values_.Entries();
+    for (IniValues::Index index = 0; index < entries.size(); ++index) {
+        const IniKeyIndex::Place place = index_.PlaceOf(index);
+        if (place.folded == IniPartTree::kNone)
+            continue;
+        const std::string_view rest = std::string_view(entries[index].key).substr(place.offset);
+        std::string_view after;
+        if (known == parts.size()
+                ? bool(inside[place.folded])
+                : place.folded == folded && FoldsToParts(rest, parts, known, after))
+            visit(index, known == parts.size() ? rest : after);
+    }
 }
 
 bool IniProfile::Apply(const Change& change)
 {
     switch (change.kind) {
     case Change::Kind::Write: {
-        const Node key =
-            values_.AddKey(IniPartTree::kRoot, KeyForWriting(change.section, change.name));
-        if (IniValue* held = values_.ValueAt(key)) {
-            if (SameInFile(*held, change.value))
+        const IniValues::Index held = Find(change.section, change.name);
+        if (held != IniValues::kNone) {
+            IniValue& value = values_.ValueAt(held);
+            if (SameInFile(value, change.value))
                 return false;
-            *held = change.value;
+            value = change.value;
             return true;
         }
-        values_.SetAt(key, change.value);
-        index_.Add(key);
+        // A new key: the spelling of the sections that exist, and the one asked for beyond
+        // them; sections never seen become nodes.
+        const std::vector<std::string> parts = EscapedParts(change.section);
+        std::size_t known = 0;
+        const Node folded = FoldedSection(parts, known);
+        Node section = folded == IniPartTree::kRoot ? folded : index_.Section(folded);
+        std::string key;
+        if (known < parts.size() && index_.HasDeeperKeys(folded)) {
+            // The longest spelling that keys below the class give of the parts that follow.
+            std::size_t most = 0;
+            const auto& entries = values_.Entries();
+            for (IniValues::Index index = 0; index < entries.size(); ++index) {
+                const IniKeyIndex::Place place = index_.PlaceOf(index);
+                if (place.folded != folded)
+                    continue;
+                const std::string_view rest =
+                    std::string_view(entries[index].key).substr(place.offset);
+                std::size_t size = 0;
+                std::size_t count = 0;
+                for (std::size_t i = known; i < parts.size(); ++i) {
+                    const std::size_t end = size + parts[i].size();
+                    if (end >= rest.size() || rest[end] != kSeparator ||
+                        CompareProfileNames(rest.substr(size, parts[i].size()), parts[i]) != 0)
+                        break;
+                    size = end + 1;
+                    ++count;
+                }
+                const std::string_view spelled = rest.substr(0, size);
+                if (count > most || (count == most && count > 0 && spelled < key)) {
+                    most = count;
+                    key = spelled;
+                }
+            }
+            known += most;
+        }
+        for (; known < parts.size(); ++known) {
+            if (key.empty()) {
+                section = values_.AddSection(section, parts[known]);
+            } else {
+                key += parts[known];
+                key += kSeparator;
+            }
+        }
+        key += EscapedPart(change.name);
+        index_.Add(values_.Set(section, key, change.value));
         return true;
     }
     case Change::Kind::DeleteValue: {
-        if (!values_.EraseAt(Find(change.section, change.name)))
+        if (!values_.Erase(Find(change.section, change.name)))
             return false;
-        values_.Tidy();
+        values_.Compact();
         indexed_ = false;
         return true;
     }
     case Change::Kind::DeleteSection: {
-        // Every spelling of the section goes, with all below it (and parents come before
-        // their children).
-        const Node folded = FoldedSection(change.section);
-        if (folded == IniPartTree::kNone)
+        // Every spelling of the section goes, with all below it.
+        std::vector<IniValues::Index> below;
+        ForEachBelow(
+            EscapedParts(change.section),
+            [&below](IniValues::Index index, std::string_view) { below.push_back(index); });
+        if (below.empty())
             return false;
-        const IniPartTree& tree = values_.Tree();
-        std::vector<bool> below(tree.Size(), false);
-        bool erased = false;
-        for (Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
-            const Node parent = tree.Parent(node);
-            below[node] = below[parent] || index_.FoldedOf(parent) == folded;
-            if (below[node])
-                erased = values_.EraseAt(node) || erased;
-        }
-        if (!erased)
-            return false;
-        values_.Tidy();
+        for (const IniValues::Index index : below)
+            values_.Erase(index);
+        values_.Compact();
         indexed_ = false;
         return true;
     }
@@ -173,7 +259,7 @@ bool IniProfile::Make(Change change)
 int IniProfile::GetInt(std::string_view section, std::string_view name, int defaultValue) const
 {
     std::lock_guard lock(mutex_);
-    const IniValue* value = values_.ValueAt(Find(section, name));
+    const IniValue* value = ValueOf(section, name);
     long long parsed = 0;
     if (value == nullptr || value->kind() != IniValue::Kind::Text ||
         !ParseInt(value->text(), parsed) || parsed < std::numeric_limits<int>::min() ||
@@ -191,7 +277,7 @@ std::string IniProfile::GetString(std::string_view section, std::string_view nam
                                   std::string_view defaultValue) const
 {
     std::lock_guard lock(mutex_);
-    const IniValue* value = values_.ValueAt(Find(section, name));
+    const IniValue* value = ValueOf(section, name);
     if (value == nullptr)
         return std::string(defaultValue);
     if (value->kind() == IniValue::Kind::Text)
@@ -224,7 +310,7 @@ bool IniProfile::GetBinary(std::string_view section, std::string_view name,
                            std::vector<std::uint8_t>& out) const
 {
     std::lock_guard lock(mutex_);
-    const IniValue* value = values_.ValueAt(Find(section, name));
+    const IniValue* value = ValueOf(section, name);
     if (value == nullptr || value->kind() != IniValue::Kind::Bytes)
         return false;
     out.assign(value->text().begin(), value->text().end());
@@ -241,7 +327,7 @@ bool IniProfile::WriteBinary(std::string_view section, std::string_view name,
 bool IniProfile::HasValue(std::string_view section, std::string_view name) const
 {
     std::lock_guard lock(mutex_);
-    return values_.ValueAt(Find(section, name)) != nullptr;
+    return ValueOf(section, name) != nullptr;
 }
 
 bool IniProfile::DeleteValue(std::string_view section, std::string_view name)
@@ -260,17 +346,34 @@ bool IniProfile::DeleteSection(std::string_view section)
 std::vector<std::string> IniProfile::SubSections(std::string_view section) const
 {
     std::lock_guard lock(mutex_);
-    // Each folded section path once, in the spelling first in the file's order.
-    std::vector<std::string> names;
-    for (const Node below : index_.Children(FoldedSection(section))) {
-        const Node spelling = index_.Section(below);
-        if (spelling == IniPartTree::kNone || values_.Tree().Part(spelling).empty())
-            continue;
-        names.push_back(UnescapedPart(values_.Tree().Part(spelling)));
+    // Each section below once, in its first spelling: the classes right below, and the first
+    // parts of keys of more than one part below the section.
+    const std::vector<std::string> parts = EscapedParts(section);
+    std::size_t known = 0;
+    const Node folded = FoldedSection(parts, known);
+    std::vector<std::string> spellings;
+    if (known == parts.size()) {
+        for (const Node below : index_.Children(folded))
+            spellings.emplace_back(values_.Tree().Part(index_.Section(below)));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CompareProfileNames(a, b) < 0;
+    ForEachBelow(parts, [&](IniValues::Index index, std::string_view rest) {
+        if (known == parts.size() && index_.PlaceOf(index).folded != folded)
+            return;
+        const std::size_t slash = rest.find(kSeparator);
+        if (slash != std::string_view::npos)
+            spellings.emplace_back(rest.substr(0, slash));
     });
+    // Of the spellings of one name, the first byte by byte.
+    std::sort(spellings.begin(), spellings.end(), [](const std::string& a, const std::string& b) {
+        const int order = CompareProfileNames(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < spellings.size(); ++i) {
+        if (!spellings[i].empty() &&
+            (i == 0 || CompareProfileNames(spellings[i - 1], spellings[i]) != 0))
+            names.push_back(UnescapedPart(spellings[i]));
+    }
     return names;
 }
 

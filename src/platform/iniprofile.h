@@ -83,13 +83,17 @@ private:
     using Node = IniPartTree::Node;
 
     // Under the lock.
-    // The folded node of a section, in the index; kNone for a section no key lies in.
-    Node FoldedSection(std::string_view section) const;
-    // The node of a value, or kNone.
-    Node Find(std::string_view section, std::string_view name) const;
-    // The key for a value to be written: its own spelling where it exists, else the spelling of
-    // the sections that exist and the one asked for beyond them.
-    std::string KeyForWriting(std::string_view section, std::string_view name) const;
+    // The deepest class that a section's parts (escaped) name, and how many of them name it.
+    Node FoldedSection(const std::vector<std::string>& parts, std::size_t& known) const;
+    // The value of a name in a section, or kNone; its value, or null.
+    IniValues::Index Find(std::string_view section, std::string_view name) const;
+    const IniValue* ValueOf(std::string_view section, std::string_view name) const;
+    // Calls visit with each value below a section (its parts escaped) in any spelling, and the
+    // rest of its key below the section, where the section's parts are below a class; below
+    // the section's class, where they name one.
+    void
+    ForEachBelow(const std::vector<std::string>& parts,
+                 const std::function<void(IniValues::Index, std::string_view rest)>& visit) const;
     void Index() const;
     // Whether the change changed what the profile holds.
     bool Apply(const Change& change);

@@ -9,117 +9,130 @@ namespace lumo {
 namespace {
 
 constexpr char kSeparator = '/';
-// Removals that leave the tree as it is before it is made anew, at the least.
+// Removals that leave the list as it is before it is made anew, at the least.
 constexpr std::size_t kErasedBeforeCompacting = 1024;
 
 } // namespace
 
-IniValues::Node IniValues::NodeOf(std::string_view key) const
-{
-    Node node = IniPartTree::kRoot;
-    for (;;) {
-        const std::size_t slash = key.find(kSeparator);
-        node = tree_.Child(node, key.substr(0, slash));
-        if (node == IniPartTree::kNone || slash == std::string_view::npos)
-            return node;
-        key.remove_prefix(slash + 1);
-    }
-}
-
-IniValues::Node IniValues::AddKey(Node from, std::string_view key)
+IniValues::Node IniValues::AddSection(Node from, std::string_view path)
 {
     Node node = from;
     for (;;) {
-        const std::size_t slash = key.find(kSeparator);
-        node = tree_.AddChild(node, key.substr(0, slash));
+        const std::size_t slash = path.find(kSeparator);
+        node = tree_.AddChild(node, path.substr(0, slash));
         if (slash == std::string_view::npos)
+            return node;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+std::pair<IniValues::Node, std::string_view> IniValues::Place(Node from, std::string_view key) const
+{
+    for (std::size_t slash = key.find(kSeparator); slash != std::string_view::npos;
+         slash = key.find(kSeparator)) {
+        const Node child = tree_.Child(from, key.substr(0, slash));
+        if (child == IniPartTree::kNone)
             break;
+        from = child;
         key.remove_prefix(slash + 1);
     }
-    return node;
+    return {from, key};
 }
 
-const IniValue* IniValues::ValueAt(Node node) const
+std::uint64_t IniValues::HashOf(Node section, std::string_view key) const
 {
-    return node < tree_.Size() && tree_.Tag(node) != kNoValue ? &values_[tree_.Tag(node)] : nullptr;
+    return IniPartHash(section, key);
 }
 
-IniValue* IniValues::ValueAt(Node node)
+IniValues::Index IniValues::Find(Node from, std::string_view key) const
 {
-    return node < tree_.Size() && tree_.Tag(node) != kNoValue ? &values_[tree_.Tag(node)] : nullptr;
+    const auto [section, rest] = Place(from, key);
+    return slots_.Find(HashOf(section, rest), [&](Index index) {
+        return entries_[index].section == section && entries_[index].key == rest;
+    });
 }
 
-void IniValues::SetAt(Node node, IniValue value)
+IniValues::Index IniValues::Set(Node from, std::string_view key, IniValue value)
 {
-    if (IniValue* held = ValueAt(node)) {
-        *held = std::move(value);
-        return;
+    const auto [section, rest] = Place(from, key);
+    const std::uint64_t hash = HashOf(section, rest);
+    Index index = slots_.Find(hash, [&](Index at) {
+        return entries_[at].section == section && entries_[at].key == rest;
+    });
+    if (index != kNone) {
+        entries_[index].value = std::move(value);
+        return index;
     }
-    tree_.SetTag(node, static_cast<std::uint32_t>(values_.size()));
-    values_.push_back(std::move(value));
-    nodeOf_.push_back(node);
+    index = static_cast<Index>(entries_.size());
+    entries_.push_back({section, std::string(rest), std::move(value)});
+    slots_.Add(hash, index, entries_.size(), [this](const auto& put) {
+        for (Index at = 0; at + 1 < entries_.size(); ++at)
+            put(HashOf(entries_[at].section, entries_[at].key), at);
+    });
+    return index;
 }
 
-bool IniValues::EraseAt(Node node)
+bool IniValues::Erase(Index index)
 {
-    if (ValueAt(node) == nullptr)
+    if (index >= entries_.size() || entries_[index].section == IniPartTree::kNone)
         return false;
-    // The last value takes the place of the one removed.
-    const std::uint32_t index = tree_.Tag(node);
-    const Node last = nodeOf_.back();
-    values_[index] = std::move(values_.back());
-    nodeOf_[index] = last;
-    tree_.SetTag(last, index);
-    tree_.SetTag(node, kNoValue);
-    values_.pop_back();
-    nodeOf_.pop_back();
+    entries_[index].section = IniPartTree::kNone;
+    entries_[index].key = {};
+    entries_[index].value = {};
     ++erased_;
     return true;
 }
 
-void IniValues::Tidy()
+void IniValues::Compact()
 {
-    if (erased_ < std::max(kErasedBeforeCompacting, values_.size()))
+    if (erased_ < std::max(kErasedBeforeCompacting, Size()))
         return;
-    // Nodes on the way to a value are kept; parents come before their children.
-    const std::size_t size = tree_.Size();
-    std::vector<bool> kept(size, false);
-    for (Node node = static_cast<Node>(size - 1); node > IniPartTree::kRoot; --node) {
-        if (kept[node] || tree_.Tag(node) != kNoValue)
-            kept[tree_.Parent(node)] = kept[node] = true;
-    }
-    IniPartTree tree;
-    std::vector<Node> moved(size, IniPartTree::kNone);
-    moved[IniPartTree::kRoot] = IniPartTree::kRoot;
-    for (Node node = IniPartTree::kRoot + 1; node < size; ++node) {
-        if (!kept[node])
-            continue;
-        moved[node] = tree.AddChild(moved[tree_.Parent(node)], tree_.Part(node));
-        tree.SetTag(moved[node], tree_.Tag(node));
-    }
-    for (Node& node : nodeOf_)
-        node = moved[node];
-    tree_ = std::move(tree);
+    std::erase_if(entries_, [](const Entry& entry) { return entry.section == IniPartTree::kNone; });
     erased_ = 0;
+    Rehash();
+}
+
+void IniValues::Rehash()
+{
+    slots_ = IniNodeSlots();
+    for (Index at = 0; at < entries_.size(); ++at)
+        slots_.Add(HashOf(entries_[at].section, entries_[at].key), at, at + 1,
+                   [this, at](const auto& put) {
+                       for (Index held = 0; held < at; ++held)
+                           put(HashOf(entries_[held].section, entries_[held].key), held);
+                   });
+}
+
+std::string IniValues::KeyOf(Index index) const
+{
+    const Entry& entry = entries_[index];
+    if (entry.section == IniPartTree::kRoot)
+        return entry.key;
+    std::string key = tree_.Path(entry.section);
+    key += kSeparator;
+    key += entry.key;
+    return key;
 }
 
 const IniValue* IniValues::Find(std::string_view key) const
 {
-    const Node node = NodeOf(key);
-    return node == IniPartTree::kNone ? nullptr : ValueAt(node);
+    const Index index = Find(IniPartTree::kRoot, key);
+    return index == kNone ? nullptr : &entries_[index].value;
 }
 
 void IniValues::Set(std::string_view key, IniValue value)
 {
-    SetAt(AddKey(IniPartTree::kRoot, key), std::move(value));
+    Set(IniPartTree::kRoot, key, std::move(value));
 }
 
 std::vector<std::pair<std::string, const IniValue*>> IniValues::Listed() const
 {
     std::vector<std::pair<std::string, const IniValue*>> listed;
-    listed.reserve(values_.size());
-    for (std::size_t i = 0; i < values_.size(); ++i)
-        listed.emplace_back(tree_.Path(nodeOf_[i]), &values_[i]);
+    listed.reserve(Size());
+    for (Index index = 0; index < entries_.size(); ++index) {
+        if (entries_[index].section != IniPartTree::kNone)
+            listed.emplace_back(KeyOf(index), &entries_[index].value);
+    }
     std::sort(listed.begin(), listed.end(),
               [](const auto& a, const auto& b) { return IniKeyLess()(a.first, b.first); });
     return listed;
@@ -127,33 +140,22 @@ std::vector<std::pair<std::string, const IniValue*>> IniValues::Listed() const
 
 void IniValues::EraseIf(const std::function<bool(std::string_view key)>& remove)
 {
-    std::vector<Node> removed;
-    for (const Node node : nodeOf_) {
-        if (remove(tree_.Path(node)))
-            removed.push_back(node);
+    for (Index index = 0; index < entries_.size(); ++index) {
+        if (entries_[index].section != IniPartTree::kNone && remove(KeyOf(index)))
+            Erase(index);
     }
-    for (const Node node : removed)
-        EraseAt(node);
-    Tidy();
+    Compact();
 }
 
 bool operator==(const IniValues& a, const IniValues& b)
 {
     if (a.Size() != b.Size())
         return false;
-    // Each node of a to the node of b with the same path, parents first.
-    using Node = IniValues::Node;
-    std::vector<Node> inB(a.tree_.Size(), IniPartTree::kNone);
-    inB[IniPartTree::kRoot] = IniPartTree::kRoot;
-    for (Node node = IniPartTree::kRoot + 1; node < a.tree_.Size(); ++node) {
-        const Node parent = inB[a.tree_.Parent(node)];
-        inB[node] =
-            parent == IniPartTree::kNone ? parent : b.tree_.Child(parent, a.tree_.Part(node));
-    }
-    for (std::size_t i = 0; i < a.values_.size(); ++i) {
-        const Node node = inB[a.nodeOf_[i]];
-        const IniValue* other = node == IniPartTree::kNone ? nullptr : b.ValueAt(node);
-        if (other == nullptr || !(*other == a.values_[i]))
+    for (IniValues::Index index = 0; index < a.entries_.size(); ++index) {
+        if (a.entries_[index].section == IniPartTree::kNone)
+            continue;
+        const IniValue* other = b.Find(a.KeyOf(index));
+        if (other == nullptr || !(*other == a.entries_[index].value))
             return false;
     }
     return true;

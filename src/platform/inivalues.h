@@ -1,15 +1,21 @@
 #pragma once
-// The values of a settings file by their keys ("Settings/Devices/AutoConnect"): each key a path
-// of the part tree (iniparttree.h), so that what the keys take grows with the file and never
-// with the square of it. Keys are compared exactly, as QSettings compares them.
+// The values of a settings file by their keys ("Settings/Devices/AutoConnect"). The sections a
+// file names ("[Settings\Devices]") are nodes of a part tree (iniparttree.h), each kept once;
+// a value is kept under the deepest section node on its key's way, with the rest of its key as
+// one string ("AutoConnect"). So a long section above many keys is kept once, and a key of a
+// million parts is one string, not a million nodes. Keys are compared exactly, as QSettings
+// compares them: a key has one place however the file spells its way ("[a]" and "b\c", or
+// "[a\b]" and "c"), since every section is made a node before any value is placed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/ininodeslots.h"
 #include "platform/iniparttree.h"
 #include "platform/inivalue.h"
 
@@ -19,26 +25,43 @@ class IniValues
 {
 public:
     using Node = IniPartTree::Node;
+    using Index = std::uint32_t;
+    static constexpr Index kNone = std::numeric_limits<Index>::max();
+
+    struct Entry
+    {
+        Node section = IniPartTree::kNone; // kNone: removed
+        std::string key;                   // below the section; never through a deeper node
+        IniValue value;
+    };
 
     const IniPartTree& Tree() const { return tree_; }
-    // The node of a key, parts joined by '/' ("" is the key of one empty part), or kNone.
-    Node NodeOf(std::string_view key) const;
-    // The node of key below node `from`, made (with the nodes on the way) where missing.
-    Node AddKey(Node from, std::string_view key);
-    // The value at a node; null where there is none.
-    const IniValue* ValueAt(Node node) const;
-    IniValue* ValueAt(Node node);
-    void SetAt(Node node, IniValue value);
-    // Whether there was a value to remove. The nodes stay, and keep their numbers, until Tidy.
-    bool EraseAt(Node node);
-    // Makes the tree anew from the keys that still hold values, once removals have left many
-    // nodes behind; node numbers change then.
-    void Tidy();
+    // The node of a section path below `from`, parts joined by '/', made where missing.
+    // Values placed before keep their places only where none of their keys goes through a
+    // node made.
+    Node AddSection(Node from, std::string_view path);
+    // The deepest node on the way of key below `from` that its last part is not in, and the
+    // rest of the key below it.
+    std::pair<Node, std::string_view> Place(Node from, std::string_view key) const;
+    // The value of key below `from`, or kNone.
+    Index Find(Node from, std::string_view key) const;
+    // Sets the value of key below `from`; its index.
+    Index Set(Node from, std::string_view key, IniValue value);
+    // Whether there was a value to remove. Indexes of the others stay until Compact.
+    bool Erase(Index index);
+    // Drops removed values from the list, once they are many; indexes change then.
+    void Compact();
+
+    // Every value's entry by index, removed ones too (their section is kNone).
+    const std::vector<Entry>& Entries() const { return entries_; }
+    IniValue& ValueAt(Index index) { return entries_[index].value; }
+    // An entry's key from the top.
+    std::string KeyOf(Index index) const;
 
     const IniValue* Find(std::string_view key) const;
     void Set(std::string_view key, IniValue value);
-    std::size_t Size() const { return values_.size(); }
-    bool Empty() const { return values_.empty(); }
+    std::size_t Size() const { return entries_.size() - erased_; }
+    bool Empty() const { return Size() == 0; }
 
     // Every key spelled out with its value, in QSettings' order of the keys (inikey.h): for
     // tests and checks of small files, since a key's text can be as long as the file.
@@ -49,12 +72,13 @@ public:
     friend bool operator==(const IniValues& a, const IniValues& b);
 
 private:
-    static constexpr std::uint32_t kNoValue = IniPartTree::kNone;
+    std::uint64_t HashOf(Node section, std::string_view key) const;
+    void Rehash();
 
-    IniPartTree tree_; // a node's tag: the index of its value in values_
-    std::vector<IniValue> values_;
-    std::vector<Node> nodeOf_; // by index in values_: its node
-    std::size_t erased_ = 0;   // values removed since the tree was last made
+    IniPartTree tree_;
+    std::vector<Entry> entries_;
+    IniNodeSlots slots_; // entries by section and key
+    std::size_t erased_ = 0;
 };
 
 } // namespace lumo

@@ -9,11 +9,6 @@ namespace lumo {
 
 namespace {
 
-char Fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string NormalizeSection(std::string_view section)
 {
     std::string out;
@@ -57,12 +52,26 @@ std::vector<std::string_view> SplitSection(std::string_view section)
     return parts;
 }
 
+char FoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string FoldCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        c = FoldCase(c);
+    }
+    return out;
+}
+
 int CompareProfileNames(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(Fold(a[i]));
-        const auto cb = static_cast<unsigned char>(Fold(b[i]));
+        const auto ca = static_cast<unsigned char>(FoldCase(a[i]));
+        const auto cb = static_cast<unsigned char>(FoldCase(b[i]));
         if (ca != cb) {
             return ca < cb ? -1 : 1;
         }

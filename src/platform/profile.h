@@ -100,5 +100,8 @@ private:
 std::vector<std::string_view> SplitSection(std::string_view section);
 // Case-insensitive (ASCII) comparison of profile names.
 int CompareProfileNames(std::string_view a, std::string_view b);
+// The case fold of those comparisons: ASCII letters to lower case.
+char FoldCase(char c);
+std::string FoldCase(std::string_view text);
 
 } // namespace lumo
