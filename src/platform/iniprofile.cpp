@@ -58,18 +58,19 @@ std::vector<std::string> EscapedParts(std::string_view section)
     return parts;
 }
 
-// Whether text folds to parts joined by '/' and a '/' after them; where it does, what follows.
-bool FoldsToParts(std::string_view text, const std::vector<std::string>& parts, std::size_t from,
-                  std::string_view& after)
+// Whether text begins with parts (from the first given) in any case, each followed by '/';
+// where it does, the size of that beginning.
+bool Spells(std::string_view text, const std::vector<std::string>& parts, std::size_t from,
+            std::size_t& size)
 {
+    size = 0;
     for (std::size_t i = from; i < parts.size(); ++i) {
         const std::string_view part = parts[i];
-        if (text.size() <= part.size() || text[part.size()] != kSeparator ||
-            CompareProfileNames(text.substr(0, part.size()), part) != 0)
+        if (text.size() <= size + part.size() || text[size + part.size()] != kSeparator ||
+            CompareProfileNames(text.substr(size, part.size()), part) != 0)
             return false;
-        text.remove_prefix(part.size() + 1);
+        size += part.size() + 1;
     }
-    after = text;
     return true;
 }
 
@@ -125,36 +126,24 @@ IniValues::Index IniProfile::Find(std::string_view section, std::string_view nam
     return index_.Value(IniPartTree::kRoot, key);
 }
 
-void IniProfile::ForEachBelow(
-    const std::vector<std::string>& parts,
-    const std::function<void(IniValues::Index, std::string_view)>& visit) const
+void IniProfile::ForEachBelow(const std::vector<std::string>& parts, const Visit& visit) const
 {
-    // Below the deepest class that the section's parts name, the values whose keys go on
-    // with the rest of them, with what follows; or, where the parts name a class, every value
-    // at or below it, with its key below the class.
     std::size_t known = 0;
     const Node folded = FoldedSection(parts, known);
-    std::vector<bool> inside;
-    if (known == parts.size()) {
-        const IniPartTree& tree = values_.Tree();
-        inside.assign(tree.Size(), false);
-        for (Node node = IniPartTree::kRoot; node < tree.Size(); ++node)
-            inside[node] =
-                node == folded || (node != IniPartTree::kRoot &&
-                                   index_.FoldedOf(tree.Parent(node)) != IniPartTree::kNone &&
-                                   inside[index_.FoldedOf(tree.Parent(node))]);
-    }
+    const IniPartTree& classes = index_.Classes();
+    std::vector<bool> inside(known == parts.size() ? classes.Size() : 0, false);
+    for (Node at = IniPartTree::kRoot; at < inside.size(); ++at)
+        inside[at] = at == folded || (at != IniPartTree::kRoot && inside[classes.Parent(at)]);
     const auto& entries = values_.Entries();
     for (IniValues::Index index = 0; index < entries.size(); ++index) {
         const IniKeyIndex::Place place = index_.PlaceOf(index);
         if (place.folded == IniPartTree::kNone)
             continue;
         const std::string_view rest = std::string_view(entries[index].key).substr(place.offset);
-        std::string_view after;
-        if (known == parts.size()
-                ? bool(inside[place.folded])
-                : place.folded == folded && FoldsToParts(rest, parts, known, after))
-            visit(index, known == parts.size() ? rest : after);
+        std::size_t spelled = 0;
+        if (known == parts.size() ? bool(inside[place.folded])
+                                  : place.folded == folded && Spells(rest, parts, known, spelled))
+            visit(index, rest, spelled);
     }
 }
 
@@ -178,32 +167,18 @@ bool IniProfile::Apply(const Change& change)
         Node section = folded == IniPartTree::kRoot ? folded : index_.Section(folded);
         std::string key;
         if (known < parts.size() && index_.HasDeeperKeys(folded)) {
-            // The longest spelling that keys below the class give of the parts that follow.
-            std::size_t most = 0;
-            const auto& entries = values_.Entries();
-            for (IniValues::Index index = 0; index < entries.size(); ++index) {
-                const IniKeyIndex::Place place = index_.PlaceOf(index);
-                if (place.folded != folded)
-                    continue;
-                const std::string_view rest =
-                    std::string_view(entries[index].key).substr(place.offset);
-                std::size_t size = 0;
-                std::size_t count = 0;
-                for (std::size_t i = known; i < parts.size(); ++i) {
-                    const std::size_t end = size + parts[i].size();
-                    if (end >= rest.size() || rest[end] != kSeparator ||
-                        CompareProfileNames(rest.substr(size, parts[i].size()), parts[i]) != 0)
-                        break;
-                    size = end + 1;
-                    ++count;
-                }
-                const std::string_view spelled = rest.substr(0, size);
-                if (count > most || (count == most && count > 0 && spelled < key)) {
-                    most = count;
-                    key = spelled;
-                }
+            // The most of the parts that follow which keys below the class spell.
+            std::size_t count = parts.size() - known;
+            for (; count > 0 && key.empty(); --count) {
+                const std::vector<std::string> run(
+                    parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(known + count));
+                ForEachBelow(run,
+                             [&key](IniValues::Index, std::string_view rest, std::size_t spelled) {
+                                 if (key.empty() || rest.substr(0, spelled) < key)
+                                     key = rest.substr(0, spelled);
+                             });
             }
-            known += most;
+            known += key.empty() ? 0 : count + 1;
         }
         for (; known < parts.size(); ++known) {
             if (key.empty()) {
@@ -227,9 +202,10 @@ bool IniProfile::Apply(const Change& change)
     case Change::Kind::DeleteSection: {
         // Every spelling of the section goes, with all below it.
         std::vector<IniValues::Index> below;
-        ForEachBelow(
-            EscapedParts(change.section),
-            [&below](IniValues::Index index, std::string_view) { below.push_back(index); });
+        ForEachBelow(EscapedParts(change.section),
+                     [&below](IniValues::Index index, std::string_view, std::size_t) {
+                         below.push_back(index);
+                     });
         if (below.empty())
             return false;
         for (const IniValues::Index index : below)
@@ -353,12 +329,16 @@ std::vector<std::string> IniProfile::SubSections(std::string_view section) const
     const Node folded = FoldedSection(parts, known);
     std::vector<std::string> spellings;
     if (known == parts.size()) {
-        for (const Node below : index_.Children(folded))
-            spellings.emplace_back(values_.Tree().Part(index_.Section(below)));
+        const IniPartTree& classes = index_.Classes();
+        for (Node below = IniPartTree::kRoot + 1; below < classes.Size(); ++below) {
+            if (classes.Parent(below) == folded)
+                spellings.emplace_back(values_.Tree().Part(index_.Section(below)));
+        }
     }
-    ForEachBelow(parts, [&](IniValues::Index index, std::string_view rest) {
+    ForEachBelow(parts, [&](IniValues::Index index, std::string_view rest, std::size_t spelled) {
         if (known == parts.size() && index_.PlaceOf(index).folded != folded)
             return;
+        rest.remove_prefix(spelled);
         const std::size_t slash = rest.find(kSeparator);
         if (slash != std::string_view::npos)
             spellings.emplace_back(rest.substr(0, slash));

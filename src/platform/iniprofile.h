@@ -88,12 +88,11 @@ private:
     // The value of a name in a section, or kNone; its value, or null.
     IniValues::Index Find(std::string_view section, std::string_view name) const;
     const IniValue* ValueOf(std::string_view section, std::string_view name) const;
-    // Calls visit with each value below a section (its parts escaped) in any spelling, and the
-    // rest of its key below the section, where the section's parts are below a class; below
-    // the section's class, where they name one.
-    void
-    ForEachBelow(const std::vector<std::string>& parts,
-                 const std::function<void(IniValues::Index, std::string_view rest)>& visit) const;
+    // Calls visit with each value below a section (its parts escaped) in any spelling: with the
+    // rest of its key below the deepest class that the parts name, and the size of the start
+    // of that rest that spells the parts beyond the class (0 where they name one).
+    using Visit = std::function<void(IniValues::Index, std::string_view rest, std::size_t spelled)>;
+    void ForEachBelow(const std::vector<std::string>& parts, const Visit& visit) const;
     void Index() const;
     // Whether the change changed what the profile holds.
     bool Apply(const Change& change);
