@@ -19,7 +19,7 @@ std::uint32_t Checked(std::size_t size)
 IniPartTree::IniPartTree()
 {
     blocks_.emplace_back().reserve(kBlockSize);
-    blocks_.back().push_back({kNone, 0, 0, kNone});
+    blocks_.back().push_back({kNone, 0, 0});
     size_ = 1;
 }
 
@@ -49,7 +49,7 @@ IniPartTree::Node IniPartTree::AddChild(Node parent, std::string_view part)
     const Node node = Checked(size_);
     if (blocks_.back().size() == kBlockSize)
         blocks_.emplace_back().reserve(kBlockSize);
-    blocks_.back().push_back({parent, Checked(parts_.size()), Checked(part.size()), kNone});
+    blocks_.back().push_back({parent, Checked(parts_.size()), Checked(part.size())});
     ++size_;
     Checked(parts_.size() + part.size());
     parts_.append(part);

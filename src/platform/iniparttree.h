@@ -36,9 +36,6 @@ public:
     std::size_t Size() const { return size_; }
     // The path from the top to node, its parts joined by '/'.
     std::string Path(Node node) const;
-    // A number that the tree's owner keeps with each node; kNone at first.
-    std::uint32_t Tag(Node node) const { return At(node).tag; }
-    void SetTag(Node node, std::uint32_t tag) { At(node).tag = tag; }
 
 private:
     struct Entry
@@ -46,7 +43,6 @@ private:
         Node parent;
         std::uint32_t partStart;
         std::uint32_t partSize;
-        std::uint32_t tag;
     };
     // The nodes are kept in blocks of a fixed size, so that the tree grows without ever
     // holding a copy of all of them at once.

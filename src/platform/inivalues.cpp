@@ -39,15 +39,10 @@ std::pair<IniValues::Node, std::string_view> IniValues::Place(Node from, std::st
     return {from, key};
 }
 
-std::uint64_t IniValues::HashOf(Node section, std::string_view key) const
-{
-    return IniPartHash(section, key);
-}
-
 IniValues::Index IniValues::Find(Node from, std::string_view key) const
 {
     const auto [section, rest] = Place(from, key);
-    return slots_.Find(HashOf(section, rest), [&](Index index) {
+    return slots_.Find(IniPartHash(section, rest), [&](Index index) {
         return entries_[index].section == section && entries_[index].key == rest;
     });
 }
@@ -55,21 +50,25 @@ IniValues::Index IniValues::Find(Node from, std::string_view key) const
 IniValues::Index IniValues::Set(Node from, std::string_view key, IniValue value)
 {
     const auto [section, rest] = Place(from, key);
-    const std::uint64_t hash = HashOf(section, rest);
-    Index index = slots_.Find(hash, [&](Index at) {
-        return entries_[at].section == section && entries_[at].key == rest;
-    });
+    const Index index = Find(section, rest);
     if (index != kNone) {
         entries_[index].value = std::move(value);
         return index;
     }
-    index = static_cast<Index>(entries_.size());
     entries_.push_back({section, std::string(rest), std::move(value)});
-    slots_.Add(hash, index, entries_.size(), [this](const auto& put) {
-        for (Index at = 0; at + 1 < entries_.size(); ++at)
-            put(HashOf(entries_[at].section, entries_[at].key), at);
+    Hold(static_cast<Index>(entries_.size() - 1));
+    return static_cast<Index>(entries_.size() - 1);
+}
+
+void IniValues::Hold(Index index)
+{
+    const auto hash = [this](Index at) {
+        return IniPartHash(entries_[at].section, entries_[at].key);
+    };
+    slots_.Add(hash(index), index, index + 1, [&](const auto& put) {
+        for (Index held = 0; held < index; ++held)
+            put(hash(held), held);
     });
-    return index;
 }
 
 bool IniValues::Erase(Index index)
@@ -89,18 +88,9 @@ void IniValues::Compact()
         return;
     std::erase_if(entries_, [](const Entry& entry) { return entry.section == IniPartTree::kNone; });
     erased_ = 0;
-    Rehash();
-}
-
-void IniValues::Rehash()
-{
     slots_ = IniNodeSlots();
-    for (Index at = 0; at < entries_.size(); ++at)
-        slots_.Add(HashOf(entries_[at].section, entries_[at].key), at, at + 1,
-                   [this, at](const auto& put) {
-                       for (Index held = 0; held < at; ++held)
-                           put(HashOf(entries_[held].section, entries_[held].key), held);
-                   });
+    for (Index index = 0; index < entries_.size(); ++index)
+        Hold(index);
 }
 
 std::string IniValues::KeyOf(Index index) const

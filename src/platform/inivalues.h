@@ -72,8 +72,8 @@ public:
     friend bool operator==(const IniValues& a, const IniValues& b);
 
 private:
-    std::uint64_t HashOf(Node section, std::string_view key) const;
-    void Rehash();
+    // Holds an entry in the table; the entries before it are held.
+    void Hold(Index index);
 
     IniPartTree tree_;
     std::vector<Entry> entries_;
