@@ -39,12 +39,15 @@ namespace lumo::testing {
 namespace {
 
 // The most a file may cost on the heap while it is read (parsed, and made a profile whose
-// index is built), per byte of the file. The densest file is one key of a part a byte
-// ("\\\\\\..."): a node of the key tree each, about 45 bytes a node when the tree's tables
-// have just doubled; the other files here take 2 to 32 bytes a byte, and QSettings itself
-// takes 30 for a list of commas. Reading used to take 200 bytes a byte for commas, and the
-// square of the file for nested keys.
+// index is built), per byte of the file. The densest file is one section nested a part every
+// two bytes ("[b\b\b..."): a section node each, in the tree of the sections and in that of
+// their folded forms, about 45 bytes a byte; the other files here take 1 to 25 bytes a byte,
+// and QSettings itself takes 30 for a list of commas. Reading used to take 200 bytes a byte for
+// commas, and the square of the file for nested keys.
 constexpr double kMaxHeapPerFileByte = 64;
+// A key of many parts (nested, or empty) is one string: QSettings takes 5 bytes a byte for
+// one, and reading such keys takes no more than three times that (a node each took 30 to 45).
+constexpr double kMaxHeapPerFileByteOfManyParts = 15;
 constexpr std::size_t kFileSize = 1u << 20;
 
 #ifdef LUMO_HEAP_COUNTED
@@ -137,6 +140,7 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
         std::string file;
         std::size_t values; // how many the file holds
         std::function<void(const IniValues&, const IniProfile&)> check;
+        double most = kMaxHeapPerFileByte; // bytes of the heap a byte of the file
     };
     const Case cases[] = {
         {"a list of commas", "[a]\nk=" + Repeat(","), 1,
@@ -147,11 +151,13 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
         {"a key nested a part every two bytes", "[a]\n" + nested + "k=1\n", 1,
          [&](const IniValues&, const IniProfile& profile) {
              EXPECT_EQ(profile.GetInt("a\\" + nested, "k", 0), 1);
-         }},
+         },
+         kMaxHeapPerFileByteOfManyParts},
         {"a key of empty parts", "[a]\n" + Repeat("\\") + "k=1\n", 1,
          [](const IniValues& values, const IniProfile&) {
              EXPECT_NE(values.Find("a/" + Repeat("/") + "k"), nullptr);
-         }},
+         },
+         kMaxHeapPerFileByteOfManyParts},
         {"a section nested a part every two bytes", "[" + nested + "c]\nk=1\n", 1,
          [&](const IniValues&, const IniProfile& profile) {
              EXPECT_EQ(profile.GetInt(nested + "c", "k", 0), 1);
@@ -221,7 +227,7 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
         const double size = static_cast<double>(c.file.size());
         IniValues values;
         const std::size_t parsed = PeakGrowth([&] { values = ParseIniFile(c.file); });
-        EXPECT_LE(static_cast<double>(parsed), kMaxHeapPerFileByte * size)
+        EXPECT_LE(static_cast<double>(parsed), c.most * size)
             << "parsed: " << static_cast<double>(parsed) / size << " bytes a byte";
         EXPECT_EQ(values.Size(), c.values);
         std::optional<IniProfile> profile;
@@ -229,7 +235,7 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
             profile.emplace(c.file);
             profile->HasValue("a", "k");
         });
-        EXPECT_LE(static_cast<double>(held), kMaxHeapPerFileByte * size)
+        EXPECT_LE(static_cast<double>(held), c.most * size)
             << "in a profile: " << static_cast<double>(held) / size << " bytes a byte";
         std::printf("%-50s %5.1f bytes a byte parsed, %5.1f in a profile\n", c.what,
                     static_cast<double>(parsed) / size, static_cast<double>(held) / size);
