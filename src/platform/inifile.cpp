@@ -36,16 +36,11 @@ bool IsSpecial(char c)
     return kSpecial[static_cast<unsigned char>(c)];
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && IsSpace(text.front()))
+    while (!text.empty() && IsAsciiSpace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
+    while (!text.empty() && IsAsciiSpace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return text;
 }
@@ -247,27 +242,16 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
     // sections are ranked once, by their names, and lines ordered and grouped by the rank: a
     // section's name can be as long as the file, and is named once above its keys.
     const IniPartTree& tree = values.Tree();
-    // By node: the node of its first part (its section in the file), and the size of its path
-    // below that part.
-    std::vector<IniValues::Node> firstOf(tree.Size(), IniPartTree::kRoot);
-    std::vector<std::size_t> below(tree.Size(), 0);
     // The name of each section, with where its rank goes; the top's is empty.
     std::uint32_t topRank = 0;
     std::vector<std::uint32_t> nodeRank(tree.Size(), 0);
     std::vector<std::pair<std::string_view, std::uint32_t*>> names{{{}, &topRank}};
     for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
-        const IniValues::Node parent = tree.Parent(node);
-        firstOf[node] = parent == IniPartTree::kRoot ? node : firstOf[parent];
-        const std::size_t part = tree.Part(node).size();
-        below[node] = parent == IniPartTree::kRoot                ? 0
-                      : tree.Parent(parent) == IniPartTree::kRoot ? part
-                                                                  : below[parent] + 1 + part;
-        if (parent == IniPartTree::kRoot)
+        if (tree.Parent(node) == IniPartTree::kRoot)
             names.emplace_back(tree.Part(node), &nodeRank[node]);
     }
     std::vector<KeyLine> lines;
     lines.reserve(values.Size());
-    // Each key's line holds at least the parts below its section.
     std::size_t keysSize = 0;
     for (const IniValues::Entry& entry : values.Entries()) {
         if (entry.section == IniPartTree::kNone)
@@ -275,10 +259,6 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         KeyLine& line = lines.emplace_back();
         line.value = &entry.value;
         std::string_view key = entry.key;
-        const std::size_t pathSize = entry.section == IniPartTree::kRoot ? 0 : below[entry.section];
-        keysSize += pathSize + 1 + key.size();
-        if (keysSize > maxSize)
-            return std::nullopt;
         if (entry.section == IniPartTree::kRoot) {
             const std::size_t slash = key.find('/');
             line.top = slash == std::string_view::npos;
@@ -287,23 +267,18 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
                 key.remove_prefix(slash + 1);
             }
         } else {
-            line.first = firstOf[entry.section];
-        }
-        if (entry.section != IniPartTree::kRoot &&
-            tree.Parent(entry.section) != IniPartTree::kRoot) {
-            // The section's parts below its first, joined at their size.
-            line.rest.reserve(pathSize + 1 + key.size());
-            line.rest.assign(pathSize + 1, '/');
-            std::size_t end = pathSize;
-            for (IniValues::Node at = entry.section; at != line.first; at = tree.Parent(at)) {
-                const std::string_view part = tree.Part(at);
-                end -= part.size();
-                line.rest.replace(end, part.size(), part);
-                if (end > 0)
-                    --end;
+            for (line.first = entry.section; tree.Parent(line.first) != IniPartTree::kRoot;)
+                line.first = tree.Parent(line.first);
+            if (line.first != entry.section) {
+                line.rest = tree.Path(entry.section, line.first, 1 + key.size());
+                line.rest += '/';
             }
         }
         line.rest += key;
+        // Each key's line holds at least its key below its section.
+        keysSize += line.rest.size();
+        if (keysSize > maxSize)
+            return std::nullopt;
     }
     const IniKeyLess less;
     std::stable_sort(names.begin(), names.end(),

@@ -12,11 +12,6 @@ namespace {
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-bool IsAsciiSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 // The number of a key's "%XX" or "%UXXXX" escape, read as leniently as QSettings reads it
 // (blanks around it, a '+', a "0x"); QSettings reads the digits as a C string, so a NUL ends
 // them.

@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ininodeslots.h"
 #include "platform/iniparttree.h"
 #include "platform/inivalues.h"
 

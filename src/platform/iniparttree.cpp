@@ -1,11 +1,32 @@
 #include "platform/iniparttree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <stdexcept>
 
 namespace lumo {
 
 namespace {
+
+std::uint64_t Seed()
+{
+    static const std::uint64_t seed = [] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }();
+    return seed;
+}
+
+std::uint64_t Mix(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
 
 std::uint32_t Checked(std::size_t size)
 {
@@ -16,11 +37,25 @@ std::uint32_t Checked(std::size_t size)
 
 } // namespace
 
+std::uint64_t IniPartHash(std::uint32_t parent, std::string_view part)
+{
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = Mix(Seed() ^ parent) ^ part.size();
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= part.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, part.data() + i, sizeof word);
+        h = Mix(h ^ word) * kMultiplier;
+    }
+    std::uint64_t tail = 0;
+    if (i < part.size())
+        std::memcpy(&tail, part.data() + i, part.size() - i);
+    return Mix(h ^ tail);
+}
+
 IniPartTree::IniPartTree()
 {
-    blocks_.emplace_back().reserve(kBlockSize);
-    blocks_.back().push_back({kNone, 0, 0});
-    size_ = 1;
+    AddChild(kNone, {});
 }
 
 std::string_view IniPartTree::Part(Node node) const
@@ -46,11 +81,10 @@ IniPartTree::Node IniPartTree::AddChild(Node parent, std::string_view part)
     const Node found = slots_.Find(hash, [&](Node node) { return Matches(node, parent, part); });
     if (found != kNone)
         return found;
-    const Node node = Checked(size_);
-    if (blocks_.back().size() == kBlockSize)
+    const Node node = Checked(size_++);
+    if (node % kBlockSize == 0)
         blocks_.emplace_back().reserve(kBlockSize);
     blocks_.back().push_back({parent, Checked(parts_.size()), Checked(part.size())});
-    ++size_;
     Checked(parts_.size() + part.size());
     parts_.append(part);
     slots_.Add(hash, node, size_, [this, node](const auto& put) {
@@ -60,19 +94,18 @@ IniPartTree::Node IniPartTree::AddChild(Node parent, std::string_view part)
     return node;
 }
 
-std::string IniPartTree::Path(Node node) const
+std::string IniPartTree::Path(Node node, Node above, std::size_t room) const
 {
     std::size_t size = 0;
-    for (Node at = node; at != kRoot; at = Parent(at))
+    for (Node at = node; at != above; at = Parent(at))
         size += Part(at).size() + 1;
-    std::string path(size == 0 ? 0 : size - 1, '/');
-    std::size_t end = path.size();
-    for (Node at = node; at != kRoot; at = Parent(at)) {
+    std::string path;
+    path.reserve(size + room);
+    path.assign(size == 0 ? 0 : size - 1, '/');
+    for (Node at = node; at != above; at = Parent(at)) {
         const std::string_view part = Part(at);
-        end -= part.size();
-        std::copy(part.begin(), part.end(), path.begin() + static_cast<std::ptrdiff_t>(end));
-        if (end > 0)
-            --end;
+        size -= part.size() + 1;
+        std::copy(part.begin(), part.end(), path.begin() + static_cast<std::ptrdiff_t>(size));
     }
     return path;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// The parts of the settings file's keys as a tree ("a/b/c" is c below b below a), each path
-// kept once: keys that share their sections share the room those take. A key's text can be
-// as long as the file, and a file can name a long section once above many keys or nest
-// sections a part every two bytes; a tree keeps what they take in proportion to the file,
-// where whole keys would take the square of it.
+// The parts of the settings file's section paths as a tree ("a/b/c" is c below b below a),
+// each path kept once: a file can name a long section once above many keys, or nest sections
+// a part every two bytes; a tree keeps what they take in proportion to the file.
 //
 // A node is a number; the top (the empty path) is kRoot. A node is made after its parent, so
 // its number is larger: walking the numbers upwards visits parents before their children.
@@ -13,9 +11,63 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ininodeslots.h"
-
 namespace lumo {
+
+// The hash of a parent and a part; seeded anew each run, so that no file can be made whose
+// parts all fall on one slot.
+std::uint64_t IniPartHash(std::uint32_t parent, std::string_view part);
+
+// Numbers (of nodes, of values) found by a hash: open addressing, never more than half full.
+// The table keeps numbers only; the caller tells whether one matches and, when the table
+// grows, hands every one again.
+class IniNodeSlots
+{
+public:
+    using Node = std::uint32_t;
+    static constexpr Node kNone = std::numeric_limits<Node>::max();
+
+    IniNodeSlots() : slots_(kFirstSlots, kNone) {}
+
+    // The node held under hash that matches(node), or kNone.
+    template <class Matches> Node Find(std::uint64_t hash, const Matches& matches) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Node node = slots_[slot];
+            if (node == kNone || matches(node))
+                return node;
+        }
+    }
+
+    // Holds node, which Find does not find yet, under hash; count is the number held with
+    // it. Where that fills more than half, the table is made anew twice as large from what
+    // forEach(put) puts: each node held, with its hash.
+    template <class ForEach>
+    void Add(std::uint64_t hash, Node node, std::size_t count, const ForEach& forEach)
+    {
+        if (2 * count > slots_.size()) {
+            const std::size_t size = 2 * slots_.size();
+            std::vector<Node>().swap(slots_); // gone before the new one comes
+            slots_.assign(size, kNone);
+            forEach([this](std::uint64_t held, Node heldNode) { Put(held, heldNode); });
+        }
+        Put(hash, node);
+    }
+
+private:
+    static constexpr std::size_t kFirstSlots = 16;
+
+    void Put(std::uint64_t hash, Node node)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hash & mask;
+        while (slots_[slot] != kNone)
+            slot = (slot + 1) & mask;
+        slots_[slot] = node;
+    }
+
+    std::vector<Node> slots_;
+};
 
 class IniPartTree
 {
@@ -34,8 +86,9 @@ public:
     std::string_view Part(Node node) const;
     // The number of nodes, the top included.
     std::size_t Size() const { return size_; }
-    // The path from the top to node, its parts joined by '/'.
-    std::string Path(Node node) const;
+    // The path to node from the top, or from a node above it, its parts joined by '/'; with
+    // room for more bytes after it.
+    std::string Path(Node node, Node above = kRoot, std::size_t room = 0) const;
 
 private:
     struct Entry
@@ -44,6 +97,7 @@ private:
         std::uint32_t partStart;
         std::uint32_t partSize;
     };
+
     // The nodes are kept in blocks of a fixed size, so that the tree grows without ever
     // holding a copy of all of them at once.
     static constexpr unsigned kBlockBits = 10;
@@ -53,7 +107,6 @@ private:
     {
         return blocks_[node >> kBlockBits][node & (kBlockSize - 1)];
     }
-    Entry& At(Node node) { return blocks_[node >> kBlockBits][node & (kBlockSize - 1)]; }
     bool Matches(Node node, Node parent, std::string_view part) const;
 
     std::vector<std::vector<Entry>> blocks_;

@@ -12,7 +12,6 @@ namespace lumo {
 namespace {
 
 constexpr char kSeparator = '/';
-constexpr std::string_view kListSeparator = ", ";
 
 // One part of a section path, or a name, as it stands in a key.
 std::string EscapedPart(std::string_view part)
@@ -268,7 +267,7 @@ std::string IniProfile::GetString(std::string_view section, std::string_view nam
         if (item.kind != IniValue::Kind::Text)
             return std::string(defaultValue);
         if (!first)
-            text += kListSeparator;
+            text += kIniListSeparator;
         text += item.text;
     }
     return text;

@@ -100,6 +100,11 @@ bool StartsWith(std::u16string_view text, std::u16string_view prefix)
     return text.substr(0, prefix.size()) == prefix;
 }
 
+bool IsAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 bool IsHexDigit(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');

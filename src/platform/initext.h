@@ -8,7 +8,8 @@
 
 namespace lumo {
 
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr char16_t kByteOrderMarkCharacter = 0xFEFF;
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF"; // its UTF-8
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Appends UTF-8 text as UTF-16; every byte of a malformed sequence gives U+FFFD.
@@ -23,6 +24,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::string ValidUtf8(std::string_view text);
 
 bool StartsWith(std::u16string_view text, std::u16string_view prefix);
+// The blanks of C's isspace.
+bool IsAsciiSpace(char16_t c);
 bool IsHexDigit(char16_t c);
 // The value of a hexadecimal digit, or -1.
 int HexDigitValue(char16_t c);

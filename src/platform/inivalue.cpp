@@ -12,7 +12,6 @@ namespace lumo {
 namespace {
 
 constexpr char kLowerHex[] = "0123456789abcdef";
-constexpr char16_t kByteOrderMarkCharacter = 0xFEFF;
 
 // Value forms of kinds QSettings writes with a prefix; the program writes only the first two.
 constexpr std::u16string_view kByteArrayPrefix = u"@ByteArray(";
@@ -26,16 +25,25 @@ constexpr std::u16string_view kInvalid = u"@Invalid()";
 constexpr int kRectArgs = 4;
 constexpr int kPairArgs = 2;
 
-// What "\a" and its kin stand for, by the letter after the '\'; 0 for no such escape.
+// C's escapes: the letter after the '\' and what it stands for. "\?" and "\'" are read only.
+constexpr std::pair<char, char16_t> kNamed[] = {
+    {'a', u'\a'}, {'b', u'\b'}, {'f', u'\f'},  {'n', u'\n'}, {'r', u'\r'},  {'t', u'\t'},
+    {'v', u'\v'}, {'"', u'"'},  {'\\', u'\\'}, {'?', u'?'},  {'\'', u'\''},
+};
+constexpr std::size_t kWrittenNamed = 9;
+// What a letter stands for after a '\', by the letter; 0 for no such escape.
 constexpr std::array<char16_t, 256> kNamedEscapes = [] {
     std::array<char16_t, 256> escapes{};
-    const std::pair<char, char16_t> named[] = {
-        {'a', u'\a'}, {'b', u'\b'}, {'f', u'\f'}, {'n', u'\n'},  {'r', u'\r'},  {'t', u'\t'},
-        {'v', u'\v'}, {'"', u'"'},  {'?', u'?'},  {'\'', u'\''}, {'\\', u'\\'},
-    };
-    for (const auto& [letter, value] : named)
+    for (const auto& [letter, value] : kNamed)
         escapes[static_cast<unsigned char>(letter)] = value;
     return escapes;
+}();
+// The letter a character is written with after a '\', by the character; 0 for none.
+constexpr std::array<char, 128> kEscapeLetters = [] {
+    std::array<char, 128> letters{};
+    for (std::size_t i = 0; i < kWrittenNamed; ++i)
+        letters[kNamed[i].second] = kNamed[i].first;
+    return letters;
 }();
 
 int FromOct(char16_t c)
@@ -400,49 +408,23 @@ void AppendEscaped(std::u16string_view text, std::string& out, bool& plainYet)
             continue;
         }
         escapeHexDigit = false;
-        switch (c) {
-        case u'\0':
+        if (c == u'\0') {
             out += "\\0";
             escapeHexDigit = true;
-            break;
-        case u'\a':
-            out += "\\a";
-            break;
-        case u'\b':
-            out += "\\b";
-            break;
-        case u'\f':
-            out += "\\f";
-            break;
-        case u'\n':
-            out += "\\n";
-            break;
-        case u'\r':
-            out += "\\r";
-            break;
-        case u'\t':
-            out += "\\t";
-            break;
-        case u'\v':
-            out += "\\v";
-            break;
-        case u'"':
-        case u'\\':
+        } else if (c < kEscapeLetters.size() && kEscapeLetters[c] != 0) {
             out += '\\';
+            out += kEscapeLetters[c];
+        } else if (c <= 0x1F || (c >= 0x7F && !utf8) ||
+                   (c == kByteOrderMarkCharacter && !plainYet)) {
+            escapeNumber(c);
+            escapeHexDigit = true;
+        } else if (utf8) {
+            plainYet = true;
+            AppendUtf8CodePoint(out, NextUtf16CodePoint(text, i));
+            continue;
+        } else {
+            plainYet = true;
             out += static_cast<char>(c);
-            break;
-        default:
-            if (c <= 0x1F || (c >= 0x7F && !utf8) || (c == kByteOrderMarkCharacter && !plainYet)) {
-                escapeNumber(c);
-                escapeHexDigit = true;
-            } else if (utf8) {
-                plainYet = true;
-                AppendUtf8CodePoint(out, NextUtf16CodePoint(text, i));
-                continue;
-            } else {
-                plainYet = true;
-                out += static_cast<char>(c);
-            }
         }
         ++i;
     }
@@ -519,7 +501,7 @@ std::string FormatIniValue(const IniValue& value)
     IniListItem item;
     for (bool first = true; items.Next(item); first = false) {
         if (!first)
-            out += ", ";
+            out += kIniListSeparator;
         AppendEscaped(TextOfValue(item.kind, item.text), out, plainYet);
     }
     return out;

@@ -64,6 +64,9 @@ private:
     std::string_view rest_;
 };
 
+// What stands between the items of a list as QSettings writes it.
+inline constexpr std::string_view kIniListSeparator = ", ";
+
 // What stands right of the '=' of a line (up to its end, quotes and escapes included).
 IniValue ParseIniValue(std::string_view text);
 std::string FormatIniValue(const IniValue& value);

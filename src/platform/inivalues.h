@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ininodeslots.h"
 #include "platform/iniparttree.h"
 #include "platform/inivalue.h"
 
