@@ -140,6 +140,7 @@ std::string SectionPrefix(std::string_view line)
 struct SectionPart
 {
     std::string prefix; // as SectionPrefix gives it
+    IniValues::Node node = IniPartTree::kRoot;
     std::size_t start = 0;
     std::size_t end = 0;
 };
@@ -198,16 +199,14 @@ IniValues ParseIniFile(std::string_view contents)
         return IniKeyLess()(a.prefix, b.prefix);
     });
     IniValues values;
-    std::vector<IniValues::Node> sections;
-    sections.reserve(parts.size());
-    for (const SectionPart& part : parts) {
-        const std::string_view prefix = part.prefix;
-        sections.push_back(prefix.empty() ? IniPartTree::kRoot
-                                          : values.AddSection(IniPartTree::kRoot,
-                                                              prefix.substr(0, prefix.size() - 1)));
+    for (SectionPart& part : parts) {
+        if (!part.prefix.empty())
+            part.node =
+                values.AddSection(IniPartTree::kRoot,
+                                  std::string_view(part.prefix).substr(0, part.prefix.size() - 1));
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        LineReader reader(contents.substr(0, parts[i].end), parts[i].start);
+    for (const SectionPart& part : parts) {
+        LineReader reader(contents.substr(0, part.end), part.start);
         Line line;
         while (reader.Next(line)) {
             if (line.equals == std::string_view::npos)
@@ -216,7 +215,7 @@ IniValues ParseIniFile(std::string_view contents)
                 Trimmed(contents.substr(line.start, line.equals - line.start));
             const std::string_view value =
                 contents.substr(line.equals + 1, line.start + line.length - line.equals - 1);
-            values.Set(sections[i], ParseIniKey(key), ParseIniValue(value));
+            values.Set(part.node, ParseIniKey(key), ParseIniValue(value));
         }
     }
     return values;

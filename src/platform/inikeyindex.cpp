@@ -148,7 +148,6 @@ void IniKeyIndex::AddValue(Index index)
             firstSpelling_[found] = index;
         return;
     }
-    firstSpelling_[index] = index;
     valueSlots_.Add(hash, index, ++valueCount_, [this](const auto& put) {
         // The values that stand for the others: the first of each placed.
         for (Index held = 0; held < firstSpelling_.size(); ++held) {
@@ -159,6 +158,7 @@ void IniKeyIndex::AddValue(Index index)
                 held);
         }
     });
+    firstSpelling_[index] = index;
 }
 
 bool IniKeyIndex::Before(Index a, Index b) const

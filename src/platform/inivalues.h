@@ -39,9 +39,6 @@ public:
     // Values placed before keep their places only where none of their keys goes through a
     // node made.
     Node AddSection(Node from, std::string_view path);
-    // The deepest node on the way of key below `from` that its last part is not in, and the
-    // rest of the key below it.
-    std::pair<Node, std::string_view> Place(Node from, std::string_view key) const;
     // The value of key below `from`, or kNone.
     Index Find(Node from, std::string_view key) const;
     // Sets the value of key below `from`; its index.
@@ -54,13 +51,10 @@ public:
     // Every value's entry by index, removed ones too (their section is kNone).
     const std::vector<Entry>& Entries() const { return entries_; }
     IniValue& ValueAt(Index index) { return entries_[index].value; }
-    // An entry's key from the top.
-    std::string KeyOf(Index index) const;
 
     const IniValue* Find(std::string_view key) const;
     void Set(std::string_view key, IniValue value);
     std::size_t Size() const { return entries_.size() - erased_; }
-    bool Empty() const { return Size() == 0; }
 
     // Every key spelled out with its value, in QSettings' order of the keys (inikey.h): for
     // tests and checks of small files, since a key's text can be as long as the file.
@@ -71,6 +65,11 @@ public:
     friend bool operator==(const IniValues& a, const IniValues& b);
 
 private:
+    // The deepest node on the way of key below `from` that its last part is not in, and the
+    // rest of the key below it.
+    std::pair<Node, std::string_view> Place(Node from, std::string_view key) const;
+    // An entry's key from the top.
+    std::string KeyOf(Index index) const;
     // Holds an entry in the table; the entries before it are held.
     void Hold(Index index);
 
