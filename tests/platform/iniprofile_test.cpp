@@ -33,6 +33,33 @@ TEST(IniProfile, AFileSpellingANameTwiceReadsTheFirst)
     EXPECT_EQ(profile.SubSections(""), std::vector<std::string>{"Logins"});
 }
 
+// A file as the program writes it names the first part of a section above its keys, and the
+// rest of it on each key's line ("[Devices]" above "10_0_0_1\\Login=1"): those sections are
+// found, listed, written into and removed in any spelling as the ones of their own lines are.
+TEST(IniProfile, SectionsNamedOnTheKeysLinesAreSectionsInAnySpelling)
+{
+    IniProfile profile("[Devices]\n10_0_0_1\\Login=1\n10_0_0_1\\Deeper\\x=2\n"
+                       "10_0_0_2\\Login=3\n[devices\\10_0_0_3]\nLogin=4\n");
+    EXPECT_EQ(profile.SubSections("DEVICES"),
+              (std::vector<std::string>{"10_0_0_1", "10_0_0_2", "10_0_0_3"}));
+    EXPECT_EQ(profile.SubSections("devices\\10_0_0_1"), std::vector<std::string>{"Deeper"});
+    EXPECT_EQ(profile.GetInt("Devices\\10_0_0_3", "login", 0), 4);
+    EXPECT_EQ(profile.GetInt("DEVICES\\10_0_0_1\\deeper", "X", 0), 2);
+
+    profile.WriteInt("DEVICES\\10_0_0_1", "Other", 5);
+    profile.WriteInt("devices\\10_0_0_4", "Login", 6);
+    EXPECT_EQ(profile.Take().contents,
+              "[Devices]\n10_0_0_1\\Deeper\\x=2\n10_0_0_1\\Login=1\n10_0_0_1\\Other=5\n"
+              "10_0_0_2\\Login=3\n10_0_0_4\\Login=6\n\n[devices]\n10_0_0_3\\Login=4\n")
+        << "each section in the spelling it has";
+
+    EXPECT_TRUE(profile.DeleteSection("devices\\10_0_0_1"));
+    EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1", "Other"));
+    EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1\\Deeper", "x"));
+    EXPECT_EQ(profile.SubSections("Devices"),
+              (std::vector<std::string>{"10_0_0_2", "10_0_0_3", "10_0_0_4"}));
+}
+
 // Another program wrote the file after the profile read it: its values count, and so do the
 // profile's own changes that the file does not hold yet.
 TEST(IniProfile, AnotherProgramsValuesAreTakenAndOwnChangesStayOnTop)
