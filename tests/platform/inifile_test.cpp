@@ -146,7 +146,7 @@ TEST(IniFile, HandEditedFilesReadAsQSettingsReadsThem)
          "S/ = text \"empty key\"\nS/k = text \"v\"\n"},
         {"UTF-8 cut short", "[S]\nk=a\xC3\nm=\xFF\n",
          "S/k = text \"a\"\nS/m = text \"\xEF\xBF\xBD\"\n"},
-        // The piece after a quote, an escape or a comma goes on with a sequence cut short; where
+        // The text after a quote, an escape or a comma goes on with a sequence cut short; where
         // it does not complete it, only its first byte goes with the U+FFFD.
         {"UTF-8 cut short by a quote, an escape or a comma",
          "c=\xF0\"\x9Fz\"\ne=\xE2\\t\x82z\nf=\xE2,\x82z\ng=\xF0\"\x9F\xC3\xA4\"\n"
