@@ -41,9 +41,9 @@ std::pair<IniValues::Node, std::string_view> IniValues::Place(Node from, std::st
 
 IniValues::Index IniValues::Find(Node from, std::string_view key) const
 {
-    const auto [section, rest] = Place(from, key);
-    return slots_.Find(IniPartHash(section, rest), [&](Index index) {
-        return entries_[index].section == section && entries_[index].key == rest;
+    const auto place = Place(from, key);
+    return slots_.Find(IniPartHash(place.first, place.second), [&](Index index) {
+        return entries_[index].section == place.first && entries_[index].key == place.second;
     });
 }
 
