@@ -145,8 +145,8 @@ struct SectionPart
     std::size_t end = 0;
 };
 
-// The parts of the file that hold keys, in the file's order.
-std::vector<SectionPart> SectionParts(std::string_view contents)
+// The parts of the file that hold keys, in the file's order; and how many key lines they hold.
+std::vector<SectionPart> SectionParts(std::string_view contents, std::size_t& keys)
 {
     // Lines are found past a byte order mark, but QSettings reads the top section's part anew
     // from the first byte, the mark included (so the key of a first line may begin with it).
@@ -166,6 +166,7 @@ std::vector<SectionPart> SectionParts(std::string_view contents)
             hasKeys = false;
         } else if (line.equals != std::string_view::npos) {
             hasKeys = true;
+            ++keys;
         }
     }
     part.end = contents.size();
@@ -194,11 +195,13 @@ IniValues ParseIniFile(std::string_view contents)
     // Each part is read as QSettings reads it: on its own, up to the next section's line. Every
     // section is a node before any value is placed, so that a key has one place however the
     // file spells its way.
-    std::vector<SectionPart> parts = SectionParts(contents);
+    std::size_t keys = 0;
+    std::vector<SectionPart> parts = SectionParts(contents, keys);
     std::stable_sort(parts.begin(), parts.end(), [](const SectionPart& a, const SectionPart& b) {
         return IniKeyLess()(a.prefix, b.prefix);
     });
     IniValues values;
+    values.Reserve(keys);
     for (SectionPart& part : parts) {
         if (!part.prefix.empty())
             part.node =

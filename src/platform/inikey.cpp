@@ -60,11 +60,12 @@ std::string ParseIniKey(std::string_view text)
 {
     constexpr int kShortDigits = 2;
     constexpr int kLongDigits = 4;
-    const auto plain = [](char c) {
-        return static_cast<unsigned char>(c) < 0x80 && c != '%' && c != '\\';
-    };
-    if (std::all_of(text.begin(), text.end(), plain))
-        return std::string(text);
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '%'; };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        std::string key(text);
+        std::replace(key.begin(), key.end(), '\\', '/');
+        return key;
+    }
     const std::u16string decoded = FileTextToUtf16(text);
     std::u16string key;
     key.reserve(decoded.size());

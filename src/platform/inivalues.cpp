@@ -41,33 +41,38 @@ std::pair<IniValues::Node, std::string_view> IniValues::Place(Node from, std::st
 
 IniValues::Index IniValues::Find(Node from, std::string_view key) const
 {
-    const auto place = Place(from, key);
-    return slots_.Find(IniPartHash(place.first, place.second), [&](Index index) {
+    return Find(Place(from, key), nullptr);
+}
+
+IniValues::Index IniValues::Find(std::pair<Node, std::string_view> place, std::uint64_t* hash) const
+{
+    const std::uint64_t held = IniPartHash(place.first, place.second);
+    if (hash != nullptr)
+        *hash = held;
+    return slots_.Find(held, [&](Index index) {
         return entries_[index].section == place.first && entries_[index].key == place.second;
     });
 }
 
 IniValues::Index IniValues::Set(Node from, std::string_view key, IniValue value)
 {
-    const auto [section, rest] = Place(from, key);
-    const Index index = Find(section, rest);
+    const auto place = Place(from, key);
+    std::uint64_t hash = 0;
+    const Index index = Find(place, &hash);
     if (index != kNone) {
         entries_[index].value = std::move(value);
         return index;
     }
-    entries_.push_back({section, std::string(rest), std::move(value)});
-    Hold(static_cast<Index>(entries_.size() - 1));
+    entries_.push_back({place.first, std::string(place.second), std::move(value)});
+    Hold(static_cast<Index>(entries_.size() - 1), hash);
     return static_cast<Index>(entries_.size() - 1);
 }
 
-void IniValues::Hold(Index index)
+void IniValues::Hold(Index index, std::uint64_t hash)
 {
-    const auto hash = [this](Index at) {
-        return IniPartHash(entries_[at].section, entries_[at].key);
-    };
-    slots_.Add(hash(index), index, index + 1, [&](const auto& put) {
+    slots_.Add(hash, index, index + 1, [this, index](const auto& put) {
         for (Index held = 0; held < index; ++held)
-            put(hash(held), held);
+            put(IniPartHash(entries_[held].section, entries_[held].key), held);
     });
 }
 
@@ -90,7 +95,7 @@ void IniValues::Compact()
     erased_ = 0;
     slots_ = IniNodeSlots();
     for (Index index = 0; index < entries_.size(); ++index)
-        Hold(index);
+        Hold(index, IniPartHash(entries_[index].section, entries_[index].key));
 }
 
 std::string IniValues::KeyOf(Index index) const

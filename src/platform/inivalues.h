@@ -43,6 +43,8 @@ public:
     Index Find(Node from, std::string_view key) const;
     // Sets the value of key below `from`; its index.
     Index Set(Node from, std::string_view key, IniValue value);
+    // Makes room for so many values at once.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
     // Whether there was a value to remove. Indexes of the others stay until Compact.
     bool Erase(Index index);
     // Drops removed values from the list, once they are many; indexes change then.
@@ -68,10 +70,12 @@ private:
     // The deepest node on the way of key below `from` that its last part is not in, and the
     // rest of the key below it.
     std::pair<Node, std::string_view> Place(Node from, std::string_view key) const;
+    // The value at a place, or kNone; its hash, where asked for.
+    Index Find(std::pair<Node, std::string_view> place, std::uint64_t* hash) const;
     // An entry's key from the top.
     std::string KeyOf(Index index) const;
-    // Holds an entry in the table; the entries before it are held.
-    void Hold(Index index);
+    // Holds an entry, of that hash, in the table; the entries before it are held.
+    void Hold(Index index, std::uint64_t hash);
 
     IniPartTree tree_;
     std::vector<Entry> entries_;
