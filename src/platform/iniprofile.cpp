@@ -353,6 +353,9 @@ std::vector<std::string> IniProfile::SubSections(std::string_view section) const
             (i == 0 || CompareProfileNames(spellings[i - 1], spellings[i]) != 0))
             names.push_back(UnescapedPart(spellings[i]));
     }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return CompareProfileNames(a, b) < 0;
+    });
     return names;
 }
 

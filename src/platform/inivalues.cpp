@@ -144,16 +144,11 @@ void IniValues::EraseIf(const std::function<bool(std::string_view key)>& remove)
 
 bool operator==(const IniValues& a, const IniValues& b)
 {
-    if (a.Size() != b.Size())
-        return false;
-    for (IniValues::Index index = 0; index < a.entries_.size(); ++index) {
-        if (a.entries_[index].section == IniPartTree::kNone)
-            continue;
-        const IniValue* other = b.Find(a.KeyOf(index));
-        if (other == nullptr || !(*other == a.entries_[index].value))
-            return false;
-    }
-    return true;
+    const auto listedA = a.Listed();
+    const auto listedB = b.Listed();
+    return std::equal(
+        listedA.begin(), listedA.end(), listedB.begin(), listedB.end(),
+        [](const auto& x, const auto& y) { return x.first == y.first && *x.second == *y.second; });
 }
 
 } // namespace lumo
