@@ -11,7 +11,6 @@ namespace lumo {
 namespace {
 
 constexpr IniPartTree::Node kRoot = IniPartTree::kRoot;
-constexpr IniPartTree::Node kNone = IniPartTree::kNone;
 constexpr char kSeparator = '/';
 
 bool FoldsTo(std::string_view text, std::string_view folded)
