@@ -58,7 +58,7 @@ void IniKeyIndex::Build(const IniValues& values)
     rank_.assign(size, 0);
     for (Node node = kRoot + 1; node < size; ++node)
         depth_[node] = depth_[tree.Parent(node)] + 1;
-    std::vector<Node> order(size);
+    std::vector<Node> order(size); // gone before the classes are made
     std::iota(order.begin(), order.end(), kRoot);
     std::stable_sort(order.begin(), order.end(),
                      [this](Node a, Node b) { return depth_[a] < depth_[b]; });
@@ -74,6 +74,7 @@ void IniKeyIndex::Build(const IniValues& values)
             rank_[*at] = static_cast<std::uint32_t>(at - order.begin());
         first = last;
     }
+    std::vector<Node>().swap(order);
 
     // The nodes that values lie in or below, parents first; the others are left over from
     // removed values.
