@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace lumo {
@@ -194,6 +195,38 @@ struct KeyLine
     bool top = false; // a key of one part
 };
 
+// Where a written form is found too large: the section whose keys' lines take the most of it,
+// counting the lines made so far and one more of size lastSize. It is named with the parts of its
+// longest key below it, as a hand-edited file names it ("[a\\b]" over "k=1"), since those are
+// what each of its lines repeats.
+void TellLargestSection(const std::vector<KeyLine>& lines, FileSaveFailure* tooLarge,
+                        std::string_view lastSection = {}, std::size_t lastSize = 0)
+{
+    if (tooLarge == nullptr)
+        return;
+    std::unordered_map<std::string_view, std::size_t> sizes;
+    sizes[lastSection] = lastSize;
+    for (const KeyLine& line : lines)
+        sizes[line.section] += line.rest.size() + 1;
+    const std::string_view section =
+        std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    std::string_view group;
+    for (const KeyLine& line : lines) {
+        const std::size_t slash = line.rest.rfind('/');
+        if (line.section == section && slash != std::string::npos && slash > group.size())
+            group = std::string_view(line.rest).substr(0, slash);
+    }
+    std::string name(section);
+    if (!name.empty() && !group.empty())
+        name += '/';
+    name += group;
+    tooLarge->tooLargeSection =
+        name.empty() ? std::string(kGeneralHeader.substr(1, kGeneralHeader.size() - 2))
+                     : FormatIniKey(name);
+}
+
 } // namespace
 
 IniValues ParseIniFile(std::string_view contents)
@@ -239,7 +272,8 @@ std::string FormatIniFile(const IniValues& values)
     return *FormatIniFile(values, SIZE_MAX);
 }
 
-std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize)
+std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize,
+                                         FileSaveFailure* tooLarge)
 {
     // By section, then by the key below it; where two keys come to the same line (a key of one
     // part and the same below an empty first part), the later key wins, as in QSettings.
@@ -267,8 +301,10 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         for (std::size_t i = parts.size() - 1; i-- > 0;)
             restSize += parts[i].size();
         keysSize += restSize;
-        if (keysSize > maxSize)
+        if (keysSize > maxSize) {
+            TellLargestSection(lines, tooLarge, line.section, restSize + 1);
             return std::nullopt;
+        }
         line.rest.reserve(restSize);
         for (std::size_t i = parts.size() - 1; i-- > 0;) {
             line.rest += parts[i];
@@ -314,8 +350,10 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         out += '=';
         out += FormatIniValue(*line.value);
         out += '\n';
-        if (out.size() > maxSize)
+        if (out.size() > maxSize) {
+            TellLargestSection(lines, tooLarge);
             return std::nullopt;
+        }
     }
     return out;
 }

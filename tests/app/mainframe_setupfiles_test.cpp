@@ -484,5 +484,33 @@ TEST_F(FrameSetupFilesTest, ASaveThatFailsSaysWhy)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
 }
 
+// A save looks at what it would replace: a FIFO the user picked, or one at the end of a link, is
+// named and left as it is, and nothing waits on it.
+TEST_F(FrameSetupFilesTest, ASaveOverAFifoIsRefusedAndNamesIt)
+{
+    CMainFrame* frame = ConnectedFrame();
+    test::WatchedFifo fifo((Root() / "fifo.lmn").string());
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink("fifo.lmn", Root() / "link.lmn");
+    for (const char* name : {"fifo.lmn", "link.lmn"}) {
+        SCOPED_TRACE(name);
+        const fs::path picked = Root() / name;
+        ModalScript script;
+        // The dialog asks before replacing a file that is there.
+        script.Choose(Path(picked)).Answer(QMessageBox::Yes).Answer(QMessageBox::Ok);
+        ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE));
+        EXPECT_TRUE(script.AllAnswered());
+        ASSERT_FALSE(script.Seen().empty());
+        // Through the link, the file not written is the one it leads to.
+        const fs::path named = picked == fifo.Path() ? picked : fs::canonical(Root()) / "fifo.lmn";
+        EXPECT_EQ(script.Seen().back().text,
+                  LoadQString(IDS_SETUP_FILE_IN_THE_WAY)
+                      .arg(Path(named), LoadQString(IDS_FILE_KIND_PIPE)));
+        EXPECT_TRUE(fs::is_fifo(fifo.Path()));
+        EXPECT_FALSE(fifo.ReaderWaited());
+    }
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
+}
+
 } // namespace
 } // namespace lumo::testing_frame
