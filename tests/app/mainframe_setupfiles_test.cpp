@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "comm/udpprotocol.h"
@@ -496,11 +498,17 @@ TEST_F(FrameSetupFilesTest, ASaveOverAFifoIsRefusedAndNamesIt)
         SCOPED_TRACE(name);
         const fs::path picked = Root() / name;
         ModalScript script;
-        // The dialog asks before replacing a file that is there.
-        script.Choose(Path(picked)).Answer(QMessageBox::Yes).Answer(QMessageBox::Ok);
+        // Typed, and replacing it confirmed, as the user would (the question a replacing save
+        // asks waits within the dialog's own accept, where no script reaches it).
+        script.Then<QFileDialog>([this, &picked](QFileDialog* dialog) {
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(Path(picked));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        script.Answer(QMessageBox::Ok);
         ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE));
         EXPECT_TRUE(script.AllAnswered());
-        ASSERT_FALSE(script.Seen().empty());
+        ASSERT_EQ(script.Boxes(), 1u);
         // Through the link, the file not written is the one it leads to.
         const fs::path named = picked == fifo.Path() ? picked : fs::canonical(Root()) / "fifo.lmn";
         EXPECT_EQ(script.Seen().back().text,
