@@ -8,8 +8,9 @@
 #             with "new:" before it the device is left out of the catalog, for Add Devices
 #             to find (the program broadcasts to 127.255.255.255, where the devices listen)
 #
-# Environment: LUMO_BUILD (build directory, default build/), LUMO_SIM_NOBUILD=1 runs the programs
-# found there without building them first, LUMO_SIM_KEEP=1 keeps the temporary directory,
+# Environment: LUMO_BUILD (build directory, default build/), LUMO_JOBS (parallel build jobs,
+# default: the cores this process may use, as scripts/run.sh), LUMO_SIM_NOBUILD=1 runs the
+# programs found there without building them first, LUMO_SIM_KEEP=1 keeps the temporary directory,
 # LUMO_SIM_ABSENT=N adds N catalog devices that never answer, LUMO_SIM_SETTINGS adds lines to
 # the [Settings] section (e.g. "Devices\HideAuthTable=0"; lines after a "[Section]" line of
 # its own go into that section).
@@ -25,7 +26,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do devices+=("$1"); shift; done
 if [ "${LUMO_SIM_NOBUILD:-0}" != 1 ]; then
     # A fresh clone has no build yet: it is configured as scripts/run.sh does.
     [ -f "$build/CMakeCache.txt" ] || "$top/scripts/configure-build.sh" "$build"
-    cmake --build "$build" --target lumoedit lumo_simdevices >/dev/null
+    cmake --build "$build" -j "${LUMO_JOBS:-$(nproc)}" --target lumoedit lumo_simdevices >/dev/null
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-sim.XXXXXX")"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
+#include <utility>
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include "app/catalog/catalogsetaside.h"
 #include "app/catalogframe.h"
 #include "app/catalogitemdelegate.h"
+#include "app/savefailuretext.h"
 #include "app/versioninfo.h"
 #include "comm/enginecommand.h"
 #include "comm/lumdiscoveryinfo.h"
@@ -29,8 +32,10 @@
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
+#include "platform/atomicfile.h"
 #include "platform/autolock.h"
 #include "platform/profile.h"
+#include "platform/specialfile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -103,6 +108,13 @@ std::uint32_t ContextCommandText(std::uint32_t command)
 unsigned ShownDeviceType(std::uint32_t image)
 {
     return ToDeviceType(DeviceTypeOfImage(image));
+}
+
+// What each catalog file holds as last read or written by any window of the program.
+std::unordered_map<std::string, std::string>& KnownCatalogTexts()
+{
+    static std::unordered_map<std::string, std::string> texts;
+    return texts;
 }
 
 } // namespace
@@ -196,7 +208,8 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
         CAutoLock hold(devices_.GetLock());
         listWasEmpty = devices_.GetCount() == 0;
     }
-    const CatalogLoadStatus status = catalog_->Load(path, devices_, profile_);
+    std::string readError;
+    const CatalogLoadStatus status = catalog_->Load(path, devices_, profile_, &readError);
     if (status != CatalogLoadStatus::Read)
         catalog_->BuildDefaultTree();
     if (status == CatalogLoadStatus::TooLarge) {
@@ -209,11 +222,14 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
                     .arg(Utf8(path), QLocale().toString(QFileInfo(Utf8(path)).size()),
                          QLocale().toString(static_cast<qulonglong>(catalogfile::kMaxFileSize))));
     } else if (status == CatalogLoadStatus::Unreadable || status == CatalogLoadStatus::Malformed) {
-        const std::string setAside = SetAsideCatalogFile(path);
+        std::string setAsideError;
+        const std::string setAside = SetAsideCatalogFile(path, &setAsideError);
         QString text;
         if (setAside.empty()) {
             blockedPath_ = path;
-            text = LoadQString(IDS_CATALOG_NOT_READ_NOT_SAVED).arg(Utf8(path));
+            // Why it could not be put aside; for a loop of links, the same as why it was not read.
+            text = LoadQString(IDS_CATALOG_NOT_READ_NOT_SAVED)
+                       .arg(Utf8(path), Utf8(setAsideError.empty() ? readError : setAsideError));
         } else {
             text = LoadQString(IDS_CATALOG_NOT_READ_KEPT).arg(Utf8(path), Utf8(setAside));
         }
@@ -223,12 +239,16 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
         // Not a catalog that went bad: it stays where it is, unopened and never replaced.
         blockedPath_ = path;
         if (frame_)
-            frame_->ReportCatalogProblem(LoadQString(IDS_CATALOG_NOT_REGULAR).arg(Utf8(path)));
+            frame_->ReportCatalogProblem(LoadQString(IDS_CATALOG_NOT_REGULAR)
+                                             .arg(Utf8(path), FileKindText(KindOfFile(path))));
     }
     // Every device of a list that was empty is one the load made: none holds changes.
     devicesFresh_ = listWasEmpty;
     Rebuild();
     devicesFresh_ = false;
+    // What the file holds now, as far as the program is concerned: a save that fails with the
+    // catalog still so has lost nothing.
+    KnownCatalogTexts()[path] = CatalogText();
     return status;
 }
 
@@ -236,14 +256,28 @@ bool CLumeditTreeView::SaveCatalog(const std::string& path, FileSaveFailure* err
 {
     if (!catalog_)
         return false;
+    const std::string text = CatalogText();
+    FileSaveFailure met;
     if (path == blockedPath_) {
-        if (error)
-            *error = {.reason = std::string(LoadStr(IDS_CATALOG_KEPT_UNREAD)), .fileExisted = true};
-        return false;
+        // Never written over; what stands there now is told as a save finds it.
+        if (LookBeforeSaving(path, met))
+            met.reason = LoadStr(IDS_CATALOG_KEPT_UNREAD);
+    } else if (SaveFileMakingFolder(path, text, &met)) {
+        KnownCatalogTexts()[path] = text;
+        return true;
     }
+    const auto known = KnownCatalogTexts().find(path);
+    met.changesLost = known == KnownCatalogTexts().end() || known->second != text;
+    if (error)
+        *error = std::move(met);
+    return false;
+}
+
+std::string CLumeditTreeView::CatalogText() const
+{
     const std::string version = GetProductVersion().toStdString();
     const std::string buildDate = GetBuildDate().toStdString();
-    return catalog_->Save(path, {version, buildDate}, devices_, error);
+    return catalog_->Format({version, buildDate}, devices_);
 }
 
 bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const

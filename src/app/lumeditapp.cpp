@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -29,6 +30,7 @@
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "platform/readfile.h"
+#include "platform/specialfile.h"
 #include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -152,7 +154,9 @@ void CLumeditApp::OpenProfile()
         profile_ = std::move(settings);
         return;
     case ReadFileResult::Special:
-        settingsRefusal_ = LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(path);
+        settingsRefusal_ =
+            LoadQString(IDS_SETTINGS_NOT_REGULAR)
+                .arg(path, FileKindText(KindOfFile(QFile::encodeName(path).toStdString())));
         break;
     case ReadFileResult::Failed:
     case ReadFileResult::TooLarge:
@@ -166,16 +170,10 @@ void CLumeditApp::OpenProfile()
 
 void CLumeditApp::TellSettingsNotSaved(const std::string& path, const FileSaveFailure& failure)
 {
-    constexpr SaveFailureTexts kWhileRunning{IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN,
-                                             IDS_SETTINGS_FOLDER_NOT_MADE, IDS_SETTINGS_IN_THE_WAY};
-    // With no window left, or the last one closing, the program ends: the changes are not kept
-    // for any session.
-    constexpr SaveFailureTexts kAtClose{
-        IDS_SETTINGS_NOT_SAVED_AT_CLOSE, IDS_SETTINGS_NOT_WRITTEN_AT_CLOSE,
-        IDS_SETTINGS_FOLDER_NOT_MADE_AT_CLOSE, IDS_SETTINGS_IN_THE_WAY_AT_CLOSE};
     auto* frame = dynamic_cast<CMainFrame*>(GetMainWindow());
     const bool ending = !frame || (frame->IsClosing() && GetFrameCount() < 2);
-    const QString text = SaveFailureText(path, failure, ending ? kAtClose : kWhileRunning);
+    const QString text =
+        SaveFailureText(path, failure, ending ? kSettingsSaveAtCloseTexts : kSettingsSaveTexts);
     // Without waiting for the answer: the write runs from the event loop, and may run while a
     // dialog of the user's is open.
     if (QWidget* dialog = QApplication::activeModalWidget()) {

@@ -30,9 +30,6 @@ struct CatalogSaveFailure
 // that works forgets it, so a failure after that is told anew.
 std::optional<CatalogSaveFailure> toldFailure;
 
-constexpr SaveFailureTexts kCatalogSaveTexts{IDS_CATALOG_NOT_SAVED, IDS_CATALOG_NOT_WRITTEN,
-                                             IDS_CATALOG_FOLDER_NOT_MADE, IDS_CATALOG_IN_THE_WAY};
-
 } // namespace
 
 QString CMainFrame::SaveCatalogForUser()

@@ -9,6 +9,7 @@
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/mainframe.h"
+#include "app/savefailuretext.h"
 #include "app/versioninfo.h"
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/dlgfilepicker.h"
@@ -24,7 +25,6 @@
 #include "model/setupfilewriter.h"
 #include "model/textutil.h"
 #include "platform/autolock.h"
-#include "platform/linktarget.h"
 #include "res/stringids.h"
 
 namespace lumo {
@@ -113,14 +113,10 @@ void CMainFrame::OnFileSave()
         }
         const std::string version = GetProductVersion().toStdString();
         const std::string buildDate = GetBuildDate().toStdString();
-        std::string reason;
+        FileSaveFailure failure;
         if (shown && !SaveSetupFile(device, path, SetupFileOptionsFrom(settings_),
-                                    {version, buildDate}, &reason)) {
-            // A link is written through; the file not written is the one it leads to.
-            const std::string written = FileToReplace(path);
-            ShowProblem(LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
-                            .arg(QString::fromStdString(written.empty() ? path : written),
-                                 QString::fromStdString(reason)));
+                                    {version, buildDate}, &failure)) {
+            ShowProblem(SaveFailureText(path, failure, kSetupFileSaveTexts));
         } else if (shown && !setupFilePath_.empty())
             SetSetupFilePath(path);
     }

@@ -216,9 +216,10 @@ std::string FormatSetupFile(const CLUMDevice& device, const SetupFileOptions& op
 }
 
 bool SaveSetupFile(const CLUMDevice& device, const std::string& path,
-                   const SetupFileOptions& options, const SetupFileStamp& stamp, std::string* error)
+                   const SetupFileOptions& options, const SetupFileStamp& stamp,
+                   FileSaveFailure* failure)
 {
-    return WriteFileAtomically(path, FormatSetupFile(device, options, stamp), error);
+    return WriteFileAtomically(path, FormatSetupFile(device, options, stamp), failure);
 }
 
 } // namespace lumo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/setupfileoptions.h"
+#include "platform/atomicfile.h"
 
 namespace tinyxml2 {
 class XMLNode;
@@ -16,12 +17,13 @@ class CLUMDevice;
 std::string FormatSetupFile(const CLUMDevice& device, const SetupFileOptions& options,
                             const SetupFileStamp& stamp);
 
-// Writes the document through a temporary file that replaces path only once it is complete:
-// false when anything failed, and then an older file at path is untouched; error, when given,
-// receives the system's reason.
+// Writes the document through a temporary file that replaces path only once it is complete,
+// after the look every save takes (platform/atomicfile.h): false when anything failed, and then
+// an older file at path, or whatever stands there, is untouched; failure, when given, receives
+// what failed.
 bool SaveSetupFile(const CLUMDevice& device, const std::string& path,
                    const SetupFileOptions& options, const SetupFileStamp& stamp,
-                   std::string* error = nullptr);
+                   FileSaveFailure* failure = nullptr);
 
 // Appends the DEVICE element with all its sections to parent (a document or an element).
 void WriteDeviceXml(tinyxml2::XMLNode& parent, const CLUMDevice& device,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,13 +26,6 @@ namespace {
 constexpr std::string_view kTempMarker = ".tmp";
 constexpr char kTempSeparator = '_';
 constexpr unsigned kMaxAttempts = 100;
-
-void Report(std::string* error, int err)
-{
-    if (error != nullptr) {
-        *error = std::system_category().message(err);
-    }
-}
 
 bool WriteAll(int fd, std::string_view contents)
 {
@@ -200,24 +194,9 @@ void RemoveStaleTemporaries(const std::string& path)
     ::closedir(dir);
 }
 
-} // namespace
-
-bool WriteFileAtomically(const std::string& named, std::string_view contents, std::string* error)
+// Writes path, no link, through a temporary beside it; false with errno set when it could not.
+bool WriteThroughTemporary(const std::string& path, std::string_view contents)
 {
-    if (named.empty() || named.back() == '/') {
-        Report(error, EINVAL);
-        return false;
-    }
-    // The temporary goes beside the file a link leads to and is renamed over that file, so the
-    // link stays and its file takes the contents.
-    const std::string path = FileToReplace(named, error);
-    if (path.empty()) {
-        return false;
-    }
-    if (path.back() == '/') {
-        Report(error, EINVAL);
-        return false;
-    }
     RemoveStaleTemporaries(path);
     const LiveWrite write;
     std::string temp;
@@ -230,7 +209,6 @@ bool WriteFileAtomically(const std::string& named, std::string_view contents, st
         }
     }
     if (fd < 0) {
-        Report(error, errno);
         return false;
     }
     // A replaced file keeps its permissions.
@@ -246,7 +224,7 @@ bool WriteFileAtomically(const std::string& named, std::string_view contents, st
             ::close(fd);
         }
         ::unlink(temp.c_str());
-        Report(error, err);
+        errno = err;
         return false;
     };
     if (!WriteAll(fd, contents)) {
@@ -269,10 +247,73 @@ bool WriteFileAtomically(const std::string& named, std::string_view contents, st
         (void)::fsync(dir);
         ::close(dir);
     }
-    if (error != nullptr) {
-        error->clear();
-    }
     return true;
+}
+
+// The one look every save takes before it writes: the file at the end of path's links, its
+// folder made where asked, and what stands there. Empty, with why in met, where nothing may be
+// written.
+std::string FileToWrite(const std::string& path, MissingFolder folders, FileSaveFailure& met)
+{
+    const std::string file = FileToReplace(path, &met);
+    if (file != path) {
+        met.linkedFile = file;
+    }
+    if (file.empty()) {
+        return {};
+    }
+    if (folders == MissingFolder::Make && !MakeFolders(FolderOf(file), &met.reason)) {
+        // Without its folder the write would only say that no file could be made in it.
+        met.folderFailed = true;
+        return {};
+    }
+    const FileKind there = KindOfFile(file);
+    met.fileExisted = there == FileKind::Regular;
+    if (there != FileKind::Nothing && there != FileKind::Regular) {
+        // The write would rename over it: a FIFO or a device, even /dev/null, would be gone.
+        met.inTheWay = there;
+        return {};
+    }
+    return file;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents,
+                         FileSaveFailure* failure, MissingFolder folders)
+{
+    FileSaveFailure met;
+    const std::string file = FileToWrite(path, folders, met);
+    if (!file.empty()) {
+        if (WriteThroughTemporary(file, contents)) {
+            return true;
+        }
+        met.reason = std::system_category().message(errno);
+    }
+    if (failure != nullptr) {
+        *failure = std::move(met);
+    }
+    return false;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error)
+{
+    FileSaveFailure failure;
+    const bool written = WriteFileAtomically(path, contents, &failure);
+    if (error != nullptr) {
+        *error = written ? std::string() : std::move(failure.reason);
+        if (failure.inTheWay != FileKind::Nothing) {
+            *error = std::system_category().message(failure.inTheWay == FileKind::Folder ? EISDIR
+                                                                                         : EPERM);
+        }
+    }
+    return written;
+}
+
+bool LookBeforeSaving(const std::string& path, FileSaveFailure& failure)
+{
+    failure = {};
+    return !FileToWrite(path, MissingFolder::Fail, failure).empty();
 }
 
 } // namespace lumo

@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <utility>
-
-#include "platform/atomicfile.h"
-#include "platform/linktarget.h"
 
 namespace lumo {
 
@@ -37,26 +33,7 @@ std::string FolderOf(const std::string& path)
 bool SaveFileMakingFolder(const std::string& path, std::string_view contents,
                           FileSaveFailure* failure)
 {
-    FileSaveFailure met;
-    const std::string file = FileToReplace(path, &met.reason);
-    if (file != path)
-        met.linkedFile = file;
-    if (file.empty()) {
-        // A chain of links that never ends: there is nothing to write.
-    } else if (!MakeFolders(FolderOf(file), &met.reason)) {
-        // Without its folder the write would only say that no file could be made in it.
-        met.folderFailed = true;
-    } else {
-        const FileKind there = KindOfFile(file);
-        met.fileExisted = there == FileKind::Regular;
-        if (there != FileKind::Nothing && there != FileKind::Regular)
-            met.inTheWay = there;
-        else if (WriteFileAtomically(file, contents, &met.reason))
-            return true;
-    }
-    if (failure != nullptr)
-        *failure = std::move(met);
-    return false;
+    return WriteFileAtomically(path, contents, failure, MissingFolder::Make);
 }
 
 } // namespace lumo

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/specialfile.h"
+#include "platform/atomicfile.h"
 
 namespace lumo {
 
@@ -16,26 +16,9 @@ bool MakeFolders(const std::string& folder, std::string* error = nullptr);
 // The folder part of path ("." for a bare name, "/" for a name in the root).
 std::string FolderOf(const std::string& path);
 
-// Why a save wrote nothing, as the user is told it.
-struct FileSaveFailure
-{
-    std::string reason;        // the system's reason
-    bool folderFailed = false; // the file's folder could not be made, so nothing was tried
-    bool fileExisted = false;  // there was a file before, and it keeps what it held
-    // Something other than a file stands at the path (a folder, a pipe ...) and was left as it
-    // is; Nothing when a file or nothing stood there.
-    FileKind inTheWay = FileKind::Nothing;
-    // The file the save was to write where that is not the path saved to: the end of the
-    // path's symbolic links.
-    std::string linkedFile{};
-
-    bool operator==(const FileSaveFailure&) const = default;
-};
-
-// Makes the file's folder when it is missing and writes the file through a temporary, as
-// WriteFileAtomically does; where path is a symbolic link, the folder made and the file written
-// are those of the file the link leads to. What is not a regular file is never written over.
-// False when nothing was written, with what failed in failure when given.
+// Makes the file's folder when it is missing and writes the file through a temporary: the same
+// as WriteFileAtomically with MissingFolder::Make. Where path is a symbolic link, the folder
+// made and the file written are those of the file the link leads to.
 bool SaveFileMakingFolder(const std::string& path, std::string_view contents,
                           FileSaveFailure* failure = nullptr);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/initext.h"
@@ -180,11 +181,42 @@ std::vector<SectionPart> SectionParts(std::string_view contents, std::size_t& ke
 struct KeyLine
 {
     std::uint32_t section = 0;
+    std::string_view name; // the section's, as the file names it; empty for the top
     IniValues::Node first = IniPartTree::kNone; // the section's node, where it is one
     std::string rest;
     const IniValue* value = nullptr;
     bool top = false; // a key of one part, in the section of the top
 };
+
+// Where a written form is found too large: the section whose keys' lines take the most of it,
+// counting the lines made so far. It is named with the parts of its
+// longest key below it, as a hand-edited file names it ("[a\\b]" over "k=1"), since those are
+// what each of its lines repeats.
+void TellLargestSection(const std::vector<KeyLine>& lines, FileSaveFailure* tooLarge)
+{
+    if (tooLarge == nullptr || lines.empty())
+        return;
+    std::unordered_map<std::string_view, std::size_t> sizes;
+    for (const KeyLine& line : lines)
+        sizes[line.name] += line.rest.size() + 1;
+    const std::string_view section =
+        std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    std::string_view group;
+    for (const KeyLine& line : lines) {
+        const std::size_t slash = line.rest.rfind('/');
+        if (line.name == section && slash != std::string::npos && slash > group.size())
+            group = std::string_view(line.rest).substr(0, slash);
+    }
+    std::string name(section);
+    if (!name.empty() && !group.empty())
+        name += '/';
+    name += group;
+    tooLarge->tooLargeSection =
+        name.empty() ? std::string(kGeneralHeader.substr(1, kGeneralHeader.size() - 2))
+                     : FormatIniKey(name);
+}
 
 } // namespace
 
@@ -237,7 +269,8 @@ std::string FormatIniFile(const IniValues& values)
     return *FormatIniFile(values, SIZE_MAX);
 }
 
-std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize)
+std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize,
+                                         FileSaveFailure* tooLarge)
 {
     // By section, then by the key below it; where two keys come to the same line (a key of one
     // part and the same below an empty first part), the later key wins, as in QSettings. The
@@ -265,12 +298,14 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
             const std::size_t slash = key.find('/');
             line.top = slash == std::string_view::npos;
             if (!line.top) {
-                names.emplace_back(key.substr(0, slash), &line.section);
+                line.name = key.substr(0, slash);
+                names.emplace_back(line.name, &line.section);
                 key.remove_prefix(slash + 1);
             }
         } else {
             for (line.first = entry.section; tree.Parent(line.first) != IniPartTree::kRoot;)
                 line.first = tree.Parent(line.first);
+            line.name = tree.Part(line.first);
             if (line.first != entry.section) {
                 line.rest = tree.Path(entry.section, line.first, 1 + key.size());
                 line.rest += '/';
@@ -279,8 +314,10 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         line.rest += key;
         // Each key's line holds at least its key below its section.
         keysSize += line.rest.size();
-        if (keysSize > maxSize)
+        if (keysSize > maxSize) {
+            TellLargestSection(lines, tooLarge);
             return std::nullopt;
+        }
     }
     const IniKeyLess less;
     std::stable_sort(names.begin(), names.end(),
@@ -333,8 +370,10 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         out += '=';
         out += FormatIniValue(*line.value);
         out += '\n';
-        if (out.size() > maxSize)
+        if (out.size() > maxSize) {
+            TellLargestSection(lines, tooLarge);
             return std::nullopt;
+        }
     }
     return out;
 }

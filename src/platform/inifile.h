@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/atomicfile.h"
 #include "platform/inikey.h"
 #include "platform/inivalue.h"
 #include "platform/inivalues.h"
@@ -24,8 +25,10 @@ std::string FormatIniFile(const IniValues& values);
 // The same, or nothing where the file would be larger than maxSize: that is found before much
 // more than maxSize is built. A file names a section's parts below its first once for all its
 // keys, where the written form names them on every key's line, so a small file's values can
-// come to a file of the square of its size.
-std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize);
+// come to a file of the square of its size. tooLarge, when given, then learns the section whose
+// lines take the most of it (FileSaveFailure::tooLargeSection).
+std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize,
+                                         FileSaveFailure* tooLarge = nullptr);
 
 // Whether a key read from a file comes back as itself once the file is written and read again.
 // The form cannot hold a key with an empty part ("/a", "a//b", "a/"), and QSettings writes a

@@ -359,10 +359,10 @@ std::vector<std::string> IniProfile::SubSections(std::string_view section) const
     return names;
 }
 
-IniProfile::Snapshot IniProfile::Take(std::size_t maxSize) const
+IniProfile::Snapshot IniProfile::Take(std::size_t maxSize, FileSaveFailure* tooLarge) const
 {
     std::lock_guard lock(mutex_);
-    std::optional<std::string> contents = FormatIniFile(values_, maxSize);
+    std::optional<std::string> contents = FormatIniFile(values_, maxSize, tooLarge);
     if (!contents)
         return {{}, revision_, true};
     return {std::move(*contents), revision_};

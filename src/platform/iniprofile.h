@@ -52,7 +52,8 @@ public:
         std::uint64_t revision = 0;
         bool tooLarge = false; // the contents would pass the size asked for, and are empty
     };
-    Snapshot Take(std::size_t maxSize = SIZE_MAX) const;
+    // tooLarge, when given, learns the section that makes a snapshot too large (inifile.h).
+    Snapshot Take(std::size_t maxSize = SIZE_MAX, FileSaveFailure* tooLarge = nullptr) const;
     // The number of changes made so far: values written that the profile did not hold, values
     // and sections removed.
     std::uint64_t Revision() const;

@@ -1,7 +1,6 @@
 #include "qtplatform/settingsprofile.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 #include <QCoreApplication>
@@ -15,10 +14,6 @@
 namespace lumo {
 
 namespace {
-
-// Far beyond the settings of tens of thousands of devices with their stored logins; anything
-// larger is no file the program wrote.
-constexpr std::size_t kMaxSettingsFileSize = 64u << 20;
 
 QEvent::Type WriteEventType()
 {
@@ -59,7 +54,7 @@ SettingsProfile::SettingsProfile(const QString& path)
       requests_(std::make_unique<WriteRequests>(*this))
 {
     std::string contents;
-    opened_ = ReadWholeFile(path_, kMaxSettingsFileSize, contents, &openError_);
+    opened_ = ReadWholeFile(path_, kMaxFileSize, contents, &openError_);
     if (opened_ == ReadFileResult::TooLarge)
         openError_ = TooLargeReason();
     else if (opened_ == ReadFileResult::Special)
@@ -123,19 +118,18 @@ bool SettingsProfile::WriteAndTell()
 bool SettingsProfile::Write(FileSaveFailure& failure)
 {
     std::lock_guard lock(writeMutex_);
-    std::string& reason = failure.reason;
-    // Whatever stands at the path and is not written over keeps what it held.
-    failure.fileExisted = true;
     if (opened_ != ReadFileResult::Done && opened_ != ReadFileResult::Missing) {
-        // Never written over: what is there was not read.
-        reason = openError_;
+        // Never written over: what is there was not read. What stands there now is told as a
+        // save finds it (a loop of links, a pipe), a file as keeping what it held.
+        TellWhatStandsThere(openError_, failure);
         return false;
     }
     if (values_.Revision() == savedRevision_)
         return true;
 
     std::string onDisk;
-    const ReadFileResult read = ReadWholeFile(path_, kMaxSettingsFileSize, onDisk, &reason);
+    std::string reason;
+    const ReadFileResult read = ReadWholeFile(path_, kMaxFileSize, onDisk, &reason);
     switch (read) {
     case ReadFileResult::Done:
         if (onDisk != known_)
@@ -147,20 +141,19 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
         // Put there since the start (a folder, a pipe): the save names it and leaves it alone.
         break;
     case ReadFileResult::TooLarge:
-        reason = TooLargeReason();
+        failure = {.reason = TooLargeReason(), .fileExisted = true};
         return false;
-    case ReadFileResult::Failed: {
-        // A file that cannot be read is not written over; a folder in the way holds none.
-        std::error_code unused;
-        failure.fileExisted = std::filesystem::exists(path_, unused);
+    case ReadFileResult::Failed:
+        // A file that cannot be read is not written over.
+        TellWhatStandsThere(reason, failure);
         return false;
-    }
     }
 
     // Never a file that the next start would refuse to read.
-    IniProfile::Snapshot snapshot = values_.Take(kMaxSettingsFileSize);
+    IniProfile::Snapshot snapshot = values_.Take(kMaxFileSize, &failure);
     if (snapshot.tooLarge) {
-        reason = TooLargeReason();
+        failure.reason = TooLargeReason();
+        failure.sizeLimit = kMaxFileSize;
         failure.fileExisted = read == ReadFileResult::Done;
         return false;
     }
@@ -172,6 +165,12 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
     savedRevision_ = snapshot.revision;
     known_ = std::move(snapshot.contents);
     return true;
+}
+
+void SettingsProfile::TellWhatStandsThere(const std::string& unread, FileSaveFailure& failure) const
+{
+    if (LookBeforeSaving(path_, failure))
+        failure.reason = unread;
 }
 
 int SettingsProfile::GetInt(std::string_view section, std::string_view name, int defaultValue) const

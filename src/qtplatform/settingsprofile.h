@@ -38,6 +38,9 @@ class SettingsProfile final : public Profile
 {
 public:
     using FailureHandler = std::function<void(const std::string& path, const FileSaveFailure&)>;
+    // Far beyond the settings of tens of thousands of devices with their stored logins; anything
+    // larger is no file the program wrote, and none larger is written.
+    static constexpr std::size_t kMaxFileSize = 64u << 20;
 
     // Reads the INI file at path.
     explicit SettingsProfile(const QString& path);
@@ -90,6 +93,9 @@ private:
     // Writes the file if it lacks changes; false with what failed when it could not.
     bool Write(FileSaveFailure& failure);
     bool Writable() const { return !failing_.load(); }
+    // A save that found a file it could not read (unread the reason): failure says what a save
+    // would meet at the path, a file as keeping what it held.
+    void TellWhatStandsThere(const std::string& unread, FileSaveFailure& failure) const;
 
     QString fileName_;
     std::string path_; // as the system names the file

@@ -192,6 +192,14 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveIsToldWithThePathTheReasonAndWhatBecameO
         }
         }
 
+        // The catalog is saved at every close: only a save that held changes, or one to a new
+        // place, says that devices are not in the file; a folder that cannot be made comes
+        // from the settings, and the message says where to choose another.
+        if (c.caller != Caller::Close || c.fault != Fault::DiskFull)
+            expected += QStringLiteral("\n\n") + LoadQString(IDS_CATALOG_CHANGES_NOT_KEPT);
+        if (c.fault == Fault::FolderCannotBeMade)
+            expected += QStringLiteral("\n\n") + LoadQString(IDS_DATA_FOLDER_HINT);
+
         ModalScript script;
         script.Answer(QMessageBox::Ok);
         {
@@ -266,11 +274,13 @@ TEST_F(FrameCatalogSaveTest, TheSameFailureIsToldOnceUntilASaveWorks)
     Settle();
     ASSERT_EQ(script.Boxes(), 1u) << "a failure after a save that worked is new";
     EXPECT_EQ(script.Seen()[0].text,
-              FolderNotMade(target, fs::path(target).parent_path().string(), ENOTDIR));
+              FolderNotMade(target, fs::path(target).parent_path().string(), ENOTDIR) +
+                  QStringLiteral("\n\n") + LoadQString(IDS_CATALOG_CHANGES_NOT_KEPT) +
+                  QStringLiteral("\n\n") + LoadQString(IDS_DATA_FOLDER_HINT));
 }
 
-// Reading a FIFO waits for a writer: a catalog that is one is told, left unopened where it is,
-// and never replaced by the window's saves.
+// Reading a FIFO waits for a writer: a catalog that is one is told as what it is, left unopened
+// where it is, and never replaced by the window's saves, which name it too.
 TEST_F(FrameCatalogSaveTest, AFifoAsTheCatalogIsNeitherOpenedNorReplaced)
 {
     test::ScratchDirectory folder{"catalog-fifo"};
@@ -284,15 +294,17 @@ TEST_F(FrameCatalogSaveTest, AFifoAsTheCatalogIsNeitherOpenedNorReplaced)
         QPointer<CMainFrame> frame = NewFrame();
         ASSERT_TRUE(WaitUntil([&script] { return script.Boxes() == 1; }));
         EXPECT_EQ(script.Seen()[0].text,
-                  LoadQString(IDS_CATALOG_NOT_REGULAR).arg(QString::fromStdString(path)));
+                  LoadQString(IDS_CATALOG_NOT_REGULAR)
+                      .arg(QString::fromStdString(path), LoadQString(IDS_FILE_KIND_PIPE)));
         EXPECT_FALSE(fifo.ReaderWaited());
 
         frame->AddDevice(Found(kFirstAddress));
         Settle();
         ASSERT_EQ(script.Boxes(), 2u);
         EXPECT_EQ(script.Seen()[1].text,
-                  LoadQString(IDS_CATALOG_NOT_SAVED)
-                      .arg(QString::fromStdString(path), LoadQString(IDS_CATALOG_KEPT_UNREAD)));
+                  LoadQString(IDS_CATALOG_IN_THE_WAY)
+                          .arg(QString::fromStdString(path), LoadQString(IDS_FILE_KIND_PIPE)) +
+                      QStringLiteral("\n\n") + LoadQString(IDS_CATALOG_CHANGES_NOT_KEPT));
     }
     EXPECT_TRUE(fs::is_fifo(path));
     EXPECT_FALSE(fifo.ReaderWaited());

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "comm/udpprotocol.h"
@@ -481,6 +483,40 @@ TEST_F(FrameSetupFilesTest, ASaveThatFailsSaysWhy)
               LoadQString(IDS_SETUP_FILE_NOT_WRITTEN)
                   .arg(Path(file), QString::fromStdString(std::system_category().message(EFBIG))));
     EXPECT_FALSE(fs::exists(folder)) << "nothing written, and the folder made for it is gone";
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
+}
+
+// A save looks at what it would replace: a FIFO the user picked, or one at the end of a link, is
+// named and left as it is, and nothing waits on it.
+TEST_F(FrameSetupFilesTest, ASaveOverAFifoIsRefusedAndNamesIt)
+{
+    CMainFrame* frame = ConnectedFrame();
+    test::WatchedFifo fifo((Root() / "fifo.lmn").string());
+    ASSERT_TRUE(fifo.Made());
+    fs::create_symlink("fifo.lmn", Root() / "link.lmn");
+    for (const char* name : {"fifo.lmn", "link.lmn"}) {
+        SCOPED_TRACE(name);
+        const fs::path picked = Root() / name;
+        ModalScript script;
+        // Typed, and replacing it confirmed, as the user would (the question a replacing save
+        // asks waits within the dialog's own accept, where no script reaches it).
+        script.Then<QFileDialog>([this, &picked](QFileDialog* dialog) {
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(Path(picked));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        script.Answer(QMessageBox::Ok);
+        ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE));
+        EXPECT_TRUE(script.AllAnswered());
+        ASSERT_EQ(script.Boxes(), 1u);
+        // Through the link, the file not written is the one it leads to.
+        const fs::path named = picked == fifo.Path() ? picked : fs::canonical(Root()) / "fifo.lmn";
+        EXPECT_EQ(script.Seen().back().text,
+                  LoadQString(IDS_SETUP_FILE_IN_THE_WAY)
+                      .arg(Path(named), LoadQString(IDS_FILE_KIND_PIPE)));
+        EXPECT_TRUE(fs::is_fifo(fifo.Path()));
+        EXPECT_FALSE(fifo.ReaderWaited());
+    }
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("LUMOedit"));
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include <QCheckBox>
+#include <QLocale>
 #include <QPushButton>
 
 #include "app/lumeditapp_fixture.h"
@@ -27,6 +28,7 @@
 #include "model/devicelogin.h"
 #include "model/storedlogin.h"
 #include "platform/profile.h"
+#include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
 #include "support/filesizelimit.h"
 #include "support/readonlyfolder.h"
@@ -344,10 +346,17 @@ TEST_F(SettingsSaveTest, ASettingsFileThatCannotBeReadIsToldAndLeftAlone)
         QString told;
         std::function<bool(const fs::path&)> left;
     };
+    std::optional<test::WatchedFifo> fifo;
     const Case cases[] = {
         {"a folder", [](const fs::path& path) { fs::create_directory(path); },
-         LoadQString(IDS_SETTINGS_NOT_REGULAR).arg(environment.profilePath),
+         LoadQString(IDS_SETTINGS_NOT_REGULAR)
+             .arg(environment.profilePath, LoadQString(IDS_FILE_KIND_FOLDER)),
          [](const fs::path& path) { return fs::is_directory(path) && fs::is_empty(path); }},
+        {"a pipe",
+         [&fifo](const fs::path& path) { ASSERT_TRUE(fifo.emplace(path.string()).Made()); },
+         LoadQString(IDS_SETTINGS_NOT_REGULAR)
+             .arg(environment.profilePath, LoadQString(IDS_FILE_KIND_PIPE)),
+         [&fifo](const fs::path& path) { return fs::is_fifo(path) && !fifo->ReaderWaited(); }},
         {"a huge file",
          [](const fs::path& path) {
              std::ofstream(path) << "[Settings]\nDevices\\AutoConnect=0\n";
@@ -379,7 +388,36 @@ TEST_F(SettingsSaveTest, ASettingsFileThatCannotBeReadIsToldAndLeftAlone)
         test::Settle();
         EXPECT_EQ(script.Boxes(), 1u) << "nothing more is told";
         EXPECT_TRUE(c.left(SettingsFile()));
+        fifo.reset();
     }
+}
+
+// A settings file that reads in room but whose written form would pass the size the program
+// reads (a long section name with a second part, which the written form repeats on every key's
+// line) is never written; the message says so and names the section to mend.
+TEST_F(SettingsSaveTest, ASettingsFileTooLargeOnceWrittenNamesTheSection)
+{
+    constexpr std::size_t kLongName = 512u << 10;
+    constexpr int kKeys = 200;
+    std::string contents = "[a\\" + std::string(kLongName, 'L') + "]\n";
+    for (int key = 0; key < kKeys; ++key)
+        contents += "k" + std::to_string(key) + "=x\n";
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("config")));
+    std::ofstream(SettingsFile(), std::ios::binary) << contents;
+    const QString section = QStringLiteral("a\\") + QString(58, u'L') + QChar(0x2026);
+    const QString told =
+        LoadQString(IDS_SETTINGS_TOO_LARGE)
+            .arg(environment.profilePath,
+                 QLocale().toString(static_cast<qulonglong>(SettingsProfile::kMaxFileSize)),
+                 section);
+    CLumeditApp app(environment);
+    ModalScript script;
+    script.Answer(QMessageBox::Ok);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(test::WaitUntil([&script] { return script.Boxes() == 1; }));
+    EXPECT_EQ(script.Seen()[0].text, told);
+    app.ExitInstance();
+    EXPECT_EQ(Contents(SettingsFile()), contents);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The program starting on the user's catalog: a large one shows whole, and a catalog that could
 // not be read is reported over the main window once it stands where the user sees it.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +16,10 @@
 #include "app/mainframe.h"
 #include "catalog/catalogmaker.h"
 #include "catalog/catalogtestutil.h"
+#include "controls/loadqstring.h"
+#include "modalscript.h"
 #include "model/ipaddress.h"
+#include "res/stringids.h"
 #include "support/eventwait.h"
 
 namespace lumo {
@@ -121,6 +126,33 @@ TEST_F(StartupCatalogTest, AnUnreadableLinkedCatalogIsSetAsideWhereItsFileIs)
     std::getline(setAside, kept);
     EXPECT_EQ(kept, "<CATALOG><NODE>cut short");
     EXPECT_TRUE(std::filesystem::is_regular_file(dots / "Catalog.lmc")) << "saved through the link";
+}
+
+// A catalog that is a loop of links can be neither read nor put aside: the message tells why, as
+// the system says it, and the loop is left as it is. The save at the close finds the same loop
+// and says that nothing was written; having lost no device, it says no more.
+TEST_F(StartupCatalogTest, ACatalogThatIsALoopOfLinksIsToldWithTheReason)
+{
+    const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    std::filesystem::create_symlink("loop-b", folder / "loop-a");
+    std::filesystem::create_symlink("loop-a", folder / "loop-b");
+    std::filesystem::create_symlink("loop-a", path_);
+    const QString path = QString::fromStdString(path_);
+    const QString loop = QString::fromStdString(std::system_category().message(ELOOP));
+
+    testing_frame::ModalScript script;
+    script.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
+    CLumeditApp app(environment);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(test::WaitUntil([&script] { return script.Boxes() == 1; }));
+    EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_CATALOG_NOT_READ_NOT_SAVED).arg(path, loop));
+    app.OnAppExit();
+    test::Settle();
+    app.ExitInstance();
+    ASSERT_EQ(script.Boxes(), 2u);
+    EXPECT_EQ(script.Seen()[1].text, LoadQString(IDS_CATALOG_NOT_WRITTEN).arg(path, loop));
+    EXPECT_EQ(std::filesystem::read_symlink(path_), "loop-a");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -267,6 +270,30 @@ TEST(SetupFileWriterTest, SaveIntoAMissingDirectoryFails)
     const std::string path = dir.File("missing/a.lmn");
     EXPECT_FALSE(SaveSetupFile(MakeFullDevice(0), path, ShowAll(), kStamp));
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A setup file goes where the user typed or picked, which may be a FIFO or a link to a device:
+// the save takes the look every save takes and leaves what is there as it is. Run as root, a
+// save over a link to /dev/null would otherwise replace the system's /dev/null.
+TEST(SetupFileWriterTest, SaveRefusesWhatIsNoFileAndNamesIt)
+{
+    TempDir dir;
+    const std::string pipe = dir.File("pipe.lmn");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.File("null.lmn"));
+    const std::pair<std::string, FileKind> cases[] = {{pipe, FileKind::Pipe},
+                                                      {dir.File("null.lmn"), FileKind::Device}};
+    for (const auto& [path, kind] : cases) {
+        SCOPED_TRACE(path);
+        FileSaveFailure failure;
+        // Never tried where it would not be refused.
+        ASSERT_FALSE(LookBeforeSaving(path, failure));
+        failure = {};
+        EXPECT_FALSE(SaveSetupFile(MakeFullDevice(0), path, ShowAll(), kStamp, &failure));
+        EXPECT_EQ(failure.inTheWay, kind);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // A write that fails half way (here: the file size limit, as on a full disk) is a failed save,

@@ -15,6 +15,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -348,6 +349,145 @@ TEST_F(AtomicFile, WritesOfOtherThreadsInTheFolderAreLeftAlone)
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(failures[t], 0) << "writer " << t;
     EXPECT_EQ(EntryCount(), static_cast<std::size_t>(kThreads));
+}
+
+// Every save looks at what it would replace before it makes anything: what is no regular file,
+// at the path or at the end of its links, is named and left as it is. A rename over /dev/null
+// would put a plain file in the place of the system's device, which every program writes to.
+TEST_F(AtomicFile, EverySaveRefusesWhatIsNoFileAtThePathOrTheEndOfItsLinks)
+{
+    const fs::path folder = dir_ / "folder";
+    const fs::path pipe = dir_ / "pipe";
+    const fs::path device = dir_ / "null";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A device node of the test's own, where it may make one: a save that was not refused would
+    // replace it, not the system's.
+    const bool ownDevice = ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    struct Case
+    {
+        fs::path path;
+        fs::path target; // what stands at the end of its links
+        FileKind kind;
+    };
+    std::vector<Case> cases = {
+        {pipe, pipe, FileKind::Pipe},
+        {dir_ / "to-pipe", pipe, FileKind::Pipe},
+        {dir_ / "to-folder", folder, FileKind::Folder},
+        {dir_ / "to-dev-null", "/dev/null", FileKind::Device},
+    };
+    fs::create_symlink(pipe, dir_ / "to-pipe");
+    fs::create_symlink("folder", dir_ / "to-folder");
+    fs::create_symlink("/dev/null", dir_ / "to-dev-null");
+    if (ownDevice) {
+        cases.push_back({device, device, FileKind::Device});
+        fs::create_symlink("null", dir_ / "to-null");
+        cases.push_back({dir_ / "to-null", device, FileKind::Device});
+    } else {
+        std::cout << "no device node of our own here\n";
+    }
+    for (const MissingFolder folders : {MissingFolder::Fail, MissingFolder::Make}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path.string());
+            FileSaveFailure failure;
+            // Looked at first, so that no save is tried where it would not be refused.
+            ASSERT_FALSE(LookBeforeSaving(c.path.string(), failure));
+            ASSERT_EQ(failure.inTheWay, c.kind);
+            failure = {};
+            EXPECT_FALSE(WriteFileAtomically(c.path.string(), "new", &failure, folders));
+            EXPECT_EQ(failure.inTheWay, c.kind);
+            EXPECT_EQ(failure.linkedFile, c.path == c.target ? "" : c.target.string());
+            EXPECT_FALSE(failure.fileExisted);
+            EXPECT_EQ(KindOfFile(c.target.string()), c.kind) << "left as it was";
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(pipe.string(), "new", &error));
+    EXPECT_EQ(error, std::system_category().message(EPERM)) << "a reason for those who want one";
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(EntryCount(), ownDevice ? 7u : 5u) << "no temporary left anywhere";
+}
+
+// Links are followed by hand, so the system's guard against links laid by others in folders
+// open to all (like /tmp) must be kept here: such a link is followed only where the user or
+// the folder's owner made it.
+TEST_F(AtomicFile, ALinkInAFolderOpenToAllIsFollowedOnlyWhereItsOwnerMayBeTrusted)
+{
+    constexpr uid_t kOther = 12345;
+    const fs::path open = dir_ / "open";
+    const fs::path victim = dir_ / "victim";
+    fs::create_directory(open);
+    ASSERT_EQ(::chmod(open.c_str(), 01777), 0);
+    struct Case
+    {
+        const char* what;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        bool followed;
+    };
+    const uid_t self = ::geteuid();
+    const Case cases[] = {
+        {"another user's link", kOther, self, false},
+        {"the user's own link", self, self, true},
+        {"the folder owner's link", kOther, kOther, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(victim) << "old";
+        const fs::path link = open / "setup.lmn";
+        fs::remove(link);
+        fs::create_symlink(victim, link);
+        if (::lchown(link.c_str(), c.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+            ::chown(open.c_str(), c.folderOwner, static_cast<gid_t>(-1)) != 0) {
+            GTEST_SKIP() << "files of another user cannot be made here";
+        }
+        FileSaveFailure failure;
+        EXPECT_EQ(WriteFileAtomically(link.string(), "new", &failure), c.followed);
+        EXPECT_EQ(Read(victim), c.followed ? "new" : "old");
+        EXPECT_TRUE(fs::is_symlink(link));
+        if (!c.followed) {
+            EXPECT_EQ(failure.unfollowedLink, link.string());
+            EXPECT_EQ(failure.reason, std::system_category().message(EACCES));
+            EXPECT_EQ(EntryCount(), 2u) << "nothing made";
+            EXPECT_EQ(std::distance(fs::directory_iterator(open), {}), 1);
+        }
+    }
+    // The same for a link further down a chain.
+    ASSERT_EQ(::chown(open.c_str(), self, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::lchown((open / "setup.lmn").c_str(), kOther, static_cast<gid_t>(-1)), 0);
+    fs::create_symlink(open / "setup.lmn", dir_ / "mine.lmn");
+    std::ofstream(victim) << "old";
+    FileSaveFailure failure;
+    EXPECT_FALSE(WriteFileAtomically((dir_ / "mine.lmn").string(), "new", &failure));
+    EXPECT_EQ(failure.unfollowedLink, (open / "setup.lmn").string());
+    EXPECT_EQ(Read(victim), "old");
+}
+
+// A link whose text ends in "/" names a folder: no folder is made for it, and the save says the
+// name is a folder's rather than blaming a folder it made itself. A failure through a link whose
+// folder is not there names the file without the ".." of the link's text.
+TEST_F(AtomicFile, TheEndOfALinkIsNamedAsTheSystemWouldReachIt)
+{
+    fs::create_symlink("made/", dir_ / "slash.lmn");
+    for (const MissingFolder folders : {MissingFolder::Fail, MissingFolder::Make}) {
+        FileSaveFailure failure;
+        EXPECT_FALSE(WriteFileAtomically((dir_ / "slash.lmn").string(), "new", &failure, folders));
+        EXPECT_TRUE(failure.namesFolder);
+        EXPECT_FALSE(failure.folderFailed);
+        EXPECT_EQ(failure.inTheWay, FileKind::Nothing);
+        EXPECT_EQ(failure.reason, std::system_category().message(EISDIR));
+        EXPECT_FALSE(fs::exists(dir_ / "made")) << "nothing made";
+    }
+
+    const fs::path home = dir_ / "home";
+    fs::create_directory(home);
+    fs::create_directory(dir_ / "dots");
+    fs::create_symlink("../dots/missing/../gone/a.lmn", home / "a.lmn");
+    FileSaveFailure failure;
+    EXPECT_FALSE(WriteFileAtomically((home / "a.lmn").string(), "new", &failure));
+    EXPECT_EQ(failure.reason, std::system_category().message(ENOENT));
+    EXPECT_EQ(failure.linkedFile, (fs::canonical(dir_) / "dots" / "gone" / "a.lmn").string());
+    EXPECT_EQ(EntryCount(), 3u);
 }
 
 } // namespace

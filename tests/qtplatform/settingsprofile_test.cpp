@@ -583,7 +583,8 @@ TEST_F(SettingsProfileFile, ASettingsFileKeptAsALinkStaysALink)
 
 // A file names a section's parts below its first once for all its keys, where the written form
 // names them on every key's line: a small file can have values whose file would be far larger
-// than any the program reads. Such a write is refused as too large, and the file stays.
+// than any the program reads. Such a write is refused as too large, naming the section, and the
+// file stays.
 TEST_F(SettingsProfileFile, AFileTooLargeToReadAgainIsNeverWritten)
 {
     constexpr std::size_t kLongName = 512u << 10;
@@ -600,8 +601,12 @@ TEST_F(SettingsProfileFile, AFileTooLargeToReadAgainIsNeverWritten)
     });
     profile.WriteInt("Other", "x", 1);
     EXPECT_FALSE(profile.Flush());
-    EXPECT_EQ(told, (std::vector<Told>{
-                        {File().string(), OldFileKept(std::system_category().message(EFBIG))}}));
+    // Told with the size the program reads and the section whose lines pass it, as the file
+    // names it: what a user looks for to mend the file.
+    FileSaveFailure expected = OldFileKept(std::system_category().message(EFBIG));
+    expected.sizeLimit = SettingsProfile::kMaxFileSize;
+    expected.tooLargeSection = "a\\" + std::string(kLongName, 'L');
+    EXPECT_EQ(told, (std::vector<Told>{{File().string(), expected}}));
     EXPECT_EQ(Contents(File()), contents);
     EXPECT_EQ(profile.GetInt("Other", "x", 0), 1) << "kept in memory";
 }
@@ -652,6 +657,75 @@ TEST_F(SettingsProfileFile, AFolderThatCannotBeMadeIsToldAsTheStepThatFailed)
                                         {.reason = std::system_category().message(readOnly.Error()),
                                          .folderFailed = true}}}));
     EXPECT_FALSE(fs::exists(file.parent_path()));
+}
+
+// A save where no file was read, at the start or since, says what a save finds there: a loop of
+// links holds no file to keep anything, and what stands at the end of a link and is no file is
+// named; only a file that could not be read keeps what it held.
+TEST_F(SettingsProfileFile, ASaveWhereNoFileWasReadSaysWhatIsThere)
+{
+    const fs::path dots = fs::canonical(dir_.Path());
+    const std::string loop = std::system_category().message(ELOOP);
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        bool sinceTheStart; // made before the profile reads the file
+        FileSaveFailure expected;
+    };
+    const Case cases[] = {
+        {"a loop of links",
+         [](const fs::path& path) {
+             fs::create_symlink("loop-b", path.parent_path() / "loop-a");
+             fs::create_symlink("loop-a", path.parent_path() / "loop-b");
+             fs::create_symlink("loop-a", path);
+         },
+         true,
+         {.reason = loop}},
+        {"a link to a pipe",
+         [](const fs::path& path) {
+             ASSERT_EQ(::mkfifo((path.parent_path() / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", path);
+         },
+         true,
+         {.inTheWay = FileKind::Pipe, .linkedFile = (dots / "pipe").string()}},
+        {"a link to a folder",
+         [](const fs::path& path) {
+             fs::create_directory(path.parent_path() / "folder");
+             fs::create_symlink("folder", path);
+         },
+         true,
+         {.inTheWay = FileKind::Folder, .linkedFile = (dots / "folder").string()}},
+        {"a loop of links since the start",
+         [](const fs::path& path) {
+             fs::remove(path);
+             fs::create_symlink("loop-b", path.parent_path() / "loop-a");
+             fs::create_symlink("loop-a", path.parent_path() / "loop-b");
+             fs::create_symlink("loop-a", path);
+         },
+         false,
+         {.reason = loop}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"LUMOedit.ini", "loop-a", "loop-b", "pipe", "folder"})
+            fs::remove(File(name));
+        if (c.sinceTheStart)
+            c.make(File());
+        else
+            Put(File(), "[A]\nb=0\n");
+        SettingsProfile profile(QPath(File()));
+        std::vector<Told> told;
+        profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+            told.push_back({path, met});
+        });
+        if (!c.sinceTheStart)
+            c.make(File());
+        profile.WriteInt("A", "b", 1);
+        EXPECT_FALSE(profile.Flush());
+        EXPECT_EQ(told, (std::vector<Told>{{File().string(), c.expected}}));
+        EXPECT_TRUE(fs::is_symlink(File()));
+    }
 }
 
 // Reading a FIFO waits for a writer, and a folder or a device is no settings file: the profile

@@ -155,10 +155,10 @@ void CDeviceCatalog::BuildDefaultTree()
 }
 
 CatalogLoadStatus CDeviceCatalog::Load(const std::string& path, CLUMDeviceList& devices,
-                                       const Profile& profile)
+                                       const Profile& profile, std::string* error)
 {
     std::string contents;
-    switch (ReadWholeFile(path, cf::kMaxFileSize, contents)) {
+    switch (ReadWholeFile(path, cf::kMaxFileSize, contents, error)) {
     case ReadFileResult::Done:
         return LoadText(contents, devices, profile);
     case ReadFileResult::Missing:

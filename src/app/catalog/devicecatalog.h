@@ -54,8 +54,9 @@ public:
 
     // Reads the catalog file into this (empty) catalog, making the devices it names in
     // devices with their stored logins from profile. 1 for Read, else 0 in the old terms.
-    CatalogLoadStatus Load(const std::string& path, CLUMDeviceList& devices,
-                           const Profile& profile);
+    // error, when given, receives the system's reason for Unreadable.
+    CatalogLoadStatus Load(const std::string& path, CLUMDeviceList& devices, const Profile& profile,
+                           std::string* error = nullptr);
     CatalogLoadStatus LoadText(std::string_view text, CLUMDeviceList& devices,
                                const Profile& profile);
     // The document (under the catalog lock and then the device-list lock of devices).
