@@ -1,11 +1,15 @@
 #include "app/lumeditapp.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScopedValueRollback>
+#include <QSessionManager>
 #include <QStandardPaths>
 
 #include "app/aboutdlg.h"
@@ -93,6 +97,13 @@ bool CLumeditApp::InitInstance()
 {
     if (!CMultiTopApp::InitInstance(environment_.runtimeDirectory))
         return false;
+
+    // The end of the desktop session asks what a close asks, while the desktop still waits.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(gui, &QGuiApplication::commitDataRequest, this, &CLumeditApp::OnCommitDataRequest,
+                Qt::DirectConnection);
+        gui->installEventFilter(this);
+    }
 
     splash_ = CSplash::Start(CSplash::kStartupDurationMs, CSplash::kCloseOnInput,
                              environment_.arguments, [this] { return GetMainWindow(); });
@@ -384,6 +395,67 @@ void CLumeditApp::OnAppAbout()
 void CLumeditApp::OnAppExit()
 {
     CloseAllFrames();
+}
+
+std::vector<QPointer<CMainFrame>> CLumeditApp::FramesMainLast() const
+{
+    const QWidget* main = GetMainWindow();
+    std::vector<QPointer<CMainFrame>> frames;
+    for (MessageSink* sink : Frames().GetFrames()) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(sink); frame && frame != main)
+            frames.emplace_back(frame);
+    }
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainWindow()))
+        frames.emplace_back(frame);
+    return frames;
+}
+
+bool CLumeditApp::AgreeToSessionEnd()
+{
+    sessionEndAgreed_ = false;
+    for (const QPointer<CMainFrame>& frame : FramesMainLast()) {
+        if (frame && !frame->CommitFocusedTyping()) {
+            // The field says why over its window, brought to the front.
+            frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            frame->raise();
+            frame->activateWindow();
+            return false;
+        }
+    }
+    auto* main = dynamic_cast<CMainFrame*>(GetMainWindow());
+    sessionEndAgreed_ = !main || main->AskToAbandonPendingChanges();
+    return sessionEndAgreed_;
+}
+
+void CLumeditApp::OnCommitDataRequest(QSessionManager& manager)
+{
+    // Without leave to ask, nothing is asked now: the windows' closes at the end go their
+    // ordinary road.
+    if (!manager.allowsInteraction())
+        return;
+    const bool agreed = AgreeToSessionEnd();
+    manager.release();
+    if (!agreed)
+        manager.cancel();
+}
+
+bool CLumeditApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The desktop's quit (the session's end) after the user let the changes go: the windows
+    // close now, the main window last, without the question again; Qt's own handling of the
+    // event then ends the program. Any other quit finds the windows asking as ever.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() &&
+        std::exchange(sessionEndAgreed_, false)) {
+        const QScopedValueRollback closing(closingAgreedSession_, true);
+        bool closed = true;
+        for (const QPointer<CMainFrame>& frame : FramesMainLast())
+            closed = (!frame || frame->close()) && closed;
+        if (!closed) {
+            event->ignore();
+            return true;
+        }
+    }
+    return CMultiTopApp::eventFilter(watched, event);
 }
 
 void CLumeditApp::WinHelp(std::uint32_t helpId, std::uint32_t command)

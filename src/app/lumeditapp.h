@@ -14,6 +14,8 @@
 #include "app/multitopapp.h"
 #include "app/splash.h"
 
+class QSessionManager;
+
 namespace lumo {
 
 class CLumSettings;
@@ -101,7 +103,21 @@ public:
     void WinHelp(std::uint32_t helpId, std::uint32_t command);
     void WinHelpInternal(std::uint32_t helpId, std::uint32_t command);
 
+    // The desktop session is about to end: every main window's typing is taken and the changes
+    // pending are asked about once, as at Exit. False when the user keeps the program (a field
+    // refused its typing and said why, or No): the session's end is then cancelled.
+    bool AgreeToSessionEnd();
+    // While the desktop's quit closes the windows after a Yes of AgreeToSessionEnd: they close
+    // without asking again.
+    bool IsEndingAgreedSession() const { return closingAgreedSession_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void OnCommitDataRequest(QSessionManager& manager);
+    // Every main window, the main frame last.
+    std::vector<QPointer<CMainFrame>> FramesMainLast() const;
     // The settings, from their file unless that file is no regular file or cannot be read.
     void OpenProfile();
     // A write of the settings file failed: told on the window the user works in, or, when none
@@ -123,6 +139,9 @@ private:
     // Every main window made, to destroy at the end any closed one still waiting for its
     // deletion: a window holds the profile.
     std::vector<QPointer<CMainFrame>> madeFrames_;
+    // The user let the pending changes go at the session's question; spent by the quit.
+    bool sessionEndAgreed_ = false;
+    bool closingAgreedSession_ = false;
 };
 
 } // namespace lumo

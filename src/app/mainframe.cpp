@@ -19,6 +19,7 @@
 #include "app/catalog/devicecatalog.h"
 #include "app/catalogtreeview.h"
 #include "app/commandtable.h"
+#include "app/lumeditapp.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
@@ -384,19 +385,33 @@ void CMainFrame::ReportFileProblem(const QString& text)
 
 // --- Closing ---------------------------------------------------------------------------------
 
+bool CMainFrame::AskToAbandonPendingChanges()
+{
+    if (!HasPendingChanges())
+        return true;
+    // Close requests while the question is open are answered by it.
+    ++modalDepth_;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        this, LoadQString(IDS_LUMOEDIT), LoadQString(IDS_CHANGES_PENDING_ABORT_ALL),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    --modalDepth_;
+    closePending_ = false;
+    return answer == QMessageBox::Yes;
+}
+
 bool CMainFrame::OnClose()
 {
-    if (frames_.GetFrameCount() < 2 && HasPendingChanges()) {
-        // Close requests while the question is open are answered by it.
-        ++modalDepth_;
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, LoadQString(IDS_LUMOEDIT), LoadQString(IDS_CHANGES_PENDING_ABORT_ALL),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        --modalDepth_;
-        closePending_ = false;
-        if (answer != QMessageBox::Yes)
-            return false;
-    }
+    // Whichever way the close came (the window system, the window's own Close, Exit, the end
+    // of the session), what the field shows is taken as a command takes it: it is then asked
+    // about with the other pending changes, or stays pending for the windows that remain. A
+    // field that refuses its text keeps the window open and says why.
+    if (!CommitFocusedTyping())
+        return false;
+    // The session's end asked already, before the desktop closes the windows.
+    const CLumeditApp* app = CLumeditApp::Instance();
+    const bool answered = app && app->IsEndingAgreedSession();
+    if (frames_.GetFrameCount() < 2 && !answered && !AskToAbandonPendingChanges())
+        return false;
     closing_ = true;
     CWPSaver(this, profile_, GetProfileSection(kPlacementSuffix)).Save();
     if (paneSizesApplied_) {

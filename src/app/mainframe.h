@@ -152,12 +152,19 @@ public:
     void OnManageLogins();
     void ManageLogins(const CLUMONode* node);
 
-    // The catalog pane.
-    void ApplyNavBar();
-    bool IsCatalogPaneVisible() const { return catalogPaneVisible_; }
+    // Closing. The field that has this window's focus, also while another window is in front,
+    // commits what the user typed, as before a command; false when it refused (and said why).
+    bool CommitFocusedTyping();
+    // With a change pending on any device: asks whether to abandon them all, as the last
+    // window's close does; false when the user keeps them.
+    bool AskToAbandonPendingChanges();
     // From the moment a close is settled until the window is gone: what fails meanwhile is
     // told as at the end of the window's life.
     bool IsClosing() const { return closing_; }
+
+    // The catalog pane.
+    void ApplyNavBar();
+    bool IsCatalogPaneVisible() const { return catalogPaneVisible_; }
     int ReadNavHeight() const;
     int ReadNavWidth() const;
     void SaveNavHeight(int height);
@@ -221,8 +228,6 @@ private:
     // Commands (mainframe_commands.cpp).
     // The router with the rule's inputs read once for many commands (null: read them now).
     bool RouteCommand(std::uint32_t commandId, CommandState* state, const CommandInputs* inputs);
-    // The focused field of this window commits what the user typed; false when it refused.
-    bool CommitFocusedTyping();
     void ScheduleCommandUpdate();
     // Device changes arrive one message per device and reply; whether the commands need new
     // states is asked once after a burst of them, since reading the inputs walks every device.

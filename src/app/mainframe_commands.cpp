@@ -115,10 +115,9 @@ bool CMainFrame::CommitFocusedTyping()
 {
     // A tool bar button takes no focus and a menu leaves the field without committing it: the
     // typing would otherwise stay on screen beside a device that a command changed under it.
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != this)
-        return true;
-    auto* field = dynamic_cast<ITypingField*>(focus);
+    // The window's own focus, not the program's: a cell editor stays open while another window
+    // is in front, and a close of this window in the background takes its typing as well.
+    auto* field = dynamic_cast<ITypingField*>(focusWidget());
     return !field || field->CommitTyping();
 }
 
