@@ -268,7 +268,7 @@ TEST_F(AddDevicesTest, APasteIntoTheAddressTakesOneWholeAddressOrNothingByEveryR
                 EXPECT_EQ(pastes.beeps, 1);
                 continue;
             }
-            EXPECT_EQ(field->text(), QString::fromLatin1(c.taken));
+            EXPECT_EQ(field->text().toStdString(), c.taken);
             EXPECT_EQ(page->GetTypedAddress(), c.typed);
             EXPECT_TRUE(find->isEnabled());
             EXPECT_TRUE(sheet.GetOkButton()->isEnabled());

@@ -278,7 +278,7 @@ TEST_F(PreferencesSheetTest, APastedFolderIsTakenWithoutTheBlanksAndLineEndAroun
                 pastes.beeps = 0;
 
                 paste(field, c.pasted);
-                EXPECT_EQ(field->text(), c.taken.value_or(start));
+                EXPECT_EQ(field->text().toStdString(), c.taken.value_or(start).toStdString());
                 EXPECT_EQ(pastes.beeps, c.taken ? 0 : 1);
             }
             field->setText(folders.path());

@@ -194,7 +194,7 @@ TEST_F(DlgSNMPTest, APasteIntoAnAddressTakesOneWholeAddressOrNothingByEveryRoute
             pastes.beeps = 0;
 
             paste(editor, QString::fromLatin1(c.pasted));
-            EXPECT_EQ(editor->text(), QString::fromLatin1(c.taken ? c.taken : "10.0.0.1"));
+            EXPECT_EQ(editor->text().toStdString(), c.taken ? c.taken : "10.0.0.1");
             EXPECT_EQ(pastes.beeps, c.taken ? 0 : 1);
             Finish(Hosts(), std::nullopt);
         }

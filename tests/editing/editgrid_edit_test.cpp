@@ -205,7 +205,7 @@ TEST_F(EditGridEditTest, APasteIntoAnAddressIsOneWholeAddressAndIntoADescription
             pastes.beeps = 0;
 
             paste(Editor(), c.pasted);
-            EXPECT_EQ(Editor()->text(), c.text.value_or(before));
+            EXPECT_EQ(Editor()->text().toStdString(), c.text.value_or(before).toStdString());
             EXPECT_EQ(pastes.beeps, c.text ? 0 : 1);
             EXPECT_TRUE(grid->IsEditing());
             grid->EditCtrlFinished(QString(), true, false, 0, 0);

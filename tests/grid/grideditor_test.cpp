@@ -412,7 +412,7 @@ TEST(GridEditor, EveryRouteOfAPasteGoesAsTheOwnerSays)
 
             paste(view.editor, QStringLiteral("1a2x3\n45"));
             EXPECT_EQ(view.host.pasted, (std::vector<QString>{QStringLiteral("1a2x3\n45")}));
-            EXPECT_EQ(view.editor->text(), QString::fromLatin1(c.text));
+            EXPECT_EQ(view.editor->text().toStdString(), c.text);
             EXPECT_EQ(pastes.beeps, c.beeps);
             EXPECT_EQ(view.shortcutsRun, 0);
             EXPECT_TRUE(view.host.finished.empty()) << "the edit goes on";
