@@ -13,6 +13,7 @@
 #include "controls/devicetypecombo.h"
 #include "controls/editnc.h"
 #include "controls/loadqstring.h"
+#include "controls/pasterule.h"
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "model/textlimits.h"
@@ -71,6 +72,7 @@ CPPAddDevice::CPPAddDevice(CPSAddDevices* sheet)
     FillDeviceTypeCombo(*m_typeBox);
     m_typeBox->setCurrentIndex(0);
     m_addressEdit->setMaxLength(kMaxIPAddressTextLength);
+    UseAddressPasteRule(m_addressEdit);
     m_descriptionEdit->setMaxLength(kMaxDescriptionLength);
     connect(m_addressEdit, &QLineEdit::textChanged, this, &CPPAddDevice::OnAddressChanged);
     connect(m_find, &QPushButton::clicked, this, &CPPAddDevice::OnFind);

@@ -1,6 +1,7 @@
 #pragma once
 // The Add page of Add Devices: an address typed by the user, asked directly with "Find >" or
-// added as it is with the typed description and type.
+// added as it is with the typed description and type. A paste into the address takes one whole
+// address, as in every address field.
 #include <cstdint>
 
 #include <QString>

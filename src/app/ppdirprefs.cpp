@@ -13,6 +13,7 @@
 #include "controls/editnc.h"
 #include "controls/filepicker.h"
 #include "controls/loadqstring.h"
+#include "controls/pasterule.h"
 #include "editing/editgridformat.h"
 #include "model/lumsettings.h"
 #include "res/stringids.h"
@@ -47,6 +48,8 @@ CPPDirPrefs::CPPDirPrefs(CLumSettings& settings)
         auto* field = new CEditNC;
         SetControlId(field, kFieldIds[index]);
         field->setMaxLength(kMaxPath);
+        // A folder copied from a terminal or a file list comes with its line end.
+        UsePathPasteRule(field);
         field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kFieldChars);
         field->setText(QString::fromStdString(values[index]));
         auto* label = new QLabel(LoadQString(kTexts[index].label));

@@ -1,7 +1,7 @@
 #pragma once
 // Preferences, Directories page: where the catalog, the setup files and the firmware images
-// live, each typed or chosen with a folder prompt. The user cannot leave the page while a
-// text is empty or names no existing directory.
+// live, each typed, pasted (without the blanks and line end around it) or chosen with a folder
+// prompt. The user cannot leave the page while a text is empty or names no existing directory.
 #include <array>
 
 #include "app/ppprefpage.h"

@@ -3,16 +3,14 @@
 #include <string>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
 #include "controls/controlid.h"
-#include "controls/desktopbeep.h"
 #include "controls/editkeys.h"
 #include "controls/noticetarget.h"
+#include "controls/pasterule.h"
 #include "model/ipaddress.h"
 #include "qtplatform/qtmessagesink.h"
 
@@ -48,7 +46,7 @@ bool IsAddressCharacter(QChar c)
 
 CIPEdit::CIPEdit(QWidget* parent) : CEditEx(parent)
 {
-    setAcceptDrops(false);
+    UseAddressPasteRule(this);
     // What bypasses the keys and the pastes (an input method) still brings nothing but digits
     // and dots.
     setValidator(
@@ -101,67 +99,11 @@ void CIPEdit::keyPressEvent(QKeyEvent* event)
             if (QWidget* main = MainWindowOf(this))
                 QCoreApplication::postEvent(main, new MessageEvent(UWM_SHOW_DEVICE, address, 0));
     }
-    if (event->matches(QKeySequence::Paste)) {
-        Paste(QClipboard::Clipboard);
-        event->accept();
-        return;
-    }
     if (!PassesFilter(*event)) {
         event->accept();
         return;
     }
     CEditEx::keyPressEvent(event);
-}
-
-void CIPEdit::mousePressEvent(QMouseEvent* event)
-{
-    // The middle button's press would move the cursor and drop the selection before its
-    // release pastes: a refused paste leaves both where they were.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        return;
-    }
-    CEditEx::mousePressEvent(event);
-}
-
-void CIPEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::MiddleButton) {
-        Paste(QClipboard::Selection);
-        event->accept();
-        return;
-    }
-    CEditEx::mouseReleaseEvent(event);
-}
-
-std::optional<QString> CIPEdit::ClipboardText(QClipboard::Mode mode) const
-{
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
-        return std::nullopt;
-    return clipboard->text(mode);
-}
-
-void CIPEdit::Paste(QClipboard::Mode mode)
-{
-    // A read-only field takes no paste, as it takes no typing.
-    if (isReadOnly())
-        return;
-    const std::optional<QString> pasted = ClipboardText(mode);
-    if (!pasted)
-        return;
-    // An address copied from a list or a terminal often comes with a blank or a line end. One
-    // that the field cannot hold whole is refused rather than cut.
-    const QString address = pasted->trimmed();
-    if (address.isEmpty() || address.size() > maxLength() ||
-        ParseText(address) == kInvalidIPAddress) {
-        DesktopBeep();
-        return;
-    }
-    // Inserted over the whole text, not set: the field's undo takes the paste back, and the
-    // field hears of it as of typing.
-    selectAll();
-    insert(address);
 }
 
 } // namespace lumo

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "controls/pasterule.h"
 #include "controls/quickedit.h"
 #include "controls/quicklist.h"
 #include "controls/quicklistdraw.h"
@@ -138,6 +139,9 @@ CQuickEdit* CQuickList::EditSubItem(int row, int column, const std::optional<QSt
     }
     if (cell.maxTextLength > 0) {
         m_editor->setMaxLength(cell.maxTextLength);
+    }
+    if (cell.address) {
+        UseAddressPasteRule(m_editor);
     }
     if (cell.editorFont) {
         m_editor->setFont(*cell.editorFont);

@@ -106,6 +106,9 @@ struct QuickListCellInfo
     bool hot = false;
     // Most characters the in-place editor takes; 0 for no limit.
     int maxTextLength = 0;
+    // The cell holds an address: the in-place editor takes a paste by the rule of every
+    // address field.
+    bool address = false;
 
     bool IsChecked() const { return (checkBoxState & DFCS_CHECKED) != 0; }
     bool HasProgressBar() const { return progressMaximum >= 1; }

@@ -296,6 +296,7 @@ void CDlgSNMP::OnGetCellInfo(CQuickList& list, QuickListCellInfo& cell)
         return;
     cell.editable = HasAdminRight();
     cell.maxTextLength = kMaxIPAddressTextLength;
+    cell.address = true;
     if (hosts->entries[row] != 0)
         cell.text = FormatAddressField(hosts->entries[row]);
 }

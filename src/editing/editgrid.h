@@ -113,6 +113,7 @@ public:
     bool OnCellTypeNotify(long typeId, int col, long row, long message, long param) override;
     bool OnEditStart(int col, long row, QWidget** editor) override;
     bool OnEditVerify(int col, long row, QWidget* editor, unsigned* key) override;
+    EditPaste OnEditPaste(int col, long row, QWidget* editor, QString* text) override;
     bool OnEditFinish(int col, long row, QWidget* editor, const QString& text,
                       bool cancelled) override;
     bool OnEditContinue(int oldCol, long oldRow, int* newCol, long* newRow) override;

@@ -11,6 +11,7 @@
 
 #include "comm/devicechangemask.h"
 #include "controls/loadqstring.h"
+#include "controls/pasterule.h"
 #include "editing/editgridchoices.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
@@ -179,16 +180,8 @@ QString CEditGrid::AcceptableText(std::uint32_t attribute, const QString& text) 
         return line.left(kMaxDescriptionLength);
     if (attribute != IDS_DESTINATION_IP_ADDRESS)
         return QString();
-    const QString address = line.trimmed();
-    if (static_cast<std::size_t>(address.size()) > kMaxIPAddressTextLength)
-        return QString();
-    for (QChar ch : address) {
-        if (!IsAddressChar(ch.unicode()))
-            return QString();
-    }
-    if (ParseIPAddress(std::string_view(address.toStdString())) == kInvalidIPAddress)
-        return QString();
-    return address;
+    // Dropped as pasted: one whole address, never the first line of several.
+    return PastedAddress(text, kMaxIPAddressTextLength).value_or(QString());
 }
 
 bool CEditGrid::ApplyText(int col, long row, std::uint32_t attribute, const QString& text)
@@ -274,6 +267,19 @@ bool CEditGrid::OnEditVerify(int col, long row, QWidget* editor, unsigned* key)
     if (line->hasSelectedText())
         ++limit;
     return line->text().size() < limit;
+}
+
+EditPaste CEditGrid::OnEditPaste(int col, long row, QWidget*, QString* text)
+{
+    // Typed a character at a time, an address could lose what typing drops ("10.0.0.1/24"
+    // becoming 10.0.0.124): it is taken whole by the rule of every address field, or refused.
+    if (col < 0 || row < 0 || GetRowAttributeId(row) != IDS_DESTINATION_IP_ADDRESS)
+        return EditPaste::kTyped;
+    const std::optional<QString> address = PastedAddress(*text, kMaxIPAddressTextLength);
+    if (!address)
+        return EditPaste::kRefused;
+    *text = *address;
+    return EditPaste::kWhole;
 }
 
 bool CEditGrid::OnEditFinish(int col, long row, QWidget*, const QString& text, bool cancelled)

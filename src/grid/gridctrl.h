@@ -332,6 +332,9 @@ public:
     virtual bool OnCellTypeNotify(long typeId, int col, long row, long message, long param);
     virtual bool OnEditStart(int col, long row, QWidget** editor);
     virtual bool OnEditVerify(int col, long row, QWidget* editor, unsigned* key);
+    // A paste into the cell's editor, by the paste keys or the middle button: typed key by key
+    // unless the owner decides otherwise (EditPaste); the text it takes whole may be changed.
+    virtual EditPaste OnEditPaste(int col, long row, QWidget* editor, QString* text);
     virtual bool OnEditFinish(int col, long row, QWidget* editor, const QString& text,
                               bool cancelled);
     virtual bool OnEditContinue(int oldCol, long oldRow, int* newCol, long* newRow);

@@ -51,6 +51,11 @@ public:
         return m_ctrl->OnEditVerify(m_ctrl->GetCurrentCol(), m_ctrl->GetCurrentRow(),
                                     m_ctrl->m_editCtrl, key);
     }
+    EditPaste VerifyPaste(QString* text) override
+    {
+        return m_ctrl->OnEditPaste(m_ctrl->GetCurrentCol(), m_ctrl->GetCurrentRow(),
+                                   m_ctrl->m_editCtrl, text);
+    }
     int EditCtrlFinished(const QString& text, bool cancel, bool continueFlag, int col,
                          long row) override
     {

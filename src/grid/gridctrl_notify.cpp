@@ -101,6 +101,10 @@ bool CGridCtrl::OnEditVerify(int /*col*/, long /*row*/, QWidget*, unsigned*)
 {
     return true;
 }
+EditPaste CGridCtrl::OnEditPaste(int /*col*/, long /*row*/, QWidget*, QString*)
+{
+    return EditPaste::kTyped;
+}
 bool CGridCtrl::OnEditFinish(int /*col*/, long /*row*/, QWidget*, const QString&, bool)
 {
     return true;

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "controls/desktopbeep.h"
 #include "controls/editkeys.h"
+#include "controls/pasterule.h"
 #include "grid/gridkeys.h"
 #include "grid/gridtypes.h"
 
@@ -34,6 +35,7 @@ CGridEditBase::CGridEditBase(QWidget* parent, int id) : QLineEdit(parent)
     setObjectName(QStringLiteral("ctl%1").arg(id));
     setFrame(false);
     hide();
+    new CPasteRoutes(this, [this](const QString& pasted) { TakePaste(pasted); });
 }
 
 bool CGridEditBase::event(QEvent* e)
@@ -94,22 +96,33 @@ bool CGridEditBase::CommitTyping()
     return !m_refused;
 }
 
+void CGridEditBase::TakePaste(const QString& pasted)
+{
+    QString text = pasted;
+    switch (m_host ? m_host->VerifyPaste(&text) : EditPaste::kTyped) {
+    case EditPaste::kRefused:
+        DesktopBeep();
+        return;
+    case EditPaste::kWhole:
+        // Inserted over the whole text, not set: undo takes the paste back.
+        selectAll();
+        insert(text);
+        return;
+    case EditPaste::kTyped:
+        break;
+    }
+    // As if typed: every character verified and checked, up to the first line break.
+    for (const QChar c : text) {
+        if (c == u'\n' || c == u'\r')
+            break;
+        if (c.unicode() >= kFirstPrintable)
+            TypeChar(c.unicode());
+    }
+}
+
 void CGridEditBase::HandleStandardEditKey(QKeyEvent* e)
 {
     e->accept();
-    if (e->matches(QKeySequence::Paste)) {
-        // As if typed: every character verified and checked, up to the first line break.
-        if (isReadOnly())
-            return;
-        const QString pasted = QGuiApplication::clipboard()->text();
-        for (const QChar c : pasted) {
-            if (c == u'\n' || c == u'\r')
-                break;
-            if (c.unicode() >= kFirstPrintable)
-                TypeChar(c.unicode());
-        }
-        return;
-    }
     if (e->matches(QKeySequence::Cut) && hasSelectedText() && !isReadOnly()) {
         // Removes text as Delete does.
         unsigned key = kDeleteCode;

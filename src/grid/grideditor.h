@@ -2,13 +2,15 @@
 // The in-cell editors' common part and the plain editor. An editor lies over the cell being
 // edited; navigation keys end the edit and name the neighbouring cell where editing goes on,
 // and the typed text goes back to the grid when the editor loses the focus. The desktop's
-// standard editing keys are the editor's own, whatever shortcuts its window has; a paste is
-// checked as the same text typed would be. Everything the editor needs of its grid goes
-// through CGridEditHost, which the control implements.
+// standard editing keys are the editor's own, whatever shortcuts its window has. A paste, by
+// the paste keys or the middle button, goes as the owner decides for the cell: checked as the
+// same text typed would be, or taken whole, or refused. Everything the editor needs of its
+// grid goes through CGridEditHost, which the control implements.
 #include <QLineEdit>
 #include <QString>
 
 #include "controls/typingfield.h"
+#include "grid/gridtypes.h"
 
 class QRect;
 
@@ -30,6 +32,8 @@ public:
     virtual bool VerifyKey(unsigned* key) = 0;
     // The owner alone (the masked editor's second question).
     virtual bool VerifyKeyOwner(unsigned* key) = 0;
+    // How the editor takes a pasted text; the owner may change the text it takes whole.
+    virtual EditPaste VerifyPaste(QString* text) = 0;
     virtual int EditCtrlFinished(const QString& text, bool cancel, bool continueFlag,
                                  int continueCol, long continueRow) = 0;
     // Focus to the grid control window (ends the edit through the editor's focus loss).
@@ -91,8 +95,9 @@ protected:
     CGridEditHost* m_host = nullptr;
 
 private:
-    // Select all, undo, redo, cut, copy and paste.
+    // Select all, undo, redo, cut and copy (a paste comes to TakePaste).
     void HandleStandardEditKey(QKeyEvent* e);
+    void TakePaste(const QString& pasted);
     // True when the key was handled here.
     bool HandleKey(QKeyEvent* e);
     bool HandleChars(QKeyEvent* e);

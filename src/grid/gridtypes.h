@@ -104,6 +104,16 @@ enum EditOutcome : int
     EDIT_ENDED = 1,
 };
 
+// How the cell editor takes a paste, as the owner's OnEditPaste decides: as if its text were
+// typed key by key (each key verified), as the editor's whole new text, or not at all (the
+// editor gives the desktop's beep and stays as it was).
+enum class EditPaste
+{
+    kTyped,
+    kWhole,
+    kRefused,
+};
+
 // How one grid draws: with visual styles or not, and which of the three element tables (0 to 2;
 // any other number is table 0) the styles take their parts from. Each grid keeps its own.
 struct GridThemeChoice

@@ -13,6 +13,7 @@
 #include "model/textlimits.h"
 #include "res/stringids.h"
 #include "support/filereplacements.h"
+#include "support/pasteroutes.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -226,6 +227,57 @@ TEST_F(AddDevicesTest, TheAddPageTakesOnlyAddressesADeviceCanHave)
     const auto* types = Control<QComboBox>(page, CPPAddDevice::IDC_DEVICE_TYPE);
     EXPECT_EQ(types->count(), static_cast<int>(kDeviceTypeCount));
     EXPECT_EQ(types->currentIndex(), 0);
+}
+
+TEST_F(AddDevicesTest, APasteIntoTheAddressTakesOneWholeAddressOrNothingByEveryRoute)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pasted;
+        const char* taken; // the field's text afterwards; nullptr: refused
+        std::uint32_t typed;
+    };
+    const Case cases[] = {
+        {"an address with its line end", "127.0.8.5\n", "127.0.8.5", 0x7F000805},
+        {"blanks, a tab and line ends around it", " \t10.0.0.7 \r\n", "10.0.0.7", 0x0A000007},
+        {"an address with its prefix length", "10.0.0.1/24", nullptr, 0},
+        {"two addresses", "10.1.2.6\n10.1.2.7", nullptr, 0},
+        {"an address too many", "192.168.100.100.5", nullptr, 0},
+        {"text", "device", nullptr, 0},
+        {"an empty clipboard", "", nullptr, 0},
+    };
+    CPSAddDevices sheet(nullptr);
+    const CPPAddDevice* page = sheet.GetAddPage();
+    auto* field = Control<QLineEdit>(page, CPPAddDevice::IDC_ADDRESS);
+    const auto* find = Control<QPushButton>(page, CPPAddDevice::IDC_FIND);
+    const QString before = QStringLiteral("10.0.0.1");
+    test::PasteRoutes pastes;
+    for (const auto& [route, paste] : pastes.Routes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(route + ": " + c.name);
+            field->setText(before);
+            field->setSelection(3, 2);
+            pastes.beeps = 0;
+
+            paste(field, QString::fromLatin1(c.pasted));
+            if (c.taken == nullptr) {
+                EXPECT_EQ(field->text(), before);
+                EXPECT_EQ(field->selectedText(), QStringLiteral("0.")) << "the selection stays";
+                EXPECT_EQ(page->GetTypedAddress(), 0x0A000001u);
+                EXPECT_EQ(pastes.beeps, 1);
+                continue;
+            }
+            EXPECT_EQ(field->text().toStdString(), c.taken);
+            EXPECT_EQ(page->GetTypedAddress(), c.typed);
+            EXPECT_TRUE(find->isEnabled());
+            EXPECT_TRUE(sheet.GetOkButton()->isEnabled());
+            EXPECT_EQ(pastes.beeps, 0);
+            field->undo();
+            EXPECT_EQ(field->text(), before) << "undo takes the paste back";
+        }
+    }
+    EXPECT_FALSE(field->acceptDrops()) << "a drop would bring text past the rule";
 }
 
 TEST_F(AddDevicesTest, OnlyTheAddressAskedFillsAndLocksTheAddPage)

@@ -1,6 +1,9 @@
 // Preferences: every page shows and writes its settings, the checks keep the user on a page,
 // the sheet reopens on the last page, and OK from a main window saves the settings and tells
 // every main window which views to rebuild.
+#include <optional>
+#include <string>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -18,6 +21,7 @@
 #include "mainframe_fixture.h"
 #include "modalscript.h"
 #include "res/stringids.h"
+#include "support/pasteroutes.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -230,6 +234,66 @@ TEST_F(PreferencesSheetTest, DirectoriesMustExistAndNotBeEmpty)
     EXPECT_EQ(settings.GetDeviceFilesDirectory(), folders.path().toStdString());
     EXPECT_EQ(settings.GetFirmwareFilesDirectory(), setups.toStdString());
     EXPECT_EQ(Flags(sheet), 0u);
+}
+
+TEST_F(PreferencesSheetTest, APastedFolderIsTakenWithoutTheBlanksAndLineEndAroundIt)
+{
+    const QString setups = folders.filePath(QStringLiteral("setups"));
+    ASSERT_TRUE(QDir().mkpath(setups));
+    const QString start = folders.path() + QLatin1Char('/');
+    settings.SetDeviceCatalogDirectory(folders.path().toStdString());
+    settings.SetDeviceFilesDirectory(folders.path().toStdString());
+    settings.SetFirmwareFilesDirectory(folders.path().toStdString());
+    CPSPreferences::SetLastPage(CPPDirPrefs::kIndex);
+    CPSPreferences sheet(IDS_PREFERENCES, nullptr, settings);
+    sheet.show();
+    CPPDirPrefs* page = sheet.GetDirPage();
+
+    struct Case
+    {
+        const char* name;
+        bool atEnd; // pasted after the field's text, else over all of it
+        QString pasted;
+        std::optional<QString> taken; // none: refused
+    };
+    const Case cases[] = {
+        {"a folder with its line end", false, setups + QLatin1Char('\n'), setups},
+        {"blanks, a tab and line ends around it", false,
+         QStringLiteral(" \t") + setups + QStringLiteral(" \r\n"), setups},
+        {"a name after the typed path", true, QStringLiteral("setups\r\n"), setups},
+        {"two folders", false, setups + QLatin1Char('\n') + folders.path(), std::nullopt},
+        {"nothing but blanks", false, QStringLiteral(" \n"), std::nullopt},
+        {"more than the field holds", true, QString(CPPDirPrefs::kMaxPath, QChar('a')),
+         std::nullopt},
+    };
+    test::PasteRoutes pastes;
+    for (const auto& [route, paste] : pastes.Routes()) {
+        for (int index = 0; index < CPPDirPrefs::kDirectoryCount; ++index) {
+            QLineEdit* field = page->GetField(index);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(route + ", field " + std::to_string(index) + ": " + c.name);
+                field->setText(start);
+                if (!c.atEnd)
+                    field->selectAll();
+                pastes.beeps = 0;
+
+                paste(field, c.pasted);
+                EXPECT_EQ(field->text().toStdString(), c.taken.value_or(start).toStdString());
+                EXPECT_EQ(pastes.beeps, c.taken ? 0 : 1);
+            }
+            field->setText(folders.path());
+        }
+    }
+
+    // The folder pasted with its line end is one the page takes.
+    QLineEdit* field = page->GetField(1);
+    field->selectAll();
+    pastes.Routes().back().second(field, setups + QLatin1Char('\n'));
+    ModalScript script;
+    sheet.accept();
+    EXPECT_EQ(script.Boxes(), 0u);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.GetDeviceFilesDirectory(), setups.toStdString());
 }
 
 TEST_F(PreferencesSheetTest, BrowseOpensTheFolderPromptWithItsExplanation)

@@ -1,7 +1,6 @@
 // The edit field cycle (focus, typing, Escape, Enter, leaving), the skip flag, the IPv4 field's
 // character filter, pastes, validity and F3, and that a refresh never makes an edit.
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,13 +19,13 @@
 #include <QVBoxLayout>
 
 #include "controls/controlid.h"
-#include "controls/desktopbeep.h"
 #include "controls/editex.h"
 #include "controls/editnc.h"
 #include "controls/ipedit.h"
 #include "controls/skipnextfieldcheck.h"
 #include "controls_fixture.h"
 #include "model/ipaddress.h"
+#include "support/pasteroutes.h"
 #include "support/standardkeys.h"
 
 namespace lumo {
@@ -36,7 +35,6 @@ using test::DeliverPosted;
 using test::Key;
 using test::NoticeRecorder;
 using test::PostedMessage;
-using test::PressKeyCombination;
 using test::PressStandardKey;
 using test::ShowActive;
 using test::Type;
@@ -228,59 +226,18 @@ TEST_F(IPField, OnlyDigitsDotsAndEditingKeysGetThrough)
     EXPECT_EQ(field->text(), QString()) << "text from elsewhere is checked too";
 }
 
-// The selection the middle button pastes, as X11 offers it, on any desktop the test runs on.
-class SelectionIPEdit final : public CIPEdit
-{
-public:
-    using CIPEdit::CIPEdit;
-    QString selection;
-
-protected:
-    std::optional<QString> ClipboardText(QClipboard::Mode mode) const override
-    {
-        if (mode == QClipboard::Selection)
-            return selection;
-        return CIPEdit::ClipboardText(mode);
-    }
-};
-
 // A paste of every kind, counting the beeps it gives.
-class IPFieldPaste : public EditPage<SelectionIPEdit>
+class IPFieldPaste : public EditPage<CIPEdit>
 {
 protected:
-    void SetUp() override
-    {
-        EditPage<SelectionIPEdit>::SetUp();
-        SetDesktopBeepListener([this] { ++beeps; });
-    }
-    void TearDown() override { SetDesktopBeepListener({}); }
+    void MiddleClick() { test::MiddleClick(field); }
 
-    void MiddleClick()
-    {
-        const QPointF at = QRectF(field->rect()).center();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, at, field->mapToGlobal(at), Qt::MiddleButton,
-                              type == QEvent::MouseButtonPress ? Qt::MiddleButton : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(field, &click);
-        }
-    }
-
-    // The ways to paste into the field: each binding of the desktop's paste key, with the text
-    // on the clipboard, and the middle button, with the text as the selection.
+    // The ways to paste into the field.
     std::vector<std::pair<std::string, std::function<void(const QString&)>>> Routes()
     {
         std::vector<std::pair<std::string, std::function<void(const QString&)>>> routes;
-        for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Paste))
-            routes.emplace_back(binding.toString().toStdString(),
-                                [combination = binding[0]](const QString& text) {
-                                    QGuiApplication::clipboard()->setText(text);
-                                    PressKeyCombination(combination);
-                                });
-        routes.emplace_back("middle button", [this](const QString& text) {
-            field->selection = text;
-            MiddleClick();
-        });
+        for (const auto& [name, paste] : pastes.Routes())
+            routes.emplace_back(name, [this, paste](const QString& text) { paste(field, text); });
         return routes;
     }
 
@@ -291,7 +248,8 @@ protected:
                QRegularExpression(QStringLiteral("^[0-9.]{0,15}$")).match(text).hasMatch();
     }
 
-    int beeps = 0;
+    test::PasteRoutes pastes;
+    int& beeps = pastes.beeps;
 };
 
 TEST_F(IPFieldPaste, APasteTakesOneWholeAddressOrNothingByEveryRoute)
@@ -385,7 +343,7 @@ TEST_F(IPFieldPaste, NothingElseBringsText)
 {
     const QString before = field->text();
     QGuiApplication::clipboard()->setText(QStringLiteral("10.1.1.1"));
-    field->selection = QStringLiteral("10.1.1.1");
+    pastes.selection = QStringLiteral("10.1.1.1");
 
     field->setReadOnly(true);
     PressStandardKey(QKeySequence::Paste);
@@ -403,6 +361,7 @@ TEST_F(IPFieldPaste, NothingElseBringsText)
     EXPECT_EQ(field->text(), before);
 
     // Where the desktop has no selection, the middle button pastes nothing and says nothing.
+    SetPasteSource({});
     CIPEdit plain;
     plain.setText(before);
     if (!QGuiApplication::clipboard()->supportsSelection()) {

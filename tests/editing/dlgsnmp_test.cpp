@@ -8,6 +8,7 @@
 #include "controls/staticex.h"
 #include "dlgpage_fixture.h"
 #include "editing/dlgsnmp.h"
+#include "support/pasteroutes.h"
 
 namespace lumo::test {
 namespace {
@@ -165,6 +166,39 @@ TEST_F(DlgSNMPTest, AddOpensAnEditorAndOnlyAnAddressLeavesARow)
     EXPECT_TRUE(device->IsTrapTargetChanged(0));
     EXPECT_EQ(Rows(Traps()), std::vector<QString>{"10.1.1.1"});
     EXPECT_EQ(TakeDeviceChanged().size(), 1u);
+}
+
+TEST_F(DlgSNMPTest, APasteIntoAnAddressTakesOneWholeAddressOrNothingByEveryRoute)
+{
+    struct Case
+    {
+        const char* name;
+        const char* pasted;
+        const char* taken; // the editor's text afterwards; nullptr: refused
+    };
+    const Case cases[] = {
+        {"an address with blanks and its line end", " 10.1.1.1\r\n", "10.1.1.1"},
+        {"an address longer than the editor takes", "192.168.100.1000", nullptr},
+        {"an address with its prefix length", "10.0.0.1/24", nullptr},
+        {"two addresses", "10.1.1.1\n10.1.1.2", nullptr},
+    };
+    Make();
+    test::PasteRoutes pastes;
+    for (const auto& [route, paste] : pastes.Routes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(route + ": " + c.name);
+            page->OnAddValidHost();
+            CQuickEdit* editor = Hosts()->GetEditor();
+            ASSERT_NE(editor, nullptr);
+            editor->setText(QStringLiteral("10.0.0.1"));
+            pastes.beeps = 0;
+
+            paste(editor, QString::fromLatin1(c.pasted));
+            EXPECT_EQ(editor->text().toStdString(), c.taken ? c.taken : "10.0.0.1");
+            EXPECT_EQ(pastes.beeps, c.taken ? 0 : 1);
+            Finish(Hosts(), std::nullopt);
+        }
+    }
 }
 
 TEST_F(DlgSNMPTest, APollWhileAddingKeepsTheNewRow)

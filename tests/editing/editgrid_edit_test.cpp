@@ -2,7 +2,10 @@
 // columns makes one undo step, marks the values changed and announces the changed channels
 // once; values a channel refuses do not stop the others; rights, length limits and dropped
 // text go through the same path.
+#include <optional>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +23,7 @@
 #include "model/textlimits.h"
 #include "platform/uwm.h"
 #include "res/stringids.h"
+#include "support/pasteroutes.h"
 
 namespace lumo::test {
 namespace {
@@ -160,6 +164,60 @@ TEST_F(EditGridEditTest, EditorsHoldTheirLengthLimitsForPastedText)
     unsigned digit = '1';
     EXPECT_FALSE(grid->OnEditVerify(0, RowOf(IDS_DESTINATION_IP_ADDRESS), Editor(), &letter));
     EXPECT_TRUE(grid->OnEditVerify(0, RowOf(IDS_DESTINATION_IP_ADDRESS), Editor(), &digit));
+}
+
+TEST_F(EditGridEditTest, APasteIntoAnAddressIsOneWholeAddressAndIntoADescriptionAsTyped)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t attribute;
+        QString pasted;
+        std::optional<QString> text; // the editor's afterwards; none: refused
+    };
+    const std::uint32_t address = IDS_DESTINATION_IP_ADDRESS;
+    const std::uint32_t description = IDS_CHANNEL_DESCRIPTION;
+    const Case cases[] = {
+        {"an address", address, "172.16.0.9", "172.16.0.9"},
+        {"an address with blanks and its line end", address, " 10.1.2.6\r\n", "10.1.2.6"},
+        {"an address with its prefix length", address, "10.0.0.1/24", std::nullopt},
+        {"two addresses", address, "10.1.2.6\n10.1.2.7", std::nullopt},
+        {"an address too many", address, "192.168.100.100.5", std::nullopt},
+        {"text", address, "abc", std::nullopt},
+        {"an empty clipboard", address, "", std::nullopt},
+        {"a description", description, " Left\nRight", "Desk Left"},
+        {"control characters", description,
+         "\tA\x01"
+         "B",
+         "DeskAB"},
+        {"more than a description holds", description, QString(100, QChar('x')),
+         QStringLiteral("Desk") + QString(kMaxDescriptionLength - 4, QChar('x'))},
+    };
+    test::PasteRoutes pastes;
+    for (const auto& [route, paste] : pastes.Routes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(route + ": " + c.name);
+            SelectColumns(c.attribute, 0, 0);
+            ASSERT_EQ(grid->StartEdit(), 0);
+            const QString before =
+                c.attribute == address ? QStringLiteral("10.0.0.1") : QStringLiteral("Desk");
+            Editor()->setText(before);
+            pastes.beeps = 0;
+
+            paste(Editor(), c.pasted);
+            EXPECT_EQ(Editor()->text().toStdString(), c.text.value_or(before).toStdString());
+            EXPECT_EQ(pastes.beeps, c.text ? 0 : 1);
+            EXPECT_TRUE(grid->IsEditing());
+            grid->EditCtrlFinished(QString(), true, false, 0, 0);
+        }
+    }
+    // The address taken goes to the device when the edit ends.
+    SelectColumns(address, 0, 0);
+    grid->StartEdit();
+    QGuiApplication::clipboard()->setText(QStringLiteral("10.1.2.6\n"));
+    test::PressKeyCombinationAt(Editor(), QKeySequence::keyBindings(QKeySequence::Paste)[0][0]);
+    grid->EditCtrlFinished(Editor()->text(), false, false, 0, 0);
+    EXPECT_EQ(Channel(0).GetDestIPAddress(), 0x0A010206u);
 }
 
 TEST_F(EditGridEditTest, KeysStartTheRightEditor)
@@ -443,6 +501,9 @@ TEST_F(EditGridEditTest, DroppedTextGoesThroughTheEditPath)
     EXPECT_EQ(Channel(1).GetDestIPAddress(), 0x0A010203u);
     data.setText(QStringLiteral("10.1.2.3.4"));
     EXPECT_EQ(grid->OnDragOver(&data, 1, RowOf(IDS_DESTINATION_IP_ADDRESS)), 0);
+    data.setText(QStringLiteral("10.1.2.6\n10.1.2.7"));
+    EXPECT_EQ(grid->OnDragOver(&data, 1, RowOf(IDS_DESTINATION_IP_ADDRESS)), 0)
+        << "dropped as pasted: not the first of two addresses";
 
     // Nothing for a login that may not write.
     frame.LogIn(FakeFrameContext::kReadRight);

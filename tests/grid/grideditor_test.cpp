@@ -16,6 +16,7 @@
 #include "grid/grideditor.h"
 #include "grid/gridkeys.h"
 #include "grid/gridmaskededit.h"
+#include "support/pasteroutes.h"
 #include "support/standardkeys.h"
 
 namespace lumo {
@@ -48,6 +49,14 @@ public:
     {
         ownerVerified.push_back(*key);
         return true;
+    }
+    // Taken whole, the text comes back in capitals.
+    EditPaste VerifyPaste(QString* text) override
+    {
+        pasted.push_back(*text);
+        if (pasteAs == EditPaste::kWhole)
+            *text = text->toUpper();
+        return pasteAs;
     }
     int EditCtrlFinished(const QString& text, bool cancel, bool continueFlag, int col,
                          long row) override
@@ -100,6 +109,8 @@ public:
     unsigned rejectKey = 0xFFFFFFFF;
     std::vector<unsigned> verified;
     std::vector<unsigned> ownerVerified;
+    EditPaste pasteAs = EditPaste::kTyped;
+    std::vector<QString> pasted;
     std::vector<Finish> finished;
     std::vector<std::pair<int, long>> gotos;
     int focusGrid = 0;
@@ -373,6 +384,55 @@ TEST(GridEditor, APasteIsCheckedAsTheSameTextTypedWouldBe)
     QGuiApplication::clipboard()->setText(QStringLiteral("7b89"));
     test::PressStandardKey(QKeySequence::Paste);
     EXPECT_EQ(masked->text(), QStringLiteral("(789")) << "the mask places its literal, refuses b";
+}
+
+TEST(GridEditor, EveryRouteOfAPasteGoesAsTheOwnerSays)
+{
+    struct Case
+    {
+        const char* name;
+        EditPaste as;
+        const char* text; // the editor's text afterwards
+        int beeps;
+    };
+    const Case cases[] = {
+        {"typed", EditPaste::kTyped, "01A23", 0},
+        {"taken whole", EditPaste::kWhole, "1A2X3\n45", 0},
+        {"refused", EditPaste::kRefused, "0", 1},
+    };
+    test::PasteRoutes pastes;
+    for (const auto& [route, paste] : pastes.Routes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(route + ": " + c.name);
+            EditorInAWindow view;
+            view.host.rejectKey = 'x';
+            view.host.pasteAs = c.as;
+            view.Edit(QStringLiteral("0"));
+            pastes.beeps = 0;
+
+            paste(view.editor, QStringLiteral("1a2x3\n45"));
+            EXPECT_EQ(view.host.pasted, (std::vector<QString>{QStringLiteral("1a2x3\n45")}));
+            EXPECT_EQ(view.editor->text().toStdString(), c.text);
+            EXPECT_EQ(pastes.beeps, c.beeps);
+            EXPECT_EQ(view.shortcutsRun, 0);
+            EXPECT_TRUE(view.host.finished.empty()) << "the edit goes on";
+            if (c.as == EditPaste::kRefused) {
+                EXPECT_EQ(view.editor->cursorPosition(), 1) << "the caret stays";
+                continue;
+            }
+            view.editor->undo();
+            EXPECT_EQ(view.editor->text(), QStringLiteral("0")) << "one paste, one undo";
+        }
+        // A read-only cell takes no paste, as it takes no typing, and says nothing.
+        EditorInAWindow view;
+        view.host.readOnly = true;
+        view.Edit(QStringLiteral("0"));
+        pastes.beeps = 0;
+        paste(view.editor, QStringLiteral("1"));
+        EXPECT_EQ(view.editor->text(), QStringLiteral("0"));
+        EXPECT_TRUE(view.host.pasted.empty());
+        EXPECT_EQ(pastes.beeps, 0);
+    }
 }
 
 TEST(GridEditor, CommittingTheTypingEndsTheEditUnlessTheOwnerRefuses)

@@ -26,13 +26,10 @@ inline constexpr std::array kStandardEditKeys{
     StandardEditKey{QKeySequence::Paste, "paste"},
 };
 
-// Presses and releases the key combination at the focus widget. Ctrl with a letter carries its
+// Presses and releases the key combination at the widget. Ctrl with a letter carries its
 // control character, as the X keyboard gives it.
-inline void PressKeyCombination(QKeyCombination combination)
+inline void PressKeyCombinationAt(QWidget* focus, QKeyCombination combination)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return;
     const int key = combination.key();
     const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
     QString text;
@@ -40,9 +37,22 @@ inline void PressKeyCombination(QKeyCombination combination)
         text = QChar(key - Qt::Key_A + 1);
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(focus, &press);
+    // Released where the focus is now (the press may have moved it).
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     if (QWidget* now = QApplication::focusWidget())
         QApplication::sendEvent(now, &release);
+    // Qt takes the keyboard's modifiers from the last key pressed, not from a release: a key of
+    // no meaning, pressed on a widget of none, lets them up again for what comes next.
+    QWidget idle;
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    QApplication::sendEvent(&idle, &up);
+}
+
+// The same at the focus widget.
+inline void PressKeyCombination(QKeyCombination combination)
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        PressKeyCombinationAt(focus, combination);
 }
 
 // The platform's first binding of the standard key, pressed as above.

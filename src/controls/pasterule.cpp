@@ -1,0 +1,130 @@
+#include "controls/pasterule.h"
+
+#include <string_view>
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "controls/desktopbeep.h"
+#include "model/ipaddress.h"
+
+namespace lumo {
+namespace {
+
+using Source = std::function<std::optional<QString>(QClipboard::Mode)>;
+
+Source& TestSource()
+{
+    static Source source;
+    return source;
+}
+
+// Puts text in place of the selection, or at the cursor, when the field holds it whole.
+bool InsertWhole(QLineEdit& field, const QString& text)
+{
+    const qsizetype kept = field.text().size() - field.selectedText().size();
+    if (kept + text.size() > field.maxLength())
+        return false;
+    // Inserted, not set: the field's undo takes the paste back, and the field hears of it as
+    // of typing.
+    field.insert(text);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> PastedAddress(const QString& pasted, int maxLength)
+{
+    const QString address = pasted.trimmed();
+    if (address.isEmpty() || address.size() > maxLength ||
+        ParseIPAddress(std::string_view(address.toStdString())) == kInvalidIPAddress)
+        return std::nullopt;
+    return address;
+}
+
+std::optional<QString> PastedPath(const QString& pasted)
+{
+    const QString path = pasted.trimmed();
+    if (path.isEmpty() || path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> PastedText(QClipboard::Mode mode)
+{
+    if (TestSource())
+        return TestSource()(mode);
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return std::nullopt;
+    return clipboard->text(mode);
+}
+
+void SetPasteSource(Source source)
+{
+    TestSource() = std::move(source);
+}
+
+CPasteRoutes::CPasteRoutes(QLineEdit* field, Take take)
+    : QObject(field), m_field(field), m_take(std::move(take))
+{
+    field->installEventFilter(this);
+}
+
+bool CPasteRoutes::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_field)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        Paste(QClipboard::Clipboard);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<const QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            return false;
+        Paste(QClipboard::Selection);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CPasteRoutes::Paste(QClipboard::Mode mode)
+{
+    if (m_field->isReadOnly())
+        return;
+    if (const std::optional<QString> pasted = PastedText(mode))
+        m_take(*pasted);
+}
+
+void UseAddressPasteRule(QLineEdit* field)
+{
+    field->setAcceptDrops(false);
+    new CPasteRoutes(field, [field](const QString& pasted) {
+        const std::optional<QString> address = PastedAddress(pasted, field->maxLength());
+        if (!address) {
+            DesktopBeep();
+            return;
+        }
+        field->selectAll();
+        InsertWhole(*field, *address);
+    });
+}
+
+void UsePathPasteRule(QLineEdit* field)
+{
+    new CPasteRoutes(field, [field](const QString& pasted) {
+        const std::optional<QString> path = PastedPath(pasted);
+        if (!path || !InsertWhole(*field, *path))
+            DesktopBeep();
+    });
+}
+
+} // namespace lumo

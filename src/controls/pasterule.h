@@ -1,0 +1,62 @@
+#pragma once
+// What a paste into a field takes, whichever way it comes: the desktop's paste keys (in each
+// binding the desktop gives them) paste the clipboard, the middle button the selection (X11's).
+// Each kind of field has one rule for it, used by every field of that kind; a refused paste
+// leaves the field's text, cursor and selection as they were and gives the desktop's beep.
+// User-interface thread only.
+#include <functional>
+#include <optional>
+
+#include <QClipboard>
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+namespace lumo {
+
+// The address fields: the pasted text, trimmed of blanks and line ends around it, when it is
+// one whole address (the model's parser) of at most maxLength characters; else nothing. An
+// address copied from a list or a terminal often comes with a blank or a line end; one among
+// other text, or one the field could only hold cut, is refused rather than turned into another.
+std::optional<QString> PastedAddress(const QString& pasted, int maxLength);
+// The path fields: the pasted text trimmed the same way, when one line of it is left; else
+// nothing.
+std::optional<QString> PastedPath(const QString& pasted);
+
+// What a paste from that clipboard brings; nothing where the desktop has no such clipboard.
+std::optional<QString> PastedText(QClipboard::Mode mode);
+// Tests: the source answers in the desktop's place (an offscreen desktop has no selection); an
+// empty one gives the desktop back.
+void SetPasteSource(std::function<std::optional<QString>(QClipboard::Mode)> source);
+
+// Takes every paste into a line edit, by the paste keys or the middle button, from the line
+// edit's own code and hands what it brings to take. A read-only field takes no paste, as it
+// takes no typing. The middle button's press does not move the cursor or drop the selection
+// ahead of its paste, which may be refused. A child of the field.
+class CPasteRoutes final : public QObject
+{
+public:
+    using Take = std::function<void(const QString& pasted)>;
+
+    CPasteRoutes(QLineEdit* field, Take take);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Paste(QClipboard::Mode mode);
+
+    QLineEdit* m_field;
+    Take m_take;
+};
+
+// An address field: a paste of one whole address replaces the field's text as one step that
+// undo takes back and that the field hears of as typing; anything else is refused. The field
+// takes no drops, which would bring text past the rule.
+void UseAddressPasteRule(QLineEdit* field);
+// A path field: the path goes in at the cursor, over the selection, as typing it would; a
+// paste that leaves no path, or that the field could only hold cut, is refused.
+void UsePathPasteRule(QLineEdit* field);
+
+} // namespace lumo
