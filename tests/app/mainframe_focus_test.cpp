@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +26,9 @@
 #include "editing/commandids.h"
 #include "editing/dlgdev.h"
 #include "platform/uwm.h"
+#include "support/lightness.h"
+#include "support/readability.h"
+#include "support/shots.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -358,6 +362,75 @@ TEST_F(FormFocusTest, TabAndF6GoRoundTheSameRingOfPanes)
         }
     }
 }
+
+// The focus shows on a field and on a section button under the desktop's palettes: what the
+// focus changes at the control's edge stands out from the background round it by the contrast
+// a focus indicator needs (the inside is left out, where a blinking caret or a selection would
+// show anyway). With LUMO_SHOTS_DIR set the
+// window is drawn there with the focus on each.
+class FocusShows : public test::DesktopPaletteFirst,
+                   public FormFocusTest,
+                   public ::testing::WithParamInterface<test::DesktopPalette>
+{
+protected:
+    static constexpr int kEdge = 3;
+    // A pixel the focus changed, and what a focus indicator needs against what lies round it.
+    static constexpr double kChanged = 1.5;
+    static constexpr double kMinFocusContrast = 3.0;
+
+    // The control and a margin round it, in the window's device pixels.
+    QRect AreaOf(const QWidget* control, qreal ratio) const
+    {
+        const QRect logical(control->mapTo(frame, QPoint(0, 0)), control->size());
+        const QRect grown = logical.adjusted(-kEdge, -kEdge, kEdge, kEdge);
+        return {(grown.topLeft() * ratio), (grown.size() * ratio)};
+    }
+};
+
+TEST_P(FocusShows, OnAFieldAndOnASectionButton)
+{
+    struct Case
+    {
+        const char* name; // also of the picture
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    // From the tree: Tab to the first field; Shift+Tab from there to its page's button.
+    const Case cases[] = {
+        {"field", Qt::Key_Tab, Qt::NoModifier},
+        {"button", Qt::Key_Tab, Qt::ShiftModifier},
+    };
+    frame->GetTreeView()->setFocus();
+    Settle();
+    QImage before = frame->grab().toImage();
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        Press(step.key, step.modifiers);
+        QWidget* control = Focus();
+        ASSERT_TRUE(InForm(control));
+        const QPixmap shot =
+            test::Shoot(*frame, QStringLiteral("focus_%1_%2").arg(step.name, GetParam().name));
+        const QImage after = shot.toImage();
+        const QRect area = AreaOf(control, shot.devicePixelRatio());
+        const QRect inside = area.adjusted(
+            2 * kEdge * shot.devicePixelRatio(), 2 * kEdge * shot.devicePixelRatio(),
+            -2 * kEdge * shot.devicePixelRatio(), -2 * kEdge * shot.devicePixelRatio());
+        const auto onEdge = [&](QPoint at) {
+            return !inside.contains(at) && after.rect().contains(at);
+        };
+        const COLORREF background = test::DominantColor(before, area, onEdge);
+        // Of the pixels the focus changed, the one that stands out most from the background.
+        const double most = test::MostContrastTo(background, after, area, [&](QPoint at) {
+            return onEdge(at) && ContrastRatio(test::PixelColor(after, at),
+                                               test::PixelColor(before, at)) >= kChanged;
+        });
+        EXPECT_GE(most, kMinFocusContrast) << Describe(control);
+        before = after;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, FocusShows, ::testing::ValuesIn(test::kDesktopPalettes),
+                         test::DesktopPaletteName);
 
 } // namespace
 } // namespace lumo::testing_frame
