@@ -239,9 +239,9 @@ TEST_F(FormFocusTest, EveryWayIntoTheFormViewLandsOnAField)
     frame->GetTreeView()->setFocus();
     Sections()->SetCollapsed(Form()->GetPage(FormPage::kDevice), true);
     Press(Qt::Key_Tab);
-    ASSERT_TRUE(InForm(Focus()));
-    EXPECT_NE(SectionOf(Focus()), 0);
-    EXPECT_NE(Focus(), Sections()->GetSubDlg(SectionOf(Focus()))->GetButton()) << Describe(Focus());
+    const int section = SectionOf(Focus());
+    ASSERT_GT(section, 0) << Describe(Focus());
+    EXPECT_NE(Focus(), Sections()->GetSubDlg(section)->GetButton()) << Describe(Focus());
 }
 
 // From the tree, Tab walks every control of the expanded pages and every section button once,
@@ -285,6 +285,7 @@ TEST_F(FormFocusTest, TabWalksEveryControlOfThePagesInOrderAndShiftTabWalksBack)
     int section = -1;
     for (auto stop = backward.rbegin(); stop != backward.rend(); ++stop) {
         const int at = SectionOf(*stop);
+        ASSERT_GE(at, 0) << Describe(*stop);
         const bool button = *stop == Sections()->GetSubDlg(at)->GetButton();
         EXPECT_TRUE(button ? at > section : at == section) << Describe(*stop);
         section = at;
