@@ -32,28 +32,17 @@ if [ -z "${LUMO_FOCUS_IN_SESSION:-}" ]; then
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-focus.XXXXXX")"
-xvfb_pid="" wm_pid="" bus_pid="" runner_pid=""
+# shellcheck source=scripts/virtual-display.sh
+. "$top/scripts/virtual-display.sh"
+bus_pid=""
 cleanup() {
-    local program
-    if [ -n "$runner_pid" ]; then
-        program="$(pgrep -P "$runner_pid" -x lumoedit || true)"
-        [ -z "$program" ] || kill "$program" 2>/dev/null || true
-        wait "$runner_pid" 2>/dev/null || true
-    fi
-    for pid in "$bus_pid" "$wm_pid" "$xvfb_pid"; do
-        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    done
+    stop_virtual_display
+    [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1400x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+start_virtual_display "$display" 1400x1000
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
 bus_pid=$!
 sleep 1
@@ -63,13 +52,7 @@ export LUMO_SIM_SETTINGS='Devices\HideSNMPConfig=0
 Devices\HideAuthTable=0'
 "$top/scripts/run-with-sim.sh" 0 4 1 >"$work/run.log" 2>&1 &
 runner_pid=$!
-main=""
-for _ in $(seq 300); do
-    main="$(xdotool search --onlyvisible --name '^LUMOedit' 2>/dev/null | tail -1 || true)"
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || { echo "no window" >&2; cat "$work/run.log" >&2; exit 1; }
+main="$(window LUMOedit)"
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 # Time to log in and read the device's pages.
 sleep 6
