@@ -336,6 +336,11 @@ void CLumeditFormView::FocusStop(QWidget* stop, Qt::FocusReason reason)
 {
     stop->setFocus(reason);
     ensureWidgetVisible(stop);
+    // Across, the view scrolls no further than the whole control needs, so that a field's label
+    // at its left comes back into view after a button at the far right took the view there.
+    const QRect where(stop->mapTo(widget(), QPoint(0, 0)), stop->size());
+    const int least = std::max(0, where.right() + 1 + kEdge - viewport()->width());
+    horizontalScrollBar()->setValue(std::min(least, std::max(0, where.left() - kEdge)));
 }
 
 void CLumeditFormView::FocusPane(Qt::FocusReason reason)

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -326,6 +327,34 @@ TEST_F(FormFocusTest, ASectionButtonTakesTheKeyboardAndKeepsTheFocus)
     Settle();
     EXPECT_TRUE(first->IsCollapsed());
     EXPECT_EQ(Focus(), first->GetButton()) << Describe(Focus());
+}
+
+// In a view narrower than the pages, the walk shows each control with as much as fits at its
+// left: back from a section button at the far right, a field shows with its label again.
+TEST_F(FormFocusTest, ABackwardStepFromAButtonBringsTheFieldsLabelBackIntoView)
+{
+    constexpr QSize kNarrow(700, 700);
+    frame->resize(kNarrow);
+    Settle();
+    QWidget* description = DeviceField(CDlgDev::IDC_DESCRIPTION);
+    const QList<QLabel*> labels = description->parentWidget()->findChildren<QLabel*>();
+    const auto label = std::find_if(labels.begin(), labels.end(),
+                                    [description](QLabel* l) { return l->buddy() == description; });
+    ASSERT_NE(label, labels.end());
+    const auto shown = [this](const QWidget* widget) {
+        const QRect where(widget->mapTo(Form()->viewport(), QPoint(0, 0)), widget->size());
+        return Form()->viewport()->rect().contains(where);
+    };
+    frame->GetTreeView()->setFocus();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(Focus(), description);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(Focus(), Sections()->GetSubDlg(0)->GetButton());
+    ASSERT_TRUE(shown(Focus()));
+    ASSERT_FALSE(shown(*label)) << "the view is not narrow enough to test";
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(shown(description));
+    EXPECT_TRUE(shown(*label));
 }
 
 // Tab and F6 agree on the ring of panes in both directions, with the catalog shown or hidden.
