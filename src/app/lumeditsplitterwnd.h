@@ -40,8 +40,6 @@ public:
 
     bool OnCmdMsg(std::uint32_t commandId, CommandState* state) override;
 
-    // The panes that can be reached, in ring order.
-    std::vector<QWidget*> ShownPanes() const;
     // Gives the focus to the pane after (or before) the one that holds it; from outside every
     // pane, to the first (or last) one. False when no pane is shown.
     bool FocusNextPane(bool previous);
@@ -53,6 +51,8 @@ protected:
 
 private:
     Qt::CursorShape BarCursor() const;
+    // The panes that can be reached, in ring order.
+    std::vector<QWidget*> ShownPanes() const;
 
     bool resizable_ = false;
     bool togglesCatalog_ = false;

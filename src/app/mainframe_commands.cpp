@@ -1,6 +1,5 @@
 // The main frame's command router, the inputs of the command table's enable rules and the
 // commands the frame carries out itself.
-#include <array>
 #include <cerrno>
 #include <system_error>
 

@@ -295,7 +295,7 @@ TEST_F(FormFocusTest, TabWalksEveryControlOfThePagesInOrderAndShiftTabWalksBack)
 
 // The section buttons answer the keyboard and name what they do: Space collapses the page and
 // the focus stays on its button; a page that collapses under a focused field hands the focus
-// to its button, not to another pane.
+// to its button, one that goes to the first field left; the focus is never lost.
 TEST_F(FormFocusTest, ASectionButtonTakesTheKeyboardAndKeepsTheFocus)
 {
     CSubDlg* first = Sections()->GetSubDlg(0);
@@ -327,6 +327,16 @@ TEST_F(FormFocusTest, ASectionButtonTakesTheKeyboardAndKeepsTheFocus)
     Settle();
     EXPECT_TRUE(first->IsCollapsed());
     EXPECT_EQ(Focus(), first->GetButton()) << Describe(Focus());
+
+    // A page the next device does not have goes while its field has the focus: the first
+    // field left takes it.
+    Sections()->SetCollapsed(first->GetPage(), false);
+    description->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(Sections()->SetHidden(first->GetPage(), true));
+    Sections()->Layout();
+    const int section = SectionOf(Focus());
+    ASSERT_GT(section, 0) << Describe(Focus());
+    EXPECT_NE(Focus(), Sections()->GetSubDlg(section)->GetButton()) << Describe(Focus());
 }
 
 // In a view narrower than the pages, the walk shows each control with as much as fits at its
