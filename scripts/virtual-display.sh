@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # Shared by the scripts that run LUMOedit on a virtual X display (Xvfb with openbox) against the
 # fake devices of run-with-sim.sh; sourced, not run. They keep their files in $work and set
 # runner_pid to the run-with-sim.sh they start.
 xvfb_pid="" wm_pid="" runner_pid=""
+: "${work:?the sourcing script sets work}"
 
 # Starts the display (":N") at a size ("WxH") with its window manager.
 start_virtual_display() {
