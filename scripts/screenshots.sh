@@ -21,28 +21,14 @@ for tool in Xvfb openbox xdotool import; do
 done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-shots.XXXXXX")"
-xvfb_pid="" wm_pid="" runner_pid=""
+# shellcheck source=scripts/virtual-display.sh
+. "$top/scripts/virtual-display.sh"
 cleanup() {
-    local program
-    if [ -n "$runner_pid" ]; then
-        program="$(pgrep -P "$runner_pid" -x lumoedit || true)"
-        # A process that already ended must not stop the cleanup under set -e.
-        [ -z "$program" ] || kill "$program" 2>/dev/null || true
-        wait "$runner_pid" 2>/dev/null || true
-    fi
-    [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
+start_virtual_display "$display" "$size"
 
 # A firmware file the download dialog has used before, so that its file box holds one.
 firmware="$work/FIRMWARE/LUMO-Rook/lumorook.bib"
@@ -56,18 +42,6 @@ LUMO-Rook=$firmware"
 "$top/scripts/run-with-sim.sh" 0 4 1 new:2 new:3 >"$work/run.log" 2>&1 &
 runner_pid=$!
 
-# The visible top-level window whose title starts with TITLE (waits up to 30 s).
-window() {
-    local id
-    for _ in $(seq 300); do
-        id="$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | tail -1 || true)"
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    echo "no window \"$1\"" >&2
-    cat "$work/run.log" >&2
-    return 1
-}
 shot() { import -window "$1" -strip "$out/$2"; echo "wrote $out/$2"; }
 # Clicks are placed in the program's own units: under QT_SCALE_FACTOR the windows grow by it.
 scale="${QT_SCALE_FACTOR:-1}"

@@ -1,8 +1,11 @@
 #include "app/lumeditformview.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -59,6 +62,8 @@ CLumeditFormView::CLumeditFormView(Profile& profile, CLUMDeviceList& devices,
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (old && isAncestorOf(old) && !(now && isAncestorOf(now)))
             LastScrolledControl() = nullptr;
+        if (now && isAncestorOf(now))
+            lastFocus_ = now;
     });
 }
 
@@ -325,6 +330,51 @@ bool CLumeditFormView::event(QEvent* event)
         }))
         return true;
     return QScrollArea::event(event);
+}
+
+void CLumeditFormView::FocusStop(QWidget* stop, Qt::FocusReason reason)
+{
+    stop->setFocus(reason);
+    ensureWidgetVisible(stop);
+    // Across, the view scrolls no further than the whole control needs, so that a field's label
+    // at its left comes back into view after a button at the far right took the view there.
+    const QRect where(stop->mapTo(widget(), QPoint(0, 0)), stop->size());
+    const int least = std::max(0, where.right() + 1 + kEdge - viewport()->width());
+    horizontalScrollBar()->setValue(std::min(least, std::max(0, where.left() - kEdge)));
+}
+
+void CLumeditFormView::FocusPane(Qt::FocusReason reason)
+{
+    if (QWidget* stop = manager_ ? manager_->EntryStop(lastFocus_) : nullptr)
+        FocusStop(stop, reason);
+    else
+        setFocus(reason);
+}
+
+void CLumeditFormView::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    // The view itself shows no focus (a click beside the pages): a control of them takes it.
+    if (QWidget* stop = manager_ ? manager_->EntryStop(lastFocus_) : nullptr)
+        FocusStop(stop, event->reason());
+}
+
+bool CLumeditFormView::focusNextPrevChild(bool next)
+{
+    const std::vector<QWidget*> stops = manager_ ? manager_->FocusStops() : std::vector<QWidget*>();
+    const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
+    QWidget* target = nullptr;
+    if (at != stops.end() && next && std::next(at) != stops.end())
+        target = *std::next(at);
+    else if (at != stops.end() && !next && at != stops.begin())
+        target = *std::prev(at);
+    if (target) {
+        FocusStop(target, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    // Past the first or the last control (or from one that only a click reaches): on to the
+    // pane before or after this one.
+    return QWidget::focusNextPrevChild(next);
 }
 
 void CLumeditFormView::resizeEvent(QResizeEvent* event)

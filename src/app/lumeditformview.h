@@ -2,6 +2,8 @@
 // The upper right pane of a main window: the current device's five pages stacked as collapsible
 // sections, and the window's UDP session with the thread that drives it. The frame reaches the
 // session only through the command operations here, which queue a command and wake the thread.
+// The view passes the focus it is given on to a control of the pages (the one that had it last),
+// and Tab and Shift+Tab walk the pages' controls before they leave the view.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <QScrollArea>
 #include <QString>
 
+#include "app/panefocus.h"
 #include "comm/lumsession.h"
 #include "comm/sessiondriver.h"
 #include "model/lumdevice.h"
@@ -27,7 +30,7 @@ class MessageSink;
 class Profile;
 enum class FormPage : std::size_t;
 
-class CLumeditFormView final : public QScrollArea
+class CLumeditFormView final : public QScrollArea, public IPaneFocus
 {
     Q_OBJECT
 
@@ -79,6 +82,10 @@ public:
     // kHelpHitBase, or -1.
     std::int64_t HelpHitTest(QPoint point) const;
 
+    // The control of the pages that had the focus last, else the first field of the first
+    // expanded page, else the first section button takes the focus; without any, the view.
+    void FocusPane(Qt::FocusReason reason) override;
+
     // Where a control must scroll to be seen (UWM_CONTROL_FOCUS), all rectangles in one
     // coordinate system: control C, visible part V; returns the new scroll position.
     static QPoint ScrollToShow(const QRect& control, const QRect& visible, QPoint position,
@@ -86,6 +93,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -103,6 +112,7 @@ private:
     };
     SectionState ReadSectionState() const;
     bool ShowSection(FormPage page, bool shown);
+    void FocusStop(QWidget* stop, Qt::FocusReason reason);
 
     Profile& profile_;
     const CLumSettings& settings_;
@@ -110,6 +120,8 @@ private:
     bool pagesCreated_ = false;
     std::unique_ptr<IFormPages> pages_;
     std::unique_ptr<CSubDlgManager> manager_;
+    // The control of the pages that had the focus last.
+    QPointer<QWidget> lastFocus_;
     CLUMSession session_;
     CSessionThread thread_{session_};
 };

@@ -83,6 +83,14 @@ void CLumeditGridView::resizeEvent(QResizeEvent* event)
     }
 }
 
+void CLumeditGridView::FocusPane(Qt::FocusReason reason)
+{
+    if (grid_)
+        grid_->setFocus(reason);
+    else
+        setFocus(reason);
+}
+
 void CLumeditGridView::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include "app/panefocus.h"
+
 namespace lumo {
 
 struct PasteOutcome;
@@ -14,7 +16,7 @@ class CClipBoard;
 class CEditGrid;
 class IFrameContext;
 
-class CLumeditGridView final : public QWidget
+class CLumeditGridView final : public QWidget, public IPaneFocus
 {
     Q_OBJECT
 
@@ -39,6 +41,8 @@ public:
     // into the grid's device as pending changes, from the grid's current column; false when
     // nothing was written (outcome says why).
     bool Paste(CClipBoard& clipboard, PasteOutcome* outcome = nullptr);
+    // The grid takes the focus the view is given.
+    void FocusPane(Qt::FocusReason reason) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

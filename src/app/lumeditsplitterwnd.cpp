@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QSplitterHandle>
 
+#include "app/panefocus.h"
 #include "editing/commandids.h"
 
 namespace lumo {
@@ -96,6 +98,54 @@ bool CLumeditSplitterWnd::OnCmdMsg(std::uint32_t commandId, CommandState* state)
             return true;
     }
     return false;
+}
+
+std::vector<QWidget*> CLumeditSplitterWnd::ShownPanes() const
+{
+    std::vector<QWidget*> panes;
+    const QList<int> extents = sizes();
+    for (int index = 0; index < count(); ++index) {
+        QWidget* pane = widget(index);
+        if (pane->isHidden() || extents.value(index) <= 0)
+            continue;
+        if (const auto* inner = qobject_cast<const CLumeditSplitterWnd*>(pane)) {
+            const std::vector<QWidget*> innerPanes = inner->ShownPanes();
+            panes.insert(panes.end(), innerPanes.begin(), innerPanes.end());
+        } else {
+            panes.push_back(pane);
+        }
+    }
+    return panes;
+}
+
+bool CLumeditSplitterWnd::FocusNextPane(bool previous)
+{
+    const std::vector<QWidget*> panes = ShownPanes();
+    if (panes.empty())
+        return false;
+    const auto count = static_cast<std::ptrdiff_t>(panes.size());
+    const QWidget* focus = QApplication::focusWidget();
+    const auto holder = std::find_if(panes.begin(), panes.end(), [focus](const QWidget* pane) {
+        return focus && (pane == focus || pane->isAncestorOf(focus));
+    });
+    std::ptrdiff_t index = previous ? count - 1 : 0;
+    if (holder != panes.end())
+        index = ((holder - panes.begin()) + (previous ? count - 1 : 1)) % count;
+    QWidget* pane = panes[static_cast<std::size_t>(index)];
+    const Qt::FocusReason reason = previous ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+    if (auto* passesOn = dynamic_cast<IPaneFocus*>(pane))
+        passesOn->FocusPane(reason);
+    else
+        pane->setFocus(reason);
+    return true;
+}
+
+bool CLumeditSplitterWnd::focusNextPrevChild(bool next)
+{
+    // Only the outermost splitter knows the whole ring.
+    if (qobject_cast<CLumeditSplitterWnd*>(parentWidget()))
+        return QSplitter::focusNextPrevChild(next);
+    return FocusNextPane(!next) || QSplitter::focusNextPrevChild(next);
 }
 
 QSplitterHandle* CLumeditSplitterWnd::createHandle()

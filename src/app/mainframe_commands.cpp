@@ -1,6 +1,5 @@
 // The main frame's command router, the inputs of the command table's enable rules and the
 // commands the frame carries out itself.
-#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -357,23 +356,9 @@ std::uint32_t CMainFrame::WindowHelpHitTest(const QPoint& pos) const
 
 void CMainFrame::ActivateNextPane(bool previous)
 {
-    // The panes in F6 order; a pane that is not shown is passed over.
-    const std::array<QWidget*, 3> panes{catalogPaneVisible_ ? treeView_ : nullptr, formView_,
-                                        gridView_};
-    const QWidget* focus = QApplication::focusWidget();
-    int active = 0;
-    for (int index = 0; index < static_cast<int>(panes.size()); ++index) {
-        if (panes[index] && focus && (panes[index] == focus || panes[index]->isAncestorOf(focus)))
-            active = index;
-    }
-    const int count = static_cast<int>(panes.size());
-    for (int step = 1; step <= count; ++step) {
-        const int index = (active + (previous ? count - step : step)) % count;
-        if (panes[index]) {
-            panes[index]->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-            return;
-        }
-    }
+    // The same ring as Tab and Shift+Tab between the panes: tree, form, grid; a hidden catalog
+    // is passed over.
+    outer_->FocusNextPane(previous);
 }
 
 // --- Posting -------------------------------------------------------------------------------

@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
+#include "res/stringids.h"
+#include "res/stringtable.h"
+
 namespace lumo {
 namespace {
 
@@ -71,6 +74,7 @@ CSubDlg::CSubDlg(QWidget* page, const QString& title, QWidget* parent, std::stri
     button_->setFont(parent_->font());
     button_->setFixedSize(*buttonSize);
     button_->setFocusPolicy(Qt::TabFocus);
+    NameButton();
 
     expanded_->lower();
     collapsedStrip_->lower();
@@ -138,6 +142,7 @@ void CSubDlg::Place(int x, int y, int right)
         expanded_->setVisible(!collapsed);
         collapsedStrip_->setVisible(collapsed);
         button_->setText(collapsed ? QStringLiteral("+") : QStringLiteral("-"));
+        NameButton();
         button_->show();
         page_->setEnabled(!collapsed);
         page_->setVisible(!collapsed);
@@ -157,9 +162,20 @@ void CSubDlg::SetTitle(const QString& title)
             changed = true;
         }
     }
-    if (changed)
+    if (changed) {
         button_->update();
+        NameButton();
+    }
     page_->setWindowTitle(title);
+}
+
+void CSubDlg::NameButton()
+{
+    const std::uint32_t pattern = collapsed_ ? IDS_EXPAND_SECTION_S : IDS_COLLAPSE_SECTION_S;
+    const QString name =
+        QString::fromStdString(FillIn(LoadStr(pattern), "%s", GetTitle().toStdString()));
+    if (button_->accessibleName() != name)
+        button_->setAccessibleName(name);
 }
 
 QString CSubDlg::GetTitle() const

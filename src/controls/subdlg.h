@@ -1,7 +1,8 @@
 #pragma once
 // One page of the collapsible page manager: the page widget (not owned) with a titled frame
 // around it, a title strip shown in its place while it is collapsed, and the "+"/"-" button
-// at the frame's top right.
+// at the frame's top right. The button tells a screen reader what it does to which page
+// ("Collapse Device Information").
 #include <string>
 
 #include <QPoint>
@@ -70,6 +71,7 @@ public:
 private:
     QSize PageSize() const;
     int StripHeight() const;
+    void NameButton();
 
     QWidget* parent_;
     QWidget* page_;

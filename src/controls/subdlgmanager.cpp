@@ -1,7 +1,9 @@
 #include "controls/subdlgmanager.h"
 
 #include <algorithm>
+#include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -19,6 +21,13 @@ namespace lumo {
 namespace {
 
 constexpr char kCollapsedValue[] = "Collapsed";
+
+// As Qt's own Tab order takes a control.
+bool TakesTabFocus(const QWidget* control, const QWidget* within)
+{
+    return (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control->focusProxy() &&
+           control->isEnabled() && control->isVisibleTo(within);
+}
 
 LPARAM PackPoint(QPoint point)
 {
@@ -118,12 +127,29 @@ void CSubDlgManager::Layout()
     }
     area_->resize(areaSize);
 
+    // A control of a page that collapses or goes would lose the focus to nothing: a collapsing
+    // page hands it to its button, a page that goes to the first stop left.
+    QWidget* focus = QApplication::focusWidget();
+    bool focusLeaves = false;
+    for (const auto& page : pages_) {
+        if (!focus || !page->GetPage()->isAncestorOf(focus) ||
+            !(page->IsCollapsed() || page->IsHidden()))
+            continue;
+        focusLeaves = true;
+        if (!page->IsHidden())
+            page->GetButton()->setFocus(Qt::OtherFocusReason);
+    }
+
     const int right = totalSize_.width() - marginRight_;
     int y = marginTop_;
     for (const auto& page : pages_) {
         page->Place(marginLeft_, y, right);
         if (!page->IsHidden())
             y += page->GetSize().height() + gap_;
+    }
+    if (focusLeaves && !QApplication::focusWidget()) {
+        if (QWidget* stop = EntryStop(nullptr))
+            stop->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -140,6 +166,43 @@ CSubDlg* CSubDlgManager::Find(const QWidget* page) const
             return subDlg.get();
     }
     return nullptr;
+}
+
+std::vector<QWidget*> CSubDlgManager::FocusStops() const
+{
+    std::vector<QWidget*> stops;
+    if (!area_)
+        return stops;
+    for (const auto& subDlg : pages_) {
+        if (subDlg->IsHidden())
+            continue;
+        if (TakesTabFocus(subDlg->GetButton(), area_))
+            stops.push_back(subDlg->GetButton());
+        if (subDlg->IsCollapsed())
+            continue;
+        // The window's focus chain holds the page's controls in the page's own order.
+        QWidget* page = subDlg->GetPage();
+        for (QWidget* control = page->nextInFocusChain(); control && control != page;
+             control = control->nextInFocusChain()) {
+            if (page->isAncestorOf(control) && TakesTabFocus(control, area_))
+                stops.push_back(control);
+        }
+    }
+    return stops;
+}
+
+QWidget* CSubDlgManager::EntryStop(const QWidget* last) const
+{
+    const std::vector<QWidget*> stops = FocusStops();
+    if (stops.empty())
+        return nullptr;
+    if (const auto kept = std::find(stops.begin(), stops.end(), last); kept != stops.end())
+        return *kept;
+    const auto field = std::find_if(stops.begin(), stops.end(), [this](const QWidget* stop) {
+        return std::none_of(pages_.begin(), pages_.end(),
+                            [stop](const auto& subDlg) { return subDlg->GetButton() == stop; });
+    });
+    return field != stops.end() ? *field : stops.front();
 }
 
 bool CSubDlgManager::SetCollapsed(QWidget* page, bool collapsed)

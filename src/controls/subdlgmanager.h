@@ -5,6 +5,9 @@
 // a title posts UWM_PAGE_CONTEXT_MENU (the page, the screen point) to that page. Once laid out,
 // the pages are laid out again whenever one of them comes to need another size (a row of lamps
 // that grows with the device's channels), so that no page is cut and the view scrolls to all.
+// For the keyboard the pages stand in the same order: each shown page's button, then the
+// controls of the page while it is expanded (a collapsed page's controls are out of reach); a
+// page that collapses under the focus hands it to its button.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,6 +69,13 @@ public:
     // The size of the whole stack at the last layout.
     QSize GetTotalSize() const { return totalSize_; }
     QWidget* GetPageArea() const { return area_; }
+
+    // The controls that Tab and Shift+Tab walk, in order: of each shown page its button, then,
+    // while it is expanded, its visible and enabled controls in the page's own order.
+    std::vector<QWidget*> FocusStops() const;
+    // Where the focus goes when it comes to the pages: last when it is still a stop, else the
+    // first field of the first expanded page, else the first button; null without any stop.
+    QWidget* EntryStop(const QWidget* last) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

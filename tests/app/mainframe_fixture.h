@@ -130,6 +130,17 @@ protected:
         return frame;
     }
 
+    // A window that opens on a fake device of its own, once it has logged in (null when it
+    // never does).
+    CMainFrame* NewLoggedInFrame()
+    {
+        const std::uint32_t address = StartDevice();
+        WriteCatalog();
+        profile.WriteInt(kSettingsDevicesSection, "LastDevice", static_cast<int>(address));
+        CMainFrame* frame = NewFrame();
+        return WaitUntil([frame] { return frame->IsLoggedIn(); }) ? frame : nullptr;
+    }
+
     // Selects the device of that address in the frame's tree, as a user's click does.
     CLUMONode* Pick(CMainFrame* frame, std::uint32_t address)
     {

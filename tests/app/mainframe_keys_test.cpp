@@ -132,11 +132,8 @@ TEST_F(MainFrameKeysTest, NoTwoCommandsOrMenusShareAKey)
 
 TEST_F(MainFrameKeysTest, AltVOpensPasteSpecialAndTheViewMenuStaysWithinReach)
 {
-    const std::uint32_t address = StartDevice();
-    WriteCatalog();
-    profile.WriteInt(kSettingsDevicesSection, "LastDevice", static_cast<int>(address));
-    CMainFrame* frame = NewFrame();
-    ASSERT_TRUE(WaitUntil([frame] { return frame->IsLoggedIn(); }));
+    CMainFrame* frame = NewLoggedInFrame();
+    ASSERT_NE(frame, nullptr);
     {
         CAutoLock lock(GlobalDeviceList().GetLock());
         theClipBoard.SetDevice(frame->GetCurrentDevice());
@@ -194,11 +191,9 @@ protected:
 
     void SetUp() override
     {
-        const std::uint32_t address = StartDevice();
-        WriteCatalog();
-        profile.WriteInt(kSettingsDevicesSection, "LastDevice", static_cast<int>(address));
-        frame = NewFrame();
-        ASSERT_TRUE(WaitUntil([this] { return frame->IsLoggedIn(); }));
+        frame = NewLoggedInFrame();
+        ASSERT_NE(frame, nullptr);
+        const std::uint32_t address = Device(0).Address();
         {
             CAutoLock lock(GlobalDeviceList().GetLock());
             CLUMDevice* device = frame->GetCurrentDevice();
