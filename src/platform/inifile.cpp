@@ -189,9 +189,8 @@ struct KeyLine
 };
 
 // Where a written form is found too large: the section whose keys' lines take the most of it,
-// counting the lines made so far. It is named with the parts of its
-// longest key below it, as a hand-edited file names it ("[a\\b]" over "k=1"), since those are
-// what each of its lines repeats.
+// counting the lines made so far. It is named with the parts of its longest key below it, as a
+// hand-edited file names it ("[a\\b]" over "k=1"), since those are what each of its lines repeats.
 void TellLargestSection(const std::vector<KeyLine>& lines, FileSaveFailure* tooLarge)
 {
     if (tooLarge == nullptr || lines.empty())
