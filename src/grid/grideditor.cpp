@@ -281,6 +281,11 @@ void CGridEditBase::EndEdit(QWidget* newFocus)
 void CGridEditBase::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    // The window or a popup menu giving the focus back goes on with the edit that its leaving
+    // kept open (focusOutEvent): beginning anew would select what was typed, and the next key
+    // would replace it.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
     BeginEdit();
 }
 

@@ -215,6 +215,39 @@ TEST(GridEditor, ShiftTabReadsItsOwnKeyState)
     EXPECT_EQ(host.finished[0].col, 6);
 }
 
+TEST(GridEditor, TheFocusComingBackWithItsWindowGoesOnWithTheEdit)
+{
+    // Another window or a popup menu in front, then back: the typing stays as it was, the caret
+    // where it was, so the next key adds to it. Any other way in begins the edit anew.
+    struct FocusCase
+    {
+        Qt::FocusReason reason;
+        bool resumes;
+    };
+    const FocusCase cases[] = {{Qt::ActiveWindowFocusReason, true},
+                               {Qt::PopupFocusReason, true},
+                               {Qt::OtherFocusReason, false},
+                               {Qt::MouseFocusReason, false}};
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CGridEditor editor;
+        FakeHost host(&editor);
+        editor.SetHost(&host);
+        editor.BeginEdit();
+        Type(&editor, QStringLiteral("Side"));
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(&editor, &out);
+        QFocusEvent in(QEvent::FocusIn, c.reason);
+        QApplication::sendEvent(&editor, &in);
+        EXPECT_EQ(editor.hasSelectedText(), !c.resumes);
+        if (c.resumes) {
+            EXPECT_TRUE(host.finished.empty());
+            Type(&editor, QStringLiteral(" Left"));
+            EXPECT_EQ(editor.text(), QStringLiteral("Side Left"));
+        }
+    }
+}
+
 TEST(GridEditor, CharactersAreVerifiedAndMayBeChanged)
 {
     CGridEditor editor;
