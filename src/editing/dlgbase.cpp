@@ -60,6 +60,20 @@ QString MenuText(std::uint32_t patternId, const QString& caption)
     return QString::fromStdString(FillPattern(patternId, caption.toStdString()));
 }
 
+// Puts the focus into field as the page's own move back to the field to correct: the field
+// that gives up the focus to it was not left by the user, so it is neither checked (two fields
+// with invalid text would otherwise report each other for ever) nor committed; it is checked
+// when the user leaves it.
+void MoveFocusBack(QWidget* field)
+{
+    if (field->hasFocus())
+        return;
+    SetSkipNextFieldCheck(true);
+    field->setFocus(Qt::OtherFocusReason);
+    // Nothing took the flag when no edit field had the focus, or the window is not active.
+    TakeSkipNextFieldCheck();
+}
+
 } // namespace
 
 CDlgBase::CDlgBase(std::uint32_t templateId, QWidget* parent) : CHelpDialog(templateId, parent)
@@ -367,7 +381,7 @@ void CDlgBase::OpenMessageBox(const QString& text, QWidget* field)
             TakeSkipNextFieldCheck();
             if (target) {
                 target->activateWindow();
-                target->setFocus(Qt::OtherFocusReason);
+                MoveFocusBack(target);
             }
         });
     }
@@ -379,7 +393,7 @@ void CDlgBase::ReportFieldError(QWidget* field, std::uint32_t messageId)
 {
     // The field is the one to correct, wherever the focus went meanwhile; its focus loss to
     // the box is neither checked again nor committed.
-    field->setFocus(Qt::OtherFocusReason);
+    MoveFocusBack(field);
     SetSkipNextFieldCheck(true);
     OpenMessageBox(LoadQString(messageId), field);
 }

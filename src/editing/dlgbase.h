@@ -148,7 +148,8 @@ protected:
     void RestoreOnListClose(CCombo* combo, std::function<void(CLUMDevice&)> restore);
 
     // The error procedure of a field: the message, then the focus back into the field; its
-    // own focus loss to the message is neither checked nor committed.
+    // own focus loss to the message, and the loss of whatever field the focus is taken back
+    // from, are neither checked nor committed: one message per leave of an invalid field.
     void ReportFieldError(QWidget* field, std::uint32_t messageId);
     // An error message about an entry the page refused.
     void ShowErrorMessage(std::uint32_t messageId);

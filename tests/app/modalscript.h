@@ -2,8 +2,11 @@
 // Plays the user's part in the modal dialogs a command opens: each message box or file dialog
 // that comes up takes the next scripted answer, in order, and is recorded. A dialog that finds
 // no answer left is cancelled (and recorded), so a test never hangs on an unexpected question.
+// With a limit, the dialogs after the first limit ones are recorded and left open, so that a
+// program that keeps opening new ones stops instead of the test answering them for ever.
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -94,6 +97,12 @@ public:
         return *this;
     }
 
+    ModalScript& AtMost(std::size_t limit)
+    {
+        limit_ = limit;
+        return *this;
+    }
+
     const std::vector<SeenModal>& Seen() const { return seen_; }
     std::size_t Boxes() const
     {
@@ -122,6 +131,8 @@ private:
         }
         seen_.push_back(seen);
         last_ = modal;
+        if (seen_.size() > limit_)
+            return;
         if (!answers_.empty() && answers_.front()(modal)) {
             answers_.pop_front();
             return;
@@ -135,6 +146,7 @@ private:
     QPointer<QWidget> last_;
     std::deque<std::function<bool(QWidget*)>> answers_;
     std::vector<SeenModal> seen_;
+    std::size_t limit_ = std::numeric_limits<std::size_t>::max();
     int unexpected_ = 0;
 };
 

@@ -1,13 +1,19 @@
-// The page base: the page menu and its commands, the notices a page forwards, and Enter and
-// Escape, which never close a page.
+// The page base: the page menu and its commands, the notices a page forwards, Enter and
+// Escape, which never close a page, and the field errors.
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 
+#include "app/modalscript.h"
+#include "controls/loadqstring.h"
 #include "dlgpage_fixture.h"
 #include "editing/dlgdev.h"
 #include "editing/dlgpt.h"
 #include "qtplatform/qtmessagesink.h"
+#include "res/stringids.h"
+#include "support/eventwait.h"
 #include "support/standardkeys.h"
 
 namespace lumo::test {
@@ -221,6 +227,131 @@ TEST_F(DlgBaseTest, TheMainWindowsShortcutsGoBeforeTheFieldsButTheEditingKeys)
     back->setEnabled(false);
     EXPECT_TRUE(fieldKeeps(description, Qt::CTRL | Qt::Key_Left))
         << "a disabled command leaves it to the field";
+}
+
+} // namespace
+} // namespace lumo::test
+
+namespace lumo::test {
+namespace {
+
+using testing_frame::ModalScript;
+using testing_frame::SeenModal;
+
+// More boxes than this for one leave is a loop of them.
+constexpr std::size_t kBoxLimit = 4;
+// How long a loop of boxes gets to show itself.
+constexpr int kQuietMs = 300;
+
+class FieldErrorTest : public PageTest
+{
+protected:
+    CEditEx* Field(int id) { return Find<CEditEx>(page, id); }
+
+    // Types text into the field with the focus there, without leaving it.
+    static void Retype(CEditEx* field, const QString& text)
+    {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        Key(field, Qt::Key_Delete);
+        Type(field, text);
+    }
+
+    // The page of the view, next to a control of the view that takes the focus when the
+    // page's section is collapsed.
+    void MakeShownPage()
+    {
+        page = MakePage<CDlgDev>();
+        if (elsewhere == nullptr) {
+            elsewhere = new QPushButton(&host);
+            host.layout()->addWidget(elsewhere);
+        }
+        ShowView();
+    }
+
+    // The field keeps typing that is not an address while the focus is elsewhere: its section
+    // was collapsed while the user typed, so its error could not give it the focus back.
+    void KeepInvalidTyping(CEditEx* field)
+    {
+        Retype(field, kInvalid);
+        page->hide();
+        DeliverPosted();
+        ASSERT_FALSE(field->hasFocus());
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        ASSERT_TRUE(WaitUntil([&] { return script.AllAnswered(); }));
+        Settle();
+        page->show();
+        DeliverPosted();
+    }
+
+    // Runs the event loop while boxes come, answering each with OK, up to the limit.
+    std::vector<SeenModal> AnswerBoxes(const std::function<void()>& leave)
+    {
+        ModalScript script;
+        script.AtMost(kBoxLimit);
+        for (std::size_t i = 0; i < kBoxLimit; ++i)
+            script.Answer(QMessageBox::Ok);
+        leave();
+        WaitUntil([&] { return script.Seen().size() > kBoxLimit; }, kQuietMs);
+        Settle();
+        return script.Seen();
+    }
+
+    static inline const QString kInvalid = QStringLiteral("10.0.0");
+    CDlgBase* page = nullptr;
+    QPushButton* elsewhere = nullptr;
+};
+
+// Two address fields of a page hold text that is not an address. Leaving the one being typed
+// in tells its own message once and gives it the focus back; that move of the focus is not a
+// leave of the other field, which keeps its typing until the user leaves it.
+TEST_F(FieldErrorTest, LeavingOneOfTwoInvalidAddressesIsToldOnceAndKeepsTheFocus)
+{
+    struct Case
+    {
+        const char* name;
+        int typed; // the field being typed in
+        int other; // the field holding invalid typing from before
+        int key;   // Tab or Shift+Tab to the other field; none is a click there
+        std::uint32_t message;
+    };
+    const Case cases[] = {
+        {"Shift+Tab from the netmask", CDlgDev::IDC_NETMASK, CDlgDev::IDC_IP_ADDRESS,
+         Qt::Key_Backtab, IDS_INVALID_NETMASK},
+        {"Tab from the address", CDlgDev::IDC_IP_ADDRESS, CDlgDev::IDC_NETMASK, Qt::Key_Tab,
+         IDS_INVALID_IP_ADDRESS},
+        {"click from the netmask", CDlgDev::IDC_NETMASK, CDlgDev::IDC_GATEWAY, 0,
+         IDS_INVALID_NETMASK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLUMDevice* device = UseDevice(0, kAdmin);
+        device->SetNetmask(0xFFFFFF00, false);
+        MakeShownPage();
+        CEditEx* typed = Field(c.typed);
+        CEditEx* other = Field(c.other);
+        KeepInvalidTyping(other);
+        ASSERT_TRUE(other->GetStateB());
+        ASSERT_FALSE(other->hasFocus());
+        Retype(typed, kInvalid);
+
+        const auto boxes = AnswerBoxes([&] {
+            if (c.key == 0)
+                other->setFocus(Qt::MouseFocusReason);
+            else
+                Key(typed, c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        });
+        ASSERT_EQ(boxes.size(), 1u) << "one message for one leave";
+        EXPECT_EQ(boxes[0].text, LoadQString(c.message));
+        EXPECT_TRUE(typed->hasFocus());
+        EXPECT_TRUE(typed->GetStateB());
+        EXPECT_EQ(other->text(), kInvalid);
+        EXPECT_TRUE(other->GetStateB()) << "still the user's typing, not checked meanwhile";
+        EXPECT_FALSE(SkipNextFieldCheck());
+        EXPECT_FALSE(device->CanUndo());
+        StartOver(page);
+    }
 }
 
 } // namespace
