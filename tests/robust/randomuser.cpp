@@ -1,6 +1,7 @@
 #include "randomuser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -581,6 +582,8 @@ std::pair<std::string, RandomUser::Action> RandomUser::ChooseClosing()
             // Closing abandons what is pending, as the user chose.
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             QPointer<QAbstractButton> button(yes ? yes : box->buttons().value(0));
+            if (!yes)
+                closeStopped_ = true;
             return {"closing: message box \"" + Text(box->text().left(60)) + "\"",
                     [this, button, target] {
                         guard_.NoteAbandoning();
@@ -610,8 +613,15 @@ std::pair<std::string, RandomUser::Action> RandomUser::ChooseClosing()
     std::vector<CMainFrame*> frames = Frames(false);
     if (!frames.empty()) {
         QPointer<CMainFrame> frame(frames.back());
-        return {"closing: close main window", [this, frame] {
+        const bool revert = std::exchange(closeStopped_, false);
+        return {revert ? "closing: escape in the focused field, close main window"
+                       : "closing: close main window",
+                [this, frame, revert] {
                     guard_.NoteAbandoning();
+                    if (!frame)
+                        return;
+                    if (QWidget* field = frame->focusWidget(); revert && field)
+                        QTest::keyClick(field, Qt::Key_Escape);
                     if (frame)
                         frame->close();
                 }};

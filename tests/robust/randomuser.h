@@ -120,6 +120,9 @@ private:
     QElapsedTimer clock_;
     int depth_ = 0;
     bool closingPhase_ = false;
+    // A close that a field stopped (its typing is not valid) is followed, as a user would, by
+    // Escape in that field, which takes the typing back, before the next try.
+    bool closeStopped_ = false;
     bool finished_ = false;
     bool failed_ = false;
     std::string problem_;
