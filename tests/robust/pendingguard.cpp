@@ -6,7 +6,6 @@
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
 #include "model/lumdevicelist.h"
-#include "model/lumsettings.h"
 #include "platform/autolock.h"
 
 namespace lumo::robust {
@@ -32,8 +31,10 @@ bool PendingGuard::Check(bool outermost, std::string* problem)
         CAutoLock lock(devices.GetLock());
         for (std::size_t index = 0; index < devices.GetCount(); ++index) {
             const CLUMDevice* device = devices.GetAt(index);
+            // Every channel the device keeps, whether the windows show its auxiliary channel
+            // or not: hiding it in Preferences takes nothing from what is pending on it.
             CLUMAttributeFlags flags;
-            flags.FromDevice(*device, AppSettings().GetHideLUMOWrenAuxChannel());
+            flags.FromDevice(*device, false);
             Now entry{device->GetIPAddress(), device, {}};
             for (std::size_t word = 0; word < kAnyWord; ++word)
                 entry.set[word] = flags.GetWord(word);
