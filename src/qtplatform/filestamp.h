@@ -1,14 +1,15 @@
 #pragma once
 // The system's look at a file: which file it is (device and inode), its size and when it was
-// last written and last changed. Any write, replacement or change of times moves the change
-// time to the present, so a later look that agrees on all of them finds the file as it was,
-// provided the present had moved past the change time when the first look was taken: a write
-// within the same tick of the system's clock (a millisecond or so, a second or two on some file
-// systems) gets the same time, and a look taken within that tick vouches for nothing. Such a
-// look is not settled, and the file is read to know it.
+// last written and last changed. Any write or change of times moves the change time to the
+// present, and a file put in its place is another file, so a later look that agrees on all of
+// them finds the file as it was, provided the present had moved past the change time when the
+// first look was taken: a write within the same tick of the system's clock (a few milliseconds,
+// a second or two on some file systems) gets the same time, and a look taken within that tick
+// vouches for nothing. Such a look is not settled, and the file is read to know it.
 //
 // The times are those of the machine that keeps the file: a network file system whose server's
-// clock lags this one's by more than the tick can make a look settled too early.
+// clock lags this one's by more than the tick, or a clock set back, can make a look settled too
+// early.
 #include <compare>
 #include <cstdint>
 #include <optional>
