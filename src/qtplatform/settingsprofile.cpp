@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QObject>
 
+#include "platform/specialfile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -53,6 +54,8 @@ SettingsProfile::SettingsProfile(const QString& path)
     : fileName_(path), path_(QFile::encodeName(path).toStdString()),
       requests_(std::make_unique<WriteRequests>(*this))
 {
+    // Looked at before it is read: a change after the look shows in the next one.
+    std::optional<FileStamp> look = FileStamp::At(path_);
     std::string contents;
     opened_ = ReadWholeFile(path_, kMaxFileSize, contents, &openError_);
     if (opened_ == ReadFileResult::TooLarge)
@@ -61,7 +64,8 @@ SettingsProfile::SettingsProfile(const QString& path)
         openError_ = LoadStr(IDS_NOT_A_REGULAR_FILE);
     if (opened_ == ReadFileResult::Done) {
         values_.Reload(contents);
-        known_ = std::move(contents);
+        known_ = FileFingerprint::Of(contents);
+        knownLook_ = std::move(look);
     }
     values_.SetChangeHandler([this] { RequestWrite(); });
 }
@@ -128,11 +132,12 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
         return true;
 
     std::string onDisk;
+    bool held = false;
     std::string reason;
-    const ReadFileResult read = ReadWholeFile(path_, kMaxFileSize, onDisk, &reason);
+    const ReadFileResult read = ReadIfChanged(onDisk, held, reason);
     switch (read) {
     case ReadFileResult::Done:
-        if (onDisk != known_)
+        if (!held)
             values_.Reload(onDisk);
         break;
     case ReadFileResult::Missing:
@@ -157,14 +162,47 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
         failure.fileExisted = read == ReadFileResult::Done;
         return false;
     }
-    // As QSettings did, the folders on the way are made.
-    if ((read != ReadFileResult::Done || snapshot.contents != onDisk) &&
-        !SaveFileMakingFolder(path_, snapshot.contents, &failure))
-        return false;
+    const FileFingerprint saved = FileFingerprint::Of(snapshot.contents);
+    const bool same =
+        read == ReadFileResult::Done && (held ? saved == known_ : snapshot.contents == onDisk);
+    if (!same) {
+        // As QSettings did, the folders on the way are made.
+        if (!SaveFileMakingFolder(path_, snapshot.contents, &failure))
+            return false;
+        // A look now may fall within the tick of the write, and another program may write in
+        // that tick too: the next save hashes the file instead.
+        knownLook_.reset();
+    }
     values_.MarkSaved(snapshot.revision);
     savedRevision_ = snapshot.revision;
-    known_ = std::move(snapshot.contents);
+    known_ = saved;
     return true;
+}
+
+ReadFileResult SettingsProfile::ReadIfChanged(std::string& contents, bool& held,
+                                              std::string& reason)
+{
+    held = false;
+    FileDescriptor file;
+    std::optional<FileStamp> look;
+    if (OpenRegularFile(path_, file) == OpenFileResult::Opened)
+        look = FileStamp::Of(file.Get());
+    if (look && knownLook_ && knownLook_->VouchesFor(*look)) {
+        held = true;
+        return ReadFileResult::Done;
+    }
+    // Of another size, it is another text; of the same size, its hash tells.
+    FileFingerprint now;
+    if (look && look->Size() == known_.size &&
+        FingerprintOfFile(file.Get(), kMaxFileSize, now) == ReadFileResult::Done && now == known_) {
+        held = true;
+        knownLook_ = std::move(look);
+        return ReadFileResult::Done;
+    }
+    // Anything else (another text, nothing, what is no file, a file that cannot be read) is
+    // read whole, as at the start, which tells what stands there.
+    knownLook_.reset();
+    return ReadWholeFile(path_, kMaxFileSize, contents, &reason);
 }
 
 void SettingsProfile::TellWhatStandsThere(const std::string& unread, FileSaveFailure& failure) const

@@ -11,7 +11,10 @@
 // the failure handler with the path and the system's reason, once for as long as the same
 // failure lasts, and the profile keeps its values in memory and tries again at the next change.
 // Where another program has changed the file since the profile last read or wrote it, the
-// profile takes that program's values and puts its own changes on top before it writes.
+// profile takes that program's values and puts its own changes on top before it writes. What the
+// file held then is known by its fingerprint, never by a copy of its text: a save reads the file
+// only where the system cannot vouch that it is the file the profile left (filestamp.h), and
+// then hashes it in pieces, taking its text whole only where it changed.
 //
 // QSettings itself no longer fits: it writes from the event loop and from its destructor and
 // says no more than "access error" (the system's reason is lost), and it opens the file by its
@@ -29,6 +32,8 @@
 #include "platform/folders.h"
 #include "platform/iniprofile.h"
 #include "platform/readfile.h"
+#include "qtplatform/filefingerprint.h"
+#include "qtplatform/filestamp.h"
 
 class QObject;
 
@@ -93,6 +98,10 @@ private:
     // Writes the file if it lacks changes; false with what failed when it could not.
     bool Write(FileSaveFailure& failure);
     bool Writable() const { return !failing_.load(); }
+    // What stands at the path now. Done with held set where the file holds what the profile
+    // last read or wrote, with its text in contents where it holds something else; Failed with
+    // the system's reason.
+    ReadFileResult ReadIfChanged(std::string& contents, bool& held, std::string& reason);
     // A save that found a file it could not read (unread the reason): failure says what a save
     // would meet at the path, a file as keeping what it held.
     void TellWhatStandsThere(const std::string& unread, FileSaveFailure& failure) const;
@@ -104,7 +113,10 @@ private:
     IniProfile values_;
 
     std::mutex writeMutex_; // one write at a time; taken before the values' own lock
-    std::string known_;     // what the file held when the profile last read or wrote it
+    // What the file held when the profile last read or wrote it, and the system's look at it
+    // then where that look can vouch for it.
+    FileFingerprint known_ = FileFingerprint::Of({});
+    std::optional<FileStamp> knownLook_;
     std::uint64_t savedRevision_ = 0;
 
     std::mutex tellMutex_;

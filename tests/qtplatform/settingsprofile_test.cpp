@@ -2,12 +2,16 @@
 // through QSettings) read the same, files written now read the same through QSettings and come
 // out as QSettings would write them; writes soon after a change, each failure told once with
 // the path and the system's reason, the file kept as it was; what is not a regular file is
-// neither read nor written.
+// neither read nor written. Another program's writes are taken whatever they keep of the file,
+// and a save reads the file back only where the system cannot vouch for it.
 #include "qtplatform/settingsprofile.h"
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +21,8 @@
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,11 +32,15 @@
 #include "model/loginentry.h"
 #include "model/storedlogin.h"
 #include "platform/profile_suite.h"
+#include "qtplatform/filestamp.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
+#include "support/fileevents.h"
+#include "support/filereplacements.h"
 #include "support/filesizelimit.h"
 #include "support/readonlyfolder.h"
 #include "support/scratchdirectory.h"
+#include "support/waitlimits.h"
 #include "support/watchedfifo.h"
 
 namespace lumo::testing {
@@ -437,6 +447,136 @@ TEST_F(SettingsProfileFile, WhatAnotherProgramWroteIsKeptWithTheOwnChangesOnTop)
 
     EXPECT_EQ(profile.GetInt("Other", "x", -1), 5);
     EXPECT_EQ(Contents(File()), "[Own]\na=1\nb=2\n\n[other]\nX=5\n");
+}
+
+// Times before which a look at the file could vouch for nothing are waited out, so that the
+// profile's look at the file stands for it and another program's write shows in its times
+// alone.
+void WaitUntilALookIsSettled(const fs::path& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + test::kEventWait;
+    while (!FileStamp::At(path.string()).value().Settled()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Another program writes text of the same size, keeping the file's time of writing to the
+// nanosecond: in place (the same file), or as a new file renamed over it.
+void WriteKeepingTheTime(const fs::path& path, std::string_view text, bool inPlace)
+{
+    struct stat before = {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_EQ(static_cast<std::uintmax_t>(before.st_size), text.size());
+    const fs::path written = inPlace ? path : fs::path(path.string() + ".other");
+    Put(written, text);
+    const timespec times[] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, written.c_str(), times, 0), 0);
+    if (!inPlace)
+        fs::rename(written, path);
+    struct stat after = {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// Whatever another program keeps of the file (its size, its time of writing, the file itself),
+// its values are taken: whether the profile last read the file long before, or has just
+// written it itself.
+TEST_F(SettingsProfileFile, AnotherProgramsWriteIsTakenWhateverItKeeps)
+{
+    const std::string ours = "[A]\nb=0\nc=0\n";
+    const std::string theirs = "[A]\nb=7\nc=0\n";
+    struct Case
+    {
+        const char* what;
+        std::string_view written;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"other values in place", theirs, true},
+        {"other values renamed over it", theirs, false},
+        {"the same text in place", ours, true},
+        {"the same text renamed over it", ours, false},
+    };
+    for (const bool lastWritten : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (lastWritten ? ", just written by the profile" : ", read long before"));
+            fs::remove(File());
+            Put(File(), lastWritten ? "[A]\nb=0\n" : ours);
+            ASSERT_NO_FATAL_FAILURE(WaitUntilALookIsSettled(File()));
+            SettingsProfile profile(QPath(File()));
+            if (lastWritten) {
+                profile.WriteInt("A", "c", 0);
+                ASSERT_TRUE(profile.Flush());
+                ASSERT_EQ(Contents(File()), ours);
+            }
+
+            ASSERT_NO_FATAL_FAILURE(WriteKeepingTheTime(File(), c.written, c.inPlace));
+            profile.WriteInt("Own", "x", 1);
+            ASSERT_TRUE(profile.Flush());
+
+            EXPECT_EQ(profile.GetInt("A", "b", -1), c.written == theirs ? 7 : 0);
+            EXPECT_EQ(Contents(File()), std::string(c.written) + "\n[Own]\nx=1\n");
+        }
+    }
+}
+
+// A save whose text the file holds already writes nothing, where another program wrote it
+// too; and a change of that program's after it is still seen.
+TEST_F(SettingsProfileFile, WhatAnotherProgramWroteAlreadyIsNotWrittenAgain)
+{
+    Put(File(), "[A]\nb=0\n");
+    ASSERT_NO_FATAL_FAILURE(WaitUntilALookIsSettled(File()));
+    SettingsProfile profile(QPath(File()));
+    ASSERT_NO_FATAL_FAILURE(WriteKeepingTheTime(File(), "[A]\nb=1\n", true));
+    test::FileReplacements saves(File());
+    ASSERT_TRUE(saves.Watching());
+    profile.WriteInt("A", "b", 1);
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_EQ(saves.Count(), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(WriteKeepingTheTime(File(), "[A]\nb=2\n", true));
+    profile.WriteInt("A", "c", 3);
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_EQ(Contents(File()), "[A]\nb=2\nc=3\n");
+}
+
+// A save does not read back a file that the system shows as the profile left it: the file the
+// profile read long before, and one it has written and found unchanged since. It reads the
+// file only where the system cannot tell.
+TEST_F(SettingsProfileFile, ASaveReadsTheFileOnlyWhereTheSystemCannotTellItUnchanged)
+{
+    Put(File(), "[A]\nb=0\n");
+    ASSERT_NO_FATAL_FAILURE(WaitUntilALookIsSettled(File()));
+    SettingsProfile profile(QPath(File()));
+    test::FileEvents reads(File(), IN_ACCESS);
+    ASSERT_TRUE(reads.Watching());
+    std::size_t seen = 0;
+    const auto readSince = [&reads, &seen] {
+        const std::size_t before = std::exchange(seen, reads.Count());
+        return seen != before;
+    };
+
+    profile.WriteInt("A", "b", 1);
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_FALSE(readSince()) << "read long before";
+    EXPECT_EQ(Contents(File()), "[A]\nb=1\n");
+    readSince();
+
+    // Written just now: another program may have written within the same tick.
+    ASSERT_NO_FATAL_FAILURE(WaitUntilALookIsSettled(File()));
+    profile.WriteInt("A", "b", 2);
+    profile.WriteInt("A", "b", 1);
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_TRUE(readSince()) << "just written";
+
+    profile.WriteInt("A", "b", 3);
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_FALSE(readSince()) << "found unchanged since";
+    EXPECT_EQ(Contents(File()), "[A]\nb=3\n");
 }
 
 struct Told
