@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -28,6 +29,7 @@
 #include "controls/appimages.h"
 #include "controls/commandprompt.h"
 #include "controls/loadqstring.h"
+#include "editing/commandids.h"
 #include "model/lumdevicelist.h"
 #include "model/lumsettings.h"
 #include "platform/autolock.h"
@@ -64,6 +66,47 @@ int CatalogContentWidth(QTreeWidget& tree)
     }
     const QScrollBar* bar = tree.verticalScrollBar();
     return widest + 2 * tree.frameWidth() + (bar->isVisible() ? bar->width() : 0);
+}
+
+// The commands a desktop editing key names: besides the keys of the table they answer every
+// binding the desktop gives that key, so that the key does the menu's command wherever the
+// focused field has no use for it, in whichever binding the user presses it.
+struct DesktopKeyCommand
+{
+    std::uint32_t command;
+    QKeySequence::StandardKey key;
+};
+constexpr DesktopKeyCommand kDesktopKeyCommands[] = {
+    {ID_EDIT_UNDO, QKeySequence::Undo},
+    {ID_EDIT_REDO, QKeySequence::Redo},
+};
+
+QList<QKeySequence> TableKeys(const CommandEntry& entry)
+{
+    QList<QKeySequence> keys;
+    for (const QString& key :
+         QString::fromLatin1(entry.accelerators).split(QStringLiteral("; "), Qt::SkipEmptyParts))
+        keys.append(QKeySequence(key, QKeySequence::PortableText));
+    return keys;
+}
+
+// The table's keys of the command, then the desktop's bindings of its editing key that no
+// other command of the table holds.
+QList<QKeySequence> CommandKeys(const CommandEntry& entry)
+{
+    QList<QKeySequence> keys = TableKeys(entry);
+    for (const DesktopKeyCommand& desktop : kDesktopKeyCommands) {
+        if (desktop.command != entry.id)
+            continue;
+        for (const QKeySequence& binding : QKeySequence::keyBindings(desktop.key)) {
+            const auto heldElsewhere = [&binding, &entry](const CommandEntry& other) {
+                return other.id != entry.id && TableKeys(other).contains(binding);
+            };
+            if (!keys.contains(binding) && std::ranges::none_of(CommandTable(), heldElsewhere))
+                keys.append(binding);
+        }
+    }
+    return keys;
 }
 
 } // namespace
@@ -182,11 +225,7 @@ void CMainFrame::CreateActions()
         action->setStatusTip(prompt.statusTip);
         if (!prompt.toolTip.isEmpty())
             action->setToolTip(prompt.toolTip);
-        QList<QKeySequence> keys;
-        for (const QString& key : QString::fromLatin1(entry.accelerators)
-                                      .split(QStringLiteral("; "), Qt::SkipEmptyParts))
-            keys.append(QKeySequence(key, QKeySequence::PortableText));
-        action->setShortcuts(keys);
+        action->setShortcuts(CommandKeys(entry));
         const std::uint32_t id = entry.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
         // Commands without a menu still answer their accelerators.

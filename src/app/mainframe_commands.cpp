@@ -23,6 +23,7 @@
 #include "app/lumeditgridview.h"
 #include "app/lumeditsplitterwnd.h"
 #include "app/mainframe.h"
+#include "controls/fieldleave.h"
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
 #include "controls/typingfield.h"
@@ -114,9 +115,12 @@ bool CMainFrame::CommitFocusedTyping()
 {
     // A tool bar button takes no focus and a menu leaves the field without committing it: the
     // typing would otherwise stay on screen beside a device that a command changed under it.
-    // The window's own focus, not the program's: a cell editor stays open while another window
-    // is in front, and a close of this window in the background takes its typing as well.
+    // The window's own focus, not the program's: a field stays as it was while another window
+    // is in front, and a close of this window in the background takes its typing as well. With
+    // the menu bar holding the keyboard, the field it took the focus from.
     auto* field = dynamic_cast<ITypingField*>(focusWidget());
+    if (!field)
+        field = dynamic_cast<ITypingField*>(CFieldLeave::AwaitingField(this));
     return !field || field->CommitTyping();
 }
 

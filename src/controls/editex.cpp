@@ -3,12 +3,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "controls/fieldleave.h"
 #include "controls/noticetarget.h"
 #include "controls/skipnextfieldcheck.h"
 
 namespace lumo {
 
-CEditEx::CEditEx(QWidget* parent) : CEditNC(parent)
+CEditEx::CEditEx(QWidget* parent)
+    : CEditNC(parent), m_leave(new CFieldLeave(this, [this](QWidget*) { LeaveField(); }))
 {
     connect(this, &QLineEdit::textEdited, this, &CEditEx::OnTextEdited);
 }
@@ -68,8 +70,10 @@ void CEditEx::focusInEvent(QFocusEvent* event)
 void CEditEx::focusOutEvent(QFocusEvent* event)
 {
     CEditNC::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    if (IsLeaveReason(event->reason()))
         LeaveField();
+    else
+        m_leave->Await();
 }
 
 void CEditEx::LeaveField()

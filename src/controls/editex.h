@@ -2,7 +2,9 @@
 // The value edit field of the pages. It remembers its text when it gets the focus; the first
 // change by the user makes it "edited" (state B, shown in the changed colour) and posts
 // UWM_EDIT_UPDATE; Escape puts the remembered text back (UWM_EDIT_CHANGED), or, when nothing
-// was typed, lets the dialog cancel; leaving it, or Enter after typing, commits:
+// was typed, lets the dialog cancel; leaving it (the focus going on to another control of its
+// window, not to a menu, the menu bar or another window: fieldleave.h), or Enter after typing,
+// commits:
 //   - when the program-wide skip flag is set (skipnextfieldcheck.h) it is cleared and the
 //     leave is swallowed;
 //   - when IsValid() says no, the leave is swallowed and the field stays edited;
@@ -17,6 +19,8 @@
 #include "controls/typingfield.h"
 
 namespace lumo {
+
+class CFieldLeave;
 
 class CEditEx : public CEditNC, public ITypingField
 {
@@ -61,6 +65,7 @@ private:
     bool m_edited = false;
     bool m_readOnly = false;
     QString m_savedText;
+    CFieldLeave* m_leave;
     StateBackground m_background{{QPalette::Base}, {QPalette::Text}};
 };
 

@@ -2,6 +2,9 @@
 // The desktop's standard editing keys: select all, undo, redo, cut, copy and paste, in the
 // bindings the platform gives them. While a text editor has the focus these keys are the
 // editor's: they act on its text and on the desktop clipboard, never as a window's shortcut.
+// Undo and redo are the editor's only while it has something of its own to undo or redo; with
+// nothing, the key does what a window's command of the same name does (Changes > Undo), as a
+// key the menu names does wherever the focused field has no use for it.
 // Chosen from a menu or a tool bar, a window's commands of the same names keep their meaning.
 class QEvent;
 class QKeyEvent;
@@ -13,8 +16,15 @@ bool IsStandardEditKey(const QKeyEvent& key);
 // A widget the user types text into: a line edit (read-only ones too: their text can still be
 // selected and copied), an editable combo box, a text edit.
 bool IsTextEditor(const QWidget* widget);
-// For the ShortcutOverride of a standard editing key to a text editor: takes the key from the
-// window's shortcuts, so that it reaches the editor as a key press. True when it did.
+// Whether the text editor has typing of its own to undo (redo false) or to redo (true): the
+// editor's own undo history, that of its line edit for an editable combo box or a spin box.
+// A read-only editor has none.
+bool HasOwnUndoStep(const QWidget* editor, bool redo);
+// For the ShortcutOverride of a standard editing key to a text editor: decides whose the key
+// is. The editor's: the key is taken from the window's shortcuts and reaches the editor as a
+// key press (the event accepted). The window's (undo or redo with no step of the editor's own):
+// the key goes to the window's shortcuts, whatever the editor's own default would be (the event
+// ignored). True when it decided, either way; false for any other key or widget.
 bool ClaimStandardEditKey(const QWidget* editor, QEvent* event);
 
 } // namespace lumo

@@ -1,10 +1,13 @@
 #include "controls/pasterule.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 
 #include "controls/desktopbeep.h"
@@ -47,7 +50,9 @@ std::optional<QString> PastedAddress(const QString& pasted, int maxLength)
 std::optional<QString> PastedPath(const QString& pasted)
 {
     const QString path = pasted.trimmed();
-    if (path.isEmpty() || path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
+    // Line ends are control characters too: two lines are refused as well.
+    const auto control = [](QChar c) { return c.category() == QChar::Other_Control; };
+    if (path.isEmpty() || std::ranges::any_of(path, control))
         return std::nullopt;
     return path;
 }
@@ -78,6 +83,10 @@ bool CPasteRoutes::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_field)
         return false;
     switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return Drop(event);
     case QEvent::KeyPress:
         if (!static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste))
             return false;
@@ -104,6 +113,27 @@ void CPasteRoutes::Paste(QClipboard::Mode mode)
         m_take(*pasted);
 }
 
+bool CPasteRoutes::Drop(QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    // The field's own text moved within it brings nothing new.
+    if (m_field->acceptDrops() && drop->source() == m_field)
+        return false;
+    if (!m_field->acceptDrops() || m_field->isReadOnly() || !drop->mimeData()->hasText()) {
+        drop->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::Drop)
+        return false; // the line edit shows where the text would go
+    m_field->deselect();
+    m_field->setCursorPosition(m_field->cursorPositionAt(drop->position().toPoint()));
+    if (m_take(drop->mimeData()->text()))
+        drop->acceptProposedAction();
+    else
+        drop->ignore();
+    return true;
+}
+
 void UseAddressPasteRule(QLineEdit* field)
 {
     field->setAcceptDrops(false);
@@ -111,10 +141,10 @@ void UseAddressPasteRule(QLineEdit* field)
         const std::optional<QString> address = PastedAddress(pasted, field->maxLength());
         if (!address) {
             DesktopBeep();
-            return;
+            return false;
         }
         field->selectAll();
-        InsertWhole(*field, *address);
+        return InsertWhole(*field, *address);
     });
 }
 
@@ -122,8 +152,11 @@ void UsePathPasteRule(QLineEdit* field)
 {
     new CPasteRoutes(field, [field](const QString& pasted) {
         const std::optional<QString> path = PastedPath(pasted);
-        if (!path || !InsertWhole(*field, *path))
+        if (!path || !InsertWhole(*field, *path)) {
             DesktopBeep();
+            return false;
+        }
+        return true;
     });
 }
 

@@ -20,8 +20,9 @@ namespace lumo {
 // address copied from a list or a terminal often comes with a blank or a line end; one among
 // other text, or one the field could only hold cut, is refused rather than turned into another.
 std::optional<QString> PastedAddress(const QString& pasted, int maxLength);
-// The path fields: the pasted text trimmed the same way, when one line of it is left; else
-// nothing.
+// The path fields: the pasted text trimmed the same way, when one line of it is left that holds
+// no control character (a NUL, which no path can hold, a tab, an escape ...: copied along with
+// the text, never meant, and shown by the field as boxes); else nothing.
 std::optional<QString> PastedPath(const QString& pasted);
 
 // What a paste from that clipboard brings; nothing where the desktop has no such clipboard.
@@ -33,11 +34,14 @@ void SetPasteSource(std::function<std::optional<QString>(QClipboard::Mode)> sour
 // Takes every paste into a line edit, by the paste keys or the middle button, from the line
 // edit's own code and hands what it brings to take. A read-only field takes no paste, as it
 // takes no typing. The middle button's press does not move the cursor or drop the selection
-// ahead of its paste, which may be refused. A child of the field.
+// ahead of its paste, which may be refused. A text dropped from elsewhere is a paste at the
+// place of the drop, the drop refused when take refuses the text; a field that takes no drops
+// (acceptDrops) refuses every one, however it comes. A child of the field.
 class CPasteRoutes final : public QObject
 {
 public:
-    using Take = std::function<void(const QString& pasted)>;
+    // True when the text was taken.
+    using Take = std::function<bool(const QString& pasted)>;
 
     CPasteRoutes(QLineEdit* field, Take take);
 
@@ -46,6 +50,8 @@ protected:
 
 private:
     void Paste(QClipboard::Mode mode);
+    // True when the drag or drop was handled here (else the line edit's own code handles it).
+    bool Drop(QEvent* event);
 
     QLineEdit* m_field;
     Take m_take;
@@ -56,7 +62,8 @@ private:
 // takes no drops, which would bring text past the rule.
 void UseAddressPasteRule(QLineEdit* field);
 // A path field: the path goes in at the cursor, over the selection, as typing it would; a
-// paste that leaves no path, or that the field could only hold cut, is refused.
+// paste that leaves no path, or that the field could only hold cut, is refused. A drop goes by
+// the same rule.
 void UsePathPasteRule(QLineEdit* field);
 
 } // namespace lumo

@@ -1,8 +1,8 @@
 #pragma once
-// g_bSkipNextFieldCheck: one program-wide flag. A page sets it right before it shows a message
-// box about an invalid field, so that the focus loss the box causes is neither validated nor
-// committed, and while it moves the focus back into that field itself; the edit field that sees
-// the focus loss clears it. User-interface thread only.
+// g_bSkipNextFieldCheck: one program-wide flag. A page sets it while it moves the focus back
+// into a field it reports as invalid, so that the leave of the field the focus is taken from is
+// neither validated nor committed; the edit field that sees the leave clears it. (The focus loss
+// to the message box itself is no leave: fieldleave.h.) User-interface thread only.
 
 namespace lumo {
 

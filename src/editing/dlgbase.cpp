@@ -113,7 +113,8 @@ bool CDlgBase::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         // A field's own editing keys act on its text and the desktop clipboard, never on the
-        // device; every other key that is a shortcut of the main window runs its command.
+        // device (undo and redo with no step of the field's own are the window's); every other
+        // key that is a shortcut of the main window runs its command.
         if (ClaimStandardEditKey(qobject_cast<QWidget*>(watched), event))
             return true;
         if (IsMainWindowShortcut(*static_cast<QKeyEvent*>(event))) {
@@ -391,10 +392,10 @@ void CDlgBase::OpenMessageBox(const QString& text, QWidget* field)
 
 void CDlgBase::ReportFieldError(QWidget* field, std::uint32_t messageId)
 {
-    // The field is the one to correct, wherever the focus went meanwhile; its focus loss to
-    // the box is neither checked again nor committed.
+    // The field is the one to correct, wherever the focus went meanwhile. Its focus loss to
+    // the box, another window, is no leave (fieldleave.h): it is neither checked again nor
+    // committed, and the focus comes back to it when the box closes.
     MoveFocusBack(field);
-    SetSkipNextFieldCheck(true);
     OpenMessageBox(LoadQString(messageId), field);
 }
 

@@ -108,7 +108,8 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     // The main window's keyboard shortcuts go before a field's own use of the same keys, but
-    // for the desktop's standard editing keys, which stay a text field's own.
+    // for the desktop's standard editing keys, which stay a text field's own (undo and redo
+    // while the field has a step of its own to undo or redo).
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Whether the key is the shortcut of an enabled command of the page's main window.
     bool IsMainWindowShortcut(const QKeyEvent& key) const;

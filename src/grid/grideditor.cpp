@@ -10,6 +10,7 @@
 
 #include "controls/desktopbeep.h"
 #include "controls/editkeys.h"
+#include "controls/fieldleave.h"
 #include "controls/pasterule.h"
 #include "grid/gridkeys.h"
 #include "grid/gridtypes.h"
@@ -35,19 +36,29 @@ CGridEditBase::CGridEditBase(QWidget* parent, int id) : QLineEdit(parent)
     setObjectName(QStringLiteral("ctl%1").arg(id));
     setFrame(false);
     hide();
-    new CPasteRoutes(this, [this](const QString& pasted) { TakePaste(pasted); });
+    new CPasteRoutes(this, [this](const QString& pasted) { return TakePaste(pasted); });
+    // A drop would bring text past the owner's checks of typed and pasted text (a digit dropped
+    // after an address makes another address): the editors take none, and the paste routes
+    // refuse any sent to them.
+    setAcceptDrops(false);
+    // An edit the grid has ended meanwhile (a command committed it) hid the editor: it is not
+    // ended again.
+    m_leave = new CFieldLeave(this, [this](QWidget* now) { EndEdit(now); });
 }
 
 bool CGridEditBase::event(QEvent* e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
         // Tab, Enter and Escape belong to the editor, also inside dialogs, and so do the
-        // editing keys, also in a read-only cell.
+        // editing keys, also in a read-only cell; undo and redo only while the editor has a
+        // step of its own, else they are the window's (Changes > Undo).
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (IsEditorKey(ke->key()) || ClaimStandardEditKey(this, e)) {
+        if (IsEditorKey(ke->key())) {
             e->accept();
             return true;
         }
+        if (ClaimStandardEditKey(this, e))
+            return true;
     } else if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
@@ -96,18 +107,18 @@ bool CGridEditBase::CommitTyping()
     return !m_refused;
 }
 
-void CGridEditBase::TakePaste(const QString& pasted)
+bool CGridEditBase::TakePaste(const QString& pasted)
 {
     QString text = pasted;
     switch (m_host ? m_host->VerifyPaste(&text) : EditPaste::kTyped) {
     case EditPaste::kRefused:
         DesktopBeep();
-        return;
+        return false;
     case EditPaste::kWhole:
         // Inserted over the whole text, not set: undo takes the paste back.
         selectAll();
         insert(text);
-        return;
+        return true;
     case EditPaste::kTyped:
         break;
     }
@@ -118,6 +129,7 @@ void CGridEditBase::TakePaste(const QString& pasted)
         if (c.unicode() >= kFirstPrintable)
             TypeChar(c.unicode());
     }
+    return true;
 }
 
 void CGridEditBase::HandleStandardEditKey(QKeyEvent* e)
@@ -281,10 +293,10 @@ void CGridEditBase::EndEdit(QWidget* newFocus)
 void CGridEditBase::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    // The window or a popup menu giving the focus back goes on with the edit that its leaving
-    // kept open (focusOutEvent): beginning anew would select what was typed, and the next key
-    // would replace it.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+    // The window, a menu or the menu bar giving the focus back goes on with the edit that its
+    // leaving kept open (focusOutEvent): beginning anew would select what was typed, and the
+    // next key would replace it.
+    if (!IsLeaveReason(e->reason()))
         return;
     BeginEdit();
 }
@@ -292,10 +304,12 @@ void CGridEditBase::focusInEvent(QFocusEvent* e)
 void CGridEditBase::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    // Another window or a popup menu coming to the front does not end the edit.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
-        return;
-    EndEdit(QApplication::focusWidget());
+    // Another window, a menu or the menu bar coming to the front does not end the edit; the
+    // focus going on from there to another control does.
+    if (IsLeaveReason(e->reason()))
+        EndEdit(QApplication::focusWidget());
+    else
+        m_leave->Await();
 }
 
 // ---- the plain editor ----

@@ -1,11 +1,13 @@
 #pragma once
 // The in-cell editors' common part and the plain editor. An editor lies over the cell being
 // edited; navigation keys end the edit and name the neighbouring cell where editing goes on,
-// and the typed text goes back to the grid when the editor loses the focus. The desktop's
-// standard editing keys are the editor's own, whatever shortcuts its window has. A paste, by
-// the paste keys or the middle button, goes as the owner decides for the cell: checked as the
-// same text typed would be, or taken whole, or refused. Everything the editor needs of its
-// grid goes through CGridEditHost, which the control implements.
+// and the typed text goes back to the grid when the focus leaves the editor for another control
+// (a menu, the menu bar or another window in front does not end the edit). The desktop's
+// standard editing keys are the editor's own, whatever shortcuts its window has (undo and redo
+// while it has a step of its own to undo or redo). A paste, by the paste keys or the middle
+// button, goes as the owner decides for the cell: checked as the same text typed would be, or
+// taken whole, or refused. The editors take no drops. Everything the editor needs of its grid
+// goes through CGridEditHost, which the control implements.
 #include <QLineEdit>
 #include <QString>
 
@@ -15,6 +17,8 @@
 class QRect;
 
 namespace lumo {
+
+class CFieldLeave;
 
 class CGridEditHost
 {
@@ -97,7 +101,8 @@ protected:
 private:
     // Select all, undo, redo, cut and copy (a paste comes to TakePaste).
     void HandleStandardEditKey(QKeyEvent* e);
-    void TakePaste(const QString& pasted);
+    // True when the text was taken, whole or as typed.
+    bool TakePaste(const QString& pasted);
     // True when the key was handled here.
     bool HandleKey(QKeyEvent* e);
     bool HandleChars(QKeyEvent* e);
@@ -106,6 +111,9 @@ private:
     // Ends the edit when handing the focus to the grid did not (no window focus to lose).
     void FocusGridAndEnd();
 
+    // The end of the edit that waits while a menu, the menu bar or another window has the
+    // focus.
+    CFieldLeave* m_leave = nullptr;
     bool m_ending = false;
     bool m_ended = false;
     // The owner refused the text of the last end of an edit.

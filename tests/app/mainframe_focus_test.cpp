@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -22,11 +25,17 @@
 #include "app/lumeditgridview.h"
 #include "app/mainframe.h"
 #include "app/mainframe_fixture.h"
+#include "controls/commandprompt.h"
 #include "controls/controlid.h"
+#include "controls/helpservice.h"
+#include "controls/loadqstring.h"
 #include "controls/subdlgmanager.h"
 #include "editing/commandids.h"
 #include "editing/dlgdev.h"
+#include "modalscript.h"
+#include "model/lumdeviceedit.h"
 #include "platform/uwm.h"
+#include "res/stringids.h"
 #include "support/lightness.h"
 #include "support/readability.h"
 #include "support/shots.h"
@@ -401,6 +410,230 @@ TEST_F(FormFocusTest, TabAndF6GoRoundTheSameRingOfPanes)
             EXPECT_EQ(paneOf(Focus()), std::string("grid")) << "Shift+Tab as Shift+F6";
         }
     }
+}
+
+// A field holding text it would refuse (an address that does not parse), and what the user
+// opens meanwhile: a menu, by key or mouse, help, another window. None of them leaves the field:
+// it says why only when the focus goes on to another control of its window, or when a command
+// needs its typing. Every message box is caught and recorded.
+class FieldLeaveTest : public FormFocusTest
+{
+protected:
+    void SetUp() override
+    {
+        FormFocusTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gateway = DeviceField(CDlgDev::IDC_GATEWAY);
+        ASSERT_NE(gateway, nullptr);
+        gateway->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(gateway, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(gateway, kInvalid);
+        ASSERT_EQ(Typed(), kInvalid);
+    }
+
+    void TearDown() override
+    {
+        CloseMenus();
+        // The field's typing abandoned, so that nothing is left to say at the end.
+        if (Focus() == gateway)
+            QTest::keyClick(gateway, Qt::Key_Escape);
+        FormFocusTest::TearDown();
+    }
+
+    QString Typed() const { return qobject_cast<QLineEdit*>(gateway)->text(); }
+
+    // The open menus closed, and the menu bar left, with Escape as a user does.
+    static void CloseMenus()
+    {
+        constexpr int kMostEscapes = 5;
+        for (int i = 0; i < kMostEscapes; ++i) {
+            QWidget* at = QApplication::activePopupWidget();
+            if (!at && qobject_cast<QMenuBar*>(Focus()))
+                at = Focus();
+            if (!at)
+                break;
+            QTest::keyClick(at, Qt::Key_Escape);
+            Settle();
+        }
+    }
+
+    // The message boxes the pages have open.
+    std::vector<QString> OpenBoxes() const
+    {
+        std::vector<QString> open;
+        for (const QMessageBox* box : Form()->findChildren<QMessageBox*>()) {
+            if (box->isVisible())
+                open.push_back(box->text());
+        }
+        return open;
+    }
+
+    const QString kInvalid = QStringLiteral("1.2.3");
+    QWidget* gateway = nullptr;
+};
+
+TEST_F(FieldLeaveTest, AMenuOpenedByItsKeyOrTheMouseLeavesTheFieldAlone)
+{
+    ModalScript script;
+    QMenuBar* bar = frame->menuBar();
+    int menus = 0;
+    for (QAction* title : bar->actions()) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(title->text());
+        for (const bool byKey : {true, false}) {
+            // A title without its Alt+letter (another command has the key) is reached by mouse.
+            if (byKey && mnemonic.isEmpty())
+                continue;
+            SCOPED_TRACE(title->text().toStdString() + (byKey ? " by its key" : " by mouse"));
+            ASSERT_EQ(Focus(), gateway) << Describe(Focus());
+            if (byKey) {
+                QTest::keyClick(gateway, mnemonic[0].key(), mnemonic[0].keyboardModifiers());
+            } else {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                                  bar->actionGeometry(title).center());
+            }
+            Settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), title->menu()) << "the menu is open";
+            EXPECT_EQ(script.Boxes(), 0u);
+            EXPECT_TRUE(OpenBoxes().empty());
+            CloseMenus();
+            EXPECT_EQ(Focus(), gateway) << Describe(Focus());
+            EXPECT_EQ(Typed(), kInvalid);
+            ++menus;
+        }
+    }
+    EXPECT_GE(menus, 2 * 6) << "each menu by key, and every one by mouse";
+    EXPECT_EQ(script.Boxes(), 0u);
+
+    // Alt alone gives the keyboard to the menu bar, and Escape back to the field.
+    QTest::keyClick(gateway, Qt::Key_Alt, Qt::AltModifier);
+    Settle();
+    EXPECT_TRUE(qobject_cast<QMenuBar*>(Focus())) << Describe(Focus());
+    CloseMenus();
+    EXPECT_EQ(Focus(), gateway) << Describe(Focus());
+    EXPECT_EQ(script.Boxes(), 0u);
+}
+
+TEST_F(FieldLeaveTest, HelpOrAnotherWindowInFrontLeavesTheFieldAlone)
+{
+    // Help comes up in a window of its own in front of the main window, as the program's does.
+    QWidget help;
+    help.resize(200, 100);
+    int helpShown = 0;
+    SetAppHelpHandler([&help, &helpShown](std::uint32_t, std::uint32_t) {
+        ++helpShown;
+        help.show();
+        QApplication::setActiveWindow(&help);
+    });
+    struct HelpHandlerReset
+    {
+        ~HelpHandlerReset() { SetAppHelpHandler({}); }
+    } reset;
+    ModalScript script;
+
+    QTest::keyClick(gateway, Qt::Key_F1);
+    Settle();
+    EXPECT_EQ(helpShown, 1);
+    EXPECT_EQ(QApplication::activeWindow(), &help);
+    EXPECT_EQ(script.Boxes(), 0u) << "nothing stacked on the help";
+    EXPECT_TRUE(OpenBoxes().empty());
+
+    // Back in the main window, the field is as the user left it.
+    help.hide();
+    QApplication::setActiveWindow(frame);
+    Settle();
+    EXPECT_EQ(Focus(), gateway) << Describe(Focus());
+    EXPECT_EQ(Typed(), kInvalid);
+    EXPECT_EQ(script.Boxes(), 0u);
+
+    // Tab to the next control is a leave: the field says why and keeps the focus.
+    QTest::keyClick(gateway, Qt::Key_Tab);
+    WaitUntil([&script] { return !script.Seen().empty(); });
+    ASSERT_EQ(script.Seen().size(), 1u);
+    EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_INVALID_GATEWAY));
+    Settle();
+    EXPECT_EQ(Focus(), gateway) << Describe(Focus());
+    EXPECT_EQ(Typed(), kInvalid);
+}
+
+// From a menu opened by its key, a command chosen still needs the field's typing first: a text
+// the field refuses is reported and the command waits; a valid one is committed before the
+// command runs.
+TEST_F(FieldLeaveTest, ACommandChosenFromAnOpenedMenuCommitsOrReportsFirst)
+{
+    const auto choose = [this](std::uint32_t titleId, std::uint32_t commandId) {
+        QMenuBar* bar = frame->menuBar();
+        QAction* title = nullptr;
+        for (QAction* action : bar->actions()) {
+            if (StripMnemonics(action->text()) == StripMnemonics(LoadQString(titleId)))
+                title = action;
+        }
+        ASSERT_NE(title, nullptr);
+        const QKeySequence mnemonic = QKeySequence::mnemonic(title->text());
+        ASSERT_FALSE(mnemonic.isEmpty());
+        QTest::keyClick(Focus(), mnemonic[0].key(), mnemonic[0].keyboardModifiers());
+        Settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), title->menu());
+        title->menu()->setActiveAction(frame->GetAction(commandId));
+        QTest::keyClick(title->menu(), Qt::Key_Return);
+        Settle();
+    };
+    {
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        choose(IDS_MENU_FILE, ID_FILE_SAVE);
+        WaitUntil([&script] { return !script.Seen().empty(); });
+        ASSERT_EQ(script.Seen().size(), 1u) << "no file dialog: Save waited";
+        EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_INVALID_GATEWAY));
+        EXPECT_TRUE(script.AllAnswered());
+        Settle();
+        EXPECT_EQ(Focus(), gateway) << Describe(Focus());
+        EXPECT_EQ(Typed(), kInvalid);
+    }
+
+    // With the keyboard in the menu bar (Alt alone), a command's own key needs the typing all
+    // the same.
+    {
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        QTest::keyClick(gateway, Qt::Key_Alt, Qt::AltModifier);
+        Settle();
+        ASSERT_TRUE(qobject_cast<QMenuBar*>(Focus())) << Describe(Focus());
+        QTest::keyClick(Focus(), Qt::Key_S, Qt::ControlModifier);
+        WaitUntil([&script] { return !script.Seen().empty(); });
+        ASSERT_EQ(script.Seen().size(), 1u) << "no file dialog: Save waited";
+        EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_INVALID_GATEWAY));
+        Settle();
+        CloseMenus();
+        EXPECT_EQ(Focus(), gateway) << Describe(Focus());
+        EXPECT_EQ(Typed(), kInvalid);
+    }
+
+    // A description typed is committed, then undone by Changes > Undo, which an earlier change
+    // has enabled.
+    QTest::keyClick(gateway, Qt::Key_Escape);
+    {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        CLUMDevice* device = frame->GetCurrentDevice();
+        CLUMDeviceEdit edit(device);
+        device->GetChannel(0)->SetDescription("earlier", true);
+        edit.Commit();
+    }
+    frame->UpdateCommandUI();
+    auto* description = qobject_cast<QLineEdit*>(DeviceField(CDlgDev::IDC_DESCRIPTION));
+    description->setFocus(Qt::MouseFocusReason);
+    const QString original = description->text();
+    QTest::keyClick(description, Qt::Key_End);
+    QTest::keyClicks(description, QStringLiteral(" booth"));
+    ModalScript script;
+    choose(IDS_MENU_CHANGES, ID_EDIT_UNDO);
+    EXPECT_EQ(script.Boxes(), 0u);
+    CAutoLock lock(GlobalDeviceList().GetLock());
+    const CLUMDevice* device = frame->GetCurrentDevice();
+    EXPECT_EQ(QString::fromStdString(device->GetDescription()), original);
+    EXPECT_TRUE(device->CanRedo()) << "the typing was committed as a change, then undone";
+    EXPECT_EQ(device->GetChannel(0)->GetDescription(), "earlier") << "one step undone";
+    EXPECT_EQ(description->text(), original);
 }
 
 // The focus shows on a field and on a section button under the desktop's palettes: what the

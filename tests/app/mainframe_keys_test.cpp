@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
+#include <QTest>
 #include <QTimer>
 #include <QWhatsThis>
 
@@ -241,6 +242,27 @@ protected:
             FindControl(frame->GetFormView()->GetPage(FormPage::kDevice), id));
     }
 
+    // Gives the focus to a field of the device page, or (0) to the grid's cell editor on a
+    // channel's description, which it starts; the field, or null when there is none.
+    QLineEdit* FocusField(int id, Qt::FocusReason reason) const
+    {
+        QLineEdit* field = nullptr;
+        if (id != 0) {
+            field = Field(id);
+            if (field)
+                field->setFocus(reason);
+            return field;
+        }
+        CEditGrid* grid = frame->GetGridView()->GetGrid();
+        const long descriptionRow = GridRowOf(grid, IDS_CHANNEL_DESCRIPTION);
+        if (descriptionRow < 0)
+            return nullptr;
+        grid->GotoCell(2, descriptionRow);
+        if (grid->StartEdit() != 0)
+            return nullptr;
+        return qobject_cast<QLineEdit*>(grid->GetEditCtrl());
+    }
+
     DeviceState StateOfDevice() const
     {
         CAutoLock lock(GlobalDeviceList().GetLock());
@@ -313,24 +335,12 @@ TEST_F(EditingKeysTest, TheEditingKeysInAFieldActOnTheFieldAndLeaveTheDeviceAlon
         {0, QKeySequence::Redo, typeNineAndUndo, withNine, untouched},
     };
     const DeviceState before = StateOfDevice();
-    CEditGrid* grid = frame->GetGridView()->GetGrid();
-    const long descriptionRow = GridRowOf(grid, IDS_CHANNEL_DESCRIPTION);
-    ASSERT_GE(descriptionRow, 0);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "control " << c.field << ", key " << static_cast<int>(c.key));
-        QLineEdit* field = nullptr;
-        if (c.field != 0) {
-            field = Field(c.field);
-            ASSERT_NE(field, nullptr);
-            field->setFocus(Qt::OtherFocusReason);
-        } else {
-            grid->GotoCell(2, descriptionRow);
-            ASSERT_EQ(grid->StartEdit(), 0);
-            field = qobject_cast<QLineEdit*>(grid->GetEditCtrl());
-            ASSERT_NE(field, nullptr);
-        }
+        QLineEdit* field = FocusField(c.field, Qt::OtherFocusReason);
+        ASSERT_NE(field, nullptr);
         ASSERT_EQ(QApplication::focusWidget(), field);
         QGuiApplication::clipboard()->setText(QStringLiteral("desktop"));
         const QString text = field->text();
@@ -421,6 +431,163 @@ TEST_F(EditingKeysTest, FromTheMenuTheCommandsActOnTheDeviceAfterTheFieldCommits
         EXPECT_FALSE(shown->isVisible()) << "no second refusal";
     EXPECT_EQ(address->text(), QStringLiteral("1.2.3"));
     Key(address, Qt::Key_Escape);
+}
+
+// Where a binding of undo or redo is pressed.
+enum class KeyPlace
+{
+    kTree,
+    kPageField,
+    kCellEditor,
+};
+
+struct UndoKeyCase
+{
+    QKeyCombination binding;
+    bool redo;
+    KeyPlace place;
+    bool ownTyping; // the field has typing of its own to undo or redo
+
+    std::string Name() const
+    {
+        const char* places[] = {"tree", "page field", "cell editor"};
+        return QKeySequence(binding).toString().toStdString() + " in the " +
+               places[static_cast<int>(place)] + (ownTyping ? " with typing of its own" : "");
+    }
+};
+
+// Every binding the desktop gives undo and redo, at each place, with and without typing.
+std::vector<UndoKeyCase> UndoKeyCases()
+{
+    std::vector<UndoKeyCase> cases;
+    for (const bool redo : {false, true}) {
+        for (const QKeySequence& binding :
+             QKeySequence::keyBindings(redo ? QKeySequence::Redo : QKeySequence::Undo)) {
+            cases.push_back({binding[0], redo, KeyPlace::kTree, false});
+            for (const KeyPlace place : {KeyPlace::kPageField, KeyPlace::kCellEditor}) {
+                for (const bool ownTyping : {false, true})
+                    cases.push_back({binding[0], redo, place, ownTyping});
+            }
+        }
+    }
+    return cases;
+}
+
+// A key as the keyboard gives it, where the keyboard focus is.
+void Click(QKeyCombination combination)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
+}
+
+// Undo and redo in every binding the desktop gives them. A page field or a cell editor with
+// typing of its own to undo or redo takes it back or brings it again and leaves the device
+// alone; with nothing of its own, as in the tree, the key does what Changes > Undo and Redo do:
+// the device's last change is undone or redone.
+TEST_F(EditingKeysTest, UndoAndRedoTakeBackTheFieldsOwnTypingElseTheDevicesLastChange)
+{
+    const std::uint32_t address = Device(0).Address();
+    const std::vector<UndoKeyCase> cases = UndoKeyCases();
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const UndoKeyCase& c = cases[index];
+        SCOPED_TRACE(c.Name());
+        // One undo step (channel 0's description) and one redo step (channel 1's).
+        const std::string undoable = "undoable " + std::to_string(index);
+        const std::string redoable = "redoable " + std::to_string(index);
+        std::string undone;
+        {
+            CAutoLock lock(GlobalDeviceList().GetLock());
+            CLUMDevice* device = frame->GetCurrentDevice();
+            device->ClearUndoList();
+            device->ClearRedoList();
+            undone = device->GetChannel(0)->GetDescription();
+            const std::pair<std::size_t, std::string> edits[] = {{0, undoable}, {1, redoable}};
+            for (const auto& [channel, text] : edits) {
+                CLUMDeviceEdit edit(device);
+                device->GetChannel(channel)->SetDescription(text, true);
+                edit.Commit();
+            }
+            device->Undo();
+        }
+        // From the tree, as a user comes: an edit a case left open ends.
+        frame->GetTreeView()->setFocus(Qt::OtherFocusReason);
+        frame->PostMessage(UWM_DEVICE_CHANGED, address, static_cast<LPARAM>(0xFFFFFFFF));
+        Settle();
+        frame->UpdateCommandUI();
+
+        QLineEdit* field = nullptr;
+        if (c.place != KeyPlace::kTree) {
+            field = FocusField(c.place == KeyPlace::kPageField ? CDlgDev::IDC_DESCRIPTION : 0,
+                               Qt::TabFocusReason);
+            ASSERT_NE(field, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+        }
+        QString typedOver;
+        if (c.ownTyping) {
+            field->end(false);
+            typedOver = field->text();
+            Type(field, QStringLiteral("9"));
+            if (c.redo)
+                field->undo();
+        }
+        const DeviceState before = StateOfDevice();
+
+        Click(c.binding);
+        Settle();
+        EXPECT_EQ(dialogsOpened, 0);
+        if (c.ownTyping) {
+            EXPECT_EQ(StateOfDevice(), before) << "the device changed";
+            EXPECT_EQ(field->text(), c.redo ? typedOver + "9" : typedOver);
+            // Abandon the typing, as Escape does.
+            Key(field, Qt::Key_Escape);
+            Settle();
+            continue;
+        }
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        const CLUMDevice* device = frame->GetCurrentDevice();
+        if (c.redo) {
+            EXPECT_EQ(device->GetChannel(1)->GetDescription(), redoable);
+            EXPECT_FALSE(device->CanRedo());
+        } else {
+            EXPECT_EQ(device->GetChannel(0)->GetDescription(), undone);
+            EXPECT_FALSE(device->CanUndo());
+        }
+    }
+}
+
+// The keyboard user's road: F6 into the pages, a description typed and committed with Tab,
+// then Ctrl+Z in the next field, which has typed nothing: the description is undone, and the
+// page shows it; Ctrl+Shift+Z brings it back.
+TEST_F(EditingKeysTest, CtrlZInTheNextFieldUndoesTheDescriptionTabCommitted)
+{
+    const auto deviceDescription = [this] {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        return QString::fromStdString(frame->GetCurrentDevice()->GetDescription());
+    };
+    auto* description = Field(CDlgDev::IDC_DESCRIPTION);
+    frame->GetTreeView()->setFocus(Qt::OtherFocusReason);
+    Click(QKeyCombination(Qt::Key_F6));
+    ASSERT_EQ(QApplication::focusWidget(), description);
+    const QString original = description->text();
+    QTest::keyClick(description, Qt::Key_End);
+    QTest::keyClicks(description, QStringLiteral(" booth"));
+    Click(QKeyCombination(Qt::Key_Tab));
+    Settle();
+    ASSERT_NE(QApplication::focusWidget(), description);
+    ASSERT_EQ(deviceDescription(), original + " booth") << "Tab committed the typing";
+    frame->UpdateCommandUI();
+
+    Click(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+    Settle();
+    EXPECT_EQ(deviceDescription(), original);
+    EXPECT_EQ(description->text(), original);
+    frame->UpdateCommandUI();
+    Click(QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z));
+    Settle();
+    EXPECT_EQ(deviceDescription(), original + " booth");
+    EXPECT_EQ(description->text(), original + " booth");
+    EXPECT_EQ(dialogsOpened, 0);
 }
 
 } // namespace

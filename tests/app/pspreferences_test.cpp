@@ -262,6 +262,14 @@ TEST_F(PreferencesSheetTest, APastedFolderIsTakenWithoutTheBlanksAndLineEndAroun
          QStringLiteral(" \t") + setups + QStringLiteral(" \r\n"), setups},
         {"a name after the typed path", true, QStringLiteral("setups\r\n"), setups},
         {"two folders", false, setups + QLatin1Char('\n') + folders.path(), std::nullopt},
+        // A control character comes along with the text unmeant (a NUL no path can hold), and
+        // the field would show it as a box.
+        {"a NUL after the folder", false, setups + QChar(u'\0'), std::nullopt},
+        {"a NUL inside", true, QStringLiteral("set") + QChar(u'\0') + QStringLiteral("ups"),
+         std::nullopt},
+        {"a tab inside", false, setups + QStringLiteral("\tx"), std::nullopt},
+        {"an escape", true, QStringLiteral("\x1bsetups"), std::nullopt},
+        {"a delete", false, setups + QChar(u'\x7f'), std::nullopt},
         {"nothing but blanks", false, QStringLiteral(" \n"), std::nullopt},
         {"more than the field holds", true, QString(CPPDirPrefs::kMaxPath, QChar('a')),
          std::nullopt},

@@ -1,5 +1,6 @@
 // The edit field cycle (focus, typing, Escape, Enter, leaving), the skip flag, the IPv4 field's
 // character filter, pastes, validity and F3, and that a refresh never makes an edit.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,8 +12,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QToolTip>
@@ -22,6 +26,7 @@
 #include "controls/editex.h"
 #include "controls/editnc.h"
 #include "controls/ipedit.h"
+#include "controls/pasterule.h"
 #include "controls/skipnextfieldcheck.h"
 #include "controls_fixture.h"
 #include "model/ipaddress.h"
@@ -137,6 +142,70 @@ TEST_F(EditCycle, TheSkipFlagSwallowsOneLeaveAndIsCleared)
     EXPECT_EQ(field->GetSavedText(), QStringLiteral("10.0.0.1")) << "kept while typing is pending";
     next->setFocus();
     EXPECT_EQ(commits, 1);
+}
+
+// A menu, the menu bar or another window taking the focus leaves nothing: the typing stays,
+// uncommitted; the focus going on from there to another control of the window is the leave.
+TEST_F(EditCycle, AMenuTheMenuBarOrAnotherWindowIsNoLeave)
+{
+    auto* bar = new QMenuBar(&page);
+    bar->addMenu(QStringLiteral("&File"));
+    bar->show();
+    QWidget other;
+    other.resize(100, 50);
+    struct Way
+    {
+        const char* name;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const Way ways[] = {
+        {"the menu bar", [bar] { bar->setFocus(Qt::MenuBarFocusReason); },
+         [this] { field->setFocus(Qt::MenuBarFocusReason); }},
+        {"another window",
+         [&other] {
+             other.show();
+             QApplication::setActiveWindow(&other);
+         },
+         [this, &other] {
+             other.hide();
+             QApplication::setActiveWindow(&page);
+         }},
+    };
+    for (const bool comesBack : {true, false}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + (comesBack ? ", then back" : ", then on"));
+            ShowActive(page);
+            field->setFocus(Qt::MouseFocusReason);
+            field->end(false);
+            Type(field, QStringLiteral("9"));
+            commits = 0;
+            Notices();
+
+            way.away();
+            ASSERT_NE(QApplication::focusWidget(), field);
+            EXPECT_EQ(commits, 0);
+            EXPECT_TRUE(field->IsBeingTyped());
+            const auto count = [](const std::vector<std::uint32_t>& notices, std::uint32_t m) {
+                return std::count(notices.begin(), notices.end(), m);
+            };
+            EXPECT_EQ(count(Notices(), UWM_EDIT_KILLFOCUS), 0);
+            if (comesBack) {
+                way.back();
+                EXPECT_EQ(QApplication::focusWidget(), field);
+                EXPECT_EQ(commits, 0);
+                EXPECT_TRUE(field->IsBeingTyped());
+            } else if (QApplication::activeWindow() != &page) {
+                // Back in the window, the user clicks another control.
+                other.hide();
+                QApplication::setActiveWindow(&page);
+            }
+            next->setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(commits, 1) << "left once";
+            EXPECT_FALSE(field->IsBeingTyped());
+            EXPECT_EQ(count(Notices(), UWM_EDIT_KILLFOCUS), 1);
+        }
+    }
 }
 
 TEST_F(EditCycle, ARefreshMakesNoEdit)
@@ -371,6 +440,50 @@ TEST_F(IPFieldPaste, NothingElseBringsText)
         QApplication::sendEvent(&plain, &release);
         EXPECT_EQ(plain.text(), before);
         EXPECT_EQ(beeps, 0);
+    }
+}
+
+// A text dropped into a path field goes by the rule of a paste: one folder, trimmed, at the
+// place of the drop, or refused with the beep and the field left as it was.
+TEST(PathField, ADropGoesByThePasteRule)
+{
+    struct Case
+    {
+        const char* name;
+        QString dropped;
+        const char* taken; // the field's text afterwards; nullptr: refused
+    };
+    const Case cases[] = {
+        {"a name with its line end", QStringLiteral("setups\n"), "/data/setups"},
+        {"two lines", QStringLiteral("setups\nfirmware"), nullptr},
+        {"a NUL", QStringLiteral("set") + QChar(u'\0') + QStringLiteral("ups"), nullptr},
+        {"an escape", QStringLiteral("\x1b[0m"), nullptr},
+    };
+    test::PasteRoutes pastes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit field;
+        UsePathPasteRule(&field);
+        field.resize(300, 24);
+        field.setText(QStringLiteral("/data/"));
+        field.selectAll();
+        pastes.beeps = 0;
+        QMimeData dropped;
+        dropped.setText(c.dropped);
+        // Dropped after the text.
+        const QPoint end(field.width() - 2, field.height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &enter);
+        QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&field, &drop);
+
+        EXPECT_EQ(field.text().toStdString(), c.taken ? c.taken : "/data/");
+        EXPECT_EQ(drop.isAccepted(), c.taken != nullptr);
+        EXPECT_EQ(pastes.beeps, c.taken ? 0 : 1);
+        if (c.taken) {
+            field.undo();
+            EXPECT_EQ(field.text(), QStringLiteral("/data/")) << "one drop, one undo";
+        }
     }
 }
 

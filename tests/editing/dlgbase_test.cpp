@@ -189,7 +189,9 @@ namespace {
 // A field gives up the keys of the main window's commands, as the main window's accelerators
 // go first; but the desktop's editing keys (select all, undo, redo, cut, copy, paste) stay a
 // text field's own, also where the field is read-only and where the window has commands of
-// the same keys. Other keys, and the keys of disabled commands, stay with the field too.
+// the same keys; undo and redo only while the field has a step of its own to undo or redo,
+// which a read-only field never has. Other keys, and the keys of disabled commands, stay with
+// the field too.
 TEST_F(DlgBaseTest, TheMainWindowsShortcutsGoBeforeTheFieldsButTheEditingKeys)
 {
     QMainWindow mainWindow;
@@ -219,8 +221,11 @@ TEST_F(DlgBaseTest, TheMainWindowsShortcutsGoBeforeTheFieldsButTheEditingKeys)
     };
     EXPECT_FALSE(fieldKeeps(description, Qt::CTRL | Qt::Key_Left)) << "the main window's Back";
     for (const StandardEditKey& standard : kStandardEditKeys) {
+        const bool undoOrRedo =
+            standard.key == QKeySequence::Undo || standard.key == QKeySequence::Redo;
         for (QWidget* field : {description, address}) {
-            EXPECT_TRUE(fieldKeeps(field, QKeySequence::keyBindings(standard.key).value(0)[0]))
+            EXPECT_EQ(fieldKeeps(field, QKeySequence::keyBindings(standard.key).value(0)[0]),
+                      !undoOrRedo)
                 << standard.name << " in " << field->objectName().toStdString();
         }
     }

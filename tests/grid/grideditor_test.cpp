@@ -8,7 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -217,8 +221,9 @@ TEST(GridEditor, ShiftTabReadsItsOwnKeyState)
 
 TEST(GridEditor, TheFocusComingBackWithItsWindowGoesOnWithTheEdit)
 {
-    // Another window or a popup menu in front, then back: the typing stays as it was, the caret
-    // where it was, so the next key adds to it. Any other way in begins the edit anew.
+    // Another window, a popup menu or the menu bar in front, then back: the typing stays as it
+    // was, the caret where it was, so the next key adds to it. Any other way in begins the edit
+    // anew.
     struct FocusCase
     {
         Qt::FocusReason reason;
@@ -226,6 +231,7 @@ TEST(GridEditor, TheFocusComingBackWithItsWindowGoesOnWithTheEdit)
     };
     const FocusCase cases[] = {{Qt::ActiveWindowFocusReason, true},
                                {Qt::PopupFocusReason, true},
+                               {Qt::MenuBarFocusReason, true},
                                {Qt::OtherFocusReason, false},
                                {Qt::MouseFocusReason, false}};
     for (const FocusCase& c : cases) {
@@ -314,7 +320,10 @@ public:
         for (const test::StandardEditKey& standard : test::kStandardEditKeys) {
             auto* action = new QAction(&window);
             action->setShortcuts(standard.key);
-            QObject::connect(action, &QAction::triggered, [this] { ++shortcutsRun; });
+            QObject::connect(action, &QAction::triggered, [this, key = standard.key] {
+                ++shortcutsRun;
+                lastShortcut = key;
+            });
             window.addAction(action);
         }
         window.resize(300, 100);
@@ -337,6 +346,7 @@ public:
     CGridEditor* editor = new CGridEditor(&window);
     FakeHost host;
     int shortcutsRun = 0;
+    QKeySequence::StandardKey lastShortcut = QKeySequence::UnknownKey;
 };
 
 TEST(GridEditor, TheDesktopsEditingKeysActOnTheEditorBeforeTheWindowsShortcuts)
@@ -373,7 +383,11 @@ TEST(GridEditor, TheDesktopsEditingKeysActOnTheEditorBeforeTheWindowsShortcuts)
             view.Edit(QStringLiteral("10.0.0.1"));
             c.prepare(*view.editor);
             test::PressStandardKey(c.key);
-            EXPECT_EQ(view.shortcutsRun, 0) << "the window's command ran";
+            // A read-only cell has no typing of its own to undo or redo: those keys are the
+            // window's.
+            const bool undoOrRedo = c.key == QKeySequence::Undo || c.key == QKeySequence::Redo;
+            EXPECT_EQ(view.shortcutsRun, readOnly && undoOrRedo ? 1 : 0)
+                << "the window's command ran";
             // A read-only cell's text can be selected and copied, not changed.
             const bool changes = c.key != QKeySequence::SelectAll && c.key != QKeySequence::Copy;
             EXPECT_EQ(view.editor->text(),
@@ -385,6 +399,113 @@ TEST(GridEditor, TheDesktopsEditingKeysActOnTheEditorBeforeTheWindowsShortcuts)
             }
             EXPECT_TRUE(view.host.finished.empty()) << "the edit goes on";
         }
+    }
+}
+
+// Undo and redo in every binding the desktop gives them: with typing of the editor's own to
+// undo or redo they act on it and the edit goes on; with none they are the window's command
+// (Changes > Undo and Redo in a main window).
+TEST(GridEditor, UndoAndRedoWithNoStepOfTheEditorsOwnAreTheWindows)
+{
+    for (const QKeySequence::StandardKey key : {QKeySequence::Undo, QKeySequence::Redo}) {
+        const bool redo = key == QKeySequence::Redo;
+        for (const QKeySequence& binding : QKeySequence::keyBindings(key)) {
+            for (const bool ownStep : {true, false}) {
+                SCOPED_TRACE(binding.toString().toStdString() +
+                             (ownStep ? ", a step of its own" : ", none of its own"));
+                EditorInAWindow view;
+                view.Edit(QStringLiteral("10.0.0.1"));
+                if (ownStep) {
+                    Type(view.editor, QStringLiteral("5"));
+                    if (redo)
+                        view.editor->undo();
+                }
+                const QString before = view.editor->text();
+
+                test::PressKeyCombinationAt(view.editor, binding[0]);
+                if (ownStep) {
+                    EXPECT_EQ(view.shortcutsRun, 0) << "the window's command ran";
+                    EXPECT_EQ(view.editor->text(),
+                              redo ? QStringLiteral("10.0.0.15") : QStringLiteral("10.0.0.1"));
+                } else {
+                    EXPECT_EQ(view.shortcutsRun, 1) << "the window's command did not run";
+                    EXPECT_EQ(view.lastShortcut, key);
+                    EXPECT_EQ(view.editor->text(), before);
+                }
+                EXPECT_TRUE(view.host.finished.empty()) << "the edit goes on";
+            }
+        }
+    }
+}
+
+// The menu bar taking the keyboard (Alt) keeps the edit open; the focus going on from there to
+// another control of the window ends it, towards that control, as leaving the editor for it
+// would; coming back to the editor goes on with the typing.
+TEST(GridEditor, TheEditEndsWhenTheFocusGoesOnFromTheMenuBarToAnotherControl)
+{
+    for (const bool goesOn : {true, false}) {
+        SCOPED_TRACE(goesOn ? "on to another control" : "back to the editor");
+        EditorInAWindow view;
+        auto* bar = new QMenuBar(&view.window);
+        bar->addMenu(QStringLiteral("&File"));
+        auto* other = new QLineEdit(&view.window);
+        other->setGeometry(10, 50, 100, 24);
+        bar->show();
+        other->show();
+        view.Edit(QStringLiteral("Side"));
+        Type(view.editor, QStringLiteral(" Left"));
+        ASSERT_EQ(QApplication::focusWidget(), view.editor);
+
+        bar->setFocus(Qt::MenuBarFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        EXPECT_TRUE(view.host.finished.empty()) << "the menu bar is no leave";
+        if (goesOn) {
+            other->setFocus(Qt::MouseFocusReason);
+            ASSERT_EQ(view.host.finished.size(), 1u);
+            EXPECT_EQ(view.host.finished[0].text, "Side Left");
+            EXPECT_EQ(view.host.killFocusEx, 1) << "the focus went elsewhere than the grid";
+            continue;
+        }
+        view.editor->setFocus(Qt::MenuBarFocusReason);
+        Type(view.editor, QStringLiteral("!"));
+        EXPECT_EQ(view.editor->text(), QStringLiteral("Side Left!"));
+        other->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(view.host.finished.size(), 1u) << "one end of the edit";
+        EXPECT_EQ(view.host.finished[0].text, "Side Left!");
+    }
+}
+
+// A drop into an editor goes past the owner's checks of what is typed or pasted (a digit
+// dropped after an address makes another address): neither editor takes one.
+TEST(GridEditor, TheEditorsTakeNoDrops)
+{
+    EditorInAWindow view;
+    auto* masked = new CGridMaskedEditor(&view.window);
+    FakeHost maskHost(masked);
+    masked->SetHost(&maskHost);
+    masked->setGeometry(10, 40, 200, 24);
+    CGridEditBase* const editors[] = {view.editor, masked};
+    for (CGridEditBase* editor : editors) {
+        SCOPED_TRACE(editor->metaObject()->className());
+        editor->show();
+        editor->setText(QStringLiteral("10.0.0.1"));
+        editor->BeginEdit();
+        EXPECT_FALSE(editor->acceptDrops());
+        // Sent to the editor all the same, the drag and the drop are refused.
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("5"));
+        const QPoint end(editor->width() - 2, editor->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        EXPECT_FALSE(enter.isAccepted());
+        QDragMoveEvent move(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &move);
+        EXPECT_FALSE(move.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor, &drop);
+        EXPECT_FALSE(drop.isAccepted());
+        EXPECT_EQ(editor->text(), QStringLiteral("10.0.0.1"));
+        EXPECT_EQ(view.host.pasted.size() + maskHost.pasted.size(), 0u);
     }
 }
 
