@@ -1,6 +1,7 @@
 #pragma once
 // A catalog file as a user's grows (each device under "All Devices", its type group and one of
-// 10 collections, every branch open), for the benchmarks that load a catalog.
+// 10 collections, every branch open), or a flat one (each device once, under "All Devices"),
+// for the benchmarks that load a catalog.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,16 +31,17 @@ inline std::uint32_t DeviceAddress(int i)
 class CatalogFile
 {
 public:
-    explicit CatalogFile(int devices = kDevices)
+    explicit CatalogFile(int devices = kDevices, bool flat = false)
         : directory_(std::filesystem::temp_directory_path() /
                      ("lumo_bench_catalog_" + std::to_string(::getpid()) + "_" +
-                      std::to_string(devices)))
+                      std::to_string(devices) + (flat ? "_flat" : "")))
     {
         std::filesystem::create_directories(directory_);
         path_ = CatalogFilePath(directory_.string());
         CLUMDeviceList list;
         CDeviceCatalog catalog;
-        testing_catalog::FillCatalog(catalog, list, {devices, kCollections, DeviceAddress(0)});
+        testing_catalog::FillCatalog(
+            catalog, list, {devices, flat ? 0 : kCollections, DeviceAddress(0), !flat});
         catalog.Save(path_, {"bench", "Jan 01 2000"}, list);
     }
     ~CatalogFile() { std::filesystem::remove_all(directory_); }

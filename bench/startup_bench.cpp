@@ -1,8 +1,8 @@
-// Start-up to the first painted main window on a catalog of 1,000 and of 10,000 devices (each
-// under "All Devices", its type group and one of 10 collections, every branch shown), and on
-// the catalog of 10,000 devices with a stored login for each of them (a section of its own in
-// the settings file, read at start-up with the catalog's devices): LUMOedit's
-// start-up with -nologo (the same steps as the program's main) against a bare Qt program that
+// Start-up to the first painted main window on catalogs of 1,000 and of 10,000 devices: as a
+// user's grows (each device under "All Devices", its type group and one of 10 collections,
+// every branch shown), the larger one also with a stored login for each device (a section of
+// its own in the settings file, read at start-up with the catalog's devices); and flat (each
+// device once, under "All Devices"). LUMOedit's start-up with -nologo (the same steps as the program's main) against a bare Qt program that
 // shows a QMainWindow with a tool bar, a status bar and a QTreeWidget filled from the same
 // catalog file (catalog_baretree.h: read, parsed with the same XML library, one item for every
 // shown node). The bare side is the fair peer because it does the least any program must do to
@@ -14,6 +14,11 @@
 // presence poller, which starts after the window and would only send polls to the catalog's
 // addresses. The ratio is LUMOedit's time over the bare program's at the same device count; the
 // bare program shows the catalog alone, with or without logins, since showing it needs none.
+// Each child also reports its peak resident memory at its first paint. What a catalog device
+// costs in memory is LUMOedit's peak at the benchmark's catalog less its peak at a catalog of
+// no devices (the default tree, the same settings), over the number of devices: the part of
+// the peak that grows with the catalog, without the fixed cost of Qt and the program. The bare
+// program's figure is taken the same way beside it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,8 +60,10 @@ public:
             if (widget && qobject_cast<QMainWindow*>(widget->window())) {
                 painted_ = true;
                 // What the process has worked so far, all its threads: on a machine shared
-                // with other work this tells more than the wall clock.
-                std::printf("painted %.6f\n", lumo::bench::ProcessUsage::Now().cpuMs / 1e3);
+                // with other work this tells more than the wall clock; and the most memory it
+                // has held until now.
+                std::printf("painted %.6f %.0f\n", lumo::bench::ProcessUsage::Now().cpuMs / 1e3,
+                            lumo::bench::PeakResidentKiB());
                 std::fflush(stdout);
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             }
@@ -110,7 +117,7 @@ int RunChild(const QString& which, int argc, char** argv)
 class StartupFixture
 {
 public:
-    StartupFixture(int devices, bool logins) : catalog_(devices)
+    StartupFixture(int devices, bool logins, bool flat = false) : catalog_(devices, flat)
     {
         QDir(root_.path()).mkpath(QStringLiteral("program"));
         QDir(root_.path()).mkpath(QStringLiteral("run"));
@@ -139,8 +146,9 @@ public:
 
     struct Start
     {
-        double wall = -1; // seconds from the start of the child to its first paint; < 0: none
-        double cpu = -1;  // the child's processor time until then
+        double wall = -1;    // seconds from the start of the child to its first paint; < 0: none
+        double cpu = -1;     // the child's processor time until then
+        double peakKiB = -1; // the most memory the child held resident until then
     };
 
     Start Run(const char* which)
@@ -158,9 +166,10 @@ public:
         child.waitForFinished(kTimeoutMs);
         Start result;
         const QList<QByteArray> words = output.simplified().split(' ');
-        if (words.size() == 2 && words[0] == "painted") {
+        if (words.size() == 3 && words[0] == "painted") {
             result.wall = std::chrono::duration<double>(end - start).count();
             result.cpu = words[1].toDouble();
+            result.peakKiB = words[2].toDouble();
         }
         return result;
     }
@@ -176,18 +185,53 @@ private:
     QProcessEnvironment environment_;
 };
 
+// The peaks of both programs on a catalog of no devices, from a few starts each (the peak of a
+// start on the same files varies little); < 0 when a child did not paint.
+struct EmptyCatalogPeaks
+{
+    double lumoeditKiB = -1;
+    double bareKiB = -1;
+};
+
+EmptyCatalogPeaks MeasureEmptyCatalogPeaks(bool logins)
+{
+    constexpr int kStarts = 3;
+    StartupFixture empty(0, logins);
+    empty.Run("lumoedit");
+    empty.Run("bare");
+    EmptyCatalogPeaks sums{0, 0};
+    for (int i = 0; i < kStarts; ++i) {
+        const StartupFixture::Start program = empty.Run("lumoedit");
+        const StartupFixture::Start peer = empty.Run("bare");
+        if (program.wall < 0 || peer.wall < 0)
+            return {};
+        sums.lumoeditKiB += program.peakKiB;
+        sums.bareKiB += peer.peakKiB;
+    }
+    return {sums.lumoeditKiB / kStarts, sums.bareKiB / kStarts};
+}
+
 // Each iteration starts LUMOedit and then the bare program, so that a machine whose load
 // changes during the run weighs on both sides alike. The iteration time is LUMOedit's; the
 // counters give the bare program's mean time, the ratio of the two sums of wall-clock time and
-// the ratio of the two sums of processor time (steadier where other work shares the machine).
+// the ratio of the two sums of processor time (steadier where other work shares the machine);
+// the two programs' mean peak memory, and what each catalog device adds to it.
 void BM_Startup(benchmark::State& state)
 {
-    StartupFixture fixture(static_cast<int>(state.range(0)), state.range(1) != 0);
+    constexpr double kKiBPerMiB = 1024;
+    const int devices = static_cast<int>(state.range(0));
+    const bool logins = state.range(1) != 0;
+    const EmptyCatalogPeaks empty = MeasureEmptyCatalogPeaks(logins);
+    if (empty.lumoeditKiB < 0) {
+        state.SkipWithError("a child did not paint on the empty catalog");
+        return;
+    }
+    StartupFixture fixture(devices, logins, state.range(2) != 0);
     // The first starts write the settings, make the directories and warm the file cache.
     fixture.Run("lumoedit");
     fixture.Run("bare");
-    StartupFixture::Start lumoedit{0, 0};
-    StartupFixture::Start bare{0, 0};
+    StartupFixture::Start lumoedit{0, 0, 0};
+    StartupFixture::Start bare{0, 0, 0};
     for (auto _ : state) {
         const StartupFixture::Start program = fixture.Run("lumoedit");
         const StartupFixture::Start peer = fixture.Run("bare");
@@ -197,22 +241,33 @@ void BM_Startup(benchmark::State& state)
         }
         lumoedit.wall += program.wall;
         lumoedit.cpu += program.cpu;
+        lumoedit.peakKiB += program.peakKiB;
         bare.wall += peer.wall;
         bare.cpu += peer.cpu;
+        bare.peakKiB += peer.peakKiB;
         state.SetIterationTime(program.wall);
     }
     if (bare.wall > 0 && bare.cpu > 0) {
+        const auto iterations = static_cast<double>(state.iterations());
+        const double lumoeditPeak = lumoedit.peakKiB / iterations;
+        const double barePeak = bare.peakKiB / iterations;
         state.counters["bare_ms"] =
             benchmark::Counter(bare.wall * 1000, benchmark::Counter::kAvgIterations);
         state.counters["ratio"] = lumoedit.wall / bare.wall;
         state.counters["cpu_ratio"] = lumoedit.cpu / bare.cpu;
+        state.counters["peak_MiB"] = lumoeditPeak / kKiBPerMiB;
+        state.counters["bare_peak_MiB"] = barePeak / kKiBPerMiB;
+        state.counters["KiB_per_device"] = (lumoeditPeak - empty.lumoeditKiB) / devices;
+        state.counters["bare_KiB_per_device"] = (barePeak - empty.bareKiB) / devices;
     }
 }
 BENCHMARK(BM_Startup)
-    ->ArgNames({"devices", "logins"})
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
+    ->ArgNames({"devices", "logins", "flat"})
+    ->Args({1000, 0, 0})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({1000, 0, 1})
+    ->Args({10000, 0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

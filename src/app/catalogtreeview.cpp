@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
 #include <utility>
 
 #include <QContextMenuEvent>
@@ -108,13 +107,6 @@ std::uint32_t ContextCommandText(std::uint32_t command)
 unsigned ShownDeviceType(std::uint32_t image)
 {
     return ToDeviceType(DeviceTypeOfImage(image));
-}
-
-// What each catalog file holds as last read or written by any window of the program.
-std::unordered_map<std::string, std::string>& KnownCatalogTexts()
-{
-    static std::unordered_map<std::string, std::string> texts;
-    return texts;
 }
 
 } // namespace
@@ -246,9 +238,6 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
     devicesFresh_ = listWasEmpty;
     Rebuild();
     devicesFresh_ = false;
-    // What the file holds now, as far as the program is concerned: a save that fails with the
-    // catalog still so has lost nothing.
-    KnownCatalogTexts()[path] = CatalogText();
     return status;
 }
 
@@ -256,28 +245,25 @@ bool CLumeditTreeView::SaveCatalog(const std::string& path, FileSaveFailure* err
 {
     if (!catalog_)
         return false;
-    const std::string text = CatalogText();
+    const std::string version = GetProductVersion().toStdString();
+    const std::string buildDate = GetBuildDate().toStdString();
+    const SetupFileStamp stamp{version, buildDate};
+    const std::string text = catalog_->Format(stamp, devices_);
     FileSaveFailure met;
-    if (path == blockedPath_) {
+    const bool read = path != blockedPath_;
+    if (!read) {
         // Never written over; what stands there now is told as a save finds it.
         if (LookBeforeSaving(path, met))
             met.reason = LoadStr(IDS_CATALOG_KEPT_UNREAD);
     } else if (SaveFileMakingFolder(path, text, &met)) {
-        KnownCatalogTexts()[path] = text;
         return true;
     }
-    const auto known = KnownCatalogTexts().find(path);
-    met.changesLost = known == KnownCatalogTexts().end() || known->second != text;
+    // The file as it stands now, whoever wrote it last (another window, another build of the
+    // program) or removed it, against what this save would have put there.
+    met.changesLost = !CatalogFileShows(path, read, text, stamp, devices_);
     if (error)
         *error = std::move(met);
     return false;
-}
-
-std::string CLumeditTreeView::CatalogText() const
-{
-    const std::string version = GetProductVersion().toStdString();
-    const std::string buildDate = GetBuildDate().toStdString();
-    return catalog_->Format({version, buildDate}, devices_);
 }
 
 bool CLumeditTreeView::IsBranchShown(const CLUMONode& node) const

@@ -69,8 +69,8 @@ public:
     CatalogLoadStatus LoadCatalog(const std::string& path);
     // False without a catalog, when the write failed, or for a file that was left in place
     // unread (too large, special, or unreadable and not set aside): it is never written over.
-    // error, when given, receives what failed, and whether the catalog differs from what the
-    // file held when it was last read or written (changesLost).
+    // error, when given, receives what failed, and whether the catalog differs from what a
+    // window reading the file now would show (changesLost).
     bool SaveCatalog(const std::string& path, FileSaveFailure* error = nullptr) const;
     CDeviceCatalog* GetCatalog() const { return catalog_.get(); }
 
@@ -165,8 +165,6 @@ private:
     void UpdateSelectionColor(bool focused);
     // Selects an item without telling the main window.
     void SelectQuietly(QTreeWidgetItem* item);
-    // The catalog's file contents as a save writes them now.
-    std::string CatalogText() const;
 
     Profile& profile_;
     CLUMDeviceList& devices_;

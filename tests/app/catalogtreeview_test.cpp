@@ -16,6 +16,7 @@
 #include "controls/sharedcolors.h"
 #include "model/lumdevice.h"
 #include "platform/autolock.h"
+#include "support/filesizelimit.h"
 #include "support/readability.h"
 #include "support/shots.h"
 #include "support/waitlimits.h"
@@ -27,6 +28,8 @@ using namespace testing_tree;
 
 // Between an item's picture and its text.
 constexpr int kIconGap = 4;
+// Far below any catalog file: a save of one runs out of room.
+constexpr std::size_t kFullDisk = 256;
 
 class TreeView : public TreeViewTest
 {
@@ -375,6 +378,31 @@ TEST_F(TreeView, TooLargeFileIsLeftInPlaceAndNeverSavedOver)
     std::string start(9, '\0');
     kept.read(start.data(), 9);
     EXPECT_EQ(start, "<CATALOG>");
+}
+
+// Whether a device answers is the program's to learn at every start, not the file's to keep:
+// a save that fails after the devices came up has lost nothing, one after a device was added
+// has.
+TEST_F(TreeView, AFailedSaveAfterTheDevicesAnswerLosesNothing)
+{
+    {
+        CAutoLock hold(devices_.GetLock());
+        for (const char* address : {"10.0.0.5", "10.0.0.6"})
+            Device(address)->MarkSeen(1);
+    }
+    view_->OnDeviceRefresh(0);
+    const auto failedSave = [this] {
+        FileSaveFailure failure;
+        test::FileSizeLimit full(kFullDisk);
+        EXPECT_TRUE(full.Applied());
+        EXPECT_FALSE(view_->SaveCatalog(path_, &failure));
+        return failure;
+    };
+    EXPECT_FALSE(failedSave().changesLost);
+
+    bool added = false;
+    view_->AddDevice(Identity("10.0.0.7", 1, "Booth"), added);
+    EXPECT_TRUE(failedSave().changesLost);
 }
 
 TEST_F(TreeView, HelpHitTestNamesWhatLiesThere)

@@ -279,6 +279,78 @@ TEST_F(FrameCatalogSaveTest, TheSameFailureIsToldOnceUntilASaveWorks)
                   QStringLiteral("\n\n") + LoadQString(IDS_DATA_FOLDER_HINT));
 }
 
+// Whether the message adds that devices are not in the file depends on the file as it stands
+// when the save fails, whoever wrote it or removed it since the window read it: a file another
+// build wrote with the same devices (the simulator's stamp is not the program's), or one where
+// another window saved the change both windows hold, lacks nothing; a file removed or replaced
+// lacks the window's devices.
+TEST_F(FrameCatalogSaveTest, AFailedSaveComparesWithTheFileAsItStandsNow)
+{
+    enum class Since
+    {
+        Nothing,
+        Removed,
+        Replaced,
+        SavedByAnotherWindow,
+    };
+    struct Case
+    {
+        const char* name;
+        Since since;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"nothing: the file is as another build wrote it", Since::Nothing, false},
+        {"the file removed", Since::Removed, true},
+        {"the file replaced by one of a single device", Since::Replaced, true},
+        {"a change saved by another window", Since::SavedByAnotherWindow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDirectory folder{"catalog-save"};
+        QPointer<CMainFrame> frame = FrameOver(folder.Path());
+        QPointer<CMainFrame> closing = frame;
+        const fs::path file = CatalogFilePath(folder.String());
+        QString expected = NotSaved(file.string(), EFBIG);
+        switch (c.since) {
+        case Since::Nothing:
+            break;
+        case Since::Removed:
+            fs::remove(file);
+            expected = NotWritten(file.string(), EFBIG);
+            break;
+        case Since::Replaced:
+            ASSERT_TRUE(sim::WriteSimCatalog(file.string(), {Identity(kFirstAddress)}));
+            break;
+        case Since::SavedByAnotherWindow:
+            closing = NewFrame();
+            frame->AddDevice(Found(kFirstAddress + 2));
+            Settle();
+            break;
+        }
+        const std::string before = Contents(file);
+        if (c.lost)
+            expected += QStringLiteral("\n\n") + LoadQString(IDS_CATALOG_CHANGES_NOT_KEPT);
+
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        {
+            test::FileSizeLimit full(kFullDisk);
+            ASSERT_TRUE(full.Applied());
+            closing->close();
+        }
+        Settle();
+        ASSERT_EQ(script.Boxes(), 1u);
+        EXPECT_EQ(script.Seen()[0].text, expected);
+        EXPECT_EQ(Contents(file), before);
+
+        delete closing.data();
+        delete frame.data();
+        Settle();
+        GlobalDeviceList().DeleteAll();
+    }
+}
+
 // Reading a FIFO waits for a writer: a catalog that is one is told as what it is, left unopened
 // where it is, and never replaced by the window's saves, which name it too.
 TEST_F(FrameCatalogSaveTest, AFifoAsTheCatalogIsNeitherOpenedNorReplaced)

@@ -24,6 +24,8 @@ struct CatalogShape
     // The devices' keys count up from here. The catalog names them only; whoever starts a
     // program on it keeps the program from polling them.
     std::uint32_t firstAddress = 0;
+    // Off: each device only under "All Devices", as in a flat catalog of one node a device.
+    bool typeGroups = true;
 };
 
 inline std::string MadeDeviceDescription(int i)
@@ -52,7 +54,8 @@ inline void FillCatalog(CDeviceCatalog& catalog, CLUMDeviceList& devices, const 
     }
     // Adding shows a branch with its first device.
     for (CLUMONode* branch : {all, byType, collections}) {
-        const bool used = shape.devices > 0 && (branch != collections || !groups.empty());
+        const bool used = shape.devices > 0 && (branch != collections || !groups.empty()) &&
+                          (branch != byType || shape.typeGroups);
         branch->SetVisible(used);
         branch->SetExpanded(used);
     }
@@ -66,7 +69,9 @@ inline void FillCatalog(CDeviceCatalog& catalog, CLUMDeviceList& devices, const 
         CLUMDevice* device = made.get();
         devices.Add(std::move(made));
         const CatalogLabel label = MakeDeviceLabel(record.responderAddress, record.name, false);
-        std::vector<CLUMONode*> parents{all, typeGroups[record.deviceType]};
+        std::vector<CLUMONode*> parents{all};
+        if (shape.typeGroups)
+            parents.push_back(typeGroups[record.deviceType]);
         if (!groups.empty())
             parents.push_back(groups[static_cast<std::size_t>(i % shape.collections)]);
         for (CLUMONode* parent : parents) {

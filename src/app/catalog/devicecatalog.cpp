@@ -73,10 +73,11 @@ CLUMONode* AddHiddenFilterNode(CLUMONode& parent, const FilterNodeText& text)
 }
 
 // Links the device nodes read from a file to their devices: the listed device of each address,
-// else a new one made from what the node remembers (with its stored login). Called under the
-// device-list lock; the list is indexed once, since a catalog names every device several times.
+// else a new one made from what the node remembers (with its stored login, where a profile is
+// given) and put into madeInto. Called under the device-list lock; the list is indexed once,
+// since a catalog names every device several times.
 void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
-                 const Profile& profile)
+                 CLUMDeviceList& madeInto, const Profile* profile)
 {
     std::unordered_map<std::uint32_t, CLUMDevice*> known;
     for (std::size_t i = devices.GetCount(); i-- > 0;) {
@@ -95,9 +96,10 @@ void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
             made->SetType(DeviceTypeOfImage(node->GetImage()));
             made->SetChannelCount(GetDefaultChannelCount(made->GetType()));
             made->SetCapabilities(node->GetOwnCapabilities());
-            made->GetLogin()->LoadFromRegistry(profile, address, kStoredLoginValueName);
+            if (profile)
+                made->GetLogin()->LoadFromRegistry(*profile, address, kStoredLoginValueName);
             device = made.get();
-            devices.Add(std::move(made));
+            madeInto.Add(std::move(made));
         }
         node->SetDevice(device);
     }
@@ -119,6 +121,15 @@ std::unique_ptr<CLUMONode> MakeDeviceNode(CLUMDevice& device, const CatalogLabel
 std::string CatalogFilePath(std::string_view directory)
 {
     return MakePath(directory, cf::kFileName, cf::kExtension);
+}
+
+bool CatalogFileShows(const std::string& path, bool read, std::string_view text,
+                      const SetupFileStamp& stamp, CLUMDeviceList& devices)
+{
+    CLUMDeviceList apart;
+    CDeviceCatalog onDisk;
+    onDisk.LoadForComparison(path, read, devices, apart);
+    return onDisk.Format(stamp, devices) == text;
 }
 
 CLUMONode* CDeviceCatalog::FindByKey(std::uint32_t key)
@@ -158,9 +169,31 @@ CatalogLoadStatus CDeviceCatalog::Load(const std::string& path, CLUMDeviceList& 
                                        const Profile& profile, std::string* error)
 {
     std::string contents;
+    const CatalogLoadStatus status = ReadCatalogFile(path, contents, error);
+    return status == CatalogLoadStatus::Read ? LoadText(contents, devices, profile) : status;
+}
+
+CatalogLoadStatus CDeviceCatalog::LoadText(std::string_view text, CLUMDeviceList& devices,
+                                           const Profile& profile)
+{
+    return LoadLinking(text, devices, devices, &profile);
+}
+
+void CDeviceCatalog::LoadForComparison(const std::string& path, bool read, CLUMDeviceList& devices,
+                                        CLUMDeviceList& apart)
+{
+    std::string contents;
+    if (!read || ReadCatalogFile(path, contents) != CatalogLoadStatus::Read ||
+        LoadLinking(contents, devices, apart, nullptr) != CatalogLoadStatus::Read)
+        BuildDefaultTree();
+}
+
+CatalogLoadStatus CDeviceCatalog::ReadCatalogFile(const std::string& path, std::string& contents,
+                                                  std::string* error)
+{
     switch (ReadWholeFile(path, cf::kMaxFileSize, contents, error)) {
     case ReadFileResult::Done:
-        return LoadText(contents, devices, profile);
+        return CatalogLoadStatus::Read;
     case ReadFileResult::Missing:
         return CatalogLoadStatus::Missing;
     case ReadFileResult::Special:
@@ -173,8 +206,8 @@ CatalogLoadStatus CDeviceCatalog::Load(const std::string& path, CLUMDeviceList& 
     return CatalogLoadStatus::Unreadable;
 }
 
-CatalogLoadStatus CDeviceCatalog::LoadText(std::string_view text, CLUMDeviceList& devices,
-                                           const Profile& profile)
+CatalogLoadStatus CDeviceCatalog::LoadLinking(std::string_view text, CLUMDeviceList& devices,
+                                              CLUMDeviceList& madeInto, const Profile* profile)
 {
     CAutoLock hold(lock_);
     const CatalogReadResult read = ReadCatalogNodes(text, *this);
@@ -182,7 +215,7 @@ CatalogLoadStatus CDeviceCatalog::LoadText(std::string_view text, CLUMDeviceList
         return CatalogLoadStatus::Malformed;
     {
         CAutoLock holdDevices(devices.GetLock());
-        LinkDevices(read.deviceNodes, devices, profile);
+        LinkDevices(read.deviceNodes, devices, madeInto, profile);
     }
     // Catalogs written before the fifth device type existed gain its group, hidden.
     if (!FindByKey(kOspreyGroupText.key)) {
