@@ -24,6 +24,7 @@
 #include "app/wpsaver.h"
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
+#include "controls/accessiblenames.h"
 #include "controls/appimages.h"
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
@@ -97,6 +98,8 @@ bool CLumeditApp::InitInstance()
 {
     if (!CMultiTopApp::InitInstance(environment_.runtimeDirectory))
         return false;
+    // Before any window: a screen reader asks about each control as it is made.
+    InstallAccessibleNames();
 
     // The end of the desktop session asks what a close asks, while the desktop still waits.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/accessiblenames.h"
 #include "controls/controlid.h"
 #include "controls/helpcontext.h"
 #include "controls/helppage.h"
@@ -40,6 +41,7 @@ CHelpSheet::~CHelpSheet() = default;
 void CHelpSheet::AddPage(CHelpPage* page)
 {
     page->m_sheet = this;
+    NameControlsForScreenReaders(page);
     m_switching = true;
     m_tabs->addTab(page, page->GetCaption());
     m_switching = false;
@@ -97,6 +99,9 @@ void CHelpSheet::ShowTab(int index)
     m_tabs->setCurrentIndex(index);
     m_switching = false;
     m_active = index;
+    // A screen reader names the row of tabs after the page it shows and keeps the name it was
+    // told until it is told another, as a change of the row's own name tells it.
+    m_tabs->tabBar()->setAccessibleName(LabelName(m_tabs->tabText(index)));
     if (CHelpPage* page = GetPage(index))
         page->OnSetActive();
 }
