@@ -10,6 +10,7 @@
 
 #include "controls/accessiblenames.h"
 #include "controls/controlid.h"
+#include "controls/focusmarkstyle.h"
 #include "controls/helpcontext.h"
 #include "controls/helppage.h"
 #include "controls/helpservice.h"
@@ -34,6 +35,11 @@ CHelpSheet::CHelpSheet(std::uint32_t captionId, QWidget* parent, int selectPage)
     connect(m_buttons, &QDialogButtonBox::accepted, this, &CHelpSheet::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CHelpSheet::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CHelpSheet::OnTabChanged);
+    // The row of tabs and the sheet's buttons are Tab stops whose focus the desktop's style
+    // shows too faintly, or as it shows the default button.
+    for (QWidget* stop : std::initializer_list<QWidget*>{m_tabs->tabBar(), GetOkButton(),
+                                                        GetCancelButton()})
+        ShowFocusMark(stop);
 }
 
 CHelpSheet::~CHelpSheet() = default;
