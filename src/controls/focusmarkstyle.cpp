@@ -19,6 +19,8 @@ constexpr int kMarkInset = 3;
 class CFocusMarkStyle final : public QProxyStyle
 {
 public:
+    using QProxyStyle::QProxyStyle;
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override
     {
@@ -69,10 +71,11 @@ private:
 
 void ShowFocusMark(QWidget* widget)
 {
-    // One style for every widget that shows the mark; the application ends it with itself.
+    // One style for every widget that shows the mark, over the style the program draws with;
+    // the application ends it with itself.
     static QPointer<CFocusMarkStyle> style;
     if (!style) {
-        style = new CFocusMarkStyle;
+        style = new CFocusMarkStyle(QApplication::style()->name());
         style->setParent(QCoreApplication::instance());
     }
     widget->setStyle(style);
