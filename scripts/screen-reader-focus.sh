@@ -6,17 +6,16 @@
 #   scripts/screen-reader-focus.sh [KEY...]     (xdotool key names; default: F6, then Tab
 #                                                 round the form view and Shift+Tab back)
 #
-# Needs Xvfb, openbox, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi (for the
-# system's /usr/bin/python3). Environment: LUMO_SHOTS_DISPLAY (display number, default 99),
+# Installs what it needs with apt-get: Xvfb, openbox, xdotool, a session bus (dbus-run-session),
+# the accessibility bus (at-spi2-core) and its binding for the system's /usr/bin/python3
+# (python3-pyatspi). Environment: LUMO_SHOTS_DISPLAY (display number, default 99),
 # LUMO_BUILD as for run-with-sim.sh; the SNMP and authentication pages are shown.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 display=":${LUMO_SHOTS_DISPLAY:-99}"
-for tool in Xvfb openbox xdotool dbus-run-session; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
-[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "at-spi2-core is missing" >&2; exit 1; }
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi is missing" >&2; exit 1; }
+# shellcheck source=scripts/virtual-display.sh
+. "$top/scripts/virtual-display.sh"
+[ -n "${LUMO_FOCUS_IN_SESSION:-}" ] || install_display_packages dbus-daemon at-spi2-core python3-pyatspi
 
 if [ $# -eq 0 ]; then
     keys=(F6)
@@ -32,13 +31,12 @@ if [ -z "${LUMO_FOCUS_IN_SESSION:-}" ]; then
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-focus.XXXXXX")"
-# shellcheck source=scripts/virtual-display.sh
-. "$top/scripts/virtual-display.sh"
 bus_pid=""
 cleanup() {
-    stop_virtual_display
+    # The accessibility bus first: the display's end waits for what it started.
     [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    [ -z "$bus_pid" ] || wait "$bus_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -98,6 +96,8 @@ def press_next(state={"next": 0}):
 
 
 pyatspi.Registry.registerEventListener(focused, "object:state-changed:focused")
+# A reader listens to the names that change, and so the names it holds follow them.
+pyatspi.Registry.registerEventListener(lambda event: None, "object:property-change:accessible-name")
 GLib.timeout_add(700, press_next)
 pyatspi.Registry.start()
 for key, told in log:

@@ -6,7 +6,8 @@
 #   scripts/screenshots.sh [FOLDER]     (default: docs/)
 #
 # Writes main-window.png, send-changes.png, download-firmware.png and add-devices.png into
-# FOLDER. Needs Xvfb, openbox, xdotool and ImageMagick's import. Environment:
+# FOLDER. Installs what it needs (Xvfb, openbox, xdotool and ImageMagick's import) with
+# apt-get. Environment:
 # LUMO_SHOTS_DISPLAY (display number, default 99), LUMO_SHOTS_SIZE (screen, default 1280x800),
 # LUMO_BUILD as for run-with-sim.sh.
 set -euo pipefail
@@ -16,13 +17,11 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 display=":${LUMO_SHOTS_DISPLAY:-99}"
 size="${LUMO_SHOTS_SIZE:-1280x800}"
-for tool in Xvfb openbox xdotool import; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-shots.XXXXXX")"
 # shellcheck source=scripts/virtual-display.sh
 . "$top/scripts/virtual-display.sh"
+install_display_packages imagemagick
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/lumo-shots.XXXXXX")"
 cleanup() {
     stop_virtual_display
     rm -rf "$work"

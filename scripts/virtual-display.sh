@@ -3,10 +3,27 @@
 # fake devices of run-with-sim.sh; sourced, not run. They keep their files in $work and set
 # runner_pid to the run-with-sim.sh they start.
 xvfb_pid="" wm_pid="" runner_pid=""
-: "${work:?the sourcing script sets work}"
+
+# The Debian packages of the display, its window manager and the key presser, and the packages
+# given, installed with apt-get as scripts/install-deps.sh installs the build's: quiet and quick
+# when everything is present.
+install_display_packages() {
+    local packages=(xvfb openbox xdotool "$@") missing=() p sudo=""
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$p")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
 
 # Starts the display (":N") at a size ("WxH") with its window manager.
 start_virtual_display() {
+    : "${work:?the sourcing script sets work}"
     Xvfb "$1" -screen 0 "${2}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     export DISPLAY="$1"
@@ -17,7 +34,7 @@ start_virtual_display() {
 
 # Ends the program run-with-sim.sh started, the window manager and the display.
 stop_virtual_display() {
-    local program
+    local program pid
     if [ -n "$runner_pid" ]; then
         program="$(pgrep -P "$runner_pid" -x lumoedit || true)"
         # A process that already ended must not stop the cleanup under set -e.
@@ -26,7 +43,8 @@ stop_virtual_display() {
     fi
     [ -z "$wm_pid" ] || kill "$wm_pid" 2>/dev/null || true
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    # Only what this started: a sourcing script's other helpers end in its own order.
+    for pid in $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null || true; done
 }
 
 # The visible top-level window whose title starts with TITLE (waits up to 30 s).

@@ -23,6 +23,7 @@
 #include "app/versioninfo.h"
 #include "comm/enginecommand.h"
 #include "comm/lumdiscoveryinfo.h"
+#include "controls/accessiblenames.h"
 #include "controls/appimages.h"
 #include "controls/helpcontext.h"
 #include "controls/helpservice.h"
@@ -123,6 +124,8 @@ CLumeditTreeView::CLumeditTreeView(Profile& profile, CLUMDeviceList& devices,
     setUniformRowHeights(true);
     setDragEnabled(false);
     setIconSize(DeviceImageList().ImageSize());
+    // A screen reader names the pane as the View menu does.
+    setAccessibleName(LabelName(LoadQString(IDS_MENU_DEVICE_CATALOG)));
 
     int spacing =
         profile_.GetInt(kSettingsCatalogSection, kDeviceSpacingName, kDefaultDeviceSpacing);

@@ -24,6 +24,7 @@
 #include "app/wpsaver.h"
 #include "comm/framelist.h"
 #include "comm/presencepoller.h"
+#include "controls/accessiblenames.h"
 #include "controls/appimages.h"
 #include "controls/helpservice.h"
 #include "controls/loadqstring.h"
@@ -97,6 +98,8 @@ bool CLumeditApp::InitInstance()
 {
     if (!CMultiTopApp::InitInstance(environment_.runtimeDirectory))
         return false;
+    // Before any window: a screen reader asks about each control as it is made.
+    InstallAccessibleNames();
 
     // The end of the desktop session asks what a close asks, while the desktop still waits.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -439,8 +442,38 @@ void CLumeditApp::OnCommitDataRequest(QSessionManager& manager)
         manager.cancel();
 }
 
+namespace {
+
+// What the user does in the program's windows by hand: a key, a click, a wheel turn (which also
+// turns a combo box), a touch, a drop or an input method's text.
+bool IsUserAction(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool CLumeditApp::eventFilter(QObject* watched, QEvent* event)
 {
+    // The Yes covers the changes that were pending when it was given. The desktop never says
+    // that the session's end was called off (another program said No), and its quit follows
+    // the question without the user acting in the program in between: so whatever the user
+    // does in the program after the Yes ends the agreement, and the next quit asks again
+    // about what is pending then.
+    if (sessionEndAgreed_ && IsUserAction(event->type()))
+        sessionEndAgreed_ = false;
     // The desktop's quit (the session's end) after the user let the changes go: the windows
     // close now, the main window last, without the question again; Qt's own handling of the
     // event then ends the program. Any other quit finds the windows asking as ever.

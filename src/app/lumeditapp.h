@@ -139,7 +139,8 @@ private:
     // Every main window made, to destroy at the end any closed one still waiting for its
     // deletion: a window holds the profile.
     std::vector<QPointer<CMainFrame>> madeFrames_;
-    // The user let the pending changes go at the session's question; spent by the quit.
+    // The user let the pending changes go at the session's question; spent by the quit, and
+    // by the user's next action in the program, which shows the session goes on.
     bool sessionEndAgreed_ = false;
     bool closingAgreedSession_ = false;
 };

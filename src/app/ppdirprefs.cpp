@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/accessiblenames.h"
 #include "controls/controlid.h"
 #include "controls/editnc.h"
 #include "controls/filepicker.h"
@@ -34,6 +35,16 @@ constexpr std::array<DirectoryTexts, CPPDirPrefs::kDirectoryCount> kTexts{{
     {IDS_PREFS_FIRMWARE_DIRECTORY, IDS_INVALID_FIRMWARE_DIRECTORY, IDS_CHOOSE_FIRMWARE_DIRECTORY},
 }};
 
+// What a screen reader calls the button that browses for the folder of a field: after the
+// field's label, without the colon that leads from the label to the field.
+QString BrowseName(const QString& fieldLabel)
+{
+    QString folder = LabelName(fieldLabel);
+    if (folder.endsWith(QLatin1Char(':')))
+        folder = folder.chopped(1).trimmed();
+    return QString::fromStdString(FillPattern(IDS_PREFS_BROWSE_FOR_S, folder.toStdString()));
+}
+
 } // namespace
 
 CPPDirPrefs::CPPDirPrefs(CLumSettings& settings)
@@ -56,6 +67,7 @@ CPPDirPrefs::CPPDirPrefs(CLumSettings& settings)
         label->setBuddy(field);
         auto* browse = new QToolButton;
         browse->setText(LoadQString(IDS_PREFS_BROWSE));
+        browse->setAccessibleName(BrowseName(label->text()));
         SetControlId(browse, kBrowseIds[index]);
         connect(browse, &QToolButton::clicked, this, [this, index] { Browse(index); });
         grid->addWidget(label, 2 * index, 0, 1, 2);

@@ -4,12 +4,15 @@
 #include <QFocusEvent>
 #include <QWheelEvent>
 
+#include "controls/accessiblenames.h"
 #include "controls/noticetarget.h"
 
 namespace lumo {
 
 CCombo::CCombo(QWidget* parent) : QComboBox(parent)
 {
+    // Before the first item: a screen reader's view of the box is made as the value changes.
+    InstallAccessibleNames();
     // A wheel passing over a closed combo must not take the focus either.
     setFocusPolicy(Qt::StrongFocus);
 }

@@ -8,7 +8,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/accessiblenames.h"
 #include "controls/controlid.h"
+#include "controls/focusmarkstyle.h"
 #include "controls/helpcontext.h"
 #include "controls/helppage.h"
 #include "controls/helpservice.h"
@@ -33,6 +35,11 @@ CHelpSheet::CHelpSheet(std::uint32_t captionId, QWidget* parent, int selectPage)
     connect(m_buttons, &QDialogButtonBox::accepted, this, &CHelpSheet::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &CHelpSheet::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CHelpSheet::OnTabChanged);
+    // The row of tabs and the sheet's buttons are Tab stops whose focus the desktop's style
+    // shows too faintly, or as it shows the default button.
+    for (QWidget* stop : std::initializer_list<QWidget*>{m_tabs->tabBar(), GetOkButton(),
+                                                        GetCancelButton()})
+        ShowFocusMark(stop);
 }
 
 CHelpSheet::~CHelpSheet() = default;
@@ -40,6 +47,7 @@ CHelpSheet::~CHelpSheet() = default;
 void CHelpSheet::AddPage(CHelpPage* page)
 {
     page->m_sheet = this;
+    NameControlsForScreenReaders(page);
     m_switching = true;
     m_tabs->addTab(page, page->GetCaption());
     m_switching = false;
@@ -97,6 +105,9 @@ void CHelpSheet::ShowTab(int index)
     m_tabs->setCurrentIndex(index);
     m_switching = false;
     m_active = index;
+    // A screen reader names the row of tabs after the page it shows and keeps the name it was
+    // told until it is told another, as a change of the row's own name tells it.
+    m_tabs->tabBar()->setAccessibleName(LabelName(m_tabs->tabText(index)));
     if (CHelpPage* page = GetPage(index))
         page->OnSetActive();
 }

@@ -11,6 +11,8 @@
 
 #include "controls/listheader.h"
 #include "controls/logicalsize.h"
+#include "controls/sharedcolors.h"
+#include "controls/statecolor.h"
 #include "qtplatform/qtmessagesink.h"
 
 namespace lumo {
@@ -398,7 +400,38 @@ void CListViewBase::paintEvent(QPaintEvent* event)
     if (GetItemCount() == 0) {
         QPainter painter(viewport());
         PaintEmptyList(painter);
+        if (hasFocus())
+            PaintEmptyFocusMark(painter);
     }
+}
+
+void CListViewBase::PaintEmptyFocusMark(QPainter& painter)
+{
+    // A list with rows shows the focus on its current row; an empty one has none, so a frame
+    // inside its edge shows it, apart from the list's background on any palette.
+    const QPalette& colors = palette();
+    const COLORREF mark = DistinctColor(ToColorRef(colors.color(QPalette::Highlight)),
+                                        {ToColorRef(colors.color(QPalette::Base))});
+    QPen pen(ToQColor(mark), kFocusMarkWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const int inset = kFocusMarkWidth / 2;
+    painter.drawRect(viewport()->rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+void CListViewBase::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (GetItemCount() == 0)
+        viewport()->update();
+}
+
+void CListViewBase::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (GetItemCount() == 0)
+        viewport()->update();
 }
 
 int CListViewBase::DragRowAt(QPoint viewportPos) const

@@ -28,6 +28,8 @@ public:
     static constexpr int kFitMargin = 20;
     static constexpr int kScrollTimerMs = 100;
     static constexpr int kEmptyTextGap = 10;
+    // The frame that shows the focus of an empty list.
+    static constexpr int kFocusMarkWidth = 2;
 
     explicit CListViewBase(QWidget* parent = nullptr);
     ~CListViewBase() override;
@@ -108,6 +110,8 @@ protected:
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -119,6 +123,7 @@ protected:
     void UpdateRowHeight();
 
 private:
+    void PaintEmptyFocusMark(QPainter& painter);
     void OnHeaderClicked(int column);
     void OnDividerDoubleClicked(int column, Qt::KeyboardModifiers modifiers);
     void PostFitLastColumn();

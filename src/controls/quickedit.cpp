@@ -38,6 +38,11 @@ void CQuickEdit::EndEdit(unsigned key, bool commit)
     if (commit) {
         result = text();
     }
+    // The list takes the focus back before the field goes, so that it does not pass through
+    // the next control on its way (where a screen reader would follow it).
+    if (hasFocus()) {
+        m_list.setFocus(Qt::OtherFocusReason);
+    }
     hide();
     deleteLater();
     m_list.OnEditEnded(this, key, result);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "controls/accessiblenames.h"
 #include "controls/pasterule.h"
 #include "controls/quickedit.h"
 #include "controls/quicklist.h"
@@ -146,8 +147,19 @@ CQuickEdit* CQuickList::EditSubItem(int row, int column, const std::optional<QSt
     if (cell.editorFont) {
         m_editor->setFont(*cell.editorFont);
     }
+    // A screen reader names the field after its column, in the list it names.
+    m_editor->setAccessibleName(
+        LabelName(ColumnsModel()->headerData(column, Qt::Horizontal).toString()));
     m_editor->setGeometry(area);
     m_editor->show();
+    // The row and column become current first: the list tells a screen reader of its new
+    // current cell, and the field that takes the focus after it is what the reader is told of.
+    CQuickEdit* editor = m_editor;
+    SelectOnly(row);
+    SetFocusColumn(column);
+    if (m_editor != editor) {
+        return nullptr;
+    }
     m_editor->setFocus(Qt::OtherFocusReason);
     if (initialText) {
         m_editor->deselect();
@@ -155,8 +167,6 @@ CQuickEdit* CQuickList::EditSubItem(int row, int column, const std::optional<QSt
     } else {
         m_editor->selectAll();
     }
-    SelectOnly(row);
-    SetFocusColumn(column);
     return m_editor;
 }
 

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "controls/accessiblenames.h"
 #include "controls/loadqstring.h"
 #include "platform/profile.h"
 #include "platform/uwm.h"
@@ -72,6 +73,7 @@ bool CSubDlgManager::AddPage(QWidget* page, const QString& title, std::string se
         gap_ = DialogUnitsToPixels(page, QSize(0, kPageGap)).height();
     }
     CSubDlg* added = subDlg.get();
+    NameControlsForScreenReaders(page);
     page->installEventFilter(this);
     for (QGroupBox* titleControl : {added->GetExpandedFrame(), added->GetCollapsedStrip()})
         titleControl->installEventFilter(this);

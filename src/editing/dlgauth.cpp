@@ -103,6 +103,7 @@ CDlgAuth::CDlgAuth(QWidget* parent) : CDlgBase(kTemplateId, parent)
         entry.ResetNoRights();
     m_list = new CQuickList(this);
     SetControlId(m_list, IDC_USERS);
+    m_list->setAccessibleName(LoadQString(IDS_USERS_LIST));
     m_add = MakeButton(IDC_ADD_USER, IDS_BUTTON_ADD);
     m_remove = MakeButton(IDC_REMOVE_USER, IDS_BUTTON_REMOVE);
     auto* page = new QGridLayout(this);

@@ -506,5 +506,42 @@ TEST_F(MainFrameCloseTest, TheSessionsEndTakesEveryWindowsTypingAndAsksOnce)
     EXPECT_EQ(script.Seen().size(), 1u) << "asked once";
 }
 
+// The session's end called off after the user's Yes (another program said No; the desktop does
+// not tell): the user goes on working and changes more. A quit after that asks about the
+// pending changes again, and No keeps the window with every change pending.
+TEST_F(MainFrameCloseTest, AQuitAfterACalledOffSessionEndAsksAboutLaterChanges)
+{
+    CMainFrame* frame = First();
+    const Typing& before = kValidTypings[0];
+    const Typing& after = kValidTypings[2];
+    const std::string pageBefore = before.target->held(Listed());
+    Type(frame, before);
+    ASSERT_TRUE(GiveFocus(frame->GetTreeView()));
+    {
+        ModalScript script;
+        script.Answer(QMessageBox::Yes);
+        ASSERT_TRUE(App().AgreeToSessionEnd());
+        EXPECT_TRUE(script.AllAnswered());
+    }
+
+    Type(frame, after);
+    {
+        ModalScript script;
+        script.Answer(QMessageBox::No);
+        QEvent quit(QEvent::Quit);
+        QApplication::sendEvent(QCoreApplication::instance(), &quit);
+        ForgetQuit();
+        test::Settle();
+        EXPECT_TRUE(script.AllAnswered());
+        ASSERT_EQ(script.Seen().size(), 1u) << "asked again";
+        EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_CHANGES_PENDING_ABORT_ALL));
+    }
+    ASSERT_EQ(App().GetFrameCount(), 1u);
+    const CLUMDevice device = Listed();
+    EXPECT_EQ(before.target->held(device), Typed(before, pageBefore));
+    EXPECT_EQ(after.target->held(device), Typed(after, {}));
+    ASSERT_NO_FATAL_FAILURE(AbortAll(frame));
+}
+
 } // namespace
 } // namespace lumo

@@ -342,6 +342,8 @@ TEST_F(ListCtrlExTest, AnEmptyListSaysSo)
     Prepare(list);
     list.show();
     QApplication::processEvents();
+    // Without the focus, whose frame an empty list shows as well.
+    list.clearFocus();
     const QImage image = list.viewport()->grab().toImage();
     const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
     int top = -1;

@@ -479,6 +479,8 @@ TEST_F(QuickListTest, GettingTheFocusPostsControlFocusToTheParent)
 TEST_F(QuickListTest, EmptyListShowsItsTextBelowTheHeader)
 {
     Show();
+    // Without the focus, whose frame an empty list shows as well.
+    list.clearFocus();
     const auto inkRows = [&] {
         const QImage image = list.viewport()->grab().toImage();
         const QRgb background = image.pixel(image.width() - 1, image.height() - 1);

@@ -1,0 +1,251 @@
+// What a screen reader is told of each control of the device pages, of Preferences and of Add
+// Devices, as the desktop's accessibility bridge reads it from Qt: a name, which is the text of
+// the label beside the control as the eye reads it (no mnemonic '&', no blanks round it), and
+// the role of the control. The catalog tree and a list's in-place field are named as well.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include "app/catalogtreeview.h"
+#include "app/formpages.h"
+#include "app/lumeditformview.h"
+#include "app/mainframe.h"
+#include "app/mainframe_fixture.h"
+#include "app/ppdirprefs.h"
+#include "app/psadddevices.h"
+#include "app/psadddevices_fixture.h"
+#include "app/pspreferences.h"
+#include "controls/controlid.h"
+#include "controls/loadqstring.h"
+#include "controls/quickedit.h"
+#include "controls/quicklist.h"
+#include "editing/dlgauth.h"
+#include "editing/dlgsnmp.h"
+#include "res/stringids.h"
+
+namespace lumo::testing_frame {
+namespace {
+
+// What the desktop's bridge reads of a control.
+struct Heard
+{
+    QAccessible::Role role = QAccessible::NoRole;
+    QString name;
+};
+
+Heard HeardOf(QWidget* control)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (accessible == nullptr)
+        return {};
+    return {accessible->role(), accessible->text(QAccessible::Name)};
+}
+
+// A text as it reads: without the mnemonic marks and the blanks round it.
+QString AsRead(QString text)
+{
+    return text.remove(QLatin1Char('&')).trimmed();
+}
+
+std::string Describe(const QWidget* control)
+{
+    return control->metaObject()->className() + std::string(" ") +
+           control->objectName().toStdString();
+}
+
+// The role a reader must be told for a control of that kind.
+QAccessible::Role RoleOf(const QWidget* control)
+{
+    if (qobject_cast<const QComboBox*>(control))
+        return QAccessible::ComboBox;
+    if (qobject_cast<const QCheckBox*>(control))
+        return QAccessible::CheckBox;
+    if (qobject_cast<const QRadioButton*>(control))
+        return QAccessible::RadioButton;
+    if (qobject_cast<const QAbstractButton*>(control))
+        return QAccessible::Button;
+    if (qobject_cast<const QLineEdit*>(control))
+        return QAccessible::EditableText;
+    if (qobject_cast<const QTreeView*>(control))
+        return QAccessible::Tree;
+    if (qobject_cast<const QAbstractItemView*>(control))
+        return QAccessible::Table;
+    if (qobject_cast<const QTabBar*>(control))
+        return QAccessible::PageTabList;
+    return QAccessible::NoRole;
+}
+
+// The text that names the control on the screen: the label whose buddy it is, else a button's
+// own text, else the title of the group a list stands in; none when nothing on the screen does.
+std::optional<QString> ShownLabel(const QWidget* control)
+{
+    if (const QWidget* parent = control->parentWidget()) {
+        for (const QLabel* label : parent->findChildren<QLabel*>()) {
+            if (label->buddy() == control)
+                return AsRead(label->text());
+        }
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+        button && !button->text().isEmpty())
+        return AsRead(button->text());
+    if (qobject_cast<const QAbstractItemView*>(control)) {
+        if (const auto* group = qobject_cast<const QGroupBox*>(control->parentWidget()))
+            return AsRead(group->title());
+    }
+    return std::nullopt;
+}
+
+// Every control of the widget that Tab stops at, shown now or not (a combo box's list pops up
+// in a window of its own).
+std::vector<QWidget*> Controls(const QWidget* root)
+{
+    std::vector<QWidget*> controls;
+    for (QWidget* control : root->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && !control->focusProxy() &&
+            control->window() == root->window())
+            controls.push_back(control);
+    }
+    return controls;
+}
+
+class AccessibleNamesTest : public MainFrameTest
+{
+protected:
+    AccessibleNamesTest()
+    {
+        SetFormPagesFactory({});
+        AppSettings().SetHideSNMPConfig(false);
+        AppSettings().SetHideAuthTable(false);
+    }
+
+    void SetUp() override
+    {
+        frame = NewLoggedInFrame();
+        ASSERT_NE(frame, nullptr);
+        Settle();
+    }
+
+    // The control is told with a name that reads as on the screen, expected when given, else
+    // the label shown beside it, and with the role of its kind.
+    static void ExpectNamed(QWidget* control, const std::optional<QString>& expected = {})
+    {
+        SCOPED_TRACE(Describe(control));
+        const Heard heard = HeardOf(control);
+        const std::string name = heard.name.toStdString();
+        EXPECT_FALSE(name.empty());
+        EXPECT_EQ(name, heard.name.trimmed().toStdString()) << "blanks round the name";
+        if (const std::optional<QString> label = expected ? expected : ShownLabel(control)) {
+            EXPECT_EQ(name, label->toStdString());
+        }
+        if (const QAccessible::Role role = RoleOf(control); role != QAccessible::NoRole) {
+            EXPECT_EQ(heard.role, role);
+        }
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
+// Every control of every page of the form view (SNMP and authentication shown), the catalog
+// tree, and the field that opens in a row of a page's list.
+TEST_F(AccessibleNamesTest, EveryControlOfThePagesIsToldItsLabel)
+{
+    ExpectNamed(frame->GetTreeView(), AsRead(LoadQString(IDS_MENU_DEVICE_CATALOG)));
+    CLumeditFormView* form = frame->GetFormView();
+    for (const FormPage page : {FormPage::kDevice, FormPage::kPassThrough0, FormPage::kPassThrough1,
+                                FormPage::kSnmp, FormPage::kAuth}) {
+        QWidget* shown = form->GetPage(page);
+        ASSERT_NE(shown, nullptr);
+        for (QWidget* control : Controls(shown)) {
+            const bool users =
+                page == FormPage::kAuth && control == FindControl(shown, CDlgAuth::IDC_USERS);
+            ExpectNamed(control, users ? std::optional(LoadQString(IDS_USERS_LIST)) : std::nullopt);
+        }
+    }
+
+    // A row opened for typing is a field named after its column, not an empty cell.
+    auto* hosts = dynamic_cast<CQuickList*>(
+        FindControl(form->GetPage(FormPage::kSnmp), CDlgSNMP::IDC_VALID_HOSTS));
+    ASSERT_NE(hosts, nullptr);
+    ASSERT_GT(hosts->GetItemCount(), 0);
+    CQuickEdit* editor = hosts->EditSubItem(0, 0);
+    ASSERT_NE(editor, nullptr);
+    ExpectNamed(editor, AsRead(LoadQString(IDS_IP_ADDRESS)));
+    hosts->StopEditHelper(false);
+    Settle();
+}
+
+// Every control of the pages of Preferences; the buttons that browse for a folder are named
+// after the folder's field.
+TEST_F(AccessibleNamesTest, EveryControlOfPreferencesIsToldItsLabel)
+{
+    CPSPreferences sheet(IDS_PREFERENCES, frame, AppSettings());
+    const CPPDirPrefs* directories = sheet.GetDirPage();
+    for (int page = 0; page < sheet.GetPageCount(); ++page) {
+        for (QWidget* control : Controls(sheet.GetPage(page))) {
+            std::optional<QString> expected;
+            for (int index = 0; index < CPPDirPrefs::kDirectoryCount; ++index) {
+                if (control == FindControl(directories, CPPDirPrefs::kBrowseIds[index])) {
+                    QString folder =
+                        ShownLabel(FindControl(directories, CPPDirPrefs::kFieldIds[index]))
+                            .value_or(QString());
+                    folder.remove(QLatin1Char(':'));
+                    expected = QStringLiteral("Browse for ") + folder;
+                }
+            }
+            ExpectNamed(control, expected);
+        }
+    }
+}
+
+// Every control of the pages of Add Devices, and its row of tabs, which is told as the row of
+// the sheet's pages with the page shown as its current tab.
+TEST_F(AccessibleNamesTest, EveryControlOfAddDevicesIsToldItsLabel)
+{
+    CPSAddDevices sheet(frame);
+    for (int page = 0; page < sheet.GetPageCount(); ++page) {
+        for (QWidget* control : Controls(sheet.GetPage(page)))
+            ExpectNamed(control);
+    }
+}
+
+using AddDevicesNamesTest = AddDevicesTest;
+
+// The row of Add Devices' tabs is named after the page it shows; a reader keeps a name it was
+// told, so it is told the new one as the keyboard turns the page, never the page shown before.
+TEST_F(AddDevicesNamesTest, TheRowOfTabsIsToldThePageItShows)
+{
+    CPSAddDevices* sheet = OpenSheet(NewFrame());
+    auto* tabs = sheet->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
+        SCOPED_TRACE(key == Qt::Key_Left ? "Left" : "Right");
+        const int before = sheet->GetActiveIndex();
+        QTest::keyClick(tabs, key);
+        Settle();
+        ASSERT_NE(sheet->GetActiveIndex(), before) << "the page turned";
+        const QString shown = AsRead(tabs->tabText(sheet->GetActiveIndex()));
+        EXPECT_EQ(HeardOf(tabs).name.toStdString(), shown.toStdString());
+        EXPECT_EQ(HeardOf(tabs).role, QAccessible::PageTabList);
+        // Qt tells the bridge of a change of the row's own name; the name it computes from
+        // the current tab it tells of nowhere.
+        EXPECT_EQ(tabs->accessibleName().toStdString(), shown.toStdString()) << "told the reader";
+    }
+}
+
+} // namespace
+} // namespace lumo::testing_frame
