@@ -42,6 +42,7 @@ void IniKeyIndex::Build(const IniValues& values)
     values_ = &values;
     const IniPartTree& tree = values.Tree();
     const auto size = static_cast<Node>(tree.Size());
+    builtNodes_ = size;
     classes_ = IniPartTree();
     classOf_.assign(size, kNone);
     classOf_[kRoot] = kRoot;
@@ -106,9 +107,18 @@ void IniKeyIndex::Add(Index index)
     for (Node node = values_->Entries()[index].section; node != kRoot; node = tree.Parent(node))
         path.push_back(node);
     for (auto node = path.rbegin(); node != path.rend(); ++node) {
+        if (classOf_[*node] != kNone)
+            continue;
         depth_[*node] = depth_[tree.Parent(*node)] + 1;
-        if (classOf_[*node] == kNone && PlaceNode(*node) == kNone)
+        if (PlaceNode(*node) == kNone)
             break;
+        // A node passed over when the index was built (its values had been removed) may lie on
+        // the way of values placed at its parent's class since, through the rest of their
+        // keys: with its class they lie deeper, so all are placed anew.
+        if (*node < builtNodes_) {
+            Build(*values_);
+            return;
+        }
     }
     AddValue(index);
 }

@@ -66,6 +66,7 @@ private:
     bool Before(Index a, Index b) const;
 
     const IniValues* values_ = nullptr;
+    std::size_t builtNodes_ = 0;       // the nodes of the values' tree when the index was built
     IniPartTree classes_;
     std::vector<Node> classOf_;        // by node
     std::vector<std::uint32_t> rank_;  // by node: its place in the byte order of its depth's

@@ -3,6 +3,7 @@
 // instantiated in memoryprofile_test.cpp, since one program can hold the suite only once.)
 #include "platform/iniprofile.h"
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,41 @@ TEST(IniProfile, SectionsNamedOnTheKeysLinesAreSectionsInAnySpelling)
     EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1\\Deeper", "x"));
     EXPECT_EQ(profile.SubSections("Devices"),
               (std::vector<std::string>{"10_0_0_2", "10_0_0_3", "10_0_0_4"}));
+}
+
+// A section spelled in a header of its own and on the key lines of another spelling's header:
+// once the header's values are gone, a value written beside those of the key lines lies in the
+// header's section again, and the values of the key lines stay found beside it, each written
+// once.
+TEST(IniProfile, ValuesStayFoundAfterARemovalAndAWriteBeside)
+{
+    const std::string file = "[devices]\n10_0_0_1\\Name=Desk\n"
+                             "[Devices\\10_0_0_1\\Channel]\nGain=1\n[Devices]\nX=1\n";
+    const std::string written = "[Devices]\n10_0_0_1\\Login=x\nX=1\n\n"
+                                "[devices]\n10_0_0_1\\Name=";
+    struct Case
+    {
+        const char* what;
+        std::function<bool(IniProfile&)> remove;
+    };
+    const Case cases[] = {
+        {"the value", [](IniProfile& p) { return p.DeleteValue("devices\\10_0_0_1\\channel", "GAIN"); }},
+        {"its section", [](IniProfile& p) { return p.DeleteSection("DEVICES\\10_0_0_1\\Channel"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniProfile profile(file);
+        ASSERT_TRUE(c.remove(profile));
+        profile.WriteString("Devices\\10_0_0_1", "Login", "x");
+        EXPECT_EQ(profile.GetString("devices\\10_0_0_1", "name", ""), "Desk");
+        EXPECT_TRUE(profile.HasValue("Devices\\10_0_0_1", "LOGIN"));
+        EXPECT_EQ(profile.Take().contents, written + "Desk\n");
+        profile.WriteString("Devices\\10_0_0_1", "Name", "Booth");
+        EXPECT_EQ(profile.Take().contents, written + "Booth\n") << "written once";
+        EXPECT_EQ(IniProfile(profile.Take().contents).GetString("devices\\10_0_0_1", "name", ""),
+                  "Booth")
+            << "and read so at the next start";
+    }
 }
 
 // Another program wrote the file after the profile read it: its values count, and so do the
