@@ -50,14 +50,14 @@ inline constexpr SaveFailureTexts kSetupFileSaveTexts{.oldFileKept = IDS_SETUP_F
                                                       .inTheWay = IDS_SETUP_FILE_IN_THE_WAY};
 // The settings while a window is open: the program keeps the changes for the session.
 inline constexpr SaveFailureTexts kSettingsSaveTexts{
-    IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN, IDS_SETTINGS_FOLDER_NOT_MADE,
-    IDS_SETTINGS_IN_THE_WAY, IDS_SETTINGS_TOO_LARGE, IDS_SETTINGS_TOO_MANY_KEYS};
+    IDS_SETTINGS_NOT_SAVED,  IDS_SETTINGS_NOT_WRITTEN, IDS_SETTINGS_FOLDER_NOT_MADE,
+    IDS_SETTINGS_IN_THE_WAY, IDS_SETTINGS_TOO_LARGE,   IDS_SETTINGS_TOO_MANY_KEYS};
 // With no window left, or the last one closing, the program ends: the changes are not kept for
 // any session.
 inline constexpr SaveFailureTexts kSettingsSaveAtCloseTexts{
-    IDS_SETTINGS_NOT_SAVED_AT_CLOSE, IDS_SETTINGS_NOT_WRITTEN_AT_CLOSE,
+    IDS_SETTINGS_NOT_SAVED_AT_CLOSE,       IDS_SETTINGS_NOT_WRITTEN_AT_CLOSE,
     IDS_SETTINGS_FOLDER_NOT_MADE_AT_CLOSE, IDS_SETTINGS_IN_THE_WAY_AT_CLOSE,
-    IDS_SETTINGS_TOO_LARGE_AT_CLOSE, IDS_SETTINGS_TOO_MANY_KEYS_AT_CLOSE};
+    IDS_SETTINGS_TOO_LARGE_AT_CLOSE,       IDS_SETTINGS_TOO_MANY_KEYS_AT_CLOSE};
 
 QString SaveFailureText(const std::string& path, const FileSaveFailure& failure,
                         const SaveFailureTexts& texts);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -177,6 +178,48 @@ std::vector<SectionPart> SectionParts(std::string_view contents, std::size_t& ke
     return parts;
 }
 
+// How many leading parts of each section's path (SectionPart::prefix) some other section's
+// path shares in any spelling of their case. Those are nodes of their own, and the rest of the
+// path one node (the first part always a node of its own, as the written form names it): so
+// the nodes of every spelling of a path part it alike, as the index of the folded keys needs
+// (inikeyindex.h), and a section nested a million parts deep is two nodes.
+std::vector<std::size_t> SharedParts(const std::vector<SectionPart>& parts)
+{
+    const auto folded = [](char c) { return static_cast<unsigned char>(FoldCase(c)); };
+    std::vector<std::size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const std::string& x = parts[a].prefix;
+        const std::string& y = parts[b].prefix;
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [&](char p, char q) { return folded(p) < folded(q); });
+    });
+    // Each prefix ends in '/': the parts two have in common end where their common start does.
+    const auto common = [&](const std::string& x, const std::string& y) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < x.size() && i < y.size() && folded(x[i]) == folded(y[i]); ++i)
+            count += x[i] == '/' ? 1 : 0;
+        return count;
+    };
+    // A section named more than once is one path: it is held against the others around it.
+    std::vector<std::size_t> shared(parts.size(), 0);
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t last = first + 1;
+        while (last < order.size() && parts[order[last]].prefix == parts[order[first]].prefix)
+            ++last;
+        if (last < order.size()) {
+            const std::size_t count = common(parts[order[first]].prefix, parts[order[last]].prefix);
+            std::size_t next = last + 1;
+            while (next < order.size() && parts[order[next]].prefix == parts[order[last]].prefix)
+                ++next;
+            for (std::size_t i = first; i < next; ++i)
+                shared[order[i]] = std::max(shared[order[i]], count);
+        }
+        first = last;
+    }
+    return shared;
+}
+
 // A key's line: its section's rank in the order of the sections (written "[...]"), and the rest
 // of the key below it.
 struct KeyLine
@@ -235,9 +278,9 @@ void TellLargestSection(const IniValues& values, std::size_t maxSize, FileSaveFa
     for (const std::string_view name : headers)
         total += (name.empty() ? kGeneralHeader.size() : FormatIniKey(name).size() + 2) + 2;
     const auto node = std::max_element(nodeLines.begin(), nodeLines.end());
-    const auto top = std::max_element(topLines.begin(), topLines.end(), [](const auto& a, const auto& b) {
-        return a.second < b.second;
-    });
+    const auto top =
+        std::max_element(topLines.begin(), topLines.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     const bool atTop = top != topLines.end() && top->second > *node;
     if (total - (atTop ? top->second : *node) > maxSize) {
         tooLarge->tooManyKeys = true;
@@ -267,11 +310,13 @@ IniValues ParseIniFile(std::string_view contents)
     });
     IniValues values;
     values.Reserve(keys);
-    for (SectionPart& part : parts) {
+    const std::vector<std::size_t> shared = SharedParts(parts);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SectionPart& part = parts[i];
         if (!part.prefix.empty())
-            part.node =
-                values.AddSection(IniPartTree::kRoot,
-                                  std::string_view(part.prefix).substr(0, part.prefix.size() - 1));
+            part.node = values.AddSection(
+                IniPartTree::kRoot, std::string_view(part.prefix).substr(0, part.prefix.size() - 1),
+                std::max<std::size_t>(shared[i], 1));
     }
     for (const SectionPart& part : parts) {
         LineReader reader(contents.substr(0, part.end), part.start);
@@ -283,7 +328,12 @@ IniValues ParseIniFile(std::string_view contents)
                 Trimmed(contents.substr(line.start, line.equals - line.start));
             const std::string_view value =
                 contents.substr(line.equals + 1, line.start + line.length - line.equals - 1);
-            values.Set(part.node, ParseIniKey(key), ParseIniValue(value));
+            // A section's node is never missing (SharedParts); were it, the key is the
+            // whole, placed from the top.
+            values.Set(part.node != IniPartTree::kNone ? part.node : IniPartTree::kRoot,
+                       part.node != IniPartTree::kNone ? ParseIniKey(key)
+                                                       : part.prefix + ParseIniKey(key),
+                       ParseIniValue(value));
         }
     }
     return values;

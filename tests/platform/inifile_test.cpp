@@ -281,8 +281,8 @@ TEST(IniFile, AWriteTooLargeNamesTheSectionThatMakesItSo)
              "\n",
          "S"},
         {"a long section name above its keys, as a header names it",
-         "[a\\" + std::string(kLimit / 64, 'L') + "]\n" + lines("k%03u=x\n", 100) + "[b]\nk=" +
-             std::string(kLimit / 4, 'x') + "\n",
+         "[a\\" + std::string(kLimit / 64, 'L') + "]\n" + lines("k%03u=x\n", 100) +
+             "[b]\nk=" + std::string(kLimit / 4, 'x') + "\n",
          "a\\" + std::string(kLimit / 64, 'L')},
         {"many small sections",
          "[Windows]\nEditGrid\\Configuration\\Columns=1,2,3,4,5,6,7,8\n" +

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -540,7 +540,7 @@ private:
     // order.
     struct KeyLists
     {
-        std::string contents; // the profile's
+        std::string contents;               // the profile's
         std::unique_ptr<QSettings> written; // reading contents
         QStringList ours;
         QStringList theirs;
