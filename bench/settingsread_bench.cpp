@@ -5,9 +5,10 @@
 // the program writes, so the ratio says what the bytes of a list cost beyond those of ordinary
 // values; a reader that is linear in its input whatever the bytes keeps it near 1.
 //
-// Keys of many parts (one key nested "a\a\a...", one key of empty parts "k\\\\...") are
-// read beside QSettings reading the same file, where Qt is at hand: the peer that earlier
-// versions of the program read the file with.
+// Keys of many parts (one key nested "a\a\a...", one key of empty parts "k\\\\...") and a
+// section of many parts ("[a\a\a...]" above one key) are read beside QSettings reading the
+// same file, where Qt is at hand: the peer that earlier versions of the program read the file
+// with.
 //
 // Besides the time, each side counts the bytes its reading allocated and the most it held at
 // once, per byte of the file ("alloc_per_file_byte", "peak_per_file_byte"), from this program's
@@ -22,6 +23,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -171,6 +173,23 @@ void BM_ReadEmptyParts(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEmptyParts)->Unit(benchmark::kMillisecond);
 
+// One section of many parts above one key: "[a\a\...\a]" and "k=1".
+std::string NestedSectionFile()
+{
+    constexpr std::string_view kEnd = "]\nk=1\n";
+    std::string file = "[a";
+    while (file.size() + 2 + kEnd.size() <= kFileSize)
+        file += "\\a";
+    file += kEnd;
+    return file;
+}
+
+void BM_ReadNestedSection(benchmark::State& state)
+{
+    ReadFile(state, NestedSectionFile());
+}
+BENCHMARK(BM_ReadNestedSection)->Unit(benchmark::kMillisecond);
+
 #ifdef LUMO_BENCH_QSETTINGS
 // QSettings reading the same file, and one value looked up. QSettings keeps what it read of a
 // path, so each reading has a path of its own.
@@ -209,6 +228,12 @@ void BM_QSettingsEmptyParts(benchmark::State& state)
     QSettingsRead(state, ManyPartsFile("\\"));
 }
 BENCHMARK(BM_QSettingsEmptyParts)->Unit(benchmark::kMillisecond);
+
+void BM_QSettingsNestedSection(benchmark::State& state)
+{
+    QSettingsRead(state, NestedSectionFile());
+}
+BENCHMARK(BM_QSettingsNestedSection)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
@@ -248,7 +273,8 @@ int main(int argc, char** argv)
     return lumo::bench::RunWithRatios(&argc, argv,
                                       {{"BM_ReadCommas", "BM_ReadPlainKeys"},
                                        {"BM_ReadNested", "BM_QSettingsNested"},
-                                       {"BM_ReadEmptyParts", "BM_QSettingsEmptyParts"}})
+                                       {"BM_ReadEmptyParts", "BM_QSettingsEmptyParts"},
+                                       {"BM_ReadNestedSection", "BM_QSettingsNestedSection"}})
                ? 0
                : 1;
 }

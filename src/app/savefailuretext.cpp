@@ -39,10 +39,11 @@ QString MainText(const QString& file, const std::string& written, const FileSave
             .arg(file, QString::fromStdString(FolderOf(written)), Reason(failure));
     if (failure.inTheWay != FileKind::Nothing && texts.inTheWay != 0)
         return LoadQString(texts.inTheWay).arg(file, FileKindText(failure.inTheWay));
+    const QString limit = QLocale().toString(static_cast<qulonglong>(failure.sizeLimit));
     if (failure.sizeLimit != 0 && !failure.tooLargeSection.empty() && texts.tooLarge != 0)
-        return LoadQString(texts.tooLarge)
-            .arg(file, QLocale().toString(static_cast<qulonglong>(failure.sizeLimit)),
-                 ShownSection(failure.tooLargeSection));
+        return LoadQString(texts.tooLarge).arg(file, limit, ShownSection(failure.tooLargeSection));
+    if (failure.sizeLimit != 0 && failure.tooManyKeys && texts.tooManyKeys != 0)
+        return LoadQString(texts.tooManyKeys).arg(file, limit);
     return LoadQString(failure.fileExisted ? texts.oldFileKept : texts.nothingWritten)
         .arg(file, Reason(failure));
 }

@@ -18,7 +18,8 @@ namespace lumo {
 // String ids of one kind of file's messages: "%1" the path and "%2" the reason; the folder's
 // message has "%2" the folder and "%3" the reason; the message of something in the way has
 // "%2" what it is; the message of contents too large has "%2" the size the program reads and
-// "%3" the section. Those of value 0 are left out: a folder that cannot be made is told as
+// "%3" the section, that of contents too large for their many keys (no one section to blame)
+// "%2" the size. Those of value 0 are left out: a folder that cannot be made is told as
 // nothing written, contents too large with the system's reason.
 struct SaveFailureTexts
 {
@@ -27,6 +28,7 @@ struct SaveFailureTexts
     std::uint32_t folderNotMade = 0;
     std::uint32_t inTheWay = 0;
     std::uint32_t tooLarge = 0;
+    std::uint32_t tooManyKeys = 0;
     // Added where the save held changes that the file lacks.
     std::uint32_t changesLost = 0;
     // Added where the folder cannot be made: where the folder can be changed.
@@ -48,14 +50,14 @@ inline constexpr SaveFailureTexts kSetupFileSaveTexts{.oldFileKept = IDS_SETUP_F
                                                       .inTheWay = IDS_SETUP_FILE_IN_THE_WAY};
 // The settings while a window is open: the program keeps the changes for the session.
 inline constexpr SaveFailureTexts kSettingsSaveTexts{
-    IDS_SETTINGS_NOT_SAVED, IDS_SETTINGS_NOT_WRITTEN, IDS_SETTINGS_FOLDER_NOT_MADE,
-    IDS_SETTINGS_IN_THE_WAY, IDS_SETTINGS_TOO_LARGE};
+    IDS_SETTINGS_NOT_SAVED,  IDS_SETTINGS_NOT_WRITTEN, IDS_SETTINGS_FOLDER_NOT_MADE,
+    IDS_SETTINGS_IN_THE_WAY, IDS_SETTINGS_TOO_LARGE,   IDS_SETTINGS_TOO_MANY_KEYS};
 // With no window left, or the last one closing, the program ends: the changes are not kept for
 // any session.
 inline constexpr SaveFailureTexts kSettingsSaveAtCloseTexts{
-    IDS_SETTINGS_NOT_SAVED_AT_CLOSE, IDS_SETTINGS_NOT_WRITTEN_AT_CLOSE,
+    IDS_SETTINGS_NOT_SAVED_AT_CLOSE,       IDS_SETTINGS_NOT_WRITTEN_AT_CLOSE,
     IDS_SETTINGS_FOLDER_NOT_MADE_AT_CLOSE, IDS_SETTINGS_IN_THE_WAY_AT_CLOSE,
-    IDS_SETTINGS_TOO_LARGE_AT_CLOSE};
+    IDS_SETTINGS_TOO_LARGE_AT_CLOSE,       IDS_SETTINGS_TOO_MANY_KEYS_AT_CLOSE};
 
 QString SaveFailureText(const std::string& path, const FileSaveFailure& failure,
                         const SaveFailureTexts& texts);

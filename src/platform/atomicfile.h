@@ -47,6 +47,9 @@ struct FileSaveFailure
     // lines take the most of that size.
     std::size_t sizeLimit = 0;
     std::string tooLargeSection{};
+    // No one section makes the contents too large: without the lines of any one of them, they
+    // would still pass sizeLimit. No section is named then.
+    bool tooManyKeys = false;
     // The save held changes that the file lacks; set by the kinds of file that tell it.
     bool changesLost = false;
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/initext.h"
@@ -176,42 +178,117 @@ std::vector<SectionPart> SectionParts(std::string_view contents, std::size_t& ke
     return parts;
 }
 
+// How many leading parts of each section's path (SectionPart::prefix) some other section's
+// path shares in any spelling of their case. Those are nodes of their own, and the rest of the
+// path one node (the first part always a node of its own, as the written form names it): so
+// the nodes of every spelling of a path part it alike, as the index of the folded keys needs
+// (inikeyindex.h), and a section nested a million parts deep is two nodes.
+std::vector<std::size_t> SharedParts(const std::vector<SectionPart>& parts)
+{
+    const auto folded = [](char c) { return static_cast<unsigned char>(FoldCase(c)); };
+    std::vector<std::size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const std::string& x = parts[a].prefix;
+        const std::string& y = parts[b].prefix;
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [&](char p, char q) { return folded(p) < folded(q); });
+    });
+    // Each prefix ends in '/': the parts two have in common end where their common start does.
+    const auto common = [&](const std::string& x, const std::string& y) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < x.size() && i < y.size() && folded(x[i]) == folded(y[i]); ++i)
+            count += x[i] == '/' ? 1 : 0;
+        return count;
+    };
+    // A section named more than once is one path: it is held against the others around it.
+    std::vector<std::size_t> shared(parts.size(), 0);
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t last = first + 1;
+        while (last < order.size() && parts[order[last]].prefix == parts[order[first]].prefix)
+            ++last;
+        if (last < order.size()) {
+            const std::size_t count = common(parts[order[first]].prefix, parts[order[last]].prefix);
+            std::size_t next = last + 1;
+            while (next < order.size() && parts[order[next]].prefix == parts[order[last]].prefix)
+                ++next;
+            for (std::size_t i = first; i < next; ++i)
+                shared[order[i]] = std::max(shared[order[i]], count);
+        }
+        first = last;
+    }
+    return shared;
+}
+
 // A key's line: its section's rank in the order of the sections (written "[...]"), and the rest
 // of the key below it.
 struct KeyLine
 {
     std::uint32_t section = 0;
-    std::string_view name; // the section's, as the file names it; empty for the top
     IniValues::Node first = IniPartTree::kNone; // the section's node, where it is one
     std::string rest;
     const IniValue* value = nullptr;
     bool top = false; // a key of one part, in the section of the top
 };
 
-// Where a written form is found too large: the section whose keys' lines take the most of it,
-// counting the lines made so far. It is named with the parts of its longest key below it, as a
-// hand-edited file names it ("[a\\b]" over "k=1"), since those are what each of its lines repeats.
-void TellLargestSection(const std::vector<KeyLine>& lines, FileSaveFailure* tooLarge)
+// Where a written form is found too large: the section whose key lines, as written (key, '=',
+// value, line end), take the most of it, named as the file names it: the deepest "[...]" on
+// its keys' way (a key of the top names its first part). Where the file would pass the size
+// even without that section's lines, no one section makes it too large: it holds too many keys.
+void TellLargestSection(const IniValues& values, std::size_t maxSize, FileSaveFailure* tooLarge)
 {
-    if (tooLarge == nullptr || lines.empty())
+    if (tooLarge == nullptr)
         return;
-    std::unordered_map<std::string_view, std::size_t> sizes;
-    for (const KeyLine& line : lines)
-        sizes[line.name] += line.rest.size() + 1;
-    const std::string_view section =
-        std::max_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
-    std::string_view group;
-    for (const KeyLine& line : lines) {
-        const std::size_t slash = line.rest.rfind('/');
-        if (line.name == section && slash != std::string::npos && slash > group.size())
-            group = std::string_view(line.rest).substr(0, slash);
+    const IniPartTree& tree = values.Tree();
+    // Each section's path below its first part as written, with the '\\' after it, and the
+    // first part's node; parents come before their children.
+    std::vector<std::size_t> below(tree.Size(), 0);
+    std::vector<IniValues::Node> first(tree.Size(), IniPartTree::kRoot);
+    for (IniValues::Node node = IniPartTree::kRoot + 1; node < tree.Size(); ++node) {
+        const IniValues::Node parent = tree.Parent(node);
+        first[node] = parent == IniPartTree::kRoot ? node : first[parent];
+        if (parent != IniPartTree::kRoot)
+            below[node] = below[parent] + FormatIniKey(tree.Part(node)).size() + 1;
     }
-    std::string name(section);
-    if (!name.empty() && !group.empty())
-        name += '/';
-    name += group;
+    std::vector<std::size_t> nodeLines(tree.Size(), 0);
+    std::unordered_map<std::string_view, std::size_t> topLines; // by first part; "" for the top
+    std::unordered_set<std::string_view> headers; // the names written "[...]"; "" for the top
+    std::size_t total = 0;
+    for (const IniValues::Entry& entry : values.Entries()) {
+        if (entry.section == IniPartTree::kNone)
+            continue;
+        std::string_view key = entry.key;
+        std::size_t* lines = &nodeLines[entry.section];
+        std::size_t size = below[entry.section];
+        if (entry.section == IniPartTree::kRoot) {
+            const std::size_t slash = key.find('/');
+            const std::string_view name =
+                slash == std::string_view::npos ? std::string_view() : key.substr(0, slash);
+            lines = &topLines[name];
+            headers.insert(name);
+            key.remove_prefix(slash == std::string_view::npos ? 0 : slash + 1);
+        } else {
+            headers.insert(tree.Part(first[entry.section]));
+        }
+        size += FormatIniKey(key).size() + 1 + FormatIniValue(entry.value).size() + 1;
+        *lines += size;
+        total += size;
+    }
+    // "[name]", its line end and the blank line before the next.
+    for (const std::string_view name : headers)
+        total += (name.empty() ? kGeneralHeader.size() : FormatIniKey(name).size() + 2) + 2;
+    const auto node = std::max_element(nodeLines.begin(), nodeLines.end());
+    const auto top =
+        std::max_element(topLines.begin(), topLines.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const bool atTop = top != topLines.end() && top->second > *node;
+    if (total - (atTop ? top->second : *node) > maxSize) {
+        tooLarge->tooManyKeys = true;
+        return;
+    }
+    const std::string name =
+        atTop ? std::string(top->first)
+              : tree.Path(static_cast<IniValues::Node>(node - nodeLines.begin()));
     tooLarge->tooLargeSection =
         name.empty() ? std::string(kGeneralHeader.substr(1, kGeneralHeader.size() - 2))
                      : FormatIniKey(name);
@@ -233,11 +310,13 @@ IniValues ParseIniFile(std::string_view contents)
     });
     IniValues values;
     values.Reserve(keys);
-    for (SectionPart& part : parts) {
+    const std::vector<std::size_t> shared = SharedParts(parts);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        SectionPart& part = parts[i];
         if (!part.prefix.empty())
-            part.node =
-                values.AddSection(IniPartTree::kRoot,
-                                  std::string_view(part.prefix).substr(0, part.prefix.size() - 1));
+            part.node = values.AddSection(
+                IniPartTree::kRoot, std::string_view(part.prefix).substr(0, part.prefix.size() - 1),
+                std::max<std::size_t>(shared[i], 1));
     }
     for (const SectionPart& part : parts) {
         LineReader reader(contents.substr(0, part.end), part.start);
@@ -249,7 +328,12 @@ IniValues ParseIniFile(std::string_view contents)
                 Trimmed(contents.substr(line.start, line.equals - line.start));
             const std::string_view value =
                 contents.substr(line.equals + 1, line.start + line.length - line.equals - 1);
-            values.Set(part.node, ParseIniKey(key), ParseIniValue(value));
+            // A section's node is never missing (SharedParts); were it, the key is the
+            // whole, placed from the top.
+            values.Set(part.node != IniPartTree::kNone ? part.node : IniPartTree::kRoot,
+                       part.node != IniPartTree::kNone ? ParseIniKey(key)
+                                                       : part.prefix + ParseIniKey(key),
+                       ParseIniValue(value));
         }
     }
     return values;
@@ -297,14 +381,12 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
             const std::size_t slash = key.find('/');
             line.top = slash == std::string_view::npos;
             if (!line.top) {
-                line.name = key.substr(0, slash);
-                names.emplace_back(line.name, &line.section);
+                names.emplace_back(key.substr(0, slash), &line.section);
                 key.remove_prefix(slash + 1);
             }
         } else {
             for (line.first = entry.section; tree.Parent(line.first) != IniPartTree::kRoot;)
                 line.first = tree.Parent(line.first);
-            line.name = tree.Part(line.first);
             if (line.first != entry.section) {
                 line.rest = tree.Path(entry.section, line.first, 1 + key.size());
                 line.rest += '/';
@@ -314,7 +396,7 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         // Each key's line holds at least its key below its section.
         keysSize += line.rest.size();
         if (keysSize > maxSize) {
-            TellLargestSection(lines, tooLarge);
+            TellLargestSection(values, maxSize, tooLarge);
             return std::nullopt;
         }
     }
@@ -370,7 +452,7 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         out += FormatIniValue(*line.value);
         out += '\n';
         if (out.size() > maxSize) {
-            TellLargestSection(lines, tooLarge);
+            TellLargestSection(values, maxSize, tooLarge);
             return std::nullopt;
         }
     }

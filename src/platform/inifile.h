@@ -26,7 +26,8 @@ std::string FormatIniFile(const IniValues& values);
 // more than maxSize is built. A file names a section's parts below its first once for all its
 // keys, where the written form names them on every key's line, so a small file's values can
 // come to a file of the square of its size. tooLarge, when given, then learns the section whose
-// lines take the most of it (FileSaveFailure::tooLargeSection).
+// lines take the most of it (FileSaveFailure::tooLargeSection), or that the file would be too
+// large without any one section's lines (tooManyKeys).
 std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize,
                                          FileSaveFailure* tooLarge = nullptr);
 

@@ -20,15 +20,28 @@ bool FoldsTo(std::string_view text, std::string_view folded)
                       [](char a, char b) { return FoldCase(a) == b; });
 }
 
+// Whether a run of parts holds an empty part.
+bool HoldsEmptyPart(std::string_view run)
+{
+    return run.empty() || run.front() == kSeparator || run.back() == kSeparator ||
+           run.find("//") != std::string_view::npos;
+}
+
 } // namespace
 
 IniKeyIndex::Node IniKeyIndex::PlaceNode(Node node)
 {
     const IniPartTree& tree = values_->Tree();
     const Node parent = tree.Parent(node);
-    if (classOf_[parent] == kNone || (parent != kRoot && tree.Part(parent).empty()))
+    const std::string_view run = tree.Part(node);
+    const std::size_t last = run.rfind(kSeparator);
+    if (classOf_[parent] == kNone || (parent != kRoot && HoldsEmptyPart(tree.Part(parent))) ||
+        (last != std::string_view::npos && HoldsEmptyPart(run.substr(0, last))))
         return kNone;
-    const Node folded = classes_.AddChild(classOf_[parent], FoldCase(tree.Part(node)));
+    const std::string part = FoldCase(tree.Part(node));
+    const Node folded = classes_.AddChild(classOf_[parent], part);
+    if (classes_.Part(folded) != part)
+        return kNone; // never so: the nodes of every spelling of a path part it alike
     section_.resize(classes_.Size(), kNone);
     deeper_.resize(classes_.Size(), false);
     Node& first = section_[folded];
@@ -42,6 +55,7 @@ void IniKeyIndex::Build(const IniValues& values)
     values_ = &values;
     const IniPartTree& tree = values.Tree();
     const auto size = static_cast<Node>(tree.Size());
+    builtNodes_ = size;
     classes_ = IniPartTree();
     classOf_.assign(size, kNone);
     classOf_[kRoot] = kRoot;
@@ -57,7 +71,7 @@ void IniKeyIndex::Build(const IniValues& values)
     depth_.assign(size, 0);
     rank_.assign(size, 0);
     for (Node node = kRoot + 1; node < size; ++node)
-        depth_[node] = depth_[tree.Parent(node)] + 1;
+        depth_[node] = DepthOf(node);
     std::vector<Node> order(size); // gone before the classes are made
     std::iota(order.begin(), order.end(), kRoot);
     std::stable_sort(order.begin(), order.end(),
@@ -106,11 +120,26 @@ void IniKeyIndex::Add(Index index)
     for (Node node = values_->Entries()[index].section; node != kRoot; node = tree.Parent(node))
         path.push_back(node);
     for (auto node = path.rbegin(); node != path.rend(); ++node) {
-        depth_[*node] = depth_[tree.Parent(*node)] + 1;
-        if (classOf_[*node] == kNone && PlaceNode(*node) == kNone)
+        if (classOf_[*node] != kNone)
+            continue;
+        depth_[*node] = DepthOf(*node);
+        if (PlaceNode(*node) == kNone)
             break;
+        // A node passed over when the index was built (its values had been removed) may lie on
+        // the way of values placed at its parent's class since, through the rest of their
+        // keys: with its class they lie deeper, so all are placed anew.
+        if (*node < builtNodes_) {
+            Build(*values_);
+            return;
+        }
     }
     AddValue(index);
+}
+
+std::uint32_t IniKeyIndex::DepthOf(Node node) const
+{
+    const IniPartTree& tree = values_->Tree();
+    return depth_[tree.Parent(node)] + static_cast<std::uint32_t>(IniPartCount(tree.Part(node)));
 }
 
 IniKeyIndex::Place IniKeyIndex::Descend(Node folded, std::string_view key) const
@@ -121,8 +150,14 @@ IniKeyIndex::Place IniKeyIndex::Descend(Node folded, std::string_view key) const
         const Node child = Child(folded, key.substr(offset, slash - offset));
         if (child == kNone)
             break;
+        // A class is on the way where all its parts are, with more of the key after them.
+        const std::string_view part = classes_.Part(child);
+        const std::size_t end = offset + part.size();
+        if (end >= key.size() || key[end] != kSeparator ||
+            !FoldsTo(key.substr(offset, part.size()), part))
+            break;
         folded = child;
-        offset = slash + 1;
+        offset = end + 1;
     }
     return {folded, static_cast<std::uint32_t>(offset)};
 }

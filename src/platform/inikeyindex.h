@@ -5,10 +5,10 @@
 // wrote).
 //
 // The section nodes of the values (inivalues.h) that values lie in or below make a tree of
-// their folded paths, the classes, each node of which stands for the sections spelled alike.
-// A value is found by the deepest class on its key's way and the folded rest of its key, in
-// one table. So the index takes a few numbers a section node and a value, and grows with the
-// file.
+// their folded paths, the classes, each node of which stands for the sections spelled alike;
+// a class's part is its nodes' folded part, which may be a run of parts as theirs. A value is
+// found by the deepest class on its key's way and the folded rest of its key, in one table. So
+// the index takes a few numbers a section node and a value, and grows with the file.
 //
 // A section whose path holds an empty part ("a//b") is never looked up (profile sections have
 // none), so nothing below one is indexed; a key may end in an empty part.
@@ -36,7 +36,8 @@ public:
 
     // The classes: kRoot is the top's; a node's part is its sections' folded part.
     const IniPartTree& Classes() const { return classes_; }
-    // The class of a part (escaped as in the file, in any case) below a class, or kNone.
+    // The class below a class whose part begins with a part (escaped as in the file, in any
+    // case), or kNone.
     Node Child(Node folded, std::string_view part) const;
     // The first spelling of a class's section.
     Node Section(Node folded) const { return section_[folded]; }
@@ -55,21 +56,25 @@ public:
     Place PlaceOf(Index index) const { return index < places_.size() ? places_[index] : Place{}; }
     // Whether the rest of some value's key below a class has more than one part.
     bool HasDeeperKeys(Node folded) const { return deeper_[folded]; }
+    // The class and the rest of a key (parts joined by '/', in any case) below one, as deep as
+    // the classes go.
+    Place Descend(Node folded, std::string_view key) const;
 
 private:
     // Puts a node, whose parent is in a class, in its class; kNone for one never looked up.
     Node PlaceNode(Node node);
-    // The class and the rest of a key below one, as deep as the classes go.
-    Place Descend(Node folded, std::string_view key) const;
+    // A node's depth in parts, its parent's known.
+    std::uint32_t DepthOf(Node node) const;
     void AddValue(Index index);
     // Whether value a's key comes before b's (whose keys fold alike) in QSettings' order.
     bool Before(Index a, Index b) const;
 
     const IniValues* values_ = nullptr;
+    std::size_t builtNodes_ = 0; // the nodes of the values' tree when the index was built
     IniPartTree classes_;
     std::vector<Node> classOf_;        // by node
     std::vector<std::uint32_t> rank_;  // by node: its place in the byte order of its depth's
-    std::vector<std::uint32_t> depth_; // by node
+    std::vector<std::uint32_t> depth_; // by node, in parts
     std::vector<Node> section_;        // by class
     std::vector<bool> deeper_;         // by class
     IniNodeSlots valueSlots_;          // values by class and folded rest: the first of each

@@ -53,6 +53,16 @@ std::uint64_t IniPartHash(std::uint32_t parent, std::string_view part)
     return Mix(h ^ tail);
 }
 
+std::string_view IniFirstPart(std::string_view run)
+{
+    return run.substr(0, run.find('/'));
+}
+
+std::size_t IniPartCount(std::string_view run)
+{
+    return static_cast<std::size_t>(std::count(run.begin(), run.end(), '/')) + 1;
+}
+
 IniPartTree::IniPartTree()
 {
     AddChild(kNone, {});
@@ -64,21 +74,22 @@ std::string_view IniPartTree::Part(Node node) const
     return std::string_view(parts_).substr(entry.partStart, entry.partSize);
 }
 
-bool IniPartTree::Matches(Node node, Node parent, std::string_view part) const
+bool IniPartTree::Matches(Node node, Node parent, std::string_view first) const
 {
-    return At(node).parent == parent && Part(node) == part;
+    return At(node).parent == parent && IniFirstPart(Part(node)) == first;
 }
 
-IniPartTree::Node IniPartTree::Child(Node parent, std::string_view part) const
+IniPartTree::Node IniPartTree::Child(Node parent, std::string_view first) const
 {
-    return slots_.Find(IniPartHash(parent, part),
-                       [&](Node node) { return Matches(node, parent, part); });
+    return slots_.Find(IniPartHash(parent, first),
+                       [&](Node node) { return Matches(node, parent, first); });
 }
 
 IniPartTree::Node IniPartTree::AddChild(Node parent, std::string_view part)
 {
-    const std::uint64_t hash = IniPartHash(parent, part);
-    const Node found = slots_.Find(hash, [&](Node node) { return Matches(node, parent, part); });
+    const std::string_view first = IniFirstPart(part);
+    const std::uint64_t hash = IniPartHash(parent, first);
+    const Node found = slots_.Find(hash, [&](Node node) { return Matches(node, parent, first); });
     if (found != kNone)
         return found;
     const Node node = Checked(size_++);
@@ -89,7 +100,7 @@ IniPartTree::Node IniPartTree::AddChild(Node parent, std::string_view part)
     parts_.append(part);
     slots_.Add(hash, node, size_, [this, node](const auto& put) {
         for (Node held = kRoot + 1; held < node; ++held)
-            put(IniPartHash(Parent(held), Part(held)), held);
+            put(IniPartHash(Parent(held), IniFirstPart(Part(held))), held);
     });
     return node;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The parts of the settings file's section paths as a tree ("a/b/c" is c below b below a),
-// each path kept once: a file can name a long section once above many keys, or nest sections
-// a part every two bytes; a tree keeps what they take in proportion to the file.
+// The settings file's section paths as a tree ("a/b/c" is c below b below a), each path kept
+// once: a file can name a long section once above many keys, or nest sections a part every two
+// bytes; a tree keeps what they take in proportion to the file. A node's part may be a run of
+// parts ("b/c", parts joined by '/'), so that a section nested a part every two bytes is a node
+// or two, not one a part; no two children of a node begin with the same part, so a child is
+// found by its first part.
 //
 // A node is a number; the top (the empty path) is kRoot. A node is made after its parent, so
 // its number is larger: walking the numbers upwards visits parents before their children.
@@ -16,6 +19,10 @@ namespace lumo {
 // The hash of a parent and a part; seeded anew each run, so that no file can be made whose
 // parts all fall on one slot.
 std::uint64_t IniPartHash(std::uint32_t parent, std::string_view part);
+// The first part of a run of parts joined by '/'.
+std::string_view IniFirstPart(std::string_view run);
+// The number of parts in a run of parts joined by '/'.
+std::size_t IniPartCount(std::string_view run);
 
 // Numbers (of nodes, of values) found by a hash: open addressing, never more than half full.
 // The table keeps numbers only; the caller tells whether one matches and, when the table
@@ -78,9 +85,10 @@ public:
 
     IniPartTree();
 
-    // The child of parent with exactly this part, or kNone.
-    Node Child(Node parent, std::string_view part) const;
-    // The same, made when missing.
+    // The child of parent whose part begins with the part first (all of it), or kNone.
+    Node Child(Node parent, std::string_view first) const;
+    // The child of parent with this part (a run of parts), made where no child begins with
+    // its first part; else the child that does, whose part may be another.
     Node AddChild(Node parent, std::string_view part);
     Node Parent(Node node) const { return At(node).parent; }
     std::string_view Part(Node node) const;
@@ -107,7 +115,7 @@ private:
     {
         return blocks_[node >> kBlockBits][node & (kBlockSize - 1)];
     }
-    bool Matches(Node node, Node parent, std::string_view part) const;
+    bool Matches(Node node, Node parent, std::string_view first) const;
 
     std::vector<std::vector<Entry>> blocks_;
     std::size_t size_ = 0;

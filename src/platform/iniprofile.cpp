@@ -97,14 +97,25 @@ IniProfile::Node IniProfile::FoldedSection(const std::vector<std::string>& parts
                                            std::size_t& known) const
 {
     Index();
-    Node folded = IniPartTree::kRoot;
-    for (known = 0; known < parts.size(); ++known) {
-        const Node child = index_.Child(folded, parts[known]);
-        if (child == IniPartTree::kNone)
-            break;
-        folded = child;
+    std::string path;
+    for (const std::string& part : parts) {
+        path += part;
+        path += kSeparator;
     }
-    return folded;
+    const IniKeyIndex::Place place = index_.Descend(IniPartTree::kRoot, path);
+    known =
+        static_cast<std::size_t>(std::count(path.begin(), path.begin() + place.offset, kSeparator));
+    return place.folded;
+}
+
+IniProfile::Node IniProfile::Through(Node folded, const std::vector<std::string>& parts,
+                                     std::size_t known, std::size_t& size) const
+{
+    const Node child =
+        known < parts.size() ? index_.Child(folded, parts[known]) : IniPartTree::kNone;
+    return child != IniPartTree::kNone && Spells(index_.Classes().Part(child), parts, known, size)
+               ? child
+               : IniPartTree::kNone;
 }
 
 const IniValue* IniProfile::ValueOf(std::string_view section, std::string_view name) const
@@ -129,10 +140,14 @@ void IniProfile::ForEachBelow(const std::vector<std::string>& parts, const Visit
 {
     std::size_t known = 0;
     const Node folded = FoldedSection(parts, known);
+    // The class whose sections are all below: the one the parts name, or one whose parts go on
+    // past theirs.
+    std::size_t size = 0;
+    const Node top = known == parts.size() ? folded : Through(folded, parts, known, size);
     const IniPartTree& classes = index_.Classes();
-    std::vector<bool> inside(known == parts.size() ? classes.Size() : 0, false);
+    std::vector<bool> inside(top != IniPartTree::kNone ? classes.Size() : 0, false);
     for (Node at = IniPartTree::kRoot; at < inside.size(); ++at)
-        inside[at] = at == folded || (at != IniPartTree::kRoot && inside[classes.Parent(at)]);
+        inside[at] = at == top || (at != IniPartTree::kRoot && inside[classes.Parent(at)]);
     const auto& entries = values_.Entries();
     for (IniValues::Index index = 0; index < entries.size(); ++index) {
         const IniKeyIndex::Place place = index_.PlaceOf(index);
@@ -140,8 +155,8 @@ void IniProfile::ForEachBelow(const std::vector<std::string>& parts, const Visit
             continue;
         const std::string_view rest = std::string_view(entries[index].key).substr(place.offset);
         std::size_t spelled = 0;
-        if (known == parts.size() ? bool(inside[place.folded])
-                                  : place.folded == folded && Spells(rest, parts, known, spelled))
+        if ((top != IniPartTree::kNone && inside[place.folded]) ||
+            (known < parts.size() && place.folded == folded && Spells(rest, parts, known, spelled)))
             visit(index, rest, spelled);
     }
 }
@@ -165,6 +180,14 @@ bool IniProfile::Apply(const Change& change)
         const Node folded = FoldedSection(parts, known);
         Node section = folded == IniPartTree::kRoot ? folded : index_.Section(folded);
         std::string key;
+        std::size_t size = 0;
+        if (const Node through = Through(folded, parts, known, size);
+            through != IniPartTree::kNone) {
+            // The section ends within a node's run of parts: spelled as that node spells it.
+            section = values_.Tree().Parent(index_.Section(through));
+            key = values_.Tree().Part(index_.Section(through)).substr(0, size);
+            known = parts.size();
+        }
         if (known < parts.size() && index_.HasDeeperKeys(folded)) {
             // The most of the parts that follow which keys below the class spell.
             std::size_t count = parts.size() - known;
@@ -179,9 +202,14 @@ bool IniProfile::Apply(const Change& change)
             }
             known += key.empty() ? 0 : count + 1;
         }
-        for (; known < parts.size(); ++known) {
-            if (key.empty()) {
-                section = values_.AddSection(section, parts[known]);
+        for (Node below = folded; known < parts.size(); ++known) {
+            // A part becomes a node where no node's run begins with it, in any spelling.
+            const Node node = key.empty() && index_.Child(below, parts[known]) == IniPartTree::kNone
+                                  ? values_.AddSection(section, parts[known])
+                                  : IniPartTree::kNone;
+            if (node != IniPartTree::kNone) {
+                section = node;
+                below = IniPartTree::kNone; // a new node, below which no class is
             } else {
                 key += parts[known];
                 key += kSeparator;
@@ -321,21 +349,28 @@ bool IniProfile::DeleteSection(std::string_view section)
 std::vector<std::string> IniProfile::SubSections(std::string_view section) const
 {
     std::lock_guard lock(mutex_);
-    // Each section below once, in its first spelling: the classes right below, and the first
-    // parts of keys of more than one part below the section.
+    // Each section below once, in its first spelling: the classes right below (or the part of
+    // a class's run after the section's parts), and the first parts of keys of more than one
+    // part below the section.
     const std::vector<std::string> parts = EscapedParts(section);
     std::size_t known = 0;
     const Node folded = FoldedSection(parts, known);
+    std::size_t size = 0;
+    const Node through = Through(folded, parts, known, size);
     std::vector<std::string> spellings;
     if (known == parts.size()) {
         const IniPartTree& classes = index_.Classes();
         for (Node below = IniPartTree::kRoot + 1; below < classes.Size(); ++below) {
             if (classes.Parent(below) == folded)
-                spellings.emplace_back(values_.Tree().Part(index_.Section(below)));
+                spellings.emplace_back(IniFirstPart(values_.Tree().Part(index_.Section(below))));
         }
+    } else if (through != IniPartTree::kNone) {
+        // The part of a node's run after those of the section.
+        spellings.emplace_back(
+            IniFirstPart(values_.Tree().Part(index_.Section(through)).substr(size)));
     }
     ForEachBelow(parts, [&](IniValues::Index index, std::string_view rest, std::size_t spelled) {
-        if (known == parts.size() && index_.PlaceOf(index).folded != folded)
+        if (index_.PlaceOf(index).folded != folded)
             return;
         rest.remove_prefix(spelled);
         const std::size_t slash = rest.find(kSeparator);

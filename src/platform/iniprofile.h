@@ -86,6 +86,11 @@ private:
     // Under the lock.
     // The deepest class that a section's parts (escaped) name, and how many of them name it.
     Node FoldedSection(const std::vector<std::string>& parts, std::size_t& known) const;
+    // The class below that one whose run of parts goes on past the section's other parts, or
+    // kNone: the section lies within its run; and the size of the start of the run that spells
+    // them.
+    Node Through(Node folded, const std::vector<std::string>& parts, std::size_t known,
+                 std::size_t& size) const;
     // The value of a name in a section, or kNone; its value, or null.
     IniValues::Index Find(std::string_view section, std::string_view name) const;
     const IniValue* ValueOf(std::string_view section, std::string_view name) const;

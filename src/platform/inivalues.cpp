@@ -14,15 +14,29 @@ constexpr std::size_t kErasedBeforeCompacting = 1024;
 
 } // namespace
 
-IniValues::Node IniValues::AddSection(Node from, std::string_view path)
+namespace {
+
+// Whether text begins with a node's whole part and, where it goes on, a '/'.
+bool BeginsWithPart(std::string_view text, std::string_view part)
+{
+    return text.starts_with(part) && (text.size() == part.size() || text[part.size()] == '/');
+}
+
+} // namespace
+
+IniValues::Node IniValues::AddSection(Node from, std::string_view path, std::size_t apart)
 {
     Node node = from;
-    for (;;) {
-        const std::size_t slash = path.find(kSeparator);
-        node = tree_.AddChild(node, path.substr(0, slash));
-        if (slash == std::string_view::npos)
+    for (std::size_t parts = 0;;) {
+        const Node child = tree_.AddChild(node, parts < apart ? IniFirstPart(path) : path);
+        const std::string_view part = tree_.Part(child);
+        if (!BeginsWithPart(path, part))
+            return IniPartTree::kNone;
+        node = child;
+        if (part.size() == path.size())
             return node;
-        path.remove_prefix(slash + 1);
+        path.remove_prefix(part.size() + 1);
+        parts += IniPartCount(part);
     }
 }
 
@@ -33,8 +47,12 @@ std::pair<IniValues::Node, std::string_view> IniValues::Place(Node from, std::st
         const Node child = tree_.Child(from, key.substr(0, slash));
         if (child == IniPartTree::kNone)
             break;
+        // The key's last part is never a node's: the part is followed by more of the key.
+        const std::string_view part = tree_.Part(child);
+        if (part.size() >= key.size() || !BeginsWithPart(key, part))
+            break;
         from = child;
-        key.remove_prefix(slash + 1);
+        key.remove_prefix(part.size() + 1);
     }
     return {from, key};
 }

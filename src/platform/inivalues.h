@@ -3,9 +3,11 @@
 // file names ("[Settings\Devices]") are nodes of a part tree (iniparttree.h), each kept once;
 // a value is kept under the deepest section node on its key's way, with the rest of its key as
 // one string ("AutoConnect"). So a long section above many keys is kept once, and a key of a
-// million parts is one string, not a million nodes. Keys are compared exactly, as QSettings
-// compares them: a key has one place however the file spells its way ("[a]" and "b\c", or
-// "[a\b]" and "c"), since every section is made a node before any value is placed.
+// million parts is one string, not a million nodes; so is a section of a million parts, whose
+// parts beyond those it shares with other sections are one node. Keys are compared exactly, as
+// QSettings compares them: a key has one place however the file spells its way ("[a]" and
+// "b\c", or "[a\b]" and "c"), since every section is made a node before any value is placed,
+// and a node is on a key's way only where its whole part is.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,10 +37,11 @@ public:
     };
 
     const IniPartTree& Tree() const { return tree_; }
-    // The node of a section path below `from`, parts joined by '/', made where missing.
-    // Values placed before keep their places only where none of their keys goes through a
-    // node made.
-    Node AddSection(Node from, std::string_view path);
+    // The node of a section path below `from`, parts joined by '/', made where missing: its
+    // first `apart` parts each a node of its own, the rest one node. kNone where a node on its
+    // way holds more than the path's parts there (nodes are never split). Values placed before
+    // keep their places only where none of their keys goes through a node made.
+    Node AddSection(Node from, std::string_view path, std::size_t apart = SIZE_MAX);
     // The value of key below `from`, or kNone.
     Index Find(Node from, std::string_view key) const;
     // Sets the value of key below `from`; its index.

@@ -1,8 +1,8 @@
 // Pictures for a person to look at: with LUMO_SHOTS_DIR set, the messages of saves and starts that
 // name what stands in a file's place, why a link was not followed, which section makes the
-// settings too large and where the data folders are chosen are drawn there, under the palette the
-// program starts with and a dark one (run with QT_SCALE_FACTOR=2 for the large view). Without the
-// variable the test only checks that drawing works.
+// settings too large (or that none does) and where the data folders are chosen are drawn there,
+// under the palette the program starts with and a dark one (run with QT_SCALE_FACTOR=2 for the
+// large view). Without the variable the test only checks that drawing works.
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -68,6 +68,12 @@ TEST_P(SaveMessageShots, EachNewKindOfMessage)
                           .sizeLimit = SettingsProfile::kMaxFileSize,
                           .tooLargeSection = "Windows\\" + std::string(100000, 'L')},
                          kSettingsSaveTexts)},
+        {"settings_too_many_keys", SaveFailureText(settings.toStdString(),
+                                                   {.reason = std::system_category().message(EFBIG),
+                                                    .fileExisted = true,
+                                                    .sizeLimit = SettingsProfile::kMaxFileSize,
+                                                    .tooManyKeys = true},
+                                                   kSettingsSaveAtCloseTexts)},
         {"setup_link_not_followed",
          SaveFailureText("/tmp/studio.lmn",
                          {.reason = std::system_category().message(EACCES),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +254,50 @@ TEST(IniFile, WritingALongSectionTakesTheTimeOfPlainKeys)
     const double longSection = writeTime(keysBelow(std::string(kSize / 2, 'L')));
     const double plain = writeTime(keysBelow("a"));
     EXPECT_LT(longSection, 4 * plain) << longSection << " s against " << plain << " s";
+}
+
+// A written form too large for the size the program reads names the section whose lines, as
+// written, take the most of it, as the file names it; where the file would pass the size even
+// without that section's lines, it names none: the file holds too many keys.
+TEST(IniFile, AWriteTooLargeNamesTheSectionThatMakesItSo)
+{
+    constexpr std::size_t kLimit = 1u << 20;
+    const auto lines = [](const char* format, unsigned count) {
+        std::string out;
+        char line[64];
+        for (unsigned i = 0; i < count; ++i)
+            out.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, format, i)));
+        return out;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::string section; // empty: too many keys
+    };
+    const Case cases[] = {
+        {"a long value beside many short keys",
+         "[Login]\n" + lines("k%05u=x\n", 40000) + "[S]\nv=" + std::string(kLimit * 3 / 4, 'v') +
+             "\n",
+         "S"},
+        {"a long section name above its keys, as a header names it",
+         "[a\\" + std::string(kLimit / 64, 'L') + "]\n" + lines("k%03u=x\n", 100) +
+             "[b]\nk=" + std::string(kLimit / 4, 'x') + "\n",
+         "a\\" + std::string(kLimit / 64, 'L')},
+        {"many small sections",
+         "[Windows]\nEditGrid\\Configuration\\Columns=1,2,3,4,5,6,7,8\n" +
+             lines("EditGrid\\Configuration\\Width%u=100\n", 20) + lines("[s%06u]\nk=1\n", 80000),
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IniValues values = ParseIniFile(c.file);
+        ASSERT_GT(FormatIniFile(values).size(), kLimit);
+        FileSaveFailure failure;
+        EXPECT_EQ(FormatIniFile(values, kLimit, &failure), std::nullopt);
+        EXPECT_EQ(failure.tooLargeSection, c.section);
+        EXPECT_EQ(failure.tooManyKeys, c.section.empty());
+    }
 }
 
 } // namespace

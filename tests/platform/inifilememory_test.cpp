@@ -39,14 +39,13 @@ namespace lumo::testing {
 namespace {
 
 // The most a file may cost on the heap while it is read (parsed, and made a profile whose
-// index is built), per byte of the file. The densest file is one section nested a part every
-// two bytes ("[b\b\b..."): a section node each, in the tree of the sections and in that of
-// their folded forms, about 45 bytes a byte; the other files here take 1 to 25 bytes a byte,
-// and QSettings itself takes 30 for a list of commas. Reading used to take 200 bytes a byte for
+// index is built), per byte of the file. The files here take 1 to 25 bytes a byte, and
+// QSettings itself takes 30 for a list of commas. Reading used to take 200 bytes a byte for
 // commas, and the square of the file for nested keys.
 constexpr double kMaxHeapPerFileByte = 64;
-// A key of many parts (nested, or empty) is one string: QSettings takes 5 bytes a byte for
-// one, and reading such keys takes no more than three times that (a node each took 30 to 45).
+// A key or a section of many parts (nested, or empty) is one string: QSettings takes 5 bytes a
+// byte for one, and reading them takes no more than three times that (a node each took 30 to
+// 45).
 constexpr double kMaxHeapPerFileByteOfManyParts = 15;
 constexpr std::size_t kFileSize = 1u << 20;
 
@@ -161,7 +160,10 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
         {"a section nested a part every two bytes", "[" + nested + "c]\nk=1\n", 1,
          [&](const IniValues&, const IniProfile& profile) {
              EXPECT_EQ(profile.GetInt(nested + "c", "k", 0), 1);
-         }},
+             EXPECT_EQ(profile.GetInt("B\\" + nested + "C", "K", 0), 0) << "one part more";
+             EXPECT_EQ(profile.SubSections("B\\b"), std::vector<std::string>{"b"});
+         },
+         kMaxHeapPerFileByteOfManyParts},
         {"many short keys", "[a]\n" + Numbered("k%06u=v\n"), (kFileSize - 4) / 10 + 1,
          [](const IniValues&, const IniProfile& profile) {
              EXPECT_EQ(profile.GetString("a", "k012345", "?"), "v");

@@ -3,7 +3,9 @@
 // instantiated in memoryprofile_test.cpp, since one program can hold the suite only once.)
 #include "platform/iniprofile.h"
 
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,89 @@ TEST(IniProfile, SectionsNamedOnTheKeysLinesAreSectionsInAnySpelling)
     EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1\\Deeper", "x"));
     EXPECT_EQ(profile.SubSections("Devices"),
               (std::vector<std::string>{"10_0_0_2", "10_0_0_3", "10_0_0_4"}));
+}
+
+// A section spelled in a header of its own and on the key lines of another spelling's header:
+// once the header's values are gone, a value written beside those of the key lines lies in the
+// header's section again, and the values of the key lines stay found beside it, each written
+// once.
+TEST(IniProfile, ValuesStayFoundAfterARemovalAndAWriteBeside)
+{
+    const std::string file = "[devices]\n10_0_0_1\\Name=Desk\n"
+                             "[Devices\\10_0_0_1\\Channel]\nGain=1\n[Devices]\nX=1\n";
+    const std::string written = "[Devices]\n10_0_0_1\\Login=x\nX=1\n\n"
+                                "[devices]\n10_0_0_1\\Name=";
+    struct Case
+    {
+        const char* what;
+        std::function<bool(IniProfile&)> remove;
+    };
+    const Case cases[] = {
+        {"the value",
+         [](IniProfile& p) { return p.DeleteValue("devices\\10_0_0_1\\channel", "GAIN"); }},
+        {"its section",
+         [](IniProfile& p) { return p.DeleteSection("DEVICES\\10_0_0_1\\Channel"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniProfile profile(file);
+        ASSERT_TRUE(c.remove(profile));
+        profile.WriteString("Devices\\10_0_0_1", "Login", "x");
+        EXPECT_EQ(profile.GetString("devices\\10_0_0_1", "name", ""), "Desk");
+        EXPECT_TRUE(profile.HasValue("Devices\\10_0_0_1", "LOGIN"));
+        EXPECT_EQ(profile.Take().contents, written + "Desk\n");
+        profile.WriteString("Devices\\10_0_0_1", "Name", "Booth");
+        EXPECT_EQ(profile.Take().contents, written + "Booth\n") << "written once";
+        EXPECT_EQ(IniProfile(profile.Take().contents).GetString("devices\\10_0_0_1", "name", ""),
+                  "Booth")
+            << "and read so at the next start";
+    }
+}
+
+// A section of many parts that no other section shares is kept as one run of parts: it is
+// found, listed, written into and removed within its parts in any spelling, as sections of a
+// part a node are.
+TEST(IniProfile, ASectionOfManyPartsIsASectionAtEachOfItsParts)
+{
+    IniProfile profile("[Devices\\10_0_0_1\\Channel\\Deep]\nGain=1\n[devices]\nX=1\n"
+                       "[Devices]\n10_0_0_1\\Channel\\Other=3\n");
+    const std::tuple<const char*, const char*, int> writes[] = {
+        {"DEVICES\\10_0_0_1", "Login", 2}, {"devices\\10_0_0_1\\channel\\DEEP\\deeper", "z", 4}};
+    for (const auto& [section, name, value] : writes)
+        profile.WriteInt(section, name, value);
+    const std::pair<const char*, std::vector<std::string>> listed[] = {
+        {"devices", {"10_0_0_1"}},
+        {"devices\\10_0_0_1", {"Channel"}},
+        {"devices\\10_0_0_1\\CHANNEL", {"Deep"}},
+        {"devices\\10_0_0_1\\CHANNEL\\deep", {"deeper"}},
+    };
+    for (const auto& [section, below] : listed)
+        EXPECT_EQ(profile.SubSections(section), below) << section;
+    // Written in the spelling each section has.
+    EXPECT_EQ(profile.Take().contents,
+              "[Devices]\n10_0_0_1\\Channel\\Deep\\Gain=1\n10_0_0_1\\Channel\\Deep\\deeper\\z=4\n"
+              "10_0_0_1\\Channel\\Other=3\n10_0_0_1\\Login=2\n\n[devices]\nX=1\n");
+
+    // Each value in any spelling; none a part further in or short of its own.
+    struct Held
+    {
+        const char* section;
+        const char* name;
+        int value; // 0: not held, once the section "Devices\\10_0_0_1\\Channel" is removed
+    };
+    const Held held[] = {
+        {"DEVICES\\10_0_0_1\\channel\\deep", "gain", 0},
+        {"devices\\10_0_0_1\\channel\\deep\\Deeper", "Z", 0},
+        {"devices\\10_0_0_1\\CHANNEL", "other", 0},
+        {"devices\\10_0_0_1", "LOGIN", 2},
+    };
+    for (const Held& h : held)
+        EXPECT_NE(profile.GetInt(h.section, h.name, 0), 0) << h.section << " " << h.name;
+    EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1\\Channel", "Deep"));
+    EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1\\Channel\\Deep\\Gain", "x"));
+    EXPECT_TRUE(profile.DeleteSection("devices\\10_0_0_1\\CHANNEL"));
+    for (const Held& h : held)
+        EXPECT_EQ(profile.GetInt(h.section, h.name, 0), h.value) << h.section << " " << h.name;
 }
 
 // Another program wrote the file after the profile read it: its values count, and so do the

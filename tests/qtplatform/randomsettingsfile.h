@@ -3,7 +3,8 @@
 // and keys in several spellings and with escapes, values with quotes (over lines too), commas,
 // C escapes, text beyond ASCII and broken UTF-8, lines continued with '\', comments, a byte
 // order mark, the "@" forms of QSettings (@ByteArray, @String, @Rect, @Size, @Point, @Invalid,
-// @Variant, @DateTime), lines that are no key at all, and line ends of every kind.
+// @Variant, @DateTime), lines that are no key at all, and line ends of every kind; now and then
+// with names from a few, in several spellings of their case.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -19,6 +20,10 @@ public:
 
     std::string Next()
     {
+        // Now and then a file of headers and keys alone of few names, each in several spellings
+        // of its case: sections named in headers and on key lines of their twins' headers, below
+        // and beside each other.
+        twins_ = Chance(2);
         std::string file = Chance(10) ? "\xEF\xBB\xBF" : "";
         const int lines = Between(0, 24);
         for (int i = 0; i < lines; ++i)
@@ -52,6 +57,9 @@ private:
     // One part of a section's or a key's name, as the file spells it.
     std::string Part()
     {
+        static constexpr std::string_view kTwins[] = {"devices", "Devices", "a", "A"};
+        if (twins_)
+            return Pick(kTwins);
         static constexpr std::string_view kParts[] = {
             "a",
             "A",
@@ -211,6 +219,8 @@ private:
 
     std::string Line()
     {
+        if (twins_) // headers and keys alone, with plain values
+            return Chance(3) ? "[" + Path() + "]" : Path() + "=" + std::to_string(Between(0, 9));
         switch (Between(0, 13)) {
         case 0:
         case 1: {
@@ -233,6 +243,7 @@ private:
     }
 
     std::mt19937_64 random_;
+    bool twins_ = false;
 };
 
 } // namespace lumo::test
