@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -41,8 +42,8 @@ public:
         // style leaves without a mark of its own.
         if ((element == CE_PushButton || element == CE_TabBarTabLabel) &&
             (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange)) {
-            const QRect inside = option->rect.adjusted(kMarkInset, kMarkInset, -kMarkInset,
-                                                       -kMarkInset);
+            const QRect inside =
+                option->rect.adjusted(kMarkInset, kMarkInset, -kMarkInset, -kMarkInset);
             DrawMark(*painter, inside, option->palette);
         }
     }
@@ -67,18 +68,33 @@ private:
     }
 };
 
-} // namespace
-
-void ShowFocusMark(QWidget* widget)
+// One style for every widget that shows the mark, over the style the program draws with; the
+// application ends it with itself.
+QStyle* FocusMarkStyle()
 {
-    // One style for every widget that shows the mark, over the style the program draws with;
-    // the application ends it with itself.
     static QPointer<CFocusMarkStyle> style;
     if (!style) {
         style = new CFocusMarkStyle(QApplication::style()->name());
         style->setParent(QCoreApplication::instance());
     }
-    widget->setStyle(style);
+    return style;
+}
+
+} // namespace
+
+void ShowFocusMark(QWidget* widget)
+{
+    widget->setStyle(FocusMarkStyle());
+}
+
+void ShowFocusMarksOfButtons(QWidget* dialog)
+{
+    QStyle* style = FocusMarkStyle();
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->style() != style)
+            button->setStyle(style);
+    }
 }
 
 } // namespace lumo

@@ -10,5 +10,8 @@ namespace lumo {
 
 // Gives the widget the focus mark (the widget's own drawing only; its children keep theirs).
 void ShowFocusMark(QWidget* widget);
+// Gives the mark to every push button of a dialog: the one the dialog takes as its default
+// looks focused wherever the focus is.
+void ShowFocusMarksOfButtons(QWidget* dialog);
 
 } // namespace lumo

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "controls/controlid.h"
+#include "controls/focusmarkstyle.h"
 #include "controls/helpcontext.h"
 #include "controls/helppage.h"
 #include "controls/helpservice.h"
@@ -40,6 +41,10 @@ bool CHelpDialog::event(QEvent* event)
 {
     if (AnswerWhatsThis(event, [this](const QPoint& pos) { return HelpHitTest(pos); }))
         return true;
+    // A dialog window has a default button, which the desktop's style draws as it draws a
+    // focused one; its buttons are all made by now. A page inside another window has none.
+    if (event->type() == QEvent::Show && isWindow())
+        ShowFocusMarksOfButtons(this);
     return QDialog::event(event);
 }
 

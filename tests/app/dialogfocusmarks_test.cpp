@@ -31,7 +31,7 @@ protected:
             Settle();
             const std::vector<QWidget*> stops = test::TabStops(&sheet);
             for (QWidget* control : stops) {
-                QWidget* elsewhere = Apart(stops, control);
+                QWidget* elsewhere = test::StopApartFrom(stops, control, 4 * test::kFocusMargin);
                 ASSERT_NE(elsewhere, nullptr) << test::DescribeControl(control);
                 const QString shot = QStringLiteral("dialogfocus_%1_%2_%3_%4")
                                          .arg(GetParam().name, name)
@@ -45,21 +45,6 @@ protected:
     }
 
 private:
-    // A Tab stop whose focus cannot show in the control's area.
-    static QWidget* Apart(const std::vector<QWidget*>& stops, const QWidget* control)
-    {
-        constexpr int kApart = 4 * test::kFocusMargin;
-        const auto area = [](const QWidget* widget) {
-            return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size())
-                .adjusted(-kApart, -kApart, kApart, kApart);
-        };
-        for (QWidget* other : stops) {
-            if (other != control && !area(other).intersects(area(control)))
-                return other;
-        }
-        return nullptr;
-    }
-
     int shots_ = 0;
 };
 

@@ -45,7 +45,9 @@ inline double FocusContrast(QWidget& window, QWidget* control, QWidget* elsewher
     window.setAttribute(Qt::WA_KeyboardFocusChange, true);
     control->setFocus(Qt::TabFocusReason);
     const QPixmap shot = Shoot(window, shotName + "_with");
-    if (QApplication::focusWidget() != control)
+    // A control may hand the focus on to a part of its own (a grid to its cell area).
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused != control && !control->isAncestorOf(focused))
         return 1.0;
     const QImage after = shot.toImage();
     const qreal ratio = shot.devicePixelRatio();
@@ -68,6 +70,22 @@ inline std::vector<QWidget*> TabStops(const QWidget* root)
             stops.push_back(control);
     }
     return stops;
+}
+
+// A Tab stop of stops other than control whose area, grown by apart on every side, does not meet
+// the control's grown the same way: the focus can come from there without its own mark
+// showing in the control's area. Null when there is none.
+inline QWidget* StopApartFrom(const std::vector<QWidget*>& stops, const QWidget* control, int apart)
+{
+    const auto area = [apart](const QWidget* widget) {
+        return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size())
+            .adjusted(-apart, -apart, apart, apart);
+    };
+    for (QWidget* other : stops) {
+        if (other != control && !area(other).intersects(area(control)))
+            return other;
+    }
+    return nullptr;
 }
 
 } // namespace lumo::test
