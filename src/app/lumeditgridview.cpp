@@ -6,8 +6,10 @@
 #include <QResizeEvent>
 
 #include "comm/devicechangemask.h"
+#include "controls/loadqstring.h"
 #include "editing/clipboard.h"
 #include "editing/editgrid.h"
+#include "res/stringids.h"
 
 namespace lumo {
 namespace {
@@ -41,6 +43,8 @@ void CLumeditGridView::Rebuild()
     }
 
     auto grid = std::make_unique<CEditGrid>();
+    // No label stands beside it to name it for a screen reader.
+    grid->setAccessibleName(LoadQString(IDS_ATTRIBUTES_GRID));
     grid->SetOwner(frame_);
     grid->hide();
     grid->CreateGrid(this, CEditGrid::kGridId, rect());

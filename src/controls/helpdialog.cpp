@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "controls/accessiblenames.h"
 #include "controls/controlid.h"
 #include "controls/focusmarkstyle.h"
 #include "controls/helpcontext.h"
@@ -41,10 +42,13 @@ bool CHelpDialog::event(QEvent* event)
 {
     if (AnswerWhatsThis(event, [this](const QPoint& pos) { return HelpHitTest(pos); }))
         return true;
-    // A dialog window has a default button, which the desktop's style draws as it draws a
-    // focused one; its buttons are all made by now. A page inside another window has none.
-    if (event->type() == QEvent::Show && isWindow())
+    // A dialog window's controls are all made by now. It has a default button, which the
+    // desktop's style draws as it draws a focused one; a page inside another window has none,
+    // and is named where it is placed.
+    if (event->type() == QEvent::Show && isWindow()) {
         ShowFocusMarksOfButtons(this);
+        NameControlsForScreenReaders(this);
+    }
     return QDialog::event(event);
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "comm/engineworker.h"
+#include "controls/accessiblenames.h"
 #include "controls/controlid.h"
 #include "controls/loadqstring.h"
 #include "editing/clipboard.h"
@@ -164,6 +165,8 @@ void CDlgSendChanges::BuildControls()
             [this](bool checked) { m_autoClose = checked; });
 
     m_devGrid = new CDevGrid();
+    // Named by the captions above them, which stand apart from the grids in the group.
+    m_devGrid->setAccessibleName(LabelName(m_devicesLabel->text()));
     m_devGrid->SetItems(&m_entries);
     m_devGrid->SetUseDescriptions(m_settings.IsUseDescriptions());
     if (HasDevices())
@@ -216,6 +219,7 @@ void CDlgSendChanges::RebuildAttributeGrid(long row)
     delete m_flagGrid;
     CClipBoard& entry = *m_entries[static_cast<std::size_t>(row)];
     m_flagGrid = new CFlagGrid();
+    m_flagGrid->setAccessibleName(LabelName(m_attributesLabel->text()));
     m_flagGrid->SetSource(&entry.GetDevice(), entry.GetSelection(),
                           m_settings.GetHideLUMOWrenAuxChannel());
     m_flagGrid->SetColumnCount(m_channelColumns);

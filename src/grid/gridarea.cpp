@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "grid/gridaccessible.h"
 #include "grid/gridcelltype.h"
 #include "grid/gridctrl.h"
 #include "grid/griddatasource.h"
@@ -50,6 +51,7 @@ long long RowDistance(const CGridInfo* gi, long from, long to, long long limit)
 
 CGridArea::CGridArea(QWidget* parent) : QWidget(parent)
 {
+    InstallGridAccessibility();
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_AREA));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

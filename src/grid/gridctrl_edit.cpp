@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 
+#include "grid/gridaccessible.h"
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridcelltype.h"
@@ -199,6 +200,8 @@ int CGridCtrl::StartEdit(int col, long row, int key)
     // The editor keeps its own parent (the parts delete their children, the control deletes
     // its editors) and is laid over the cell from there.
     editor->setGeometry(CGridCtrlEditHost::MapRect(parent, editor->parentWidget(), rect.ToQRect()));
+    // A screen reader hears the focus go into the field as going into this grid.
+    editor->setAccessibleName(AccessibleGridName(this));
     editor->raise();
     editor->show();
     editor->activateWindow();

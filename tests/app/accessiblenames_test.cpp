@@ -2,6 +2,8 @@
 // Devices, as the desktop's accessibility bridge reads it from Qt: a name, which is the text of
 // the label beside the control as the eye reads it (no mnemonic '&', no blanks round it), and
 // the role of the control. The catalog tree and a list's in-place field are named as well.
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "app/catalogtreeview.h"
 #include "app/formpages.h"
 #include "app/lumeditformview.h"
+#include "app/lumeditgridview.h"
 #include "app/mainframe.h"
 #include "app/mainframe_fixture.h"
 #include "app/ppdirprefs.h"
@@ -34,8 +37,19 @@
 #include "controls/quickedit.h"
 #include "controls/quicklist.h"
 #include "editing/dlgauth.h"
+#include "editing/dlgdevicelogin.h"
+#include "editing/dlgdownload.h"
+#include "editing/dlgmanagepasswords.h"
+#include "editing/dlgpastespecial.h"
+#include "editing/dlgsendchanges.h"
 #include "editing/dlgsnmp.h"
+#include "editing/editgrid.h"
+#include "grid/gridarea.h"
+#include "grid/grideditor.h"
+#include "model/lumdevicelist.h"
+#include "model/storedlogin.h"
 #include "res/stringids.h"
+#include "support/listeddevice.h"
 
 namespace lumo::testing_frame {
 namespace {
@@ -220,6 +234,79 @@ TEST_F(AccessibleNamesTest, EveryControlOfAddDevicesIsToldItsLabel)
         for (QWidget* control : Controls(sheet.GetPage(page)))
             ExpectNamed(control);
     }
+}
+
+// The attribute grid, whose cells take the focus, is told by its name there; the cells
+// themselves are not told one by one.
+TEST_F(AccessibleNamesTest, TheAttributeGridsCellsAreToldAsTheGrid)
+{
+    const std::string name = LoadQString(IDS_ATTRIBUTES_GRID).toStdString();
+    CEditGrid* grid = frame->GetGridView()->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    QWidget* cells = grid->findChild<CGridArea*>();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(HeardOf(cells).name.toStdString(), name);
+
+    // And so is the field a cell opens for typing.
+    ASSERT_EQ(grid->GotoCell(1, GridRowOf(grid, IDS_CHANNEL_DESCRIPTION)), 0);
+    ASSERT_EQ(grid->StartEdit(), 0);
+    Settle();
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<CGridEditBase*>(field), nullptr);
+    EXPECT_EQ(HeardOf(field).name.toStdString(), name);
+    EXPECT_EQ(HeardOf(field).role, QAccessible::EditableText);
+}
+
+// Every control of the program's own dialogs: the login dialog, Manage Logins, Paste Special,
+// Send Changes and Firmware Download. A check box is told its text without the blank it is
+// drawn with; a grid by the caption above it, its cells as the grid.
+TEST_F(AccessibleNamesTest, EveryControlOfTheDialogsIsToldItsLabel)
+{
+    constexpr std::uint32_t kAddress = 0x0A000005;
+    const auto expectAllNamed = [](QDialog& dialog, const std::map<int, QString>& grids = {}) {
+        dialog.show();
+        Settle();
+        for (QWidget* control : Controls(&dialog)) {
+            // A cell's field is named as it opens.
+            if (qobject_cast<const CGridEditBase*>(control) && !control->isVisible())
+                continue;
+            std::optional<QString> expected;
+            if (const auto* cells = qobject_cast<const CGridArea*>(control))
+                expected = HeardOf(cells->parentWidget()).name;
+            else if (const auto grid = grids.find(ControlId(control)); grid != grids.end())
+                expected = grid->second;
+            ExpectNamed(control, expected);
+        }
+    };
+    MemoryProfile profile;
+    CLoginEntry login;
+    {
+        CDlgDeviceLogin dialog(&login, kAddress, kStoredLoginValueName, &profile, nullptr);
+        expectAllNamed(dialog);
+    }
+    {
+        CLUMDeviceList devices;
+        devices.Add(test::MakeTypedDevice(0, kAddress));
+        CDlgManagePasswords dialog(&devices, GlobalDeviceList(), kStoredLoginValueName, profile,
+                                   AppSettings());
+        expectAllNamed(dialog);
+    }
+    {
+        const std::unique_ptr<CLUMDevice> target = test::MakeTypedDevice(0, kAddress);
+        CDlgPasteSpecial dialog(*target, true, profile, AppSettings());
+        expectAllNamed(dialog);
+    }
+    CLUMDevice* device = test::AddListedDevice(0, kAddress);
+    device->SetDescription("Studio", true);
+    {
+        CDlgSendChanges dialog(0, GlobalDeviceList(), profile, AppSettings());
+        expectAllNamed(dialog, {{CDlgSendChanges::IDC_DEVICES,
+                                 AsRead(LoadQString(IDS_SELECT_DEVICES_TO_SEND))},
+                                {CDlgSendChanges::IDC_ATTRIBUTES,
+                                 AsRead(LoadQString(IDS_SELECT_ATTRIBUTES_TO_SEND))}});
+    }
+    CDlgDownload dialog(kAddress, GlobalDeviceList(), profile, AppSettings());
+    expectAllNamed(dialog);
 }
 
 using AddDevicesNamesTest = AddDevicesTest;
