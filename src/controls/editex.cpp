@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 #include "controls/fieldleave.h"
 #include "controls/noticetarget.h"
@@ -84,10 +85,32 @@ void CEditEx::LeaveField()
         return;
     if (m_edited) {
         m_edited = false;
+        ForgetTypingSteps();
         Refresh();
         PostNotice(this, UWM_EDIT_KILLFOCUS, 0, 0);
     }
     emit killFocus();
+}
+
+void CEditEx::ForgetTypingSteps()
+{
+    // What was typed is the device's pending change from now on, which Changes > Undo takes
+    // back: the field keeps no steps of its own that would step its text back behind the
+    // change's back, so that the undo keys in it do what the menu names. Setting the text
+    // anew is the one way to clear a line edit's steps; the cursor and selection stay.
+    const int cursor = cursorPosition();
+    const int selectionStart = this->selectionStart();
+    const int selectionEnd = this->selectionEnd();
+    const QSignalBlocker quiet(this);
+    setText(text());
+    if (selectionStart >= 0 && selectionEnd > selectionStart) {
+        if (cursor == selectionStart)
+            setSelection(selectionEnd, selectionStart - selectionEnd);
+        else
+            setSelection(selectionStart, selectionEnd - selectionStart);
+    } else {
+        setCursorPosition(cursor);
+    }
 }
 
 void CEditEx::keyPressEvent(QKeyEvent* event)

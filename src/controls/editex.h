@@ -59,6 +59,7 @@ protected:
 private:
     void OnTextEdited();
     void LeaveField();
+    void ForgetTypingSteps();
     void Refresh();
 
     bool m_changed = false;

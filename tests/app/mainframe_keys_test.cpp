@@ -590,5 +590,46 @@ TEST_F(EditingKeysTest, CtrlZInTheNextFieldUndoesTheDescriptionTabCommitted)
     EXPECT_EQ(dialogsOpened, 0);
 }
 
+// Typing a field committed is the device's pending change from then on, no longer the field's
+// own: back in the field with Shift+Tab, or still in it after Enter, Ctrl+Z undoes the change
+// as Changes > Undo does, rather than stepping the field's text back behind the change's back.
+TEST_F(EditingKeysTest, CtrlZInTheFieldThatCommittedUndoesTheChange)
+{
+    const auto deviceDescription = [this] {
+        CAutoLock lock(GlobalDeviceList().GetLock());
+        return QString::fromStdString(frame->GetCurrentDevice()->GetDescription());
+    };
+    auto* description = Field(CDlgDev::IDC_DESCRIPTION);
+    for (const bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "committed by Enter" : "committed by Tab, back by Shift+Tab");
+        description->setFocus(Qt::TabFocusReason);
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), description);
+        const QString original = description->text();
+        QTest::keyClick(description, Qt::Key_End);
+        QTest::keyClicks(description, QStringLiteral(" booth"));
+        if (byEnter) {
+            Click(QKeyCombination(Qt::Key_Return));
+        } else {
+            Click(QKeyCombination(Qt::Key_Tab));
+            Settle();
+            Click(QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab));
+        }
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), description);
+        ASSERT_EQ(deviceDescription(), original + " booth") << "the typing was committed";
+        frame->UpdateCommandUI();
+
+        Click(QKeyCombination(Qt::ControlModifier, Qt::Key_Z));
+        Settle();
+        EXPECT_EQ(deviceDescription(), original);
+        EXPECT_EQ(description->text(), original);
+        Click(QKeyCombination(Qt::Key_Tab));
+        Settle();
+        EXPECT_EQ(deviceDescription(), original) << "leaving the field changed nothing";
+    }
+    EXPECT_EQ(dialogsOpened, 0);
+}
+
 } // namespace
 } // namespace lumo::testing_frame
