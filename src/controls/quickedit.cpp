@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "controls/editkeys.h"
 #include "controls/quicklist.h"
 
 namespace lumo {
@@ -67,6 +68,10 @@ bool CQuickEdit::event(QEvent* event)
         event->accept();
         return true;
     }
+    // The editing keys are the field's, but for undo and redo with no step of its own: those
+    // do what the window's menu names.
+    if (ClaimStandardEditKey(this, event))
+        return true;
     return QLineEdit::event(event);
 }
 

@@ -30,10 +30,13 @@
 #include "controls/controlid.h"
 #include "controls/controls_fixture.h"
 #include "controls/editex.h"
+#include "controls/quickedit.h"
+#include "controls/quicklist.h"
 #include "editing/clipboard.h"
 #include "editing/commandids.h"
 #include "editing/dlgdev.h"
 #include "editing/dlgpastespecial.h"
+#include "editing/dlgsnmp.h"
 #include "editing/editgrid.h"
 #include "model/lumdeviceedit.h"
 #include "res/stringids.h"
@@ -627,6 +630,60 @@ TEST_F(EditingKeysTest, CtrlZInTheFieldThatCommittedUndoesTheChange)
         Click(QKeyCombination(Qt::Key_Tab));
         Settle();
         EXPECT_EQ(deviceDescription(), original) << "leaving the field changed nothing";
+    }
+    EXPECT_EQ(dialogsOpened, 0);
+}
+
+class ListEditorKeysTest : public EditingKeysTest
+{
+protected:
+    ListEditorKeysTest() { AppSettings().SetHideSNMPConfig(false); }
+    ~ListEditorKeysTest() override { AppSettings().SetHideSNMPConfig(true); }
+};
+
+// A row of a page's list opened for typing, with nothing typed in it yet, lets every binding of
+// undo and redo do what Changes > Undo and Redo do, as a page field does.
+TEST_F(ListEditorKeysTest, UndoAndRedoInAnOpenedRowWithNothingTypedActOnTheDevice)
+{
+    auto* hosts = dynamic_cast<CQuickList*>(
+        FindControl(frame->GetFormView()->GetPage(FormPage::kSnmp), CDlgSNMP::IDC_VALID_HOSTS));
+    ASSERT_NE(hosts, nullptr);
+    ASSERT_GT(hosts->GetItemCount(), 0);
+    for (const bool redo : {false, true}) {
+        for (const QKeySequence& binding :
+             QKeySequence::keyBindings(redo ? QKeySequence::Redo : QKeySequence::Undo)) {
+            SCOPED_TRACE(QKeySequence(binding).toString().toStdString());
+            std::string before;
+            {
+                CAutoLock lock(GlobalDeviceList().GetLock());
+                CLUMDevice* device = frame->GetCurrentDevice();
+                device->ClearUndoList();
+                device->ClearRedoList();
+                before = device->GetChannel(0)->GetDescription();
+                CLUMDeviceEdit edit(device);
+                device->GetChannel(0)->SetDescription(before + " once", true);
+                edit.Commit();
+                if (redo)
+                    device->Undo();
+            }
+            frame->UpdateCommandUI();
+            CQuickEdit* editor = hosts->EditSubItem(0, 0);
+            ASSERT_NE(editor, nullptr);
+            Settle();
+            ASSERT_EQ(QApplication::focusWidget(), editor);
+
+            Click(binding[0]);
+            Settle();
+            {
+                CAutoLock lock(GlobalDeviceList().GetLock());
+                const CLUMDevice* device = frame->GetCurrentDevice();
+                EXPECT_EQ(device->GetChannel(0)->GetDescription(),
+                          redo ? before + " once" : before);
+                EXPECT_EQ(device->CanUndo(), redo);
+            }
+            hosts->StopEditHelper(false);
+            Settle();
+        }
     }
     EXPECT_EQ(dialogsOpened, 0);
 }
