@@ -5,10 +5,11 @@
 // the program writes, so the ratio says what the bytes of a list cost beyond those of ordinary
 // values; a reader that is linear in its input whatever the bytes keeps it near 1.
 //
-// Keys of many parts (one key nested "a\a\a...", one key of empty parts "k\\\\...") and a
-// section of many parts ("[a\a\a...]" above one key) are read beside QSettings reading the
-// same file, where Qt is at hand: the peer that earlier versions of the program read the file
-// with.
+// Keys of many parts (one key nested "a\a\a...", one key of empty parts "k\\\\..."), a
+// section of many parts ("[a\a\a...]" above one key), and sections of many parts that share
+// parts in one spelling or several ("[a\a\...\x]" and "[A\A\...\x]") are read beside
+// QSettings reading the same file, where Qt is at hand: the peer that earlier versions of the
+// program read the file with.
 //
 // Besides the time, each side counts the bytes its reading allocated and the most it held at
 // once, per byte of the file ("alloc_per_file_byte", "peak_per_file_byte"), from this program's
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <string_view>
@@ -190,6 +192,105 @@ void BM_ReadNestedSection(benchmark::State& state)
 }
 BENCHMARK(BM_ReadNestedSection)->Unit(benchmark::kMillisecond);
 
+// Sections nested a part every two bytes that share parts in one spelling of their case or in
+// several, each shape read beside QSettings (its number the benchmark's argument, its name the
+// label).
+enum SharedNesting : std::int64_t
+{
+    kTwoPartingAtTheirLast,   // "[a\...\a\x]" and "[a\...\a\y]", each half the file
+    kTwoSpellings,            // "[a\...\a\x]" and "[A\...\A\x]"
+    kGrowing,                 // "[a\]", "[a\a\]", ... up to 2000 parts, and again from one
+    kManyPartingAtTheirEnds,  // "[a\...\a\b0]", "[a\...\a\b1]", ... 4000 parts deep
+    kBranchingOffOne,         // "[a\...\a]" 2000 parts deep, and "[a\b]", "[a\a\b]", ...
+    kSpellingsPartingHalfway, // "[a\...\B\...\a\x]" and "[a\...\b\...\a\x]"
+    kKeyBelowASpelling, // "[a\...\a\x]" above "a\...\a\k" and "[a\...\a\x\A\...\A\a]" above "K"
+    kNameSpellings, // "[a]" above "A\...\A\NAME", and every spelling of "name" below "[a\a\...\a]"
+    kSharedNestingShapes,
+};
+
+constexpr std::string_view kSharedNestingNames[] = {
+    "two parting at their last",  "two spellings",      "growing",
+    "many parting at their ends", "branching off one",  "spellings parting halfway",
+    "a key below a spelling",     "a name's spellings",
+};
+
+// A part repeated, each followed by '\', up to about size bytes.
+std::string Nest(std::string_view part, std::size_t size)
+{
+    std::string out;
+    while (out.size() + part.size() + 1 <= size)
+        (out += part) += '\\';
+    return out;
+}
+
+std::string Joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string out;
+    for (const std::string_view piece : pieces)
+        out += piece;
+    return out;
+}
+
+std::string SharedNestingFile(std::int64_t shape)
+{
+    constexpr std::size_t kHalf = kFileSize / 2 - 16;
+    constexpr std::size_t kDepth = 2000;
+    const std::string half = Nest("a", kHalf);
+    const std::string quarter = Nest("a", kHalf / 2);
+    std::string file;
+    switch (shape) {
+    case kTwoPartingAtTheirLast:
+        return Joined({"[", half, "x]\nk=1\n[", half, "y]\nk=1\n"});
+    case kTwoSpellings:
+        return Joined({"[", half, "x]\nk=1\n[", Nest("A", kHalf), "x]\nk=1\n"});
+    case kGrowing:
+        for (std::string path = "a\\"; file.size() < kFileSize;
+             path = path.size() < 2 * kDepth ? path + "a\\" : "a\\")
+            file += Joined({"[", path, "]\nk=1\n"});
+        return file;
+    case kManyPartingAtTheirEnds:
+        for (int i = 0; file.size() < kFileSize; ++i)
+            file += Joined({"[", Nest("a", 4 * kDepth), "b", std::to_string(i), "]\nk=1\n"});
+        return file;
+    case kBranchingOffOne:
+        file = Joined({"[", Nest("a", 2 * kDepth), "a]\nk=1\n"});
+        for (std::string path = "a\\"; file.size() < kFileSize;
+             path = path.size() < 2 * kDepth ? path + "a\\" : "a\\")
+            file += Joined({"[", path, "b]\nk=1\n"});
+        return file;
+    case kSpellingsPartingHalfway:
+        return Joined(
+            {"[", quarter, "B\\", quarter, "x]\nk=1\n[", quarter, "b\\", quarter, "x]\nk=1\n"});
+    case kKeyBelowASpelling:
+        return Joined({"[", quarter, "x]\n", quarter, "k=1\n[", quarter, "x\\",
+                       Nest("A", kHalf / 2 - 2), "a]\nK=1\n"});
+    default: {
+        // Every spelling of a name of 16 letters, below a section whose key spells it first.
+        constexpr unsigned kLetters = 16;
+        std::string names;
+        for (unsigned spelling = 0; spelling < 1u << kLetters; ++spelling) {
+            std::string name(kLetters, 'n');
+            for (unsigned letter = 0; letter < kLetters; ++letter)
+                name[letter] = (spelling >> letter & 1) != 0 ? 'N' : 'n';
+            (names += name) += "=1\n";
+        }
+        const std::size_t nest = (kFileSize - names.size()) / 2 - 32;
+        const std::string below = Nest("a", nest);
+        return Joined({"[a]\n", Nest("A", nest), std::string(kLetters, 'N'), "=1\n[a\\",
+                       std::string_view(below).substr(0, below.size() - 1), "]\n", names});
+    }
+    }
+}
+
+void BM_ReadSharedNesting(benchmark::State& state)
+{
+    state.SetLabel(std::string(kSharedNestingNames[state.range(0)]));
+    ReadFile(state, SharedNestingFile(state.range(0)));
+}
+BENCHMARK(BM_ReadSharedNesting)
+    ->DenseRange(0, kSharedNestingShapes - 1)
+    ->Unit(benchmark::kMillisecond);
+
 #ifdef LUMO_BENCH_QSETTINGS
 // QSettings reading the same file, and one value looked up. QSettings keeps what it read of a
 // path, so each reading has a path of its own.
@@ -234,6 +335,15 @@ void BM_QSettingsNestedSection(benchmark::State& state)
     QSettingsRead(state, NestedSectionFile());
 }
 BENCHMARK(BM_QSettingsNestedSection)->Unit(benchmark::kMillisecond);
+
+void BM_QSettingsSharedNesting(benchmark::State& state)
+{
+    state.SetLabel(std::string(kSharedNestingNames[state.range(0)]));
+    QSettingsRead(state, SharedNestingFile(state.range(0)));
+}
+BENCHMARK(BM_QSettingsSharedNesting)
+    ->DenseRange(0, kSharedNestingShapes - 1)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
@@ -274,7 +384,8 @@ int main(int argc, char** argv)
                                       {{"BM_ReadCommas", "BM_ReadPlainKeys"},
                                        {"BM_ReadNested", "BM_QSettingsNested"},
                                        {"BM_ReadEmptyParts", "BM_QSettingsEmptyParts"},
-                                       {"BM_ReadNestedSection", "BM_QSettingsNestedSection"}})
+                                       {"BM_ReadNestedSection", "BM_QSettingsNestedSection"},
+                                       {"BM_ReadSharedNesting", "BM_QSettingsSharedNesting"}})
                ? 0
                : 1;
 }

@@ -136,4 +136,9 @@ void WriteSeeds()
                     "[Windows]\nMainWnd\\x1=\\x31\\062, 3\nMainWnd\\y1=\"4\nmore\"\n"
                     "[Windows\\EditGrid]\nRowHeight=@Rect(1 2 3 4)\nHeaderHeight=40\\\n0\n"
                     "[%General]\nk%20%U00E4=@ByteArray(\\xff\\0\\x31)\n[Windows]\nMainWnd\\x1=7\n");
+    // Sections of many parts that part from each other within them, in one spelling or several,
+    // and keys that spell their ways.
+    fuzzseeds::Seed("nested",
+                    "[Windows\\EditGrid\\a\\b\\c\\d]\nk=1\n[WINDOWS\\editgrid\\a\\B\\c\\d]\nk=2\n"
+                    "[Windows\\EditGrid\\a\\b\\c\\e]\nk=3\n[Windows\\EditGrid\\a]\nb\\C\\d\\K=4\n");
 }

@@ -133,9 +133,12 @@ std::string SectionPrefix(std::string_view line)
         Trimmed(close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1));
     if (EqualsIgnoringCase(name, kGeneral))
         return {};
-    std::string prefix =
+    const std::string path =
         EqualsIgnoringCase(name, kEscapedGeneral) ? std::string(name.substr(1)) : ParseIniKey(name);
-    prefix += '/';
+    // A name can be as long as the file: its prefix takes the room it needs, no more.
+    std::string prefix;
+    prefix.reserve(path.size() + 1);
+    (prefix += path) += '/';
     return prefix;
 }
 
@@ -178,46 +181,116 @@ std::vector<SectionPart> SectionParts(std::string_view contents, std::size_t& ke
     return parts;
 }
 
-// How many leading parts of each section's path (SectionPart::prefix) some other section's
-// path shares in any spelling of their case. Those are nodes of their own, and the rest of the
-// path one node (the first part always a node of its own, as the written form names it): so
-// the nodes of every spelling of a path part it alike, as the index of the folded keys needs
-// (inikeyindex.h), and a section nested a million parts deep is two nodes.
-std::vector<std::size_t> SharedParts(const std::vector<SectionPart>& parts)
+// The size of the start of two sections' prefixes (SectionPart::prefix) that holds the parts
+// they share: up to a '/', or 0.
+std::size_t SharedStart(std::string_view a, std::string_view b)
 {
-    const auto folded = [](char c) { return static_cast<unsigned char>(FoldCase(c)); };
-    std::vector<std::size_t> order(parts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const std::string& x = parts[a].prefix;
-        const std::string& y = parts[b].prefix;
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                            [&](char p, char q) { return folded(p) < folded(q); });
-    });
-    // Each prefix ends in '/': the parts two have in common end where their common start does.
-    const auto common = [&](const std::string& x, const std::string& y) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < x.size() && i < y.size() && folded(x[i]) == folded(y[i]); ++i)
-            count += x[i] == '/' ? 1 : 0;
-        return count;
-    };
-    // A section named more than once is one path: it is held against the others around it.
-    std::vector<std::size_t> shared(parts.size(), 0);
-    for (std::size_t first = 0; first < order.size();) {
-        std::size_t last = first + 1;
-        while (last < order.size() && parts[order[last]].prefix == parts[order[first]].prefix)
-            ++last;
-        if (last < order.size()) {
-            const std::size_t count = common(parts[order[first]].prefix, parts[order[last]].prefix);
-            std::size_t next = last + 1;
-            while (next < order.size() && parts[order[next]].prefix == parts[order[last]].prefix)
-                ++next;
-            for (std::size_t i = first; i < next; ++i)
-                shared[order[i]] = std::max(shared[order[i]], count);
-        }
-        first = last;
+    const std::size_t differ = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    const std::size_t slash = a.substr(0, differ).rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// On the way up from a node whose path ends where a prefix's start of size `end` does, the
+// first node whose run starts before the start of size `at` (or the top); end learns where
+// its path ends.
+IniPartTree::Node Holding(const IniPartTree& tree, IniPartTree::Node node, std::size_t& end,
+                          std::size_t at)
+{
+    while (node != IniPartTree::kRoot) {
+        const std::size_t above = end - tree.Part(node).size() - 1;
+        if (above < at)
+            break;
+        node = tree.Parent(node);
+        end = above;
     }
-    return shared;
+    return node;
+}
+
+// The parts of the rest of a prefix (each part followed by '/') as nodes below a node of a tree
+// of folded paths, each run split where the rest parts from it or ends; the first part a node
+// of its own where the rest is the whole prefix.
+IniPartTree::Node AddRuns(IniPartTree& tree, IniPartTree::Node node, std::string_view rest,
+                          bool whole)
+{
+    for (std::size_t at = 0; at < rest.size();) {
+        const std::string_view parts = rest.substr(at, rest.size() - at - 1);
+        const std::size_t end = whole && at == 0 ? rest.find('/') + 1 : rest.size();
+        const IniPartTree::Node child = tree.Child(node, IniFirstPart(parts));
+        if (child == IniPartTree::kNone) {
+            node = tree.AddChild(node, rest.substr(at, end - at - 1));
+            at = end;
+            continue;
+        }
+        // The run and the rest share their first part, and the parts after it up to where
+        // they differ.
+        const std::string_view run = tree.Part(child);
+        const std::size_t differ = IniFoldedStart(parts, run);
+        const auto ends = [differ](std::string_view text) {
+            return differ == text.size() || text[differ] == '/';
+        };
+        const std::size_t shared =
+            std::min(ends(run) && ends(parts) ? differ : run.rfind('/', differ - 1), end - at - 1);
+        node = shared < run.size() ? tree.Split(child, shared) : child;
+        at += shared + 1;
+    }
+    return node;
+}
+
+// Makes the nodes of the sections' paths, the parts sorted in QSettings' order (which keeps
+// the paths that share a start together). A path is cut into runs of parts after its first
+// part (a node of its own, as the written form names it) and where another path parts from it
+// or ends, in any spelling of their case or in the same; the cuts are those of its folded
+// path, so that the nodes of every spelling of a path part it alike, as the index of the
+// folded keys needs (inikeyindex.h), and sections nested a million parts deep that share them
+// are a few nodes. The folded paths make a tree of their own whose runs are split where one
+// parts or ends, each path added below the node where it parts from the one before it; its
+// nodes are then the values' nodes in each spelling. Each path takes time in proportion to
+// its parts that the one before it does not share.
+void AddSections(std::vector<SectionPart>& parts, IniValues& values)
+{
+    IniPartTree folded(true);
+    std::string_view before;
+    IniPartTree::Node node = IniPartTree::kRoot;
+    for (SectionPart& part : parts) {
+        const std::size_t shared = SharedStart(before, part.prefix);
+        // The start shared with the path before ends at a node: spellings part there.
+        std::size_t end = before.size();
+        node = Holding(folded, node, end, shared);
+        if (end > shared)
+            node = folded.Split(node, folded.Part(node).size() - (end - shared));
+        node = part.node =
+            AddRuns(folded, node, std::string_view(part.prefix).substr(shared), shared == 0);
+        before = part.prefix;
+    }
+    const IniPartTree& tree = values.Tree();
+    std::vector<std::size_t> ends;
+    std::size_t made = 0; // where the path of node ends
+    before = {};
+    node = IniPartTree::kRoot;
+    for (SectionPart& part : parts) {
+        const std::size_t shared = SharedStart(before, part.prefix);
+        std::size_t end = made;
+        node = Holding(tree, node, end, shared);
+        if (end > shared) { // never so: a path's nodes end where the folded path's do
+            end -= tree.Part(node).size() + 1;
+            node = tree.Parent(node);
+        }
+        ends.clear();
+        for (std::size_t at = part.prefix.size(); at > end; part.node = folded.Parent(part.node)) {
+            ends.push_back(at);
+            at -= folded.Part(part.node).size() + 1;
+        }
+        for (auto at = ends.rbegin(); at != ends.rend() && node != IniPartTree::kNone; ++at) {
+            node =
+                values.AddSection(node, std::string_view(part.prefix).substr(end, *at - end - 1));
+            end = *at;
+        }
+        part.node = node;
+        made = node == IniPartTree::kNone ? 0 : end;
+        node = node == IniPartTree::kNone ? IniPartTree::kRoot : node;
+        before = part.prefix;
+    }
 }
 
 // A key's line: its section's rank in the order of the sections (written "[...]"), and the rest
@@ -310,14 +383,7 @@ IniValues ParseIniFile(std::string_view contents)
     });
     IniValues values;
     values.Reserve(keys);
-    const std::vector<std::size_t> shared = SharedParts(parts);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        SectionPart& part = parts[i];
-        if (!part.prefix.empty())
-            part.node = values.AddSection(
-                IniPartTree::kRoot, std::string_view(part.prefix).substr(0, part.prefix.size() - 1),
-                std::max<std::size_t>(shared[i], 1));
-    }
+    AddSections(parts, values);
     for (const SectionPart& part : parts) {
         LineReader reader(contents.substr(0, part.end), part.start);
         Line line;
@@ -328,7 +394,7 @@ IniValues ParseIniFile(std::string_view contents)
                 Trimmed(contents.substr(line.start, line.equals - line.start));
             const std::string_view value =
                 contents.substr(line.equals + 1, line.start + line.length - line.equals - 1);
-            // A section's node is never missing (SharedParts); were it, the key is the
+            // A section's node is never missing (AddSections); were it, the key is the
             // whole, placed from the top.
             values.Set(part.node != IniPartTree::kNone ? part.node : IniPartTree::kRoot,
                        part.node != IniPartTree::kNone ? ParseIniKey(key)

@@ -13,18 +13,13 @@ namespace {
 constexpr IniPartTree::Node kRoot = IniPartTree::kRoot;
 constexpr char kSeparator = '/';
 
-bool FoldsTo(std::string_view text, std::string_view folded)
-{
-    return text.size() == folded.size() &&
-           std::equal(text.begin(), text.end(), folded.begin(),
-                      [](char a, char b) { return FoldCase(a) == b; });
-}
-
 // Whether a run of parts holds an empty part.
 bool HoldsEmptyPart(std::string_view run)
 {
     return run.empty() || run.front() == kSeparator || run.back() == kSeparator ||
-           run.find("//") != std::string_view::npos;
+           std::adjacent_find(run.begin(), run.end(), [](char a, char b) {
+               return a == kSeparator && b == kSeparator;
+           }) != run.end();
 }
 
 } // namespace
@@ -38,9 +33,8 @@ IniKeyIndex::Node IniKeyIndex::PlaceNode(Node node)
     if (classOf_[parent] == kNone || (parent != kRoot && HoldsEmptyPart(tree.Part(parent))) ||
         (last != std::string_view::npos && HoldsEmptyPart(run.substr(0, last))))
         return kNone;
-    const std::string part = FoldCase(tree.Part(node));
-    const Node folded = classes_.AddChild(classOf_[parent], part);
-    if (classes_.Part(folded) != part)
+    const Node folded = classes_.AddChild(classOf_[parent], run);
+    if (!IniFoldsTo(run, classes_.Part(folded)))
         return kNone; // never so: the nodes of every spelling of a path part it alike
     section_.resize(classes_.Size(), kNone);
     deeper_.resize(classes_.Size(), false);
@@ -56,13 +50,14 @@ void IniKeyIndex::Build(const IniValues& values)
     const IniPartTree& tree = values.Tree();
     const auto size = static_cast<Node>(tree.Size());
     builtNodes_ = size;
-    classes_ = IniPartTree();
+    classes_ = IniPartTree(true);
     classOf_.assign(size, kNone);
     classOf_[kRoot] = kRoot;
     section_.assign(1, kRoot);
     deeper_.assign(1, false);
-    valueSlots_ = IniNodeSlots();
+    valueSlots_ = IniNodeSlots(values.Entries().size());
     valueCount_ = 0;
+    order_ = Order();
     places_.assign(values.Entries().size(), Place{});
     firstSpelling_.assign(values.Entries().size(), kNone);
 
@@ -154,7 +149,7 @@ IniKeyIndex::Place IniKeyIndex::Descend(Node folded, std::string_view key) const
         const std::string_view part = classes_.Part(child);
         const std::size_t end = offset + part.size();
         if (end >= key.size() || key[end] != kSeparator ||
-            !FoldsTo(key.substr(offset, part.size()), part))
+            !IniFoldsTo(key.substr(offset, part.size()), part))
             break;
         folded = child;
         offset = end + 1;
@@ -171,13 +166,8 @@ void IniKeyIndex::AddValue(Index index)
     const std::string_view rest = std::string_view(entry.key).substr(place.offset);
     if (rest.find(kSeparator) != std::string_view::npos)
         deeper_[place.folded] = true;
-    const std::string folded = FoldCase(rest);
-    const std::uint64_t hash = IniPartHash(place.folded, folded);
-    const Index found = valueSlots_.Find(hash, [&](Index other) {
-        const Place& at = places_[other];
-        return at.folded == place.folded &&
-               FoldsTo(std::string_view(values_->Entries()[other].key).substr(at.offset), folded);
-    });
+    std::uint64_t hash = 0;
+    const Index found = Held(place.folded, rest, &hash);
     if (found != kNone) {
         if (Before(index, firstSpelling_[found]))
             firstSpelling_[found] = index;
@@ -188,41 +178,67 @@ void IniKeyIndex::AddValue(Index index)
         for (Index held = 0; held < firstSpelling_.size(); ++held) {
             if (firstSpelling_[held] == kNone)
                 continue;
-            const std::string_view key = values_->Entries()[held].key;
-            put(IniPartHash(places_[held].folded, FoldCase(key.substr(places_[held].offset))),
-                held);
+            put(IniPartHash(places_[held].folded, RestOf(held), true), held);
         }
     });
     firstSpelling_[index] = index;
 }
 
-bool IniKeyIndex::Before(Index a, Index b) const
+std::string_view IniKeyIndex::RestOf(Index index) const
 {
-    // Keys that fold alike have their parts of the same sizes: the nodes at the depth of the
-    // shallower one's section are spellings of one section, ranked among themselves.
-    const IniPartTree& tree = values_->Tree();
+    return std::string_view(values_->Entries()[index].key).substr(places_[index].offset);
+}
+
+IniKeyIndex::Index IniKeyIndex::Held(Node folded, std::string_view rest, std::uint64_t* hash) const
+{
+    const std::uint64_t held = IniPartHash(folded, rest, true);
+    if (hash != nullptr)
+        *hash = held;
+    return valueSlots_.Find(held, [&](Index other) {
+        return places_[other].folded == folded && CompareProfileNames(RestOf(other), rest) == 0;
+    });
+}
+
+bool IniKeyIndex::Before(Index a, Index b)
+{
     const IniValues::Entry& ea = values_->Entries()[a];
     const IniValues::Entry& eb = values_->Entries()[b];
     if (ea.section == eb.section)
         return ea.key < eb.key;
     const bool aDeeper = depth_[ea.section] > depth_[eb.section];
-    const IniValues::Entry& shallow = aDeeper ? eb : ea;
+    const Index shallow = aDeeper ? b : a;
     const IniValues::Entry& deep = aDeeper ? ea : eb;
-    Node above = deep.section;
+    if (order_.shallow != shallow || order_.deep != deep.section)
+        order_ = OrderOf(shallow, deep.section);
+    const int order = order_.order != 0 ? order_.order
+                                        : std::string_view(values_->Entries()[shallow].key)
+                                              .substr(order_.size)
+                                              .compare(deep.key);
+    return (order < 0) != aDeeper;
+}
+
+IniKeyIndex::Order IniKeyIndex::OrderOf(Index shallow, Node deep) const
+{
+    // Keys that fold alike have their parts of the same sizes: the nodes at the depth of the
+    // shallower one's section are spellings of one section, ranked among themselves.
+    const IniPartTree& tree = values_->Tree();
+    const IniValues::Entry& entry = values_->Entries()[shallow];
+    Node above = deep;
     std::vector<std::string_view> parts; // of the deeper section, below the other's depth
-    for (; depth_[above] > depth_[shallow.section]; above = tree.Parent(above))
+    for (; depth_[above] > depth_[entry.section]; above = tree.Parent(above))
         parts.push_back(tree.Part(above));
-    if (above != shallow.section)
-        return (rank_[shallow.section] < rank_[above]) != aDeeper;
-    std::string deepKey;
+    if (above != entry.section)
+        return {shallow, deep, rank_[entry.section] < rank_[above] ? -1 : 1};
+    std::string path;
     for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-        (deepKey += *part) += kSeparator;
-    return (shallow.key < deepKey + deep.key) != aDeeper;
+        (path += *part) += kSeparator;
+    return {shallow, deep, std::string_view(entry.key).substr(0, path.size()).compare(path),
+            path.size()};
 }
 
 IniKeyIndex::Node IniKeyIndex::Child(Node folded, std::string_view part) const
 {
-    return folded == kNone ? kNone : classes_.Child(folded, FoldCase(part));
+    return folded == kNone ? kNone : classes_.Child(folded, part);
 }
 
 IniKeyIndex::Index IniKeyIndex::Value(Node folded, std::string_view rest) const
@@ -230,12 +246,7 @@ IniKeyIndex::Index IniKeyIndex::Value(Node folded, std::string_view rest) const
     if (folded == kNone)
         return kNone;
     const Place place = Descend(folded, rest);
-    const std::string key = FoldCase(rest.substr(place.offset));
-    const Index found = valueSlots_.Find(IniPartHash(place.folded, key), [&](Index other) {
-        const Place& at = places_[other];
-        return at.folded == place.folded &&
-               FoldsTo(std::string_view(values_->Entries()[other].key).substr(at.offset), key);
-    });
+    const Index found = Held(place.folded, rest.substr(place.offset), nullptr);
     return found == kNone ? kNone : firstSpelling_[found];
 }
 

@@ -66,12 +66,30 @@ private:
     // A node's depth in parts, its parent's known.
     std::uint32_t DepthOf(Node node) const;
     void AddValue(Index index);
+    // The rest of a placed value's key below its class.
+    std::string_view RestOf(Index index) const;
+    // The value that stands for those whose rest below a class folds as rest does, or kNone;
+    // hash, where given, learns the hash they are held under.
+    Index Held(Node folded, std::string_view rest, std::uint64_t* hash) const;
     // Whether value a's key comes before b's (whose keys fold alike) in QSettings' order.
-    bool Before(Index a, Index b) const;
+    bool Before(Index a, Index b);
+    // The order of a value's key against a deeper section's path below the value's section
+    // (each part followed by '/'), or of the sections at the value's depth where that path
+    // lies below another: where it is 0, the order of the rest of the key, past size, against
+    // the deeper value's key tells. Many values of one section can each be held against one
+    // value whose key names the path: it is compared once.
+    struct Order
+    {
+        Index shallow = kNone;
+        Node deep = kNone;
+        int order = 0;
+        std::size_t size = 0;
+    };
+    Order OrderOf(Index shallow, Node deep) const;
 
     const IniValues* values_ = nullptr;
     std::size_t builtNodes_ = 0; // the nodes of the values' tree when the index was built
-    IniPartTree classes_;
+    IniPartTree classes_{true};
     std::vector<Node> classOf_;        // by node
     std::vector<std::uint32_t> rank_;  // by node: its place in the byte order of its depth's
     std::vector<std::uint32_t> depth_; // by node, in parts
@@ -81,6 +99,7 @@ private:
     std::size_t valueCount_ = 0;
     std::vector<Place> places_;        // by value
     std::vector<Index> firstSpelling_; // by value that stands for the others
+    Order order_;                      // as last found
 };
 
 } // namespace lumo

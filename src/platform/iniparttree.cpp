@@ -5,6 +5,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/profile.h"
+
 namespace lumo {
 
 namespace {
@@ -28,6 +30,20 @@ std::uint64_t Mix(std::uint64_t h)
     return h;
 }
 
+// The bytes of text from i on, up to a word of them (the rest of it zero), with ASCII capitals
+// made small letters where asked: each byte on its own, a word at a time.
+std::uint64_t Word(std::string_view text, std::size_t i, bool fold)
+{
+    constexpr std::uint64_t kBytes = 0x0101010101010101ull;
+    std::uint64_t word = 0;
+    if (i < text.size())
+        std::memcpy(&word, text.data() + i, std::min(sizeof word, text.size() - i));
+    const std::uint64_t low = word & (0x7F * kBytes); // no carry between the bytes
+    const std::uint64_t fromA = low + (0x80 - 'A') * kBytes;
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kBytes;
+    return fold ? word | ((fromA & ~pastZ & ~word & (0x80 * kBytes)) >> 2) : word;
+}
+
 std::uint32_t Checked(std::size_t size)
 {
     if (size >= IniPartTree::kNone)
@@ -37,20 +53,30 @@ std::uint32_t Checked(std::size_t size)
 
 } // namespace
 
-std::uint64_t IniPartHash(std::uint32_t parent, std::string_view part)
+std::uint64_t IniPartHash(std::uint32_t parent, std::string_view part, bool fold)
 {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = Mix(Seed() ^ parent) ^ part.size();
     std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= part.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, part.data() + i, sizeof word);
-        h = Mix(h ^ word) * kMultiplier;
-    }
-    std::uint64_t tail = 0;
-    if (i < part.size())
-        std::memcpy(&tail, part.data() + i, part.size() - i);
-    return Mix(h ^ tail);
+    for (; i + sizeof(std::uint64_t) <= part.size(); i += sizeof(std::uint64_t))
+        h = Mix(h ^ Word(part, i, fold)) * kMultiplier;
+    return Mix(h ^ Word(part, i, fold));
+}
+
+std::size_t IniFoldedStart(std::string_view text, std::string_view folded)
+{
+    const std::size_t size = std::min(text.size(), folded.size());
+    std::size_t i = 0;
+    while (i + sizeof(std::uint64_t) <= size && Word(text, i, true) == Word(folded, i, false))
+        i += sizeof(std::uint64_t);
+    while (i < size && FoldCase(text[i]) == folded[i])
+        ++i;
+    return i;
+}
+
+bool IniFoldsTo(std::string_view text, std::string_view folded)
+{
+    return text.size() == folded.size() && IniFoldedStart(text, folded) == text.size();
 }
 
 std::string_view IniFirstPart(std::string_view run)
@@ -63,7 +89,7 @@ std::size_t IniPartCount(std::string_view run)
     return static_cast<std::size_t>(std::count(run.begin(), run.end(), '/')) + 1;
 }
 
-IniPartTree::IniPartTree()
+IniPartTree::IniPartTree(bool folded) : folded_(folded)
 {
     AddChild(kNone, {});
 }
@@ -76,33 +102,66 @@ std::string_view IniPartTree::Part(Node node) const
 
 bool IniPartTree::Matches(Node node, Node parent, std::string_view first) const
 {
-    return At(node).parent == parent && IniFirstPart(Part(node)) == first;
+    if (At(node).parent != parent)
+        return false;
+    const std::string_view held = IniFirstPart(Part(node));
+    return folded_ ? IniFoldsTo(first, held) : first == held;
 }
 
 IniPartTree::Node IniPartTree::Child(Node parent, std::string_view first) const
 {
-    return slots_.Find(IniPartHash(parent, first),
+    return slots_.Find(IniPartHash(parent, first, folded_),
                        [&](Node node) { return Matches(node, parent, first); });
 }
 
 IniPartTree::Node IniPartTree::AddChild(Node parent, std::string_view part)
 {
     const std::string_view first = IniFirstPart(part);
-    const std::uint64_t hash = IniPartHash(parent, first);
-    const Node found = slots_.Find(hash, [&](Node node) { return Matches(node, parent, first); });
+    const Node found = Child(parent, first);
     if (found != kNone)
         return found;
+    const Node node = Make(parent, parts_.size(), part.size());
+    Checked(parts_.size() + part.size());
+    parts_.append(part);
+    for (std::size_t i = parts_.size() - part.size(); folded_ && i < parts_.size();
+         i += sizeof(std::uint64_t)) {
+        const std::uint64_t word = Word(parts_, i, true);
+        std::memcpy(parts_.data() + i, &word, std::min(sizeof word, parts_.size() - i));
+    }
+    Hold(node);
+    return node;
+}
+
+IniPartTree::Node IniPartTree::Split(Node node, std::size_t size)
+{
+    const Entry entry = At(node);
+    const Node top = Make(entry.parent, entry.partStart, size);
+    slots_.Replace(IniPartHash(entry.parent, IniFirstPart(Part(node)), folded_), node, top);
+    At(node) = {top, Checked(entry.partStart + size + 1), Checked(entry.partSize - size - 1)};
+    Hold(node);
+    return top;
+}
+
+IniPartTree::Node IniPartTree::Make(Node parent, std::size_t partStart, std::size_t partSize)
+{
     const Node node = Checked(size_++);
     if (node % kBlockSize == 0)
         blocks_.emplace_back().reserve(kBlockSize);
-    blocks_.back().push_back({parent, Checked(parts_.size()), Checked(part.size())});
-    Checked(parts_.size() + part.size());
-    parts_.append(part);
-    slots_.Add(hash, node, size_, [this, node](const auto& put) {
-        for (Node held = kRoot + 1; held < node; ++held)
-            put(IniPartHash(Parent(held), IniFirstPart(Part(held))), held);
-    });
+    blocks_.back().push_back({parent, Checked(partStart), Checked(partSize)});
     return node;
+}
+
+void IniPartTree::Hold(Node node)
+{
+    const auto hash = [this](Node held) {
+        return IniPartHash(Parent(held), IniFirstPart(Part(held)), folded_);
+    };
+    slots_.Add(hash(node), node, size_, [this, node, &hash](const auto& put) {
+        for (Node held = kRoot + 1; held < size_; ++held) {
+            if (held != node)
+                put(hash(held), held);
+        }
+    });
 }
 
 std::string IniPartTree::Path(Node node, Node above, std::size_t room) const

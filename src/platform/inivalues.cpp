@@ -24,20 +24,10 @@ bool BeginsWithPart(std::string_view text, std::string_view part)
 
 } // namespace
 
-IniValues::Node IniValues::AddSection(Node from, std::string_view path, std::size_t apart)
+IniValues::Node IniValues::AddSection(Node from, std::string_view run)
 {
-    Node node = from;
-    for (std::size_t parts = 0;;) {
-        const Node child = tree_.AddChild(node, parts < apart ? IniFirstPart(path) : path);
-        const std::string_view part = tree_.Part(child);
-        if (!BeginsWithPart(path, part))
-            return IniPartTree::kNone;
-        node = child;
-        if (part.size() == path.size())
-            return node;
-        path.remove_prefix(part.size() + 1);
-        parts += IniPartCount(part);
-    }
+    const Node node = tree_.AddChild(from, run);
+    return tree_.Part(node) == run ? node : IniPartTree::kNone;
 }
 
 std::pair<IniValues::Node, std::string_view> IniValues::Place(Node from, std::string_view key) const
@@ -111,7 +101,19 @@ void IniValues::Compact()
         return;
     std::erase_if(entries_, [](const Entry& entry) { return entry.section == IniPartTree::kNone; });
     erased_ = 0;
-    slots_ = IniNodeSlots();
+    HoldAll(entries_.size());
+}
+
+void IniValues::Reserve(std::size_t count)
+{
+    entries_.reserve(count);
+    HoldAll(count);
+}
+
+void IniValues::HoldAll(std::size_t room)
+{
+    // A key can be as long as the file: each is hashed once, not each time the table grows.
+    slots_ = IniNodeSlots(room);
     for (Index index = 0; index < entries_.size(); ++index)
         Hold(index, IniPartHash(entries_[index].section, entries_[index].key));
 }

@@ -4,9 +4,9 @@
 // a value is kept under the deepest section node on its key's way, with the rest of its key as
 // one string ("AutoConnect"). So a long section above many keys is kept once, and a key of a
 // million parts is one string, not a million nodes; so is a section of a million parts, whose
-// parts beyond those it shares with other sections are one node. Keys are compared exactly, as
-// QSettings compares them: a key has one place however the file spells its way ("[a]" and
-// "b\c", or "[a\b]" and "c"), since every section is made a node before any value is placed,
+// parts between those where other sections part from it or end are one node. Keys are compared
+// exactly, as QSettings compares them: a key has one place however the file spells its way ("[a]"
+// and "b\c", or "[a\b]" and "c"), since every section is made a node before any value is placed,
 // and a node is on a key's way only where its whole part is.
 #include <cstddef>
 #include <cstdint>
@@ -37,17 +37,17 @@ public:
     };
 
     const IniPartTree& Tree() const { return tree_; }
-    // The node of a section path below `from`, parts joined by '/', made where missing: its
-    // first `apart` parts each a node of its own, the rest one node. kNone where a node on its
-    // way holds more than the path's parts there (nodes are never split). Values placed before
-    // keep their places only where none of their keys goes through a node made.
-    Node AddSection(Node from, std::string_view path, std::size_t apart = SIZE_MAX);
+    // The node of a run of parts below `from` (parts joined by '/'), made where missing; kNone
+    // where a node below `from` begins with its first part but holds another run (nodes are
+    // never split). Values placed before keep their places only where none of their keys goes
+    // through a node made.
+    Node AddSection(Node from, std::string_view run);
     // The value of key below `from`, or kNone.
     Index Find(Node from, std::string_view key) const;
     // Sets the value of key below `from`; its index.
     Index Set(Node from, std::string_view key, IniValue value);
     // Makes room for so many values at once.
-    void Reserve(std::size_t count) { entries_.reserve(count); }
+    void Reserve(std::size_t count);
     // Whether there was a value to remove. Indexes of the others stay until Compact.
     bool Erase(Index index);
     // Drops removed values from the list, once they are many; indexes change then.
@@ -79,6 +79,8 @@ private:
     std::string KeyOf(Index index) const;
     // Holds an entry, of that hash, in the table; the entries before it are held.
     void Hold(Index index, std::uint64_t hash);
+    // Holds every entry in a table made anew with room for so many.
+    void HoldAll(std::size_t room);
 
     IniPartTree tree_;
     std::vector<Entry> entries_;

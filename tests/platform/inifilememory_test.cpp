@@ -43,9 +43,9 @@ namespace {
 // QSettings itself takes 30 for a list of commas. Reading used to take 200 bytes a byte for
 // commas, and the square of the file for nested keys.
 constexpr double kMaxHeapPerFileByte = 64;
-// A key or a section of many parts (nested, or empty) is one string: QSettings takes 5 bytes a
-// byte for one, and reading them takes no more than three times that (a node each took 30 to
-// 45).
+// A key or a section of many parts (nested, or empty) is one string, and sections of many parts
+// that share them, in one spelling or several, are a few: QSettings takes 5 bytes a byte for
+// one, and reading them takes no more than three times that (a node each took 20 to 45).
 constexpr double kMaxHeapPerFileByteOfManyParts = 15;
 constexpr std::size_t kFileSize = 1u << 20;
 
@@ -98,20 +98,56 @@ std::string Numbered(const std::string& format, std::size_t size = kFileSize)
     return out;
 }
 
+// A name of small letters in the spelling of their case numbered i: a bit a letter, set for a
+// capital.
+std::string Spelling(std::string name, unsigned i)
+{
+    for (std::size_t letter = 0; letter < name.size(); ++letter) {
+        if ((i >> letter & 1) != 0)
+            name[letter] = static_cast<char>(name[letter] - 'a' + 'A');
+    }
+    return name;
+}
+
 // Sections of one name in every spelling of its letters' case.
 constexpr unsigned kSpellings = 1u << 14;
 std::string Spellings()
 {
     std::string out;
-    for (unsigned i = 0; i < kSpellings; ++i) {
-        std::string name = "devicesdevices";
-        for (std::size_t letter = 0; letter < name.size(); ++letter) {
-            if ((i >> letter & 1) != 0)
-                name[letter] = static_cast<char>(name[letter] - 'a' + 'A');
-        }
-        out += "[" + name + "\\x]\nk=" + std::to_string(i) + "\n";
-    }
+    for (unsigned i = 0; i < kSpellings; ++i)
+        out += "[" + Spelling("devicesdevices", i) + "\\x]\nk=" + std::to_string(i) + "\n";
     return out;
+}
+
+// A key of one name in every spelling but the first (all small letters), one a line.
+std::string KeySpellings()
+{
+    std::string out;
+    for (unsigned i = 1; i < kSpellings; ++i)
+        out += Spelling("devicesdevices", i) + "=" + std::to_string(i) + "\n";
+    return out;
+}
+
+std::string Capitals(std::string text)
+{
+    for (char& c : text)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+}
+
+// Sections "[b]", "[b\b]", "[b\b\b]", ... of up to kGrowingDepth parts, and again from one
+// part, up to size.
+constexpr std::size_t kGrowingDepth = 500;
+std::string Growing(std::size_t size = kFileSize)
+{
+    std::string out;
+    for (std::string start = "b";;
+         start = start.size() < 2 * kGrowingDepth - 1 ? start + "\\b" : "b") {
+        const std::string section = "[" + start + "]\nk=1\n";
+        if (out.size() + section.size() > size)
+            return out;
+        out += section;
+    }
 }
 
 std::size_t ListItems(const IniValue* value)
@@ -133,6 +169,11 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
     const std::string longName(half, 'L');
     const std::string nested = Repeat("b\\", half);
     const std::string sharedStart(2000, 'p');
+    const std::string quarter = Repeat("b\\", half / 2);
+    // The same path without its last '\\'.
+    const auto path = [](const std::string& section) {
+        return section.substr(0, section.size() - 1);
+    };
     struct Case
     {
         const char* what;
@@ -162,6 +203,57 @@ TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
              EXPECT_EQ(profile.GetInt(nested + "c", "k", 0), 1);
              EXPECT_EQ(profile.GetInt("B\\" + nested + "C", "K", 0), 0) << "one part more";
              EXPECT_EQ(profile.SubSections("B\\b"), std::vector<std::string>{"b"});
+         },
+         kMaxHeapPerFileByteOfManyParts},
+        // A section nested a part every two bytes that others share.
+        {"two sections nested a part every two bytes that part at their last",
+         "[" + nested + "x]\nk=1\n[" + nested + "y]\nk=2\n", 2,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt(nested + "x", "k", 0), 1);
+             EXPECT_EQ(profile.GetInt(Capitals(nested) + "Y", "K", 0), 2);
+             EXPECT_EQ(profile.SubSections(path(nested)), (std::vector<std::string>{"x", "y"}));
+             EXPECT_EQ(profile.SubSections(path(quarter)), std::vector<std::string>{"b"});
+         },
+         kMaxHeapPerFileByteOfManyParts},
+        {"a section nested a part every two bytes in two spellings",
+         "[" + nested + "c]\nk=1\n[" + Capitals(nested) + "c]\nk=2\n", 2,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt(nested + "c", "k", 0), 2) << "the first spelling";
+             EXPECT_EQ(profile.SubSections(path(quarter)), std::vector<std::string>{"B"});
+         },
+         kMaxHeapPerFileByteOfManyParts},
+        {"two spellings of a nested section that differ in one part halfway",
+         "[" + quarter + "C\\" + quarter + "c]\nk=1\n[" + quarter + "c\\" + quarter + "c]\nk=2\n",
+         2,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt(quarter + "c\\" + quarter + "C", "K", 0), 1);
+             EXPECT_EQ(profile.SubSections(quarter + "c"), std::vector<std::string>{"b"});
+             EXPECT_EQ(profile.SubSections(path(quarter)), std::vector<std::string>{"C"});
+         },
+         kMaxHeapPerFileByteOfManyParts},
+        {"a nested key and a nested section below it that spell a key alike",
+         "[a\\" + quarter + "x]\n" + quarter + "k=1\n[a\\" + quarter + "x\\" +
+             path(Capitals(quarter)) + "]\nk=2\n",
+         2,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("a\\" + quarter + "x\\" + path(quarter), "k", 0), 2)
+                 << "the first spelling";
+         },
+         kMaxHeapPerFileByteOfManyParts},
+        {"a name in every spelling below a nested section, and a nested key that spells it",
+         "[x]\n" + Repeat("A\\", half / 2) + Capitals("devicesdevices") + "=0\n[x\\" +
+             path(Repeat("a\\", half / 2)) + "]\n" + KeySpellings(),
+         kSpellings,
+         [&](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("X\\" + path(Repeat("a\\", half / 2)), "devicesdevices", -1),
+                       0)
+                 << "the first spelling";
+         },
+         kMaxHeapPerFileByteOfManyParts},
+        {"sections of growing depth that share their starts", Growing(), kGrowingDepth,
+         [](const IniValues&, const IniProfile& profile) {
+             EXPECT_EQ(profile.GetInt("B\\b", "k", 0), 1);
+             EXPECT_EQ(profile.SubSections("b\\B"), std::vector<std::string>{"b"});
          },
          kMaxHeapPerFileByteOfManyParts},
         {"many short keys", "[a]\n" + Numbered("k%06u=v\n"), (kFileSize - 4) / 10 + 1,

@@ -145,6 +145,41 @@ TEST(IniProfile, ASectionOfManyPartsIsASectionAtEachOfItsParts)
         EXPECT_EQ(profile.GetInt(h.section, h.name, 0), h.value) << h.section << " " << h.name;
 }
 
+// Sections of many parts that part from each other within their runs, in one spelling or in
+// two, are found, listed, written into and removed in any spelling at each of their parts; the
+// first spelling in QSettings' order ("DEVICES" before "Devices") is the one read and written.
+TEST(IniProfile, SectionsOfManyPartsThatPartInAnySpellingAreSectionsAtEachOfTheirParts)
+{
+    IniProfile profile("[Devices\\10_0_0_1\\Channel\\Deep\\A]\nGain=1\n"
+                       "[Devices\\10_0_0_1\\Channel\\Deep\\B]\nGain=2\n"
+                       "[DEVICES\\10_0_0_1\\channel\\Deep\\a]\nGain=3\n[devices]\nX=1\n");
+    const std::pair<const char*, std::vector<std::string>> listed[] = {
+        {"devices", {"10_0_0_1"}},
+        {"devices\\10_0_0_1", {"channel"}},
+        {"devices\\10_0_0_1\\CHANNEL", {"Deep"}},
+        {"devices\\10_0_0_1\\CHANNEL\\deep", {"a", "B"}},
+    };
+    for (const auto& [section, below] : listed)
+        EXPECT_EQ(profile.SubSections(section), below) << section;
+    EXPECT_EQ(profile.GetInt("devices\\10_0_0_1\\channel\\deep\\A", "gain", 0), 3);
+    EXPECT_EQ(profile.GetInt("Devices\\10_0_0_1\\CHANNEL\\deep\\b", "GAIN", 0), 2);
+    EXPECT_FALSE(profile.HasValue("Devices\\10_0_0_1\\Channel\\Deep", "A"));
+
+    profile.WriteInt("devices\\10_0_0_1\\CHANNEL", "Level", 4);
+    profile.WriteInt("devices\\10_0_0_1\\Channel\\Deep\\C", "Gain", 5);
+    profile.WriteInt("Devices\\10_0_0_1\\Channel\\DEEP\\a", "gain", 6);
+    EXPECT_EQ(
+        profile.Take().contents,
+        "[DEVICES]\n10_0_0_1\\channel\\Deep\\C\\Gain=5\n10_0_0_1\\channel\\Deep\\a\\Gain=6\n"
+        "10_0_0_1\\channel\\Level=4\n\n"
+        "[Devices]\n10_0_0_1\\Channel\\Deep\\A\\Gain=1\n10_0_0_1\\Channel\\Deep\\B\\Gain=2\n\n"
+        "[devices]\nX=1\n");
+
+    EXPECT_TRUE(profile.DeleteSection("devices\\10_0_0_1\\channel\\DEEP"));
+    EXPECT_EQ(profile.Take().contents, "[DEVICES]\n10_0_0_1\\channel\\Level=4\n\n[devices]\nX=1\n");
+    EXPECT_EQ(profile.SubSections("devices\\10_0_0_1\\channel"), std::vector<std::string>{});
+}
+
 // Another program wrote the file after the profile read it: its values count, and so do the
 // profile's own changes that the file does not hold yet.
 TEST(IniProfile, AnotherProgramsValuesAreTakenAndOwnChangesStayOnTop)

@@ -117,11 +117,13 @@ private:
         return part;
     }
 
-    // Parts joined by '\' (or '/'), now and then with an empty part or blanks around.
+    // Parts joined by '\' (or '/'), now and then with an empty part or blanks around; of twins,
+    // more of them, so that paths part from each other past many parts, in one spelling or in
+    // another.
     std::string Path()
     {
         std::string path = Part();
-        const int more = Chance(2) ? 0 : Between(1, 2);
+        const int more = twins_ ? Between(0, 6) : Chance(2) ? 0 : Between(1, 2);
         for (int i = 0; i < more; ++i)
             path += (Chance(6) ? "/" : "\\") + (Chance(12) ? std::string() : Part());
         if (Chance(15))
