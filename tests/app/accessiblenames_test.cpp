@@ -136,23 +136,9 @@ std::vector<QWidget*> Controls(const QWidget* root)
     return controls;
 }
 
-class AccessibleNamesTest : public MainFrameTest
+class AccessibleNamesTest : public AllPagesFrameTest
 {
 protected:
-    AccessibleNamesTest()
-    {
-        SetFormPagesFactory({});
-        AppSettings().SetHideSNMPConfig(false);
-        AppSettings().SetHideAuthTable(false);
-    }
-
-    void SetUp() override
-    {
-        frame = NewLoggedInFrame();
-        ASSERT_NE(frame, nullptr);
-        Settle();
-    }
-
     // The control is told with a name that reads as on the screen, expected when given, else
     // the label shown beside it, and with the role of its kind.
     static void ExpectNamed(QWidget* control, const std::optional<QString>& expected = {})
@@ -169,8 +155,6 @@ protected:
             EXPECT_EQ(heard.role, role);
         }
     }
-
-    CMainFrame* frame = nullptr;
 };
 
 // Every control of every page of the form view (SNMP and authentication shown), the catalog

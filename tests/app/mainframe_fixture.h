@@ -175,4 +175,26 @@ private:
     test::LeasedSims devices_;
 };
 
+// A window with its real pages, logged in as admin to a fake device, every page shown that the
+// device has, SNMP and authentication too.
+class AllPagesFrameTest : public MainFrameTest
+{
+protected:
+    AllPagesFrameTest()
+    {
+        SetFormPagesFactory({});
+        AppSettings().SetHideSNMPConfig(false);
+        AppSettings().SetHideAuthTable(false);
+    }
+
+    void SetUp() override
+    {
+        frame = NewLoggedInFrame();
+        ASSERT_NE(frame, nullptr);
+        Settle();
+    }
+
+    CMainFrame* frame = nullptr;
+};
+
 } // namespace lumo::testing_frame

@@ -89,21 +89,14 @@ std::string Describe(const QWidget* widget)
 
 // A window with its real pages, logged in as admin to a fake device, every page shown that the
 // device has, SNMP and authentication too; the screen reader's side listens from the start.
-class FormFocusTest : public MainFrameTest
+class FormFocusTest : public AllPagesFrameTest
 {
 protected:
-    FormFocusTest()
-    {
-        SetFormPagesFactory({});
-        AppSettings().SetHideSNMPConfig(false);
-        AppSettings().SetHideAuthTable(false);
-    }
-
     void SetUp() override
     {
-        frame = NewLoggedInFrame();
-        ASSERT_NE(frame, nullptr);
-        Settle();
+        AllPagesFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QApplication::setActiveWindow(frame);
         ASSERT_GE(SectionsShown().size(), 3u) << "the walk needs more than two pages";
     }
@@ -207,8 +200,6 @@ protected:
         }
         return walked;
     }
-
-    CMainFrame* frame = nullptr;
 };
 
 // Each way into the form view lands on a control of a page: the first field of the first
