@@ -24,11 +24,16 @@ Source& TestSource()
     return source;
 }
 
+// Whether text goes in whole beside the kept characters of the field.
+bool FitsBeside(const QLineEdit& field, qsizetype kept, const QString& text)
+{
+    return kept + text.size() <= field.maxLength();
+}
+
 // Puts text in place of the selection, or at the cursor, when the field holds it whole.
 bool InsertWhole(QLineEdit& field, const QString& text)
 {
-    const qsizetype kept = field.text().size() - field.selectedText().size();
-    if (kept + text.size() > field.maxLength())
+    if (!FitsBeside(field, field.text().size() - field.selectedText().size(), text))
         return false;
     // Inserted, not set: the field's undo takes the paste back, and the field hears of it as
     // of typing.
@@ -72,8 +77,8 @@ void SetPasteSource(Source source)
     TestSource() = std::move(source);
 }
 
-CPasteRoutes::CPasteRoutes(QLineEdit* field, Take take)
-    : QObject(field), m_field(field), m_take(std::move(take))
+CPasteRoutes::CPasteRoutes(QLineEdit* field, Take take, Fits fits)
+    : QObject(field), m_field(field), m_take(std::move(take)), m_fits(std::move(fits))
 {
     field->installEventFilter(this);
 }
@@ -87,6 +92,9 @@ bool CPasteRoutes::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragMove:
     case QEvent::Drop:
         return Drop(event);
+    case QEvent::DragLeave:
+        m_dragFits.reset();
+        return false;
     case QEvent::KeyPress:
         if (!static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste))
             return false;
@@ -113,24 +121,39 @@ void CPasteRoutes::Paste(QClipboard::Mode mode)
         m_take(*pasted);
 }
 
+bool CPasteRoutes::TakesDropOf(const QMimeData* data) const
+{
+    return m_field->acceptDrops() && !m_field->isReadOnly() && m_fits && data != nullptr &&
+           data->hasText();
+}
+
 bool CPasteRoutes::Drop(QEvent* event)
 {
     auto* drop = static_cast<QDropEvent*>(event);
     // The field's own text moved within it brings nothing new.
     if (m_field->acceptDrops() && drop->source() == m_field)
         return false;
-    if (!m_field->acceptDrops() || m_field->isReadOnly() || !drop->mimeData()->hasText()) {
+    const auto refuse = [drop] {
+        drop->setDropAction(Qt::IgnoreAction);
         drop->ignore();
         return true;
+    };
+    if (event->type() != QEvent::Drop) {
+        if (event->type() == QEvent::DragEnter || !m_dragFits)
+            m_dragFits = TakesDropOf(drop->mimeData()) && m_fits(drop->mimeData()->text());
+        // Taken: the line edit shows where the text would go.
+        return *m_dragFits ? false : refuse();
     }
-    if (event->type() != QEvent::Drop)
-        return false; // the line edit shows where the text would go
+    m_dragFits.reset();
+    // A drop comes only after a drag the field took; the take decides, with the beep of a
+    // refused paste, should the field have changed meanwhile.
+    if (!TakesDropOf(drop->mimeData()))
+        return refuse();
     m_field->deselect();
     m_field->setCursorPosition(m_field->cursorPositionAt(drop->position().toPoint()));
-    if (m_take(drop->mimeData()->text()))
-        drop->acceptProposedAction();
-    else
-        drop->ignore();
+    if (!m_take(drop->mimeData()->text()))
+        return refuse();
+    drop->acceptProposedAction();
     return true;
 }
 
@@ -150,14 +173,21 @@ void UseAddressPasteRule(QLineEdit* field)
 
 void UsePathPasteRule(QLineEdit* field)
 {
-    new CPasteRoutes(field, [field](const QString& pasted) {
-        const std::optional<QString> path = PastedPath(pasted);
-        if (!path || !InsertWhole(*field, *path)) {
-            DesktopBeep();
-            return false;
-        }
-        return true;
-    });
+    const auto fits = [field](const QString& dropped) {
+        const std::optional<QString> path = PastedPath(dropped);
+        return path && FitsBeside(*field, field->text().size(), *path);
+    };
+    new CPasteRoutes(
+        field,
+        [field](const QString& pasted) {
+            const std::optional<QString> path = PastedPath(pasted);
+            if (!path || !InsertWhole(*field, *path)) {
+                DesktopBeep();
+                return false;
+            }
+            return true;
+        },
+        fits);
 }
 
 } // namespace lumo
