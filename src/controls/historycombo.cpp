@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QToolBar>
 
-#include "controls/dlgfilepicker.h"
 #include "controls/commandprompt.h"
+#include "controls/dlgfilepicker.h"
+#include "controls/pasterule.h"
 #include "platform/profile.h"
 
 namespace lumo {
@@ -88,6 +89,9 @@ CHistoryCombo::CHistoryCombo(int position, int borderFlag, std::uint32_t toolbar
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
+    // A path copied along with a line end, a NUL or another control character would show as
+    // boxes and name no file; and its history could not keep it.
+    UsePathPasteRule(lineEdit())->KeepStandardMenu();
     connect(this, &QComboBox::activated, this, &CHistoryCombo::historySelectionChanged);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CHistoryCombo::historyEditChanged);
     connect(this, &QComboBox::editTextChanged, this, [this] { OnToolbarNotify(0); });
@@ -276,10 +280,15 @@ void CHistoryCombo::OnCommand(std::uint32_t command)
     }
 }
 
+bool CHistoryCombo::IsStorable(const QString& text)
+{
+    return !text.contains(kSeparator) && !HoldsControlCharacter(text);
+}
+
 bool CHistoryCombo::AddHistoryItem(const std::optional<QString>& text)
 {
     const QString item = text ? *text : currentText();
-    if (item.isEmpty()) {
+    if (item.isEmpty() || !IsStorable(item)) {
         return false;
     }
     bool isNew = true;
@@ -378,7 +387,9 @@ bool CHistoryCombo::RestoreContents(const Profile& profile, std::string_view nam
         if (count() >= m_maxCount) {
             break;
         }
-        addItem(entry);
+        if (IsStorable(entry)) {
+            addItem(entry);
+        }
     }
     setCurrentIndex(-1);
     if (selectFirst && count() > 0) {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -56,10 +60,14 @@ std::optional<QString> PastedPath(const QString& pasted)
 {
     const QString path = pasted.trimmed();
     // Line ends are control characters too: two lines are refused as well.
-    const auto control = [](QChar c) { return c.category() == QChar::Other_Control; };
-    if (path.isEmpty() || std::ranges::any_of(path, control))
+    if (path.isEmpty() || HoldsControlCharacter(path))
         return std::nullopt;
     return path;
+}
+
+bool HoldsControlCharacter(const QString& text)
+{
+    return std::ranges::any_of(text, [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 std::optional<QString> PastedText(QClipboard::Mode mode)
@@ -81,10 +89,27 @@ CPasteRoutes::CPasteRoutes(QLineEdit* field, Take take, Fits fits)
     : QObject(field), m_field(field), m_take(std::move(take)), m_fits(std::move(fits))
 {
     field->installEventFilter(this);
+    if (QWidget* focus = field->focusProxy())
+        focus->installEventFilter(this);
 }
 
 bool CPasteRoutes::eventFilter(QObject* watched, QEvent* event)
 {
+    // The widget the field takes the focus for hands the keys and an input method's text on to
+    // the field's own code.
+    const bool focus = watched == m_field || watched == m_field->focusProxy();
+    if (focus && event->type() == QEvent::KeyPress) {
+        if (!static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste))
+            return false;
+        Paste(QClipboard::Clipboard);
+        return true;
+    }
+    if (focus && event->type() == QEvent::InputMethod) {
+        if (!HoldsControlCharacter(static_cast<const QInputMethodEvent*>(event)->commitString()))
+            return false;
+        DesktopBeep();
+        return true;
+    }
     if (watched != m_field)
         return false;
     switch (event->type()) {
@@ -95,11 +120,6 @@ bool CPasteRoutes::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragLeave:
         m_dragFits.reset();
         return false;
-    case QEvent::KeyPress:
-        if (!static_cast<const QKeyEvent*>(event)->matches(QKeySequence::Paste))
-            return false;
-        Paste(QClipboard::Clipboard);
-        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         return static_cast<const QMouseEvent*>(event)->button() == Qt::MiddleButton;
@@ -107,6 +127,11 @@ bool CPasteRoutes::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<const QMouseEvent*>(event)->button() != Qt::MiddleButton)
             return false;
         Paste(QClipboard::Selection);
+        return true;
+    case QEvent::ContextMenu:
+        if (!m_standardMenu)
+            return false;
+        ShowStandardMenu(static_cast<const QContextMenuEvent*>(event)->globalPos());
         return true;
     default:
         return false;
@@ -157,6 +182,20 @@ bool CPasteRoutes::Drop(QEvent* event)
     return true;
 }
 
+void CPasteRoutes::ShowStandardMenu(QPoint globalPos)
+{
+    QMenu* menu = m_field->createStandardContextMenu();
+    const auto actions = menu->actions();
+    for (QAction* action : actions) {
+        // Qt connects its menu by the signal's and the slot's names.
+        if (disconnect(action, SIGNAL(triggered()), m_field, SLOT(paste())) ||
+            disconnect(action, &QAction::triggered, m_field, &QLineEdit::paste))
+            connect(action, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
 void UseAddressPasteRule(QLineEdit* field)
 {
     field->setAcceptDrops(false);
@@ -171,13 +210,13 @@ void UseAddressPasteRule(QLineEdit* field)
     });
 }
 
-void UsePathPasteRule(QLineEdit* field)
+CPasteRoutes* UsePathPasteRule(QLineEdit* field)
 {
     const auto fits = [field](const QString& dropped) {
         const std::optional<QString> path = PastedPath(dropped);
         return path && FitsBeside(*field, field->text().size(), *path);
     };
-    new CPasteRoutes(
+    return new CPasteRoutes(
         field,
         [field](const QString& pasted) {
             const std::optional<QString> path = PastedPath(pasted);

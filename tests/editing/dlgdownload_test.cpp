@@ -381,6 +381,23 @@ TEST_F(DownloadDialogTest, KeepsAFileHistoryPerDeviceType)
               imagePath_ + "|" + other);
 }
 
+// A path is stored in the file history joined with "|" to the others: a path with a bar goes to
+// the devices all the same, but not into the history, which keeps its entries whole.
+TEST_F(DownloadDialogTest, AFileWithABarIsSentButNotKeptInTheHistory)
+{
+    AddListedDevice(0x0A000001, 0, "admin", "secret");
+    const std::string barred = WriteFile("lumo|2.bib", sim::MakeFirmwareImage(kImageSize));
+    const auto dialog = Open(0x0A000001);
+    dialog->GetFileCombo()->AddHistoryItem(QString::fromStdString(imagePath_));
+    Choose(*dialog, barred);
+    ASSERT_TRUE(dialog->GetBeginButton()->isEnabled());
+    dialog->GetBeginButton()->click();
+    EXPECT_TRUE(dialog->IsRunning()) << "sent (to a device that is not there)";
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*dialog); }));
+    EXPECT_EQ(profile_.GetString(CHistoryCombo::kHistorySection, GetDeviceTypeName(0), ""),
+              imagePath_);
+}
+
 TEST_F(DownloadDialogTest, ShowsEachDeviceWithItsCatalogPicture)
 {
     CLUMDevice* present = AddListedDevice(0x0A000001, 4, "admin", "secret");
