@@ -11,6 +11,7 @@
 
 #include "controls/commandprompt.h"
 #include "controls/dlgfilepicker.h"
+#include "controls/focusmarkstyle.h"
 #include "controls/pasterule.h"
 #include "platform/profile.h"
 
@@ -133,6 +134,7 @@ void CHistoryCombo::RefreshToolbar()
         return;
     }
     m_toolbar->clear();
+    QWidget* previous = this;
     for (std::size_t index = 0; index < kResourceCommands.size(); ++index) {
         if (!m_buttonVisible[index]) {
             continue;
@@ -144,6 +146,14 @@ void CHistoryCombo::RefreshToolbar()
         action->setToolTip(prompt.toolTip);
         action->setStatusTip(prompt.statusTip);
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        // A tool bar keeps its buttons out of the Tab order; these stand for the combo's own
+        // commands and are reached from it, as the keyboard reaches every control of a dialog.
+        if (QWidget* button = m_toolbar->widgetForAction(action)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            ShowFocusMark(button);
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
     }
     OnToolbarNotify(0);
     PositionToolbar(m_position, m_borderFlag);

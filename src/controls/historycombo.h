@@ -3,7 +3,8 @@
 // GetMaxHistoryCount, duplicates in any letter case moving to the top), stores it in the
 // profile as one "|"-joined text under "HistoryCombo", and carries a small tool bar beside it
 // whose buttons add the current text, delete the selected entry and browse for a file. Its edit
-// field takes a paste or a drop by the rule of the path fields.
+// field takes a paste or a drop by the rule of the path fields; the bar's buttons follow the
+// combo in the Tab order.
 #include <array>
 #include <cstdint>
 #include <optional>

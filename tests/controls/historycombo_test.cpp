@@ -318,6 +318,39 @@ TEST_F(HistoryComboTest, ATextTheStoredHistoryCannotKeepNeverReachesIt)
     EXPECT_EQ(Entries(*combo), QStringList{"/fw/c.bib"});
 }
 
+// The tool bar's buttons are Tab stops right after the combo, wherever the bar was made.
+TEST_F(HistoryComboTest, TheButtonsFollowTheComboInTheTabOrder)
+{
+    auto* after = new QLineEdit(&window);
+    after->setGeometry(20, 120, 100, 24);
+    after->show();
+    // Made again after the field that follows the combo.
+    combo->RefreshToolbar();
+    QApplication::processEvents();
+    const auto button = [this](std::uint32_t command) {
+        return combo->GetToolbar()->widgetForAction(combo->GetButton(command));
+    };
+    const std::vector<QWidget*> expected{combo, button(CHistoryCombo::ID_HISTORY_ADD),
+                                         button(CHistoryCombo::ID_HISTORY_DELETE),
+                                         button(CHistoryCombo::ID_HISTORY_BROWSE), after};
+    combo->lineEdit()->setText(QStringLiteral("x")); // Add is enabled
+    combo->AddHistoryItem();                         // and Delete
+    window.activateWindow();
+    combo->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached{QApplication::focusWidget()};
+    for (std::size_t step = 1; step < expected.size(); ++step) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, expected);
+    for (std::size_t step = expected.size() - 1; step > 0; --step) {
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &back);
+        EXPECT_EQ(QApplication::focusWidget(), expected[step - 1]) << step;
+    }
+}
+
 TEST(HistoryToolbarPlaceTest, TwelvePlacesAroundTheCombo)
 {
     const QRect combo(100, 50, 200, 20); // right edge 300, bottom edge 70
