@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QToolBar>
 
-#include "controls/dlgfilepicker.h"
 #include "controls/commandprompt.h"
+#include "controls/dlgfilepicker.h"
+#include "controls/focusmarkstyle.h"
+#include "controls/pasterule.h"
 #include "platform/profile.h"
 
 namespace lumo {
@@ -88,6 +90,9 @@ CHistoryCombo::CHistoryCombo(int position, int borderFlag, std::uint32_t toolbar
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
+    // A path copied along with a line end, a NUL or another control character would show as
+    // boxes and name no file; and its history could not keep it.
+    UsePathPasteRule(lineEdit())->KeepStandardMenu();
     connect(this, &QComboBox::activated, this, &CHistoryCombo::historySelectionChanged);
     connect(lineEdit(), &QLineEdit::textEdited, this, &CHistoryCombo::historyEditChanged);
     connect(this, &QComboBox::editTextChanged, this, [this] { OnToolbarNotify(0); });
@@ -129,6 +134,7 @@ void CHistoryCombo::RefreshToolbar()
         return;
     }
     m_toolbar->clear();
+    QWidget* previous = this;
     for (std::size_t index = 0; index < kResourceCommands.size(); ++index) {
         if (!m_buttonVisible[index]) {
             continue;
@@ -140,6 +146,14 @@ void CHistoryCombo::RefreshToolbar()
         action->setToolTip(prompt.toolTip);
         action->setStatusTip(prompt.statusTip);
         connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        // A tool bar keeps its buttons out of the Tab order; these stand for the combo's own
+        // commands and are reached from it, as the keyboard reaches every control of a dialog.
+        if (QWidget* button = m_toolbar->widgetForAction(action)) {
+            button->setFocusPolicy(Qt::TabFocus);
+            ShowFocusMark(button);
+            QWidget::setTabOrder(previous, button);
+            previous = button;
+        }
     }
     OnToolbarNotify(0);
     PositionToolbar(m_position, m_borderFlag);
@@ -276,10 +290,15 @@ void CHistoryCombo::OnCommand(std::uint32_t command)
     }
 }
 
+bool CHistoryCombo::IsStorable(const QString& text)
+{
+    return !text.contains(kSeparator) && !HoldsControlCharacter(text);
+}
+
 bool CHistoryCombo::AddHistoryItem(const std::optional<QString>& text)
 {
     const QString item = text ? *text : currentText();
-    if (item.isEmpty()) {
+    if (item.isEmpty() || !IsStorable(item)) {
         return false;
     }
     bool isNew = true;
@@ -378,7 +397,9 @@ bool CHistoryCombo::RestoreContents(const Profile& profile, std::string_view nam
         if (count() >= m_maxCount) {
             break;
         }
-        addItem(entry);
+        if (IsStorable(entry)) {
+            addItem(entry);
+        }
     }
     setCurrentIndex(-1);
     if (selectFirst && count() > 0) {

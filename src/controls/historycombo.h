@@ -2,7 +2,9 @@
 // An editable combo box that keeps a most-recent-first history of entered texts (at most
 // GetMaxHistoryCount, duplicates in any letter case moving to the top), stores it in the
 // profile as one "|"-joined text under "HistoryCombo", and carries a small tool bar beside it
-// whose buttons add the current text, delete the selected entry and browse for a file.
+// whose buttons add the current text, delete the selected entry and browse for a file. Its edit
+// field takes a paste or a drop by the rule of the path fields; the bar's buttons follow the
+// combo in the Tab order.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -49,7 +51,12 @@ public:
 
     // Makes the tool bar a child of parent (none: the combo's parent).
     virtual void InitToolbar(QWidget* parent = nullptr);
-    // Puts text (none: the edit text) at the top; true when it was not in the history yet.
+    // Whether the stored history can keep the text as one entry: it holds no "|", which parts
+    // the entries, and no control character, which no path holds.
+    static bool IsStorable(const QString& text);
+
+    // Puts text (none: the edit text) at the top; true when it was not in the history yet. A
+    // text the history cannot keep is not put (false).
     virtual bool AddHistoryItem(const std::optional<QString>& text = std::nullopt);
     // Deletes the entry at index (-1: the selected one); false when there is none.
     virtual bool DeleteHistoryItem(int index = -1);

@@ -12,6 +12,8 @@
 #include <QString>
 
 class QLineEdit;
+class QMimeData;
+class QPoint;
 
 namespace lumo {
 
@@ -25,6 +27,9 @@ std::optional<QString> PastedAddress(const QString& pasted, int maxLength);
 // the text, never meant, and shown by the field as boxes); else nothing.
 std::optional<QString> PastedPath(const QString& pasted);
 
+// Whether the text holds a control character (a NUL, a line end, a tab, an escape ...).
+bool HoldsControlCharacter(const QString& text);
+
 // What a paste from that clipboard brings; nothing where the desktop has no such clipboard.
 std::optional<QString> PastedText(QClipboard::Mode mode);
 // Tests: the source answers in the desktop's place (an offscreen desktop has no selection); an
@@ -32,18 +37,29 @@ std::optional<QString> PastedText(QClipboard::Mode mode);
 void SetPasteSource(std::function<std::optional<QString>(QClipboard::Mode)> source);
 
 // Takes every paste into a line edit, by the paste keys or the middle button, from the line
-// edit's own code and hands what it brings to take. A read-only field takes no paste, as it
-// takes no typing. The middle button's press does not move the cursor or drop the selection
-// ahead of its paste, which may be refused. A text dropped from elsewhere is a paste at the
-// place of the drop, the drop refused when take refuses the text; a field that takes no drops
-// (acceptDrops) refuses every one, however it comes. A child of the field.
+// edit's own code and hands what it brings to take. The keys count where they reach the field
+// through the widget it takes the focus for (a combo box for its edit field). A read-only field
+// takes no paste, as it takes no typing. The middle button's press does not move the cursor or
+// drop the selection ahead of its paste, which may be refused. A text dropped from elsewhere is
+// a paste at the place of the drop. A text the field would refuse at the drop (fits says no) is
+// refused as soon as it is dragged over the field, so that its source is told before the drop
+// that nothing will be taken (a source that moves its text deletes what it is told was moved);
+// a field that takes no drops (acceptDrops), or has no fits, refuses every one, however it
+// comes. A text an input method commits as typed is refused with the beep when it holds a
+// control character, which no field takes pasted either. A child of the field.
 class CPasteRoutes final : public QObject
 {
 public:
     // True when the text was taken.
     using Take = std::function<bool(const QString& pasted)>;
+    // Whether take would take the text dropped where the field's text stands, none of it
+    // selected; asked without a word to the user, while the text is only dragged.
+    using Fits = std::function<bool(const QString& dropped)>;
 
-    CPasteRoutes(QLineEdit* field, Take take);
+    CPasteRoutes(QLineEdit* field, Take take, Fits fits = {});
+
+    // The field shows the line edit's own menu of editing commands, its Paste by the rule too.
+    void KeepStandardMenu() { m_standardMenu = true; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,9 +68,17 @@ private:
     void Paste(QClipboard::Mode mode);
     // True when the drag or drop was handled here (else the line edit's own code handles it).
     bool Drop(QEvent* event);
+    // Whether the field takes dropped text at all, and this text is some.
+    bool TakesDropOf(const QMimeData* data) const;
+    void ShowStandardMenu(QPoint globalPos);
 
     QLineEdit* m_field;
     Take m_take;
+    Fits m_fits;
+    bool m_standardMenu = false;
+    // Whether the text dragged over the field now fits: the source is asked for the text once
+    // per drag, not at every move of the pointer.
+    std::optional<bool> m_dragFits;
 };
 
 // An address field: a paste of one whole address replaces the field's text as one step that
@@ -63,7 +87,7 @@ private:
 void UseAddressPasteRule(QLineEdit* field);
 // A path field: the path goes in at the cursor, over the selection, as typing it would; a
 // paste that leaves no path, or that the field could only hold cut, is refused. A drop goes by
-// the same rule.
-void UsePathPasteRule(QLineEdit* field);
+// the same rule, and a text it refuses is refused while it is dragged.
+CPasteRoutes* UsePathPasteRule(QLineEdit* field);
 
 } // namespace lumo

@@ -4,8 +4,11 @@
 #include <optional>
 #include <string>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -302,6 +305,48 @@ TEST_F(PreferencesSheetTest, APastedFolderIsTakenWithoutTheBlanksAndLineEndAroun
     EXPECT_EQ(script.Boxes(), 0u);
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_EQ(settings.GetDeviceFilesDirectory(), setups.toStdString());
+}
+
+// A text dragged from another program over a folder field: one the field would refuse is
+// refused while it is dragged, so that a source that moves its text (a text editor's default)
+// is told that nothing was taken and keeps it; a folder is taken as the move proposed.
+TEST_F(PreferencesSheetTest, ADraggedTextTheFieldRefusesIsRefusedBeforeTheDrop)
+{
+    const QString setups = folders.filePath(QStringLiteral("setups"));
+    CPSPreferences::SetLastPage(CPPDirPrefs::kIndex);
+    CPSPreferences sheet(IDS_PREFERENCES, nullptr, settings);
+    sheet.show();
+    CPPDirPrefs* page = sheet.GetDirPage();
+    const QString texts[] = {setups + QStringLiteral("\n") + folders.path(), setups + QChar(u'\0'),
+                             setups};
+    for (int index = 0; index < CPPDirPrefs::kDirectoryCount; ++index) {
+        QLineEdit* field = page->GetField(index);
+        field->clear();
+        for (const QString& text : texts) {
+            const bool taken = text == setups;
+            SCOPED_TRACE("field " + std::to_string(index) + (taken ? ": a folder" : ": refused"));
+            QMimeData dragged;
+            dragged.setText(text);
+            // With Shift: the source asks for a move.
+            const QPoint at = field->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                                  Qt::ShiftModifier);
+            QApplication::sendEvent(field, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                                Qt::ShiftModifier);
+            QApplication::sendEvent(field, &move);
+            EXPECT_EQ(move.isAccepted(), taken);
+            if (!taken)
+                continue;
+            EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+            QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &dragged, Qt::LeftButton,
+                            Qt::ShiftModifier);
+            QApplication::sendEvent(field, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+            EXPECT_EQ(field->text(), setups);
+        }
+    }
 }
 
 TEST_F(PreferencesSheetTest, BrowseOpensTheFolderPromptWithItsExplanation)

@@ -443,46 +443,79 @@ TEST_F(IPFieldPaste, NothingElseBringsText)
     }
 }
 
+// The action a drag's source is told of, as Qt answers it: none unless the target took it.
+Qt::DropAction ToldToTheSource(const QDropEvent& event)
+{
+    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+
 // A text dropped into a path field goes by the rule of a paste: one folder, trimmed, at the
-// place of the drop, or refused with the beep and the field left as it was.
-TEST(PathField, ADropGoesByThePasteRule)
+// place of the drop. A text a field refuses is refused while it is dragged over the field, so
+// that the source is told before the drop that nothing will be taken: a text editor proposes a
+// move and deletes what it is told was moved. Nothing is dropped then, and nothing beeps.
+TEST(PathField, ADropGoesByThePasteRuleAndARefusedTextIsRefusedWhileDragged)
 {
     struct Case
     {
         const char* name;
+        std::function<QLineEdit*(QWidget& window)> make;
         QString dropped;
         const char* taken; // the field's text afterwards; nullptr: refused
     };
+    const auto pathField = [](QWidget& window) {
+        auto* field = new QLineEdit(&window);
+        field->setMaxLength(20);
+        UsePathPasteRule(field);
+        return field;
+    };
+    const auto readOnlyPathField = [&pathField](QWidget& window) {
+        QLineEdit* field = pathField(window);
+        field->setReadOnly(true);
+        return field;
+    };
+    const auto addressField = [](QWidget& window) { return new CIPEdit(&window); };
     const Case cases[] = {
-        {"a name with its line end", QStringLiteral("setups\n"), "/data/setups"},
-        {"two lines", QStringLiteral("setups\nfirmware"), nullptr},
-        {"a NUL", QStringLiteral("set") + QChar(u'\0') + QStringLiteral("ups"), nullptr},
-        {"an escape", QStringLiteral("\x1b[0m"), nullptr},
+        {"a name with its line end", pathField, QStringLiteral("setups\n"), "/data/setups"},
+        {"two lines", pathField, QStringLiteral("setups\nfirmware"), nullptr},
+        {"a NUL", pathField, QStringLiteral("set") + QChar(u'\0') + QStringLiteral("ups"), nullptr},
+        {"an escape", pathField, QStringLiteral("\x1b[0m"), nullptr},
+        {"a tab", pathField, QStringLiteral("set\tups"), nullptr},
+        {"more than the field holds", pathField, QString(16, QChar('a')), nullptr},
+        {"a read-only field", readOnlyPathField, QStringLiteral("setups"), nullptr},
+        {"an address into an address field", addressField, QStringLiteral("10.0.0.2"), nullptr},
     };
     test::PasteRoutes pastes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QLineEdit field;
-        UsePathPasteRule(&field);
-        field.resize(300, 24);
-        field.setText(QStringLiteral("/data/"));
-        field.selectAll();
+        QWidget window;
+        QLineEdit* field = c.make(window);
+        field->resize(300, 24);
+        field->setText(QStringLiteral("/data/"));
+        field->selectAll();
+        window.show();
         pastes.beeps = 0;
         QMimeData dropped;
         dropped.setText(c.dropped);
-        // Dropped after the text.
-        const QPoint end(field.width() - 2, field.height() / 2);
-        QDragEnterEvent enter(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&field, &enter);
-        QDropEvent drop(end, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&field, &drop);
+        // Dragged and dropped after the text, with Shift: the source asks for a move.
+        const QPoint end(field->width() - 2, field->height() / 2);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        const Qt::DropAction told = c.taken ? Qt::MoveAction : Qt::IgnoreAction;
+        QDragEnterEvent enter(end, actions, &dropped, Qt::LeftButton, Qt::ShiftModifier);
+        ASSERT_EQ(enter.proposedAction(), Qt::MoveAction);
+        QApplication::sendEvent(field, &enter);
+        EXPECT_EQ(ToldToTheSource(enter), told);
+        QDragMoveEvent move(end, actions, &dropped, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(field, &move);
+        EXPECT_EQ(ToldToTheSource(move), told);
+        QDropEvent drop(end, actions, &dropped, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(field, &drop);
 
-        EXPECT_EQ(field.text().toStdString(), c.taken ? c.taken : "/data/");
-        EXPECT_EQ(drop.isAccepted(), c.taken != nullptr);
-        EXPECT_EQ(pastes.beeps, c.taken ? 0 : 1);
+        EXPECT_EQ(field->text().toStdString(), c.taken ? c.taken : "/data/");
+        EXPECT_EQ(ToldToTheSource(drop), told);
+        EXPECT_EQ(pastes.beeps, 0);
         if (c.taken) {
-            field.undo();
-            EXPECT_EQ(field.text(), QStringLiteral("/data/")) << "one drop, one undo";
+            field->undo();
+            EXPECT_EQ(field->text(), QStringLiteral("/data/")) << "one drop, one undo";
         }
     }
 }

@@ -1,14 +1,27 @@
 // The history combo: its rules for entries, its stored history, and its tool bar.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QToolBar>
 
 #include "controls/historycombo.h"
 #include "platform/profile.h"
+#include "support/pasteroutes.h"
 
 namespace lumo {
 namespace {
@@ -196,6 +209,146 @@ TEST_F(HistoryComboTest, TheDownloadDialogsBrowseOnlyBar)
     combo->RefreshToolbar();
     combo->PositionToolbar(HTB_BELOW_LEFT, 0);
     EXPECT_FALSE(combo->GetToolbar()->isVisible()) << "no buttons, no bar";
+}
+
+// The edit field takes a path as the folder fields do, by every way a text comes: the paste
+// keys (at the combo, which has the focus for its field), the middle button, the field's menu,
+// a drop and an input method. A control character never comes in; the beep says why.
+TEST_F(HistoryComboTest, TheFieldTakesAPathAndNoControlCharacterHoweverItComes)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        const char* taken; // the field's text afterwards; nullptr: refused
+    };
+    const Case cases[] = {
+        {"a path with its line end", QStringLiteral("/fw/a.bib\n"), "/fw/a.bib"},
+        {"a bar, which a path may hold", QStringLiteral("/fw/a|b.bib"), "/fw/a|b.bib"},
+        {"two lines", QStringLiteral("/fw/a.bib\n/fw/b.bib"), nullptr},
+        {"a NUL", QStringLiteral("/fw/a") + QChar(u'\0') + QStringLiteral(".bib"), nullptr},
+        {"a tab", QStringLiteral("/fw/a\t.bib"), nullptr},
+        {"an escape", QStringLiteral("\x1b[0m/fw/a.bib"), nullptr},
+    };
+    QLineEdit* field = combo->lineEdit();
+    window.activateWindow();
+    combo->setFocus();
+    test::PasteRoutes pastes;
+    std::vector<std::pair<std::string, std::function<void(const QString&)>>> ways;
+    for (const auto& [route, paste] : pastes.Routes()) {
+        // The keys go where the focus is; the middle button to the field under it.
+        QWidget* target = route == "middle button" ? static_cast<QWidget*>(field) : combo;
+        ways.emplace_back(route, [target, paste](const QString& text) { paste(target, text); });
+    }
+    ways.emplace_back("the field's menu", [field](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        const QPoint at = field->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const QString paste = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (action->text().endsWith(QLatin1Char('\t') + paste))
+                action->trigger();
+        }
+        menu->close();
+    });
+    ways.emplace_back("a drop", [field](const QString& text) {
+        QMimeData dropped;
+        dropped.setText(text);
+        const QPoint at = field->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+    });
+    for (const auto& [way, bring] : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(way + ": " + c.name);
+            combo->setEditText(QString());
+            pastes.beeps = 0;
+            bring(c.text);
+            EXPECT_EQ(combo->currentText().toStdString(), c.taken ? c.taken : "");
+            // A refused drop is refused while it is dragged: nothing is dropped to beep at.
+            EXPECT_EQ(pastes.beeps, c.taken || way == "a drop" ? 0 : 1);
+        }
+    }
+
+    // Typed: the keys that carry a control character type none, and an input method's text
+    // that holds one is refused.
+    combo->setEditText(QString());
+    pastes.beeps = 0;
+    for (const auto& [key, text] :
+         {std::pair{Qt::Key_J, QStringLiteral("\n")}, std::pair{Qt::Key_I, QStringLiteral("\t")},
+          std::pair{Qt::Key_At, QString(QChar(u'\0'))}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        QApplication::sendEvent(combo, &press);
+    }
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("/fw/a") + QChar(u'\0'));
+    QApplication::sendEvent(combo, &composed);
+    EXPECT_EQ(combo->currentText(), QString());
+    EXPECT_EQ(pastes.beeps, 1);
+    composed.setCommitString(QStringLiteral("/fw/a.bib"));
+    QApplication::sendEvent(combo, &composed);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("/fw/a.bib"));
+}
+
+// The history is stored joined with "|": a text with a bar, or with a control character, is
+// never put in it, however it came into the field, and a stored one is not read back.
+TEST_F(HistoryComboTest, ATextTheStoredHistoryCannotKeepNeverReachesIt)
+{
+    Add({"/fw/b.bib", "/fw/a.bib"});
+    const QString refused[] = {QStringLiteral("/fw/a|b.bib"), QStringLiteral("/fw/a\n.bib"),
+                               QStringLiteral("/fw/a") + QChar(u'\0')};
+    for (const QString& text : refused) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(combo->AddHistoryItem(text));
+        combo->setEditText(text);
+        EXPECT_FALSE(combo->AddHistoryItem());
+        EXPECT_EQ(combo->currentText(), text) << "the field keeps it";
+        EXPECT_TRUE(combo->SaveContents(profile, "Type 0", true));
+        EXPECT_EQ(Entries(*combo), (QStringList{"/fw/a.bib", "/fw/b.bib"}));
+        EXPECT_EQ(profile.GetString("HistoryCombo", "Type 0", ""), "/fw/a.bib|/fw/b.bib");
+    }
+
+    profile.WriteString("HistoryCombo", "Type 1", "/fw/c.bib|/fw/\x1b[0m.bib|/fw/d\n.bib");
+    EXPECT_TRUE(combo->RestoreContents(profile, "Type 1", false));
+    EXPECT_EQ(Entries(*combo), QStringList{"/fw/c.bib"});
+}
+
+// The tool bar's buttons are Tab stops right after the combo, wherever the bar was made.
+TEST_F(HistoryComboTest, TheButtonsFollowTheComboInTheTabOrder)
+{
+    auto* after = new QLineEdit(&window);
+    after->setGeometry(20, 120, 100, 24);
+    after->show();
+    // Made again after the field that follows the combo.
+    combo->RefreshToolbar();
+    QApplication::processEvents();
+    const auto button = [this](std::uint32_t command) {
+        return combo->GetToolbar()->widgetForAction(combo->GetButton(command));
+    };
+    const std::vector<QWidget*> expected{combo, button(CHistoryCombo::ID_HISTORY_ADD),
+                                         button(CHistoryCombo::ID_HISTORY_DELETE),
+                                         button(CHistoryCombo::ID_HISTORY_BROWSE), after};
+    combo->lineEdit()->setText(QStringLiteral("x")); // Add is enabled
+    combo->AddHistoryItem();                         // and Delete
+    window.activateWindow();
+    combo->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached{QApplication::focusWidget()};
+    for (std::size_t step = 1; step < expected.size(); ++step) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, expected);
+    for (std::size_t step = expected.size() - 1; step > 0; --step) {
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &back);
+        EXPECT_EQ(QApplication::focusWidget(), expected[step - 1]) << step;
+    }
 }
 
 TEST(HistoryToolbarPlaceTest, TwelvePlacesAroundTheCombo)

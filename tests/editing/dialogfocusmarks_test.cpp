@@ -3,15 +3,18 @@
 // and on a dark one. A focused push button in particular must look other than the dialog's
 // default button, which the desktop's style draws the same way. With LUMO_SHOTS_DIR set, each
 // control is drawn there with the focus and without it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
 #include <QDialog>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
+#include "controls/historycombo.h"
 #include "editing/dlgdevicelogin.h"
 #include "editing/dlgdownload.h"
 #include "editing/dlgmanagepasswords.h"
@@ -94,6 +97,12 @@ TEST_P(DialogFocusMarks, EveryTabStopOfTheSendAndDownloadDialogsShowsItsFocus)
     }
     CDlgDownload dialog(kAddress, GlobalDeviceList(), profile, settings);
     ExpectEveryStopShowsItsFocus(dialog, "download");
+    // The file combo's folder button among them.
+    const CHistoryCombo* file = dialog.GetFileCombo();
+    const QWidget* browse =
+        file->GetToolbar()->widgetForAction(file->GetButton(CHistoryCombo::ID_HISTORY_BROWSE));
+    const std::vector<QWidget*> stops = TabStops(&dialog);
+    EXPECT_NE(std::find(stops.begin(), stops.end(), browse), stops.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, DialogFocusMarks, ::testing::ValuesIn(kDesktopPalettes),

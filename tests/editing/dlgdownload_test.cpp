@@ -8,9 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +384,89 @@ TEST_F(DownloadDialogTest, KeepsAFileHistoryPerDeviceType)
     }
     EXPECT_EQ(profile_.GetString(CHistoryCombo::kHistorySection, GetDeviceTypeName(0), ""),
               imagePath_ + "|" + other);
+}
+
+// Keyboard alone: Tab reaches every control once, in the order they stand, the file combo's
+// folder button right after the combo; Shift+Tab goes back the same way; Space on the button
+// browses for the file.
+TEST_F(DownloadDialogTest, TabReachesEveryControlInOrderAndSpaceBrowses)
+{
+    AddListedDevice(0x0A000001, 0, "admin", "secret");
+    const auto dialog = Open(0x0A000001);
+    Choose(*dialog, imagePath_);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    CHistoryCombo* file = dialog->GetFileCombo();
+    QWidget* browse =
+        file->GetToolbar()->widgetForAction(file->GetButton(CHistoryCombo::ID_HISTORY_BROWSE));
+    ASSERT_NE(browse, nullptr);
+    const std::vector<QWidget*> stops{dialog->GetTypeCombo(),
+                                      dialog->GetDeviceList(),
+                                      file,
+                                      browse,
+                                      dialog->GetAutoCloseCheck(),
+                                      dialog->GetBeginButton(),
+                                      dialog->GetCancelButton(),
+                                      dialog->GetTypeCombo()};
+    const auto names = [](const std::vector<QWidget*>& widgets) {
+        std::vector<std::string> named;
+        for (const QWidget* widget : widgets)
+            named.push_back(widget ? std::string(widget->metaObject()->className()) + " " +
+                                         widget->objectName().toStdString()
+                                   : "none");
+        return named;
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(focus, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+    };
+    dialog->GetTypeCombo()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> reached{QApplication::focusWidget()};
+    for (std::size_t step = 1; step < stops.size(); ++step) {
+        press(Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(names(reached), names(stops));
+    std::vector<QWidget*> back{QApplication::focusWidget()};
+    for (std::size_t step = 1; step < stops.size(); ++step) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(names(back), names(std::vector<QWidget*>(stops.rbegin(), stops.rend())));
+
+    const std::string other = WriteFile("other.bib", sim::MakeFirmwareImage(kImageSize));
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        asked = true;
+        picker->selectFile(QString::fromStdString(other));
+        static_cast<QDialog*>(picker)->accept();
+    });
+    browse->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(file->currentText().toStdString(), other);
+}
+
+// A path is stored in the file history joined with "|" to the others: a path with a bar goes to
+// the devices all the same, but not into the history, which keeps its entries whole.
+TEST_F(DownloadDialogTest, AFileWithABarIsSentButNotKeptInTheHistory)
+{
+    AddListedDevice(0x0A000001, 0, "admin", "secret");
+    const std::string barred = WriteFile("lumo|2.bib", sim::MakeFirmwareImage(kImageSize));
+    const auto dialog = Open(0x0A000001);
+    dialog->GetFileCombo()->AddHistoryItem(QString::fromStdString(imagePath_));
+    Choose(*dialog, barred);
+    ASSERT_TRUE(dialog->GetBeginButton()->isEnabled());
+    dialog->GetBeginButton()->click();
+    EXPECT_TRUE(dialog->IsRunning()) << "sent (to a device that is not there)";
+    ASSERT_TRUE(WaitUntil([&] { return Finished(*dialog); }));
+    EXPECT_EQ(profile_.GetString(CHistoryCombo::kHistorySection, GetDeviceTypeName(0), ""),
+              imagePath_);
 }
 
 TEST_F(DownloadDialogTest, ShowsEachDeviceWithItsCatalogPicture)
