@@ -82,32 +82,21 @@ LiveWrites& TheLiveWrites()
     return writes;
 }
 
-// Listed for as long as its temporary may exist: from before the file is made until it has
-// been renamed or removed.
-class LiveWrite
+// A number for a write of this process, listed until ended: from before its temporary is made
+// until it has been renamed or removed.
+unsigned long long StartLiveWrite()
 {
-public:
-    LiveWrite()
-    {
-        static std::atomic<unsigned long long> counter{0};
-        number_ = counter.fetch_add(1);
-        TheLiveWrites().Add(number_);
-    }
-    ~LiveWrite() { TheLiveWrites().Remove(number_); }
-    LiveWrite(const LiveWrite&) = delete;
-    LiveWrite& operator=(const LiveWrite&) = delete;
-
-    unsigned long long Number() const { return number_; }
-
-private:
-    unsigned long long number_ = 0;
-};
+    static std::atomic<unsigned long long> counter{0};
+    const unsigned long long number = counter.fetch_add(1);
+    TheLiveWrites().Add(number);
+    return number;
+}
 
 // A name beside the target that no other writer (thread or process) picks at the same time.
-std::string TempName(const std::string& path, const LiveWrite& write, unsigned attempt)
+std::string TempName(const std::string& path, unsigned long long write, unsigned attempt)
 {
     return path + std::string(kTempMarker) + FormatInt(::getpid()) + kTempSeparator +
-           FormatUInt(write.Number()) + kTempSeparator + FormatUInt(attempt);
+           FormatUInt(write) + kTempSeparator + FormatUInt(attempt);
 }
 
 // A number as FormatUInt writes it: digits only, no leading zero.
@@ -194,62 +183,6 @@ void RemoveStaleTemporaries(const std::string& path)
     ::closedir(dir);
 }
 
-// Writes path, no link, through a temporary beside it; false with errno set when it could not.
-bool WriteThroughTemporary(const std::string& path, std::string_view contents)
-{
-    RemoveStaleTemporaries(path);
-    const LiveWrite write;
-    std::string temp;
-    int fd = -1;
-    for (unsigned attempt = 0; attempt < kMaxAttempts && fd < 0; ++attempt) {
-        temp = TempName(path, write, attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST && errno != EINTR) {
-            break;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    // A replaced file keeps its permissions.
-    struct stat old
-    {
-    };
-    if (::stat(path.c_str(), &old) == 0) {
-        (void)::fchmod(fd, old.st_mode & 07777);
-    }
-    const auto fail = [&] {
-        const int err = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        ::unlink(temp.c_str());
-        errno = err;
-        return false;
-    };
-    if (!WriteAll(fd, contents)) {
-        return fail();
-    }
-    if (::fsync(fd) != 0) {
-        return fail();
-    }
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) {
-        return fail();
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        return fail();
-    }
-    // Makes the rename itself durable; the data is already safe, so a failure here is not one.
-    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 // The one look every save takes before it writes: the file at the end of path's links, its
 // folder made where asked, and what stands there. Empty, with why in met, where nothing may be
 // written.
@@ -279,19 +212,111 @@ std::string FileToWrite(const std::string& path, MissingFolder folders, FileSave
 
 } // namespace
 
+AtomicFileWriter::AtomicFileWriter(const std::string& path, MissingFolder folders)
+    : file_(FileToWrite(path, folders, failure_))
+{
+    if (file_.empty()) {
+        return;
+    }
+    RemoveStaleTemporaries(file_);
+    number_ = StartLiveWrite();
+    for (unsigned attempt = 0; attempt < kMaxAttempts && fd_ < 0; ++attempt) {
+        temp_ = TempName(file_, number_, attempt);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST && errno != EINTR) {
+            break;
+        }
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        Fail();
+        return;
+    }
+    // A replaced file keeps its permissions.
+    struct stat old
+    {
+    };
+    if (::stat(file_.c_str(), &old) == 0) {
+        (void)::fchmod(fd_, old.st_mode & 07777);
+    }
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    RemoveTemporary();
+    if (!file_.empty()) {
+        TheLiveWrites().Remove(number_);
+    }
+}
+
+void AtomicFileWriter::RemoveTemporary()
+{
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+    }
+    temp_.clear();
+}
+
+void AtomicFileWriter::Fail()
+{
+    const int err = errno;
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    fd_ = -1;
+    RemoveTemporary();
+    failure_.reason = std::system_category().message(err);
+}
+
+bool AtomicFileWriter::Write(std::string_view piece)
+{
+    if (fd_ < 0) {
+        return false;
+    }
+    if (!WriteAll(fd_, piece)) {
+        Fail();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit()
+{
+    if (fd_ < 0) {
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        Fail();
+        return false;
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0 || ::rename(temp_.c_str(), file_.c_str()) != 0) {
+        Fail();
+        return false;
+    }
+    temp_.clear();
+    // Makes the rename itself durable; the data is already safe, so a failure here is not one.
+    const int dir = ::open(FolderOf(file_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          FileSaveFailure* failure, MissingFolder folders)
 {
-    FileSaveFailure met;
-    const std::string file = FileToWrite(path, folders, met);
-    if (!file.empty()) {
-        if (WriteThroughTemporary(file, contents)) {
-            return true;
-        }
-        met.reason = std::system_category().message(errno);
+    AtomicFileWriter file(path, folders);
+    if (file.Write(contents) && file.Commit()) {
+        return true;
     }
     if (failure != nullptr) {
-        *failure = std::move(met);
+        *failure = file.Failure();
     }
     return false;
 }

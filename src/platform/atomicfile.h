@@ -63,6 +63,41 @@ enum class MissingFolder
     Make, // the folders are made first; one that cannot be made is the failure told
 };
 
+// A save whose contents come in pieces, as they are made, so that they are never held whole:
+// the look before saving, the folder and the temporary are those of WriteFileAtomically, made
+// when the writer is; each piece goes to the temporary; Commit flushes it and renames it over
+// the file. A writer that goes without Commit, or whose write failed, removes its temporary and
+// leaves the file as it was.
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter(const std::string& path, MissingFolder folders = MissingFolder::Fail);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Pieces go on to the temporary: nothing has failed, and it is not committed yet.
+    bool Ok() const { return fd_ >= 0; }
+    // False once anything has failed; later pieces are then dropped.
+    bool Write(std::string_view piece);
+    // The file holds what was written; false when nothing was written.
+    bool Commit();
+    // What failed, as WriteFileAtomically tells it; as the look before saving found the path
+    // while nothing has failed.
+    const FileSaveFailure& Failure() const { return failure_; }
+
+private:
+    // Takes errno's reason; the temporary goes.
+    void Fail();
+    void RemoveTemporary();
+
+    FileSaveFailure failure_; // before file_, which the look before saving fills it with
+    std::string file_;        // at the end of the path's links
+    std::string temp_;
+    unsigned long long number_ = 0; // of this process's writes
+    int fd_ = -1;
+};
+
 // False when nothing was written, with what failed in failure when given (and failure left as
 // it was after a success).
 bool WriteFileAtomically(const std::string& path, std::string_view contents,

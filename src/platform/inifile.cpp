@@ -19,6 +19,9 @@ constexpr std::string_view kGeneral = "general";
 constexpr std::string_view kEscapedGeneral = "%general";
 constexpr std::string_view kGeneralHeader = "[General]";
 constexpr std::string_view kEscapedGeneralHeader = "[%General]";
+// What the writer puts to its sink at a time: large enough that a file of megabytes goes in a
+// few hundred writes, small enough to stay on the heap's reused pages.
+constexpr std::size_t kPieceSize = 64u << 10;
 
 // Blanks that a line may begin with.
 bool IsLineBlank(char c)
@@ -304,6 +307,23 @@ struct KeyLine
     bool top = false; // a key of one part, in the section of the top
 };
 
+// The least a value takes as written: each byte of a text or of bytes is written as one byte at
+// least. The forms of the other kinds are not counted.
+std::size_t LeastWrittenSize(const IniValue& value)
+{
+    const bool counted =
+        value.kind() == IniValue::Kind::Text || value.kind() == IniValue::Kind::Bytes;
+    return counted ? value.text().size() : 0;
+}
+
+// Takes a written form whole.
+class TextSink final : public IniFileSink
+{
+public:
+    void Put(std::string_view piece) override { text += piece; }
+    std::string text;
+};
+
 // Where a written form is found too large: the section whose key lines, as written (key, '=',
 // value, line end), take the most of it, named as the file names it: the deepest "[...]" on
 // its keys' way (a key of the top names its first part). Where the file would pass the size
@@ -421,6 +441,15 @@ std::string FormatIniFile(const IniValues& values)
 std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize,
                                          FileSaveFailure* tooLarge)
 {
+    TextSink sink;
+    if (!FormatIniFile(values, maxSize, sink, tooLarge))
+        return std::nullopt;
+    return std::move(sink.text);
+}
+
+bool FormatIniFile(const IniValues& values, std::size_t maxSize, IniFileSink& sink,
+                   FileSaveFailure* tooLarge)
+{
     // By section, then by the key below it; where two keys come to the same line (a key of one
     // part and the same below an empty first part), the later key wins, as in QSettings. The
     // sections are ranked once, by their names, and lines ordered and grouped by the rank: a
@@ -436,7 +465,7 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
     }
     std::vector<KeyLine> lines;
     lines.reserve(values.Size());
-    std::size_t keysSize = 0;
+    std::size_t leastSize = 0;
     for (const IniValues::Entry& entry : values.Entries()) {
         if (entry.section == IniPartTree::kNone)
             continue;
@@ -459,11 +488,12 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
             }
         }
         line.rest += key;
-        // Each key's line holds at least its key below its section.
-        keysSize += line.rest.size();
-        if (keysSize > maxSize) {
+        // Each key's line holds at least its key below its section, '=', its value's least
+        // and the line's end: a file too large for them is refused before any of it is made.
+        leastSize += line.rest.size() + LeastWrittenSize(entry.value) + 2;
+        if (leastSize > maxSize) {
             TellLargestSection(values, maxSize, tooLarge);
-            return std::nullopt;
+            return false;
         }
     }
     const IniKeyLess less;
@@ -490,16 +520,22 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         return a.top != b.top && a.top == less(a.rest, "/" + a.rest);
     });
 
+    // The lines go to the sink a piece at a time, each piece counted against the size before
+    // it goes.
     std::string out;
+    out.reserve(kPieceSize);
+    std::size_t put = 0;
+    bool begun = false;
     std::uint32_t section = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const KeyLine& line = lines[i];
         if (i + 1 < lines.size() && lines[i + 1].section == line.section &&
             lines[i + 1].rest == line.rest)
             continue;
-        if (out.empty() || line.section != section) {
-            if (!out.empty())
+        if (!begun || line.section != section) {
+            if (begun)
                 out += '\n';
+            begun = true;
             section = line.section;
             const std::string name = FormatIniKey(rankName[section]);
             if (name.empty()) {
@@ -517,12 +553,19 @@ std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t ma
         out += '=';
         out += FormatIniValue(*line.value);
         out += '\n';
-        if (out.size() > maxSize) {
+        if (put + out.size() > maxSize) {
             TellLargestSection(values, maxSize, tooLarge);
-            return std::nullopt;
+            return false;
+        }
+        if (out.size() >= kPieceSize) {
+            sink.Put(out);
+            put += out.size();
+            out.clear();
         }
     }
-    return out;
+    if (!out.empty())
+        sink.Put(out);
+    return true;
 }
 
 } // namespace lumo

@@ -23,13 +23,27 @@ namespace lumo {
 IniValues ParseIniFile(std::string_view contents);
 std::string FormatIniFile(const IniValues& values);
 // The same, or nothing where the file would be larger than maxSize: that is found before much
-// more than maxSize is built. A file names a section's parts below its first once for all its
-// keys, where the written form names them on every key's line, so a small file's values can
-// come to a file of the square of its size. tooLarge, when given, then learns the section whose
-// lines take the most of it (FileSaveFailure::tooLargeSection), or that the file would be too
-// large without any one section's lines (tooManyKeys).
+// more than maxSize is built, and before any of it where its keys and values alone pass it. A
+// file names a section's parts below its first once for all its keys, where the written form
+// names them on every key's line, so a small file's values can come to a file of the square of
+// its size. tooLarge, when given, then learns the section whose lines take the most of it
+// (FileSaveFailure::tooLargeSection), or that the file would be too large without any one
+// section's lines (tooManyKeys).
 std::optional<std::string> FormatIniFile(const IniValues& values, std::size_t maxSize,
                                          FileSaveFailure* tooLarge = nullptr);
+
+// Where a written form goes as it is made, a piece at a time.
+class IniFileSink
+{
+public:
+    virtual ~IniFileSink() = default;
+    virtual void Put(std::string_view piece) = 0;
+};
+// The same, put to sink in pieces of some tens of kilobytes as it is made, so that the text is
+// never held whole; false where the file would be larger than maxSize, found as above, before
+// sink has taken more than maxSize of it.
+bool FormatIniFile(const IniValues& values, std::size_t maxSize, IniFileSink& sink,
+                   FileSaveFailure* tooLarge = nullptr);
 
 // Whether a key read from a file comes back as itself once the file is written and read again.
 // The form cannot hold a key with an empty part ("/a", "a//b", "a/"), and QSettings writes a

@@ -403,6 +403,14 @@ IniProfile::Snapshot IniProfile::Take(std::size_t maxSize, FileSaveFailure* tooL
     return {std::move(*contents), revision_};
 }
 
+IniProfile::Written IniProfile::WriteTo(IniFileSink& sink, std::size_t maxSize,
+                                        FileSaveFailure* tooLarge) const
+{
+    std::lock_guard lock(mutex_);
+    const bool written = FormatIniFile(values_, maxSize, sink, tooLarge);
+    return {revision_, !written};
+}
+
 std::uint64_t IniProfile::Revision() const
 {
     std::lock_guard lock(mutex_);

@@ -54,6 +54,15 @@ public:
     };
     // tooLarge, when given, learns the section that makes a snapshot too large (inifile.h).
     Snapshot Take(std::size_t maxSize = SIZE_MAX, FileSaveFailure* tooLarge = nullptr) const;
+    struct Written
+    {
+        std::uint64_t revision = 0;
+        // The contents would pass the size asked for: sink has taken no more than that of them.
+        bool tooLarge = false;
+    };
+    // The same contents put to sink as they are made (inifile.h), never held whole.
+    Written WriteTo(IniFileSink& sink, std::size_t maxSize = SIZE_MAX,
+                    FileSaveFailure* tooLarge = nullptr) const;
     // The number of changes made so far: values written that the profile did not hold, values
     // and sections removed.
     std::uint64_t Revision() const;

@@ -19,29 +19,37 @@ namespace {
 constexpr QCryptographicHash::Algorithm kAlgorithm = QCryptographicHash::Blake2b_256;
 constexpr std::size_t kChunkSize = 65536;
 
-FileFingerprint Finish(std::uint64_t size, const QCryptographicHash& hash)
+} // namespace
+
+FingerprintBuilder::FingerprintBuilder() : hash_(kAlgorithm) {}
+
+void FingerprintBuilder::Add(std::string_view piece)
+{
+    hash_.addData(QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())));
+    size_ += piece.size();
+}
+
+FileFingerprint FingerprintBuilder::Result() const
 {
     FileFingerprint fingerprint;
-    fingerprint.size = size;
-    const QByteArrayView result = hash.resultView();
+    fingerprint.size = size_;
+    const QByteArrayView result = hash_.resultView();
     std::memcpy(fingerprint.hash.data(), result.data(),
                 std::min(fingerprint.hash.size(), static_cast<std::size_t>(result.size())));
     return fingerprint;
 }
 
-} // namespace
-
 FileFingerprint FileFingerprint::Of(std::string_view contents)
 {
-    QCryptographicHash hash(kAlgorithm);
-    hash.addData(QByteArrayView(contents.data(), static_cast<qsizetype>(contents.size())));
-    return Finish(contents.size(), hash);
+    FingerprintBuilder fingerprint;
+    fingerprint.Add(contents);
+    return fingerprint.Result();
 }
 
 ReadFileResult FingerprintOfFile(int fd, std::size_t maxSize, FileFingerprint& fingerprint,
                                  std::string* error)
 {
-    QCryptographicHash hash(kAlgorithm);
+    FingerprintBuilder builder;
     std::vector<char> chunk(kChunkSize);
     std::uint64_t size = 0;
     for (;;) {
@@ -58,9 +66,9 @@ ReadFileResult FingerprintOfFile(int fd, std::size_t maxSize, FileFingerprint& f
         size += static_cast<std::uint64_t>(got);
         if (size > maxSize)
             return ReadFileResult::TooLarge;
-        hash.addData(QByteArrayView(chunk.data(), static_cast<qsizetype>(got)));
+        builder.Add(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
     }
-    fingerprint = Finish(size, hash);
+    fingerprint = builder.Result();
     return ReadFileResult::Done;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <QCryptographicHash>
+
 #include "platform/readfile.h"
 
 namespace lumo {
@@ -21,6 +23,19 @@ struct FileFingerprint
 
     static FileFingerprint Of(std::string_view contents);
     bool operator==(const FileFingerprint&) const = default;
+};
+
+// The fingerprint of a text that comes in pieces, taken as they come.
+class FingerprintBuilder
+{
+public:
+    FingerprintBuilder();
+    void Add(std::string_view piece);
+    FileFingerprint Result() const;
+
+private:
+    QCryptographicHash hash_;
+    std::uint64_t size_ = 0;
 };
 
 // The fingerprint of what fd reads from where it stands to its end: Done, TooLarge where that is

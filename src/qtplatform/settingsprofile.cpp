@@ -1,6 +1,8 @@
 #include "qtplatform/settingsprofile.h"
 
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QObject>
 
+#include "platform/atomicfile.h"
 #include "platform/specialfile.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
@@ -26,6 +29,43 @@ std::string TooLargeReason()
 {
     return std::system_category().message(EFBIG);
 }
+
+// Takes the file's text as it is made, a piece at a time: its fingerprint, and the new file
+// beside the old one, which it replaces at Commit. The new file (and, as QSettings did, the
+// folders on the way) is made at the first piece: a text found too large before any of it is
+// made makes nothing.
+class TextToFile final : public IniFileSink
+{
+public:
+    explicit TextToFile(const std::string& path) : path_(path) {}
+
+    void Put(std::string_view piece) override
+    {
+        fingerprint_.Add(piece);
+        File().Write(piece);
+    }
+    FileFingerprint Fingerprint() const { return fingerprint_.Result(); }
+    // The file holds the text now; false with what failed. Without it, the file stays as it was.
+    bool Commit(FileSaveFailure& failure)
+    {
+        if (File().Commit())
+            return true;
+        failure = File().Failure();
+        return false;
+    }
+
+private:
+    AtomicFileWriter& File()
+    {
+        if (!file_)
+            file_.emplace(path_, MissingFolder::Make);
+        return *file_;
+    }
+
+    const std::string& path_;
+    FingerprintBuilder fingerprint_;
+    std::optional<AtomicFileWriter> file_;
+};
 
 } // namespace
 
@@ -135,10 +175,16 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
     bool held = false;
     std::string reason;
     const ReadFileResult read = ReadIfChanged(onDisk, held, reason);
+    // What the file holds now.
+    FileFingerprint there = known_;
     switch (read) {
     case ReadFileResult::Done:
-        if (!held)
+        if (!held) {
             values_.Reload(onDisk);
+            there = FileFingerprint::Of(onDisk);
+            // Its values are held now: its text goes before the new one is made.
+            std::string().swap(onDisk);
+        }
         break;
     case ReadFileResult::Missing:
         break;
@@ -154,27 +200,28 @@ bool SettingsProfile::Write(FileSaveFailure& failure)
         return false;
     }
 
-    // Never a file that the next start would refuse to read.
-    IniProfile::Snapshot snapshot = values_.Take(kMaxFileSize, &failure);
-    if (snapshot.tooLarge) {
+    // The text goes to the new file as it is made, never held whole: a save of settings many
+    // megabytes long touches no more memory than a piece of them. Never a file that the next
+    // start would refuse to read.
+    TextToFile text(path_);
+    const IniProfile::Written written = values_.WriteTo(text, kMaxFileSize, &failure);
+    if (written.tooLarge) {
         failure.reason = TooLargeReason();
         failure.sizeLimit = kMaxFileSize;
         failure.fileExisted = read == ReadFileResult::Done;
         return false;
     }
-    const FileFingerprint saved = FileFingerprint::Of(snapshot.contents);
-    const bool same =
-        read == ReadFileResult::Done && (held ? saved == known_ : snapshot.contents == onDisk);
-    if (!same) {
-        // As QSettings did, the folders on the way are made.
-        if (!SaveFileMakingFolder(path_, snapshot.contents, &failure))
+    const FileFingerprint saved = text.Fingerprint();
+    // A text that the file holds already leaves it as it is: the new file is dropped unused.
+    if (read != ReadFileResult::Done || saved != there) {
+        if (!text.Commit(failure))
             return false;
         // A look now may fall within the tick of the write, and another program may write in
         // that tick too: the next save hashes the file instead.
         knownLook_.reset();
     }
-    values_.MarkSaved(snapshot.revision);
-    savedRevision_ = snapshot.revision;
+    values_.MarkSaved(written.revision);
+    savedRevision_ = written.revision;
     known_ = saved;
     return true;
 }

@@ -7,9 +7,11 @@
 // with no values and the path untouched for good. Otherwise the profile writes the whole file
 // anew soon after its values change (once per turn of the event loop, however many changed in
 // it), when asked to (Flush), and when it goes. Each write goes through a temporary file that
-// replaces the old one, so a write that fails leaves the file as it was; the failure is told to
-// the failure handler with the path and the system's reason, once for as long as the same
-// failure lasts, and the profile keeps its values in memory and tries again at the next change.
+// replaces the old one, the text written to it as it is made and never held whole, so a write
+// that fails leaves the file as it was; the failure is told to the failure handler with the
+// path and the system's reason, once for as long as the same failure lasts, and the profile
+// keeps its values in memory and tries again at the next change. A text that the file holds
+// already is not put in its place.
 // Where another program has changed the file since the profile last read or wrote it, the
 // profile takes that program's values and puts its own changes on top before it writes. What the
 // file held then is known by its fingerprint, never by a copy of its text: a save reads the file

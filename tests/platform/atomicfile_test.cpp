@@ -175,6 +175,47 @@ TEST_F(AtomicFile, AWriteThatFailsMidWayKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(EntryCount(), 1u);
 }
 
+// A save whose contents come in pieces as they are made: the file takes them all at the commit
+// and not before; a save dropped without it, or whose write failed, leaves the old file and
+// nothing beside it.
+TEST_F(AtomicFile, ASaveInPiecesReplacesTheFileOnlyWhenCommitted)
+{
+    const std::string path = (dir_ / "a.ini").string();
+    ASSERT_TRUE(WriteFileAtomically(path, "old"));
+    {
+        AtomicFileWriter file(path);
+        ASSERT_TRUE(file.Ok());
+        EXPECT_TRUE(file.Write("new "));
+        EXPECT_TRUE(file.Write(""));
+        EXPECT_TRUE(file.Write("pieces"));
+        EXPECT_EQ(Read(path), "old") << "not before the commit";
+    }
+    EXPECT_EQ(Read(path), "old") << "dropped";
+    EXPECT_EQ(EntryCount(), 1u) << "nothing left beside";
+    {
+        AtomicFileWriter file(path);
+        EXPECT_TRUE(file.Write("new "));
+        EXPECT_TRUE(file.Write("pieces"));
+        EXPECT_TRUE(file.Commit());
+    }
+    EXPECT_EQ(Read(path), "new pieces");
+    EXPECT_EQ(EntryCount(), 1u);
+    {
+        const test::FileSizeLimit full(64);
+        ASSERT_TRUE(full.Applied());
+        AtomicFileWriter file(path);
+        EXPECT_TRUE(file.Write(std::string(32, 'n')));
+        EXPECT_FALSE(file.Write(std::string(64, 'n')));
+        EXPECT_FALSE(file.Write("n")) << "nothing more once a write failed";
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Failure().reason, std::system_category().message(EFBIG));
+        EXPECT_TRUE(file.Failure().fileExisted);
+        EXPECT_EQ(EntryCount(), 1u) << "the failed write's temporary is gone at once";
+    }
+    EXPECT_EQ(Read(path), "new pieces");
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
 TEST_F(AtomicFile, TheLeftoverOfAKilledSaveGoesWithTheNextSaveInItsFolder)
 {
     const int ended = KillWriterMidWay((dir_ / "a.xml").string(), std::string(4096, 'x'));

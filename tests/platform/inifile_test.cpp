@@ -256,6 +256,80 @@ TEST(IniFile, WritingALongSectionTakesTheTimeOfPlainKeys)
     EXPECT_LT(longSection, 4 * plain) << longSection << " s against " << plain << " s";
 }
 
+// The written form goes to its sink in pieces as it is made, never whole: the pieces make the
+// same text, each far smaller than the file. A form too large is refused before any of it is
+// made where its values alone pass the size, and otherwise once it would pass it, the sink
+// having taken no more than the size.
+TEST(IniFile, AWriteComesInPiecesAsItIsMade)
+{
+    class Pieces final : public IniFileSink
+    {
+    public:
+        void Put(std::string_view piece) override
+        {
+            text += piece;
+            largest = std::max(largest, piece.size());
+            ++count;
+        }
+        std::string text;
+        std::size_t largest = 0;
+        std::size_t count = 0;
+    };
+    constexpr std::size_t kLimit = 1u << 20;
+    constexpr std::size_t kRecord = 82;
+    // Stored logins, a section and a record of bytes each: 1.4 MB written.
+    IniValues logins;
+    std::mt19937 random(7);
+    for (unsigned device = 0; device < 5000; ++device) {
+        std::string record(kRecord, '\0');
+        for (char& byte : record)
+            byte = static_cast<char>(random());
+        logins.Set("Devices/10_0_" + std::to_string(device / 256) + "_" +
+                       std::to_string(device % 256) + "/PsyclhsqzeidibJld7",
+                   Bytes(record));
+    }
+    // Control characters are written as escapes of three bytes: the file is three times the
+    // size of its values.
+    IniValues escaped;
+    for (unsigned key = 0; key < 1000; ++key)
+        escaped.Set("a/k" + std::to_string(key), IniValue::OfText(std::string(1000, '\x01')));
+    IniValues longValues;
+    for (unsigned key = 0; key < 3; ++key)
+        longValues.Set("b/k" + std::to_string(key), IniValue::OfText(std::string(kLimit / 2, 'v')));
+    struct Case
+    {
+        const char* what;
+        const IniValues& values;
+        std::size_t limit;
+        bool written;
+        std::size_t mostPut;      // of a form too large
+        const char* section = ""; // named as too large
+    };
+    const Case cases[] = {
+        {"stored logins", logins, SIZE_MAX, true, 0},
+        {"escapes found too large midway", escaped, 2 * kLimit, false, 2 * kLimit, "a"},
+        {"values that pass the size themselves", longValues, kLimit, false, 0, "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pieces pieces;
+        FileSaveFailure failure;
+        EXPECT_EQ(FormatIniFile(c.values, c.limit, pieces, &failure), c.written);
+        if (c.written) {
+            const std::string whole = FormatIniFile(c.values);
+            EXPECT_EQ(pieces.text, whole);
+            EXPECT_GT(pieces.count, 1u);
+            EXPECT_LT(pieces.largest, whole.size() / 8) << "a piece of " << pieces.largest;
+            continue;
+        }
+        EXPECT_LE(pieces.text.size(), c.mostPut);
+        EXPECT_EQ(pieces.text.empty(), c.mostPut == 0) << "refused before any of it is made";
+        EXPECT_EQ(FormatIniFile(c.values, c.limit), std::nullopt);
+        EXPECT_GT(FormatIniFile(c.values).size(), c.limit);
+        EXPECT_EQ(failure.tooLargeSection, c.section);
+    }
+}
+
 // A written form too large for the size the program reads names the section whose lines, as
 // written, take the most of it, as the file names it; where the file would pass the size even
 // without that section's lines, it names none: the file holds too many keys.

@@ -7,6 +7,7 @@
 // the thread sanitizer); a build without one has nothing to count with and skips.
 #include "platform/inifile.h"
 #include "platform/iniprofile.h"
+#include "support/heapgrowth.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,24 +17,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LUMO_HEAP_COUNTED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LUMO_HEAP_COUNTED 1
-#endif
-#endif
-
-#ifdef LUMO_HEAP_COUNTED
-// The sanitizers' allocator interface (<sanitizer/allocator_interface.h>, which not every
-// compiler ships; the runtime has it either way).
-extern "C" {
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc)(const volatile void*, std::size_t),
-                                              void (*free)(const volatile void*));
-std::size_t __sanitizer_get_allocated_size(const volatile void* block);
-}
-#endif
 
 namespace lumo::testing {
 namespace {
@@ -50,32 +33,7 @@ constexpr double kMaxHeapPerFileByteOfManyParts = 15;
 constexpr std::size_t kFileSize = 1u << 20;
 
 #ifdef LUMO_HEAP_COUNTED
-std::atomic<std::int64_t> gLive{0};
-std::atomic<std::int64_t> gPeak{0};
-
-void CountMalloc(const volatile void*, std::size_t size)
-{
-    const std::int64_t live = gLive += static_cast<std::int64_t>(size);
-    std::int64_t peak = gPeak.load();
-    while (live > peak && !gPeak.compare_exchange_weak(peak, live)) {
-    }
-}
-
-void CountFree(const volatile void* block)
-{
-    gLive -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(block));
-}
-
-// The most the heap grew by while work ran.
-std::size_t PeakGrowth(const std::function<void()>& work)
-{
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(CountMalloc, CountFree);
-    EXPECT_TRUE(installed);
-    const std::int64_t start = gLive.load();
-    gPeak = start;
-    work();
-    return static_cast<std::size_t>(gPeak.load() - start);
-}
+using test::PeakGrowth;
 #endif
 
 std::string Repeat(std::string_view piece, std::size_t size = kFileSize)

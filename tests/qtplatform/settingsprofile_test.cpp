@@ -38,8 +38,10 @@
 #include "support/fileevents.h"
 #include "support/filereplacements.h"
 #include "support/filesizelimit.h"
+#include "support/heapgrowth.h"
 #include "support/readonlyfolder.h"
 #include "support/scratchdirectory.h"
+#include "support/storedlogins.h"
 #include "support/waitlimits.h"
 #include "support/watchedfifo.h"
 
@@ -585,6 +587,67 @@ struct Told
     FileSaveFailure met;
     bool operator==(const Told&) const = default;
 };
+
+// A save writes the text as it is made, a piece at a time: with the stored logins of thousands
+// of devices, the heap grows by far less than the file's size while the profile saves. (It held
+// the text whole, and more while building it: in the running program each save then touched
+// the memory of twice the file anew, page by page.)
+TEST_F(SettingsProfileFile, ASaveHoldsNoCopyOfTheText)
+{
+#ifndef LUMO_HEAP_COUNTED
+    GTEST_SKIP() << "the heap is counted through a sanitizer's allocator; this build has none";
+#else
+    constexpr int kStoredLogins = 10000;
+    constexpr std::uint32_t kFirstAddress = 0x0A000001; // 10.0.0.1
+    SettingsProfile profile(QPath(File()));
+    for (int i = 0; i < kStoredLogins; ++i)
+        test::StoreLogin(profile, kFirstAddress + static_cast<std::uint32_t>(i), "operator",
+                         "secret");
+    ASSERT_TRUE(profile.Flush());
+    const auto size = static_cast<std::size_t>(fs::file_size(File()));
+
+    profile.WriteInt("Windows\\NavBars", "Visible", 0);
+    bool saved = false;
+    const std::size_t peak = test::PeakGrowth([&] { saved = profile.Flush(); });
+    ASSERT_TRUE(saved);
+    EXPECT_LT(peak, size / 2) << "the heap grew by " << peak << " bytes saving a file of " << size;
+    const SettingsProfile read(QPath(File()));
+    EXPECT_EQ(read.GetInt("Windows\\NavBars", "Visible", -1), 0);
+    CLoginEntry login;
+    login.LoadFromRegistry(read, kFirstAddress + kStoredLogins - 1, kStoredLoginValueName);
+    EXPECT_EQ(login.GetUser(), "operator");
+#endif
+}
+
+// Changes that come back to what the file holds before the save (a value changed and changed
+// back) leave the file as it is, with nothing made beside it; where the folder takes no new
+// file, the save still has nothing to write and tells no failure.
+TEST_F(SettingsProfileFile, ChangesTakenBackBeforeTheSaveLeaveTheFileAlone)
+{
+    const std::string held = "[A]\nb=1\n";
+    Put(File(), held);
+    SettingsProfile profile(QPath(File()));
+    std::vector<Told> told;
+    profile.SetFailureHandler([&told](const std::string& path, const FileSaveFailure& met) {
+        told.push_back({path, met});
+    });
+    test::FileReplacements saves(File());
+    ASSERT_TRUE(saves.Watching());
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "a read-only folder" : "a folder that takes files");
+        std::optional<test::ReadOnlyFolder> folder;
+        if (readOnly && !folder.emplace(dir_.Path()).Applied())
+            GTEST_SKIP() << "a read-only folder cannot be made here";
+        profile.WriteInt("A", "b", 2);
+        profile.WriteInt("A", "b", 1);
+        EXPECT_TRUE(profile.Flush());
+        EXPECT_EQ(saves.Count(), 0u);
+        EXPECT_EQ(told, std::vector<Told>{});
+        EXPECT_EQ(Contents(File()), held);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path()), {}), 1)
+            << "nothing left beside";
+    }
+}
 
 // What a failure told about a file that stood there before and keeps what it held.
 FileSaveFailure OldFileKept(std::string reason)
