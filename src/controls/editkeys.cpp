@@ -1,6 +1,7 @@
 #include "controls/editkeys.h"
 
 #include <array>
+#include <utility>
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -19,6 +20,8 @@ constexpr std::array kStandardEditKeys{
     QKeySequence::Cut,       QKeySequence::Copy, QKeySequence::Paste,
 };
 
+const ScopedDesktopKeyBindings* g_desktop = nullptr;
+
 bool HasStep(const QLineEdit* line, bool redo)
 {
     return line != nullptr && (redo ? line->isRedoAvailable() : line->isUndoAvailable());
@@ -31,10 +34,40 @@ bool HasStep(const QTextDocument* document, bool readOnly, bool redo)
 
 } // namespace
 
+QList<QKeySequence> DesktopKeyBindings(QKeySequence::StandardKey key)
+{
+    if (g_desktop) {
+        if (const auto it = g_desktop->Get().find(key); it != g_desktop->Get().end())
+            return it->second;
+    }
+    return QKeySequence::keyBindings(key);
+}
+
+bool MatchesDesktopKey(const QKeyEvent& key, QKeySequence::StandardKey standard)
+{
+    if (!g_desktop)
+        return key.matches(standard);
+    // As QKeyEvent::matches: the keypad and group switch modifiers make no difference.
+    const QKeySequence pressed(key.keyCombination().toCombined() &
+                               ~(Qt::KeypadModifier | Qt::GroupSwitchModifier));
+    return DesktopKeyBindings(standard).contains(pressed);
+}
+
+ScopedDesktopKeyBindings::ScopedDesktopKeyBindings(Bindings bindings)
+    : m_bindings(std::move(bindings)), m_previous(g_desktop)
+{
+    g_desktop = this;
+}
+
+ScopedDesktopKeyBindings::~ScopedDesktopKeyBindings()
+{
+    g_desktop = m_previous;
+}
+
 bool IsStandardEditKey(const QKeyEvent& key)
 {
     for (const QKeySequence::StandardKey standard : kStandardEditKeys) {
-        if (key.matches(standard))
+        if (MatchesDesktopKey(key, standard))
             return true;
     }
     return false;
@@ -71,8 +104,8 @@ bool ClaimStandardEditKey(const QWidget* editor, QEvent* event)
     const auto& key = *static_cast<const QKeyEvent*>(event);
     if (!IsStandardEditKey(key))
         return false;
-    const bool undo = key.matches(QKeySequence::Undo);
-    const bool redo = key.matches(QKeySequence::Redo);
+    const bool undo = MatchesDesktopKey(key, QKeySequence::Undo);
+    const bool redo = MatchesDesktopKey(key, QKeySequence::Redo);
     if ((undo || redo) && !HasOwnUndoStep(editor, redo)) {
         event->ignore();
         return true;

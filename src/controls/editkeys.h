@@ -6,11 +6,40 @@
 // nothing, the key does what a window's command of the same name does (Changes > Undo), as a
 // key the menu names does wherever the focused field has no use for it.
 // Chosen from a menu or a tool bar, a window's commands of the same names keep their meaning.
+#include <map>
+
+#include <QKeySequence>
+#include <QList>
+
 class QEvent;
 class QKeyEvent;
 class QWidget;
 
 namespace lumo {
+
+// The desktop's bindings of a standard key: the platform's, or, for the lifetime of a
+// ScopedDesktopKeyBindings, those it holds for that key, so that tests can press keys as on
+// another desktop (whose bindings differ: Alt+Backspace is Undo on some and Backspace on
+// others).
+QList<QKeySequence> DesktopKeyBindings(QKeySequence::StandardKey key);
+// Whether the key is one of the desktop's bindings of the standard key.
+bool MatchesDesktopKey(const QKeyEvent& key, QKeySequence::StandardKey standard);
+
+class ScopedDesktopKeyBindings
+{
+public:
+    using Bindings = std::map<QKeySequence::StandardKey, QList<QKeySequence>>;
+    explicit ScopedDesktopKeyBindings(Bindings bindings);
+    ~ScopedDesktopKeyBindings();
+    ScopedDesktopKeyBindings(const ScopedDesktopKeyBindings&) = delete;
+    ScopedDesktopKeyBindings& operator=(const ScopedDesktopKeyBindings&) = delete;
+
+    const Bindings& Get() const { return m_bindings; }
+
+private:
+    Bindings m_bindings;
+    const ScopedDesktopKeyBindings* m_previous;
+};
 
 bool IsStandardEditKey(const QKeyEvent& key);
 // A widget the user types text into: a line edit (read-only ones too: their text can still be
