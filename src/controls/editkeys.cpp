@@ -15,9 +15,12 @@
 namespace lumo {
 namespace {
 
-constexpr std::array kStandardEditKeys{
-    QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo,
-    QKeySequence::Cut,       QKeySequence::Copy, QKeySequence::Paste,
+// The standard editing keys besides undo and redo.
+constexpr std::array kTextEditKeys{
+    QKeySequence::SelectAll,
+    QKeySequence::Cut,
+    QKeySequence::Copy,
+    QKeySequence::Paste,
 };
 
 const ScopedDesktopKeyBindings* g_desktop = nullptr;
@@ -30,6 +33,26 @@ bool HasStep(const QLineEdit* line, bool redo)
 bool HasStep(const QTextDocument* document, bool readOnly, bool redo)
 {
     return !readOnly && (redo ? document->isRedoAvailable() : document->isUndoAvailable());
+}
+
+void Step(QLineEdit* line, bool redo)
+{
+    if (line == nullptr || line->isReadOnly())
+        return;
+    if (redo)
+        line->redo();
+    else
+        line->undo();
+}
+
+template <class TextEditor> void Step(TextEditor* text, bool redo)
+{
+    if (text->isReadOnly())
+        return;
+    if (redo)
+        text->redo();
+    else
+        text->undo();
 }
 
 } // namespace
@@ -64,9 +87,22 @@ ScopedDesktopKeyBindings::~ScopedDesktopKeyBindings()
     g_desktop = m_previous;
 }
 
+UndoKey UndoKeyOf(const QKeyEvent& key)
+{
+    const QKeyCombination pressed(key.modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier),
+                                  static_cast<Qt::Key>(key.key()));
+    if (pressed == kAltUndoKey || MatchesDesktopKey(key, QKeySequence::Undo))
+        return UndoKey::kUndo;
+    if (pressed == kAltRedoKey || MatchesDesktopKey(key, QKeySequence::Redo))
+        return UndoKey::kRedo;
+    return UndoKey::kNone;
+}
+
 bool IsStandardEditKey(const QKeyEvent& key)
 {
-    for (const QKeySequence::StandardKey standard : kStandardEditKeys) {
+    if (UndoKeyOf(key) != UndoKey::kNone)
+        return true;
+    for (const QKeySequence::StandardKey standard : kTextEditKeys) {
         if (MatchesDesktopKey(key, standard))
             return true;
     }
@@ -104,12 +140,31 @@ bool ClaimStandardEditKey(const QWidget* editor, QEvent* event)
     const auto& key = *static_cast<const QKeyEvent*>(event);
     if (!IsStandardEditKey(key))
         return false;
-    const bool undo = MatchesDesktopKey(key, QKeySequence::Undo);
-    const bool redo = MatchesDesktopKey(key, QKeySequence::Redo);
-    if ((undo || redo) && !HasOwnUndoStep(editor, redo)) {
+    const UndoKey step = UndoKeyOf(key);
+    if (step != UndoKey::kNone && !HasOwnUndoStep(editor, step == UndoKey::kRedo)) {
         event->ignore();
         return true;
     }
+    event->accept();
+    return true;
+}
+
+bool TakeUndoKey(QWidget* editor, QKeyEvent* event)
+{
+    const UndoKey step = UndoKeyOf(*event);
+    if (step == UndoKey::kNone || !IsTextEditor(editor))
+        return false;
+    const bool redo = step == UndoKey::kRedo;
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        Step(line, redo);
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        Step(combo->lineEdit(), redo);
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+        Step(spin->isReadOnly() ? nullptr : spin->findChild<QLineEdit*>(), redo);
+    else if (auto* text = qobject_cast<QTextEdit*>(editor))
+        Step(text, redo);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
+        Step(plain, redo);
     event->accept();
     return true;
 }
