@@ -28,6 +28,7 @@
 #include "app/wpsaver.h"
 #include "controls/appimages.h"
 #include "controls/commandprompt.h"
+#include "controls/editkeys.h"
 #include "controls/loadqstring.h"
 #include "editing/commandids.h"
 #include "model/lumdevicelist.h"
@@ -98,7 +99,7 @@ QList<QKeySequence> CommandKeys(const CommandEntry& entry)
     for (const DesktopKeyCommand& desktop : kDesktopKeyCommands) {
         if (desktop.command != entry.id)
             continue;
-        for (const QKeySequence& binding : QKeySequence::keyBindings(desktop.key)) {
+        for (const QKeySequence& binding : DesktopKeyBindings(desktop.key)) {
             const auto heldElsewhere = [&binding, &entry](const CommandEntry& other) {
                 return other.id != entry.id && TableKeys(other).contains(binding);
             };

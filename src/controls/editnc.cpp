@@ -3,10 +3,12 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolTip>
 
+#include "controls/editkeys.h"
 #include "controls/noticetarget.h"
 
 namespace lumo {
@@ -77,6 +79,13 @@ void CEditNC::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     ShowStartWhenReadOnly();
+}
+
+void CEditNC::keyPressEvent(QKeyEvent* event)
+{
+    if (TakeUndoKey(this, event))
+        return;
+    QLineEdit::keyPressEvent(event);
 }
 
 } // namespace lumo

@@ -1,7 +1,8 @@
 #pragma once
 // The plain edit field of the pages: no context menu, and a focus notice to its notice target.
 // A read-only field shows the start of its text, and the whole text as a tip when the field
-// is too narrow for it.
+// is too narrow for it. The keys of undo and redo, in every binding, take its own steps
+// (editkeys.h).
 #include <QLineEdit>
 
 namespace lumo {
@@ -23,6 +24,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowStartWhenReadOnly();

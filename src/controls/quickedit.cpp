@@ -88,7 +88,8 @@ void CQuickEdit::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     default:
-        QLineEdit::keyPressEvent(event);
+        if (!TakeUndoKey(this, event))
+            QLineEdit::keyPressEvent(event);
         return;
     }
 }

@@ -83,8 +83,8 @@ public:
     void SetEditOnTyping(bool on) { m_editOnTyping = on; }
     void SetEndEditOnFocusLoss(bool on) { m_endEditOnFocusLoss = on; }
     // Starts editing the cell; none when the row cannot be shown, the column is missing or too
-    // narrow, the cell is not editable or the owner refuses. An initial text replaces the
-    // cell's text with the caret at its end.
+    // narrow, the cell is not editable or the owner refuses. An initial text is typed over the
+    // cell's text (one step the field's undo takes back), with the caret at its end.
     CQuickEdit* EditSubItem(int row, int column,
                             const std::optional<QString>& initialText = std::nullopt);
     CQuickEdit* GetEditor() const { return m_editor; }

@@ -120,7 +120,7 @@ CQuickEdit* CQuickList::EditSubItem(int row, int column, const std::optional<QSt
     if (m_owner && m_owner->OnBeginLabelEdit(*this, begin)) {
         return nullptr;
     }
-    const QString text = initialText ? *initialText : begin.text.value_or(QString());
+    const QString text = begin.text.value_or(QString());
 
     StopEditHelper(true);
     // Ending the previous edit told the owner, who may have changed the rows.
@@ -161,11 +161,13 @@ CQuickEdit* CQuickList::EditSubItem(int row, int column, const std::optional<QSt
         return nullptr;
     }
     m_editor->setFocus(Qt::OtherFocusReason);
+    m_editor->selectAll();
     if (initialText) {
-        m_editor->deselect();
-        m_editor->end(false);
-    } else {
-        m_editor->selectAll();
+        // Typed over the cell's text, as a character typed into a grid's cell starts its
+        // editor: the cell's text is the field's own step back, so that the undo key takes the
+        // typing back in the field, and with nothing typed is the window's Undo, before the
+        // typing could be committed as a change of the device.
+        m_editor->insert(*initialText);
     }
     return m_editor;
 }

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 
 #include "grid/gridarea.h"
+#include "grid/gridctrl.h"
+#include "grid/gridtab.h"
 
 namespace lumo {
 namespace {
@@ -16,16 +18,35 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         const QString own = QAccessibleWidget::text(kind);
-        if (kind != QAccessible::Name || !own.isEmpty() || widget()->parentWidget() == nullptr)
+        QWidget* grid = widget()->parentWidget();
+        if (!own.isEmpty() || grid == nullptr)
             return own;
-        return AccessibleGridName(widget()->parentWidget());
+        if (kind == QAccessible::Name)
+            return AccessibleGridName(grid);
+        // The sheet shown, as the tab strip is named.
+        if (const auto* control = qobject_cast<CGridCtrl*>(grid);
+            kind == QAccessible::Description && control != nullptr && control->GetTab())
+            return control->GetTab()->accessibleName();
+        return own;
     }
 };
 
-QAccessibleInterface* MakeAccessibleGridArea(const QString&, QObject* object)
+// The sheet tab strip is a row of tabs, named after the current one.
+class CAccessibleGridTab final : public QAccessibleWidget
 {
-    auto* area = qobject_cast<CGridArea*>(object);
-    return area != nullptr ? new CAccessibleGridArea(area) : nullptr;
+public:
+    explicit CAccessibleGridTab(QWidget* strip) : QAccessibleWidget(strip, QAccessible::PageTabList)
+    {
+    }
+};
+
+QAccessibleInterface* MakeAccessibleGridPart(const QString&, QObject* object)
+{
+    if (auto* area = qobject_cast<CGridArea*>(object))
+        return new CAccessibleGridArea(area);
+    if (auto* strip = qobject_cast<CGridTab*>(object))
+        return new CAccessibleGridTab(strip);
+    return nullptr;
 }
 
 } // namespace
@@ -39,7 +60,7 @@ QString AccessibleGridName(QWidget* grid)
 void InstallGridAccessibility()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&MakeAccessibleGridArea);
+        QAccessible::installFactory(&MakeAccessibleGridPart);
         return true;
     }();
     static_cast<void>(installed);

@@ -288,6 +288,9 @@ void CGridArea::keyPressEvent(QKeyEvent* event)
             m_GI->selectParam = savedParam;
         } else if ((k == VK_HOME || k == VK_END) && ctrl) {
             m_ctrl->MoveCurrentRow(k == VK_HOME ? GRID_MOVE_FIRST : GRID_MOVE_LAST);
+        } else if ((k == VK_PRIOR || k == VK_NEXT) && ctrl && m_ctrl->HasTabsToTurn()) {
+            // As in spreadsheets: the sheets turn, so that the keyboard alone reaches each.
+            m_ctrl->MoveCurrentTab(k == VK_PRIOR ? GRID_MOVE_PREV : GRID_MOVE_NEXT);
         } else {
             KeyDown(k == VK_TAB ? VK_RIGHT : k);
         }

@@ -131,6 +131,12 @@ public:
     int AddTab(const QString& label, long id);
     int SetTabSelected(long id);
     int SetTabWidth(int width);
+    // The tab before (GRID_MOVE_PREV) or after (GRID_MOVE_NEXT) the current one becomes current
+    // as a click on it makes it: the cells' Ctrl+PgUp and Ctrl+PgDn. GRID_ERROR when there is
+    // no tab that way.
+    int MoveCurrentTab(int direction);
+    // Whether those keys turn tabs: with fewer than two tabs they page as the plain keys do.
+    bool HasTabsToTurn() const;
     // Replace a heading (the old one is deleted); the new one becomes a child of the grid, laid
     // out and shown once the grid is created.
     int SetNewTopHdg(CGridTopHdg* heading);

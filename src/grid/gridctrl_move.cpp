@@ -1,5 +1,5 @@
-// Moving the current cell and the view: permissions first, then the after-move step that
-// settles the current cell and raises the change notifications in their fixed order.
+// Moving the current cell, the view and the current tab: permissions first, then the after-move
+// step that settles the current cell and raises the change notifications in their fixed order.
 #include "grid/gridctrl.h"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "grid/gridkeys.h"
 #include "grid/gridmultiselect.h"
 #include "grid/gridscroll.h"
+#include "grid/gridtab.h"
 
 namespace lumo {
 
@@ -535,6 +536,19 @@ int CGridCtrl::MoveLeftCol(int direction)
 int CGridCtrl::MoveTopRow(int direction)
 {
     return MoveFirstLine(GridAxis::Rows, direction);
+}
+
+int CGridCtrl::MoveCurrentTab(int direction)
+{
+    if (!m_CUGTab || (direction != GRID_MOVE_PREV && direction != GRID_MOVE_NEXT))
+        return GRID_ERROR;
+    const int step = direction == GRID_MOVE_NEXT ? 1 : -1;
+    return m_CUGTab->ChooseTab(m_CUGTab->GetCurrentTab() + step);
+}
+
+bool CGridCtrl::HasTabsToTurn() const
+{
+    return m_CUGTab && m_CUGTab->GetTabCount() > 1;
 }
 
 } // namespace lumo

@@ -135,6 +135,8 @@ bool CGridEditBase::TakePaste(const QString& pasted)
 void CGridEditBase::HandleStandardEditKey(QKeyEvent* e)
 {
     e->accept();
+    if (TakeUndoKey(this, e))
+        return;
     if (e->matches(QKeySequence::Cut) && hasSelectedText() && !isReadOnly()) {
         // Removes text as Delete does.
         unsigned key = kDeleteCode;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -11,6 +12,8 @@
 #include <QStyle>
 
 #include "controls/textcontrast.h"
+#include "grid/gridaccessible.h"
+#include "grid/gridarea.h"
 #include "grid/gridcell.h"
 #include "grid/gridctrl.h"
 #include "grid/gridfont.h"
@@ -24,6 +27,7 @@ namespace lumo {
 CGridTab::CGridTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ctl%1").arg(GRID_ID_TABS));
+    InstallGridAccessibility();
     setMouseTracking(true);
     m_ownFont = QFont(QStringLiteral("Arial"));
     m_ownFont.setWeight(QFont::Medium);
@@ -138,8 +142,23 @@ int CGridTab::AddTab(const QString& label, long id)
     tab.textColor = GridSysWindowText();
     tab.backColor = GridSysBtnFace();
     m_tabs.push_back(tab);
+    if (GetTabCount() == 1)
+        MakeCurrent(0);
     CalcMaxScrollOffset();
     return GRID_SUCCESS;
+}
+
+void CGridTab::MakeCurrent(int index)
+{
+    m_current = index;
+    // The cells keep the focus while their sheet turns: a screen reader is told the turn as
+    // the strip's new name, which the cells give as their description.
+    setAccessibleName(index < GetTabCount() ? m_tabs[static_cast<std::size_t>(index)].label
+                                            : QString());
+    if (m_ctrl && m_ctrl->GetArea()) {
+        QAccessibleEvent described(m_ctrl->GetArea(), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
 }
 
 int CGridTab::SetCurrentTab(long id)
@@ -148,7 +167,7 @@ int CGridTab::SetCurrentTab(long id)
         std::find_if(m_tabs.begin(), m_tabs.end(), [id](const Tab& t) { return t.id == id; });
     if (it == m_tabs.end())
         return GRID_ERROR;
-    m_current = static_cast<int>(it - m_tabs.begin());
+    MakeCurrent(static_cast<int>(it - m_tabs.begin()));
     update();
     // Before the layout has given the strip its width there is no view to scroll.
     if (width() <= GetArrowBarWidth())
@@ -217,6 +236,18 @@ void CGridTab::ArrowScroll(int code)
     else
         return;
     update();
+}
+
+int CGridTab::ChooseTab(int index)
+{
+    if (index < 0 || index >= GetTabCount())
+        return GRID_ERROR;
+    MakeCurrent(index);
+    ScrollPressedTabIntoView(index);
+    update();
+    if (m_ctrl)
+        m_ctrl->OnTabSelected(m_tabs[static_cast<std::size_t>(index)].id);
+    return GRID_SUCCESS;
 }
 
 int CGridTab::TabFromPoint(QPoint point) const
@@ -331,14 +362,7 @@ void CGridTab::mousePressEvent(QMouseEvent* event)
             m_sizing = 1;
             return;
         }
-        const int index = TabFromPoint(point);
-        if (index >= 0) {
-            m_current = index;
-            ScrollPressedTabIntoView(index);
-            update();
-            if (m_ctrl)
-                m_ctrl->OnTabSelected(m_tabs[static_cast<std::size_t>(index)].id);
-        }
+        ChooseTab(TabFromPoint(point));
     } else if (event->button() == Qt::RightButton && m_ctrl && m_GI && m_GI->menuEnabled) {
         const QPoint global = mapToGlobal(point);
         m_ctrl->StartMenu(TabFromPoint(point), 0, &global, GRID_SECTION_TABS);

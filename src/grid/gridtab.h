@@ -2,7 +2,8 @@
 // The sheet tab strip (section 7) at the bottom left: up to 64 trapezoid tabs with labels and
 // owner-chosen identifiers, scrolled by a small arrow bar at the left end, with a right edge
 // that can be dragged to change the strip's width. A click on a tab makes it current and
-// raises the owner's tab notification.
+// raises the owner's tab notification; so do the keys that turn to the previous or next tab
+// (CGridCtrl::MoveCurrentTab). A screen reader is told the strip by the current tab's label.
 #include <vector>
 
 #include <QFont>
@@ -39,6 +40,9 @@ public:
     int SetCurrentTab(long id);
     // The index of the current tab.
     int GetCurrentTab() const { return m_current; }
+    // Makes the tab at the index current as a click on it does: scrolled into view and the
+    // owner told (OnTabSelected). 1 when there is no tab at the index.
+    int ChooseTab(int index);
     // The back colour of the tab while it is current; 1 when no tab has the identifier.
     int SetTabBackColor(long id, COLORREF color);
     // Measures every tab again, with the font when one is given.
@@ -91,6 +95,8 @@ private:
     // True when the label font changed.
     bool FitLabelFont();
     void ScrollPressedTabIntoView(int index);
+    // The current tab becomes the index's, and the strip is named after it.
+    void MakeCurrent(int index);
 
     QScrollBar* m_arrowBar = nullptr;
     mutable QFont m_ownFont;

@@ -30,6 +30,7 @@
 #include "controls/controlid.h"
 #include "controls/controls_fixture.h"
 #include "controls/editex.h"
+#include "controls/editkeys.h"
 #include "controls/quickedit.h"
 #include "controls/quicklist.h"
 #include "editing/clipboard.h"
@@ -180,6 +181,9 @@ struct DeviceState
     std::vector<std::pair<std::string, bool>> descriptions; // the device's, then each channel's
     bool canUndo = false;
     bool canRedo = false;
+    // The address fields the keys are pressed in: the gateway, the first valid host.
+    std::pair<std::uint32_t, bool> gateway;
+    std::pair<std::uint32_t, bool> validHost;
     bool operator==(const DeviceState&) const = default;
 };
 
@@ -272,12 +276,40 @@ protected:
         const CLUMDevice* device = frame->GetCurrentDevice();
         DeviceState state{{{device->GetDescription(), device->IsDescriptionChanged()}},
                           device->CanUndo(),
-                          device->CanRedo()};
+                          device->CanRedo(),
+                          {device->GetGateway(), device->IsGatewayChanged()},
+                          {device->GetValidHost(0), device->IsValidHostChanged(0)}};
         for (std::size_t channel = 0; channel < device->GetChannelCount(); ++channel) {
             const CLUMChannel* c = device->GetChannel(channel);
             state.descriptions.emplace_back(c->GetDescription(), c->IsDescriptionChanged());
         }
         return state;
+    }
+
+    // One undo step (channel 0's description) and one redo step (channel 1's), shown by the
+    // window; channel 0's description before its step.
+    std::string MakeUndoAndRedoSteps(const std::string& undoable, const std::string& redoable)
+    {
+        std::string original;
+        {
+            CAutoLock lock(GlobalDeviceList().GetLock());
+            CLUMDevice* device = frame->GetCurrentDevice();
+            device->ClearUndoList();
+            device->ClearRedoList();
+            original = device->GetChannel(0)->GetDescription();
+            const std::pair<std::size_t, std::string> edits[] = {{0, undoable}, {1, redoable}};
+            for (const auto& [channel, text] : edits) {
+                CLUMDeviceEdit edit(device);
+                device->GetChannel(channel)->SetDescription(text, true);
+                edit.Commit();
+            }
+            device->Undo();
+        }
+        frame->PostMessage(UWM_DEVICE_CHANGED, Device(0).Address(),
+                           static_cast<LPARAM>(0xFFFFFFFF));
+        Settle();
+        frame->UpdateCommandUI();
+        return original;
     }
 
     // Whether the attribute clipboard still holds the copy it was given.
@@ -442,6 +474,7 @@ enum class KeyPlace
     kTree,
     kPageField,
     kCellEditor,
+    kListRow,
 };
 
 struct UndoKeyCase
@@ -453,7 +486,7 @@ struct UndoKeyCase
 
     std::string Name() const
     {
-        const char* places[] = {"tree", "page field", "cell editor"};
+        const char* places[] = {"tree", "page field", "cell editor", "list row"};
         return QKeySequence(binding).toString().toStdString() + " in the " +
                places[static_cast<int>(place)] + (ownTyping ? " with typing of its own" : "");
     }
@@ -490,34 +523,15 @@ void Click(QKeyCombination combination)
 // the device's last change is undone or redone.
 TEST_F(EditingKeysTest, UndoAndRedoTakeBackTheFieldsOwnTypingElseTheDevicesLastChange)
 {
-    const std::uint32_t address = Device(0).Address();
     const std::vector<UndoKeyCase> cases = UndoKeyCases();
     for (std::size_t index = 0; index < cases.size(); ++index) {
         const UndoKeyCase& c = cases[index];
         SCOPED_TRACE(c.Name());
-        // One undo step (channel 0's description) and one redo step (channel 1's).
-        const std::string undoable = "undoable " + std::to_string(index);
-        const std::string redoable = "redoable " + std::to_string(index);
-        std::string undone;
-        {
-            CAutoLock lock(GlobalDeviceList().GetLock());
-            CLUMDevice* device = frame->GetCurrentDevice();
-            device->ClearUndoList();
-            device->ClearRedoList();
-            undone = device->GetChannel(0)->GetDescription();
-            const std::pair<std::size_t, std::string> edits[] = {{0, undoable}, {1, redoable}};
-            for (const auto& [channel, text] : edits) {
-                CLUMDeviceEdit edit(device);
-                device->GetChannel(channel)->SetDescription(text, true);
-                edit.Commit();
-            }
-            device->Undo();
-        }
         // From the tree, as a user comes: an edit a case left open ends.
         frame->GetTreeView()->setFocus(Qt::OtherFocusReason);
-        frame->PostMessage(UWM_DEVICE_CHANGED, address, static_cast<LPARAM>(0xFFFFFFFF));
-        Settle();
-        frame->UpdateCommandUI();
+        const std::string undoable = "undoable " + std::to_string(index);
+        const std::string redoable = "redoable " + std::to_string(index);
+        const std::string undone = MakeUndoAndRedoSteps(undoable, redoable);
 
         QLineEdit* field = nullptr;
         if (c.place != KeyPlace::kTree) {
@@ -686,6 +700,133 @@ TEST_F(ListEditorKeysTest, UndoAndRedoInAnOpenedRowWithNothingTypedActOnTheDevic
         }
     }
     EXPECT_EQ(dialogsOpened, 0);
+}
+
+// The X desktop's bindings of undo and redo, as Qt gives them there: Alt+Backspace and
+// Alt+Shift+Backspace are none of them, and a line edit of its own takes both for Backspace.
+ScopedDesktopKeyBindings::Bindings XDesktopUndoKeys()
+{
+    return {{QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_F14)}},
+            {QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}};
+}
+
+// A window made on the X desktop.
+class XDesktopKeysTest : public ListEditorKeysTest
+{
+protected:
+    // Gives the place the focus as Tab would (a field's text selected); the field, or null.
+    QLineEdit* FocusPlace(KeyPlace place, bool addressField) const
+    {
+        switch (place) {
+        case KeyPlace::kTree:
+            frame->GetTreeView()->setFocus(Qt::TabFocusReason);
+            return nullptr;
+        case KeyPlace::kPageField:
+            return FocusField(addressField ? CDlgDev::IDC_GATEWAY : CDlgDev::IDC_DESCRIPTION,
+                              Qt::TabFocusReason);
+        case KeyPlace::kCellEditor:
+            return FocusField(0, Qt::TabFocusReason);
+        case KeyPlace::kListRow: {
+            auto* hosts = dynamic_cast<CQuickList*>(FindControl(
+                frame->GetFormView()->GetPage(FormPage::kSnmp), CDlgSNMP::IDC_VALID_HOSTS));
+            return hosts ? hosts->EditSubItem(0, 0) : nullptr;
+        }
+        }
+        return nullptr;
+    }
+
+private:
+    // Before the window makes its keys.
+    ScopedDesktopKeyBindings desktop_{XDesktopUndoKeys()};
+};
+
+// Alt+Backspace is Undo and Alt+Shift+Backspace is Redo also on a desktop that binds them to
+// nothing: in a page field, an address field, a cell editor and a list's row they take back or
+// bring again the field's own typing and leave the device (and what it has to redo) alone; with
+// nothing of the field's own, as in the tree, they do Changes > Undo and Redo; they never erase
+// the field's selected text.
+TEST_F(XDesktopKeysTest, AltBackspaceUndoesAndAltShiftBackspaceRedoes)
+{
+    struct Case
+    {
+        bool redo;
+        KeyPlace place;
+        bool addressField;
+        bool ownTyping;
+    };
+    std::vector<Case> cases;
+    for (const bool redo : {false, true}) {
+        cases.push_back({redo, KeyPlace::kTree, false, false});
+        for (const auto& [place, addressField] :
+             {std::pair{KeyPlace::kPageField, false}, std::pair{KeyPlace::kPageField, true},
+              std::pair{KeyPlace::kCellEditor, false}, std::pair{KeyPlace::kListRow, true}}) {
+            for (const bool ownTyping : {false, true})
+                cases.push_back({redo, place, addressField, ownTyping});
+        }
+    }
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& c = cases[index];
+        const QKeyCombination key(c.redo ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier,
+                                  Qt::Key_Backspace);
+        const UndoKeyCase named{key, c.redo, c.place, c.ownTyping};
+        SCOPED_TRACE(named.Name() + (c.addressField ? ", an address" : ""));
+        frame->GetTreeView()->setFocus(Qt::OtherFocusReason);
+        const std::string undoable = "undoable " + std::to_string(index);
+        const std::string redoable = "redoable " + std::to_string(index);
+        const std::string undone = MakeUndoAndRedoSteps(undoable, redoable);
+
+        // The window's command may end a list row's field, which then goes.
+        const QPointer<QLineEdit> field = FocusPlace(c.place, c.addressField);
+        Settle();
+        if (c.place != KeyPlace::kTree) {
+            ASSERT_NE(field, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+        }
+        const QString shown = field ? field->text() : QString();
+        QString typed;
+        if (c.ownTyping) {
+            // An address stays one: its last digit goes.
+            field->end(false);
+            QTest::keyClick(field, c.addressField ? Qt::Key_Backspace : Qt::Key_9);
+            typed = field->text();
+            ASSERT_NE(typed, shown);
+            if (c.redo)
+                field->undo();
+        }
+        const DeviceState before = StateOfDevice();
+
+        Click(key);
+        Settle();
+        EXPECT_EQ(dialogsOpened, 0);
+        if (c.ownTyping) {
+            EXPECT_EQ(StateOfDevice(), before) << "the device changed";
+            EXPECT_EQ(field->text(), c.redo ? typed : shown) << "the field's own step";
+            Key(field, Qt::Key_Escape);
+            // Nothing the user did not do waits to be redone before the device's step.
+            frame->RunCommand(ID_EDIT_REDO);
+            Settle();
+            EXPECT_EQ(StateOfDevice().descriptions.at(2).first, redoable);
+            EXPECT_FALSE(StateOfDevice().canRedo);
+            continue;
+        }
+        const DeviceState after = StateOfDevice();
+        DeviceState expected = before;
+        if (c.redo) {
+            expected.descriptions.at(2) = {redoable, true};
+            expected.canUndo = true;
+            expected.canRedo = false;
+        } else {
+            EXPECT_EQ(after.descriptions.at(1).first, undone);
+            expected.descriptions.at(1) = after.descriptions.at(1);
+            expected.canUndo = false;
+            expected.canRedo = true;
+        }
+        EXPECT_EQ(after, expected);
+        if (field && field->isVisible()) {
+            EXPECT_EQ(field->text(), shown) << "nothing erased";
+            Key(field, Qt::Key_Escape);
+        }
+    }
 }
 
 } // namespace

@@ -107,8 +107,14 @@ TEST_F(QuickEditTest, KeysStartEditingTheFocusCellWhenTheirFlagIsOn)
             if (c.key == Qt::Key_X) {
                 EXPECT_FALSE(editor->hasSelectedText()) << "typed text keeps the caret at its end";
                 EXPECT_EQ(editor->cursorPosition(), 1);
+                // Typed over the cell's text: the field's one step back is the cell's text.
+                ASSERT_TRUE(editor->isUndoAvailable());
+                editor->undo();
+                EXPECT_EQ(editor->text(), QStringLiteral("r3 c1"));
+                EXPECT_FALSE(editor->isUndoAvailable());
             } else {
                 EXPECT_EQ(editor->selectedText(), editor->text());
+                EXPECT_FALSE(editor->isUndoAvailable()) << "opening typed nothing";
             }
             list->StopEditHelper(false);
             QApplication::processEvents();

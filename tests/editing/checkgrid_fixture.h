@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -78,6 +79,35 @@ inline void SendKey(QWidget* w, int key, const QString& text = QString(),
     QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(w, &up);
     QApplication::processEvents();
+}
+
+// A key pressed where the keyboard focus is, as the keyboard gives it; the modifiers it is
+// pressed with are let go afterwards (the application keeps those of the last key press).
+inline void PressAtFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                         const QString& text = QString())
+{
+    if (QWidget* focus = QApplication::focusWidget())
+        SendKey(focus, key, text, modifiers);
+    QWidget idle;
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+    QApplication::sendEvent(&idle, &up);
+}
+
+// Presses Tab until the target has the focus: false when a round of the window's stops does
+// not reach it.
+inline bool TabTo(const QWidget* target)
+{
+    constexpr int kMostStops = 30;
+    for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != target; ++stop)
+        PressAtFocus(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// The name a screen reader is told the widget by.
+inline QString HeardName(QWidget* widget)
+{
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 // A left click at the middle of the cell's check box.

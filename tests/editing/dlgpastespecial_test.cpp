@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include "checkgrid_fixture.h"
+#include "controls/loadqstring.h"
 #include "editgrid_fixture.h"
 #include "editing/clipboard.h"
 #include "editing/dlgpastespecial.h"
+#include "grid/gridtab.h"
 #include "grid/gridtypes.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
@@ -274,6 +276,45 @@ TEST_F(PasteSpecialTest, CheckBoxesEditTheSelectionRowsAndChannels)
     EXPECT_TRUE(Selection().GetGateway());
     SendKey(grid.GetArea(), Qt::Key_N, QStringLiteral("N"));
     EXPECT_FALSE(Selection().GetGateway());
+}
+
+// By keyboard alone: Tab reaches the grid, Ctrl+PgUp and Ctrl+PgDn turn its sheets as a click
+// on their tabs does, and the check boxes of each sheet are set with the keys; a screen reader
+// hears the sheet that is turned to.
+TEST_F(PasteSpecialTest, TheKeyboardAloneTurnsTheSheetsAndChecksOnEach)
+{
+    const auto source = MakeDevice(0, 0x0A000001);
+    const auto target = MakeDevice(0, 0x0A000002);
+    CopyWholeDevice(*source);
+    Open(*target);
+    QApplication::setActiveWindow(dialog.get());
+    CPasteGrid& grid = Grid();
+    ASSERT_TRUE(TabTo(grid.GetArea()));
+    ASSERT_EQ(grid.GetSheetNumber(), CPasteGrid::kChannelSheet);
+    EXPECT_EQ(HeardName(grid.GetTab()), LoadQString(IDS_CHANNEL_CONFIGURATION));
+
+    PressAtFocus(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(grid.GetSheetNumber(), CPasteGrid::kDeviceSheet);
+    EXPECT_EQ(grid.GetTab()->GetCurrentTab(), CPasteGrid::kDeviceSheet);
+    EXPECT_EQ(HeardName(grid.GetTab()), LoadQString(IDS_DEVICE_CONFIGURATION));
+    EXPECT_EQ(QApplication::focusWidget(), grid.GetArea());
+    PressAtFocus(Qt::Key_Home, Qt::ControlModifier);
+    for (long row = 0; row < RowOf(CPasteGrid::kDeviceSheet, IDS_GATEWAY); ++row)
+        PressAtFocus(Qt::Key_Down);
+    ASSERT_FALSE(Selection().GetGateway());
+    PressAtFocus(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    EXPECT_TRUE(Selection().GetGateway());
+    PressAtFocus(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(grid.GetSheetNumber(), CPasteGrid::kDeviceSheet) << "no sheet before the first";
+
+    PressAtFocus(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(grid.GetSheetNumber(), CPasteGrid::kChannelSheet);
+    EXPECT_EQ(HeardName(grid.GetTab()), LoadQString(IDS_CHANNEL_CONFIGURATION));
+    PressAtFocus(Qt::Key_Home, Qt::ControlModifier);
+    PressAtFocus(Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+    for (std::size_t ch = 0; ch < 8; ++ch)
+        EXPECT_FALSE(Selection().GetChannelDescription(ch)) << ch;
+    EXPECT_TRUE(Selection().GetGateway());
 }
 
 TEST_F(PasteSpecialTest, OptionsSwitchSelectAndSaveTheDefaults)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "checkgrid_fixture.h"
 #include "comm/lumattributeflags.h"
 #include "controls/loadqstring.h"
 #include "editing/clipboard.h"
@@ -22,6 +23,7 @@
 #include "editing/senddialogs_fixture.h"
 #include "grid/gridarea.h"
 #include "grid/gridcell.h"
+#include "grid/gridtab.h"
 #include "model/lumsettings.h"
 #include "platform/profile.h"
 #include "qtplatform/qtmessagesink.h"
@@ -216,6 +218,42 @@ TEST_F(SendDialogTest, APartialSendLeavesExactlyTheUnchosenChangesPending)
     EXPECT_NE(state.netmask, 0xFFFFFF00u) << "the unchosen change was not sent";
     EXPECT_EQ(profile_.GetInt("Settings\\Application", "AutoCloseSendChangesDialog", 0), 0)
         << "written when the dialog goes";
+}
+
+// By keyboard alone the device-level changes are reviewed and one left out: Tab reaches the
+// changes, which open on the channel sheet; Ctrl+PgUp turns to the device sheet, as a click on
+// its tab does, and a screen reader hears its name; Space there leaves the netmask out;
+// Ctrl+PgDn turns back.
+TEST_F(SendDialogTest, TheKeyboardAloneReviewsAndLeavesOutADeviceChange)
+{
+    CLUMDevice* device = AddSim();
+    device->SetNetmask(0xFFFFFF00, true);
+    device->GetChannel(0)->SetDescription("main", true);
+    const auto dialog = Open(device->GetIPAddress());
+    QApplication::setActiveWindow(dialog.get());
+    ShowRow(*dialog, 0);
+    CFlagGrid& grid = *dialog->GetFlagGrid();
+    ASSERT_TRUE(TabTo(grid.GetArea()));
+    ASSERT_EQ(grid.GetSheetNumber(), grid.GetChannelSheet());
+    EXPECT_EQ(HeardName(grid.GetTab()), LoadQString(IDS_CHANNEL_CONFIGURATION));
+
+    PressAtFocus(Qt::Key_PageUp, Qt::ControlModifier);
+    ASSERT_EQ(grid.GetSheetNumber(), grid.GetDeviceSheet());
+    EXPECT_EQ(HeardName(grid.GetTab()), LoadQString(IDS_DEVICE_CONFIGURATION));
+    EXPECT_EQ(QApplication::focusWidget(), grid.GetArea());
+    PressAtFocus(Qt::Key_Home, Qt::ControlModifier);
+    CGridCell cell;
+    grid.GetCell(0, grid.GetCurrentRow(), &cell);
+    ASSERT_EQ(static_cast<std::uint32_t>(cell.GetParam()), IDS_NETMASK);
+    PressAtFocus(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    const CLUMAttributeFlags& chosen = dialog->GetEntries()[0]->Selection();
+    EXPECT_FALSE(chosen.GetNetmask());
+    EXPECT_TRUE(chosen.GetChannelDescription(0));
+
+    PressAtFocus(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(grid.GetSheetNumber(), grid.GetChannelSheet());
+    EXPECT_EQ(HeardName(grid.GetTab()), LoadQString(IDS_CHANNEL_CONFIGURATION));
+    EXPECT_FALSE(dialog->GetEntries()[0]->Selection().GetNetmask());
 }
 
 TEST_F(SendDialogTest, ReviewListsEveryChangedDeviceAndSendsOnce)

@@ -1,12 +1,14 @@
 // The sheet tab strip: the tab limit, tab widths from the label, the scroll offset and its
-// limit, clicks, the strip's own width and what it paints.
+// limit, clicks and the keys that turn to a tab, the strip's own width and what it paints.
 #include <string>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
 #include <QScrollBar>
 
 #include "controls/textcontrast.h"
+#include "grid/gridarea.h"
 #include "grid/gridsyscolors.h"
 #include "grid/gridtab.h"
 #include "gridparts_fixture.h"
@@ -14,6 +16,24 @@
 
 namespace lumo::parts_test {
 namespace {
+
+// What a screen reader is told of the widget.
+std::string Heard(QWidget* widget, QAccessible::Text kind)
+{
+    const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(kind).toStdString() : std::string();
+}
+
+// The calls of the log with that name, in their order.
+Log Calls(const Log& log, const std::string& name)
+{
+    Log calls;
+    for (const std::string& call : log) {
+        if (call.starts_with(name + "("))
+            calls.push_back(call);
+    }
+    return calls;
+}
 
 class GridTab : public PartsFixture
 {
@@ -117,6 +137,66 @@ TEST_F(GridTab, AClickMakesTheTabCurrentAndTellsTheOwner)
     EXPECT_EQ(grid.log.back(), "OnMenuStart(-1,0,7)");
     Click(tab, QPoint(tab->GetArrowBarWidth() + 2, 5), Qt::RightButton);
     EXPECT_EQ(grid.log.back(), "OnMenuStart(0,0,7)");
+}
+
+// Ctrl+PgDn and Ctrl+PgUp in the cells turn to the next and the previous tab as a click on it
+// does: the tab is made current, scrolled into view and the owner told, and a screen reader
+// hears the strip named after it, also as the cells that keep the focus describe it. At either
+// end the keys do nothing; a grid without two tabs pages with them as before.
+TEST_F(GridTab, CtrlPageKeysInTheCellsTurnToTheNeighbouringTab)
+{
+    const int kTabs = 10;
+    for (int i = 0; i < kTabs; ++i)
+        grid.AddTab(QStringLiteral("Sheet %1").arg(i), 100 + i);
+    ASSERT_GT(tab->GetMaxScrollOffset(), 0) << "the last tabs lie beyond the strip";
+    CGridArea* area = grid.GetArea();
+    const auto heardStrip = [this] { return Heard(tab, QAccessible::Name); };
+    const auto heardCells = [area] { return Heard(area, QAccessible::Description); };
+    EXPECT_EQ(heardStrip(), "Sheet 0");
+    EXPECT_EQ(heardCells(), "Sheet 0");
+    grid.GotoCell(2, 2);
+    grid.log.clear();
+
+    Key(area, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tab->GetCurrentTab(), 0) << "no tab before the first";
+    for (int i = 1; i < kTabs; ++i) {
+        Key(area, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(tab->GetCurrentTab(), i);
+    }
+    Key(area, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab->GetCurrentTab(), kTabs - 1) << "no tab after the last";
+    Log turns;
+    for (int i = 1; i < kTabs; ++i)
+        turns.push_back(Call("OnTabSelected", {100 + i}));
+    EXPECT_EQ(Calls(grid.log, "OnTabSelected"), turns);
+    EXPECT_EQ(std::make_pair(gi->currentCol, gi->currentRow), std::make_pair(2, 2L))
+        << "the keys did not page";
+    EXPECT_EQ(heardStrip(), "Sheet 9");
+    EXPECT_EQ(heardCells(), "Sheet 9");
+    int start = tab->GetArrowBarWidth() - tab->GetScrollOffset();
+    for (int i = 0; i < kTabs - 1; ++i)
+        start += tab->TabWidthAt(i);
+    EXPECT_GE(start, tab->GetArrowBarWidth());
+    EXPECT_LE(start + tab->TabWidthAt(kTabs - 1), tab->width()) << "the tab is in view";
+
+    Key(area, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(tab->GetCurrentTab(), kTabs - 2);
+    EXPECT_EQ(Calls(grid.log, "OnTabSelected").back(), Call("OnTabSelected", {100 + kTabs - 2}));
+}
+
+TEST_F(GridTab, WithoutTwoTabsTheCtrlPageKeysPage)
+{
+    for (const int tabs : {0, 1}) {
+        SCOPED_TRACE(tabs);
+        if (tabs == 1)
+            grid.AddTab(QStringLiteral("Only"), 1);
+        grid.GotoCell(2, 2);
+        Key(grid.GetArea(), Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(gi->currentRow, 15);
+        Key(grid.GetArea(), Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(gi->currentRow, 2);
+        EXPECT_FALSE(grid.Has("OnTabSelected(1)"));
+    }
 }
 
 TEST_F(GridTab, DraggingTheRightEdgeSizesTheStripNotBelowForty)
