@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "controls/valuelabel.h"
+
 namespace lumo {
 namespace {
 
@@ -105,21 +107,42 @@ private:
     }
 };
 
-// Answers for the control's own class, before Qt's factory answers for QComboBox.
+// A label that shows a value, as a reader reading the window hears it: the value as its name,
+// as it reads, none while it shows none; its caption through the relation.
+class CAccessibleValueLabel final : public QAccessibleWidget
+{
+public:
+    explicit CAccessibleValueLabel(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text().trimmed();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Answers for the control's own class, before Qt's factory answers for QComboBox or QLabel.
 QAccessibleInterface* MakeAccessibleControl(const QString& className, QObject* object)
 {
     if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (auto* value = qobject_cast<CValueLabel*>(object))
+        return new CAccessibleValueLabel(value);
     if (auto* combo = qobject_cast<QComboBox*>(object))
         return new CAccessibleCombo(combo);
     return nullptr;
 }
 
-// Told by its caption, which names it for a reader: a combo box is told its value, the caption
-// reaching it through the labelled-by relation.
+// Told by its caption, which names it for a reader: a combo box is told its value and a label
+// the value it shows, the caption reaching either through the labelled-by relation.
 bool TakesCaptionAsName(const QWidget* buddy)
 {
-    return qobject_cast<const QComboBox*>(buddy) == nullptr;
+    return qobject_cast<const QComboBox*>(buddy) == nullptr &&
+           qobject_cast<const QLabel*>(buddy) == nullptr;
 }
 
 // The one list or table of the group, none when it holds more (a list's header and the other

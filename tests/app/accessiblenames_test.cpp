@@ -3,8 +3,9 @@
 // the label beside the control as the eye reads it (no mnemonic '&', no blanks round it), and
 // the role of the control. The catalog tree and a list's in-place field are named as well. A
 // combo box is told as the desktop tells one: its value as its name and its label through the
-// labelled-by relation.
+// labelled-by relation; a label that shows a value is named by that value.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,16 +29,19 @@
 
 #include <gtest/gtest.h>
 
+#include "app/aboutdlg.h"
 #include "app/catalogtreeview.h"
 #include "app/formpages.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/mainframe.h"
 #include "app/mainframe_fixture.h"
+#include "app/ppbasepage.h"
 #include "app/ppdirprefs.h"
 #include "app/psadddevices.h"
 #include "app/psadddevices_fixture.h"
 #include "app/pspreferences.h"
+#include "comm/lumdiscoveryinfo.h"
 #include "controls/accessiblenames.h"
 #include "controls/combo.h"
 #include "controls/comboex.h"
@@ -428,6 +432,76 @@ TEST(ComboBoxNamesTest, EveryKindIsToldItsValueAndItsLabel)
         EXPECT_TRUE(IsLabelledBy(combo, QStringLiteral("Baud Rate:")));
         tried.change(*combo);
         EXPECT_EQ(HeardOf(combo).name.toStdString(), tried.changed.toStdString());
+    }
+}
+
+// The values of Add Devices' Device Information group are told as the values they show, as
+// they read, each labelled by its caption, and follow what the group shows; while it shows
+// nothing they tell nothing, not their captions again. A value shows and gives what it holds,
+// even what reads like markup.
+TEST_F(AddDevicesNamesTest, TheDeviceInformationIsToldItsValues)
+{
+    constexpr std::array<std::pair<int, int>, 4> kFields{{
+        {CPPBasePage::IDC_INFO_ADDRESS, CPPBasePage::IDC_INFO_ADDRESS_LABEL},
+        {CPPBasePage::IDC_INFO_DESCRIPTION, CPPBasePage::IDC_INFO_DESCRIPTION_LABEL},
+        {CPPBasePage::IDC_INFO_TYPE, CPPBasePage::IDC_INFO_TYPE_LABEL},
+        {CPPBasePage::IDC_INFO_SESSIONS, CPPBasePage::IDC_INFO_SESSIONS_LABEL},
+    }};
+    DeviceIdentity identity;
+    identity.responderAddress = 0x0A000007;
+    identity.deviceType = 4;
+    identity.totalSessions = 4;
+    identity.availableSessions = 3;
+    identity.name = "R&D <b>Rack 7</b>";
+    CLUMDiscoveryInfo record;
+    record.SetData(identity);
+
+    CPSAddDevices* sheet = OpenSheet(NewFrame());
+    for (int index = 0; index < sheet->GetPageCount(); ++index) {
+        auto* page = dynamic_cast<CPPBasePage*>(sheet->GetPage(index));
+        ASSERT_NE(page, nullptr);
+        page->ShowDeviceInfo(record);
+        for (const auto& [valueId, captionId] : kFields) {
+            auto* value = qobject_cast<QLabel*>(FindControl(page, valueId));
+            auto* caption = qobject_cast<QLabel*>(FindControl(page, captionId));
+            ASSERT_NE(value, nullptr);
+            ASSERT_NE(caption, nullptr);
+            SCOPED_TRACE(AsRead(caption->text()).toStdString());
+            const std::string shown = page->GetInfoText(valueId).trimmed().toStdString();
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(HeardOf(value).name.toStdString(), shown);
+            EXPECT_TRUE(IsLabelledBy(value, AsRead(caption->text())));
+            EXPECT_EQ(HeardOf(caption).name.toStdString(), AsRead(caption->text()).toStdString());
+            value->setSelection(0, static_cast<int>(value->text().size()));
+            EXPECT_EQ(value->selectedText().toStdString(), value->text().toStdString());
+        }
+        EXPECT_EQ(page->GetInfoText(CPPBasePage::IDC_INFO_DESCRIPTION).trimmed().toStdString(),
+                  identity.name);
+
+        page->ClearDeviceInfo();
+        for (const auto& [valueId, captionId] : kFields)
+            EXPECT_EQ(HeardOf(FindControl(page, valueId)).name.toStdString(), "");
+    }
+}
+
+// The About box's values (version, build date and the rest) are told as the values, each
+// labelled by its caption.
+TEST_F(AccessibleNamesTest, TheAboutBoxsValuesAreToldTheirValues)
+{
+    CAboutDlg about(0, QStringLiteral("<internal>"), frame);
+    about.show();
+    Settle();
+    for (const int id :
+         {CAboutDlg::kVersionId, CAboutDlg::kBuildDateId, CAboutDlg::kCopyrightId,
+          CAboutDlg::kBuildTypeId, CAboutDlg::kSystemLocaleId, CAboutDlg::kLanguageId}) {
+        SCOPED_TRACE(id);
+        auto* value = about.findChild<QLabel*>(QStringLiteral("ctl%1").arg(id));
+        ASSERT_NE(value, nullptr);
+        const std::optional<QString> caption = ShownLabel(value);
+        ASSERT_TRUE(caption.has_value());
+        EXPECT_EQ(HeardOf(value).name.toStdString(),
+                  about.GetFieldText(id).trimmed().toStdString());
+        EXPECT_TRUE(IsLabelledBy(value, *caption));
     }
 }
 
