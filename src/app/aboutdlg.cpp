@@ -10,6 +10,7 @@
 #include "app/versioninfo.h"
 #include "controls/appimages.h"
 #include "controls/loadqstring.h"
+#include "controls/valuelabel.h"
 #include "res/stringids.h"
 #include "res/stringtable.h"
 
@@ -90,7 +91,7 @@ void CAboutDlg::AddField(int row, std::uint32_t labelId, int id, const QString& 
 {
     auto* label = new QLabel(LoadQString(labelId));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* field = new QLabel(value);
+    auto* field = new CValueLabel(value);
     field->setObjectName(FieldName(id));
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setBuddy(field);

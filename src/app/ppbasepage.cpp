@@ -9,6 +9,7 @@
 #include "comm/lumdiscoveryinfo.h"
 #include "controls/controlid.h"
 #include "controls/loadqstring.h"
+#include "controls/valuelabel.h"
 #include "model/devicetypes.h"
 #include "model/ipaddress.h"
 #include "res/stringids.h"
@@ -55,7 +56,7 @@ CPPBasePage::CPPBasePage(std::uint32_t templateId, std::uint32_t captionId, CPSA
         const InfoField& field = kInfoFields[i];
         auto* label = new QLabel(LoadQString(field.labelText));
         SetControlId(label, field.labelId);
-        auto* value = new QLabel;
+        auto* value = new CValueLabel;
         SetControlId(value, field.valueId);
         value->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         value->setMinimumWidth(valueWidth);
@@ -109,8 +110,9 @@ void CPPBasePage::ShowDeviceInfo(const CLUMDiscoveryInfo& record)
 
 void CPPBasePage::ClearDeviceInfo()
 {
+    // Emptied by its text, which tells a screen reader the value went.
     for (QLabel* value : m_values)
-        value->clear();
+        value->setText(QString());
 }
 
 void CPPBasePage::EnableDeviceInfo(bool on)

@@ -9,30 +9,38 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "controls/valuelabel.h"
+
 namespace lumo {
 namespace {
 
 constexpr QChar kMnemonic = u'&';
 
-// A combo box as a screen reader hears it elsewhere: its label as its name, its value as its
-// value (Qt's own combo box on this desktop tells the value as the name as well and leaves the
-// label to a relation that not every reader follows). Its children are the popup's list and,
-// when it can be typed in, its field, as Qt's own.
+// A combo box as the desktop tells one to a screen reader (Qt's own and GTK's alike): its value
+// as its name, as it reads (without the blank the lists draw before each entry, and what is
+// typed when it can be typed in), and its label through the labelled-by relation of the label
+// whose buddy it is; so the reader says "Baud Rate: combo box 9600". A box that shows nothing
+// has no name: its label there would be heard as its value. Its children are the popup's list
+// and, when it can be typed in, its field, as Qt's own.
 class CAccessibleCombo final : public QAccessibleWidget
 {
 public:
     explicit CAccessibleCombo(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox)
     {
+        // A reader keeps the name it was told until it is told another: as the value changes,
+        // chosen, typed or set by the program.
+        QObject::connect(combo, &QComboBox::currentTextChanged, combo, [combo] {
+            QAccessibleEvent renamed(combo, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        });
     }
 
     QString text(QAccessible::Text kind) const override
     {
         switch (kind) {
         case QAccessible::Name:
-            return LabelName(QAccessibleWidget::text(kind));
         case QAccessible::Value:
-            // What the user typed as it stands; a choice as it reads.
-            return Field() ? Field()->text() : Combo()->currentText().trimmed();
+            return Combo()->currentText().trimmed();
         default:
             return QAccessibleWidget::text(kind);
         }
@@ -99,13 +107,42 @@ private:
     }
 };
 
-// Answers for the combo box's own class, before Qt's factory answers for QComboBox.
-QAccessibleInterface* MakeAccessibleCombo(const QString& className, QObject* object)
+// A label that shows a value, as a reader reading the window hears it: the value as its name,
+// as it reads, none while it shows none; its caption through the relation.
+class CAccessibleValueLabel final : public QAccessibleWidget
 {
-    auto* combo = qobject_cast<QComboBox*>(object);
-    if (combo == nullptr || className != QLatin1String(object->metaObject()->className()))
+public:
+    explicit CAccessibleValueLabel(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text().trimmed();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+// Answers for the control's own class, before Qt's factory answers for QComboBox or QLabel.
+QAccessibleInterface* MakeAccessibleControl(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(object->metaObject()->className()))
         return nullptr;
-    return new CAccessibleCombo(combo);
+    if (auto* value = qobject_cast<CValueLabel*>(object))
+        return new CAccessibleValueLabel(value);
+    if (auto* combo = qobject_cast<QComboBox*>(object))
+        return new CAccessibleCombo(combo);
+    return nullptr;
+}
+
+// Told by its caption, which names it for a reader: a combo box is told its value and a label
+// the value it shows, the caption reaching either through the labelled-by relation.
+bool TakesCaptionAsName(const QWidget* buddy)
+{
+    return qobject_cast<const QComboBox*>(buddy) == nullptr &&
+           qobject_cast<const QLabel*>(buddy) == nullptr;
 }
 
 // The one list or table of the group, none when it holds more (a list's header and the other
@@ -141,7 +178,7 @@ void NameControlsForScreenReaders(QWidget* root)
     InstallAccessibleNames();
     for (const QLabel* label : root->findChildren<QLabel*>()) {
         QWidget* buddy = label->buddy();
-        if (buddy != nullptr && buddy->accessibleName().isEmpty())
+        if (buddy != nullptr && TakesCaptionAsName(buddy) && buddy->accessibleName().isEmpty())
             buddy->setAccessibleName(LabelName(label->text()));
     }
     for (QWidget* control : root->findChildren<QWidget*>()) {
@@ -162,7 +199,7 @@ void NameControlsForScreenReaders(QWidget* root)
 void InstallAccessibleNames()
 {
     static const bool installed = [] {
-        QAccessible::installFactory(&MakeAccessibleCombo);
+        QAccessible::installFactory(&MakeAccessibleControl);
         return true;
     }();
     static_cast<void>(installed);

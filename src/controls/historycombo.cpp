@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolBar>
 
+#include "controls/accessiblenames.h"
 #include "controls/commandprompt.h"
 #include "controls/dlgfilepicker.h"
 #include "controls/focusmarkstyle.h"
@@ -87,6 +88,9 @@ CHistoryCombo::CHistoryCombo(int position, int borderFlag, std::uint32_t toolbar
     : QComboBox(parent), m_position(position), m_borderFlag(borderFlag),
       m_toolbarResource(toolbarResource)
 {
+    // Before the field and the first entry: a screen reader's view of the box is made as it
+    // first changes.
+    InstallAccessibleNames();
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);

@@ -1,7 +1,12 @@
 // What a screen reader is told of each control of the device pages, of Preferences and of Add
 // Devices, as the desktop's accessibility bridge reads it from Qt: a name, which is the text of
 // the label beside the control as the eye reads it (no mnemonic '&', no blanks round it), and
-// the role of the control. The catalog tree and a list's in-place field are named as well.
+// the role of the control. The catalog tree and a list's in-place field are named as well. A
+// combo box is told as the desktop tells one: its value as its name and its label through the
+// labelled-by relation; a label that shows a value is named by that value.
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +17,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,20 +25,30 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeView>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "app/aboutdlg.h"
 #include "app/catalogtreeview.h"
 #include "app/formpages.h"
 #include "app/lumeditformview.h"
 #include "app/lumeditgridview.h"
 #include "app/mainframe.h"
 #include "app/mainframe_fixture.h"
+#include "app/ppbasepage.h"
 #include "app/ppdirprefs.h"
 #include "app/psadddevices.h"
 #include "app/psadddevices_fixture.h"
 #include "app/pspreferences.h"
+#include "comm/lumdiscoveryinfo.h"
+#include "controls/accessiblenames.h"
+#include "controls/combo.h"
+#include "controls/comboex.h"
 #include "controls/controlid.h"
+#include "controls/devicetypecombo.h"
+#include "controls/historycombo.h"
+#include "controls/historytoolbarplace.h"
 #include "controls/loadqstring.h"
 #include "controls/quickedit.h"
 #include "controls/quicklist.h"
@@ -46,6 +62,7 @@
 #include "editing/editgrid.h"
 #include "grid/gridarea.h"
 #include "grid/grideditor.h"
+#include "model/devicetypes.h"
 #include "model/lumdevicelist.h"
 #include "model/storedlogin.h"
 #include "res/stringids.h"
@@ -73,6 +90,30 @@ Heard HeardOf(QWidget* control)
 QString AsRead(QString text)
 {
     return text.remove(QLatin1Char('&')).trimmed();
+}
+
+// What a combo box shows, as it reads: the value without the blank the lists draw before it.
+QString ShownValue(const QComboBox* combo)
+{
+    return combo->currentText().trimmed();
+}
+
+// The names of what the bridge tells the control is labelled by, as they read.
+std::vector<std::string> LabelledBy(QWidget* control)
+{
+    std::vector<std::string> labels;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    if (accessible == nullptr)
+        return labels;
+    for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
+        labels.push_back(label->text(QAccessible::Name).trimmed().toStdString());
+    return labels;
+}
+
+bool IsLabelledBy(QWidget* control, const QString& label)
+{
+    const std::vector<std::string> labels = LabelledBy(control);
+    return std::find(labels.begin(), labels.end(), label.toStdString()) != labels.end();
 }
 
 std::string Describe(const QWidget* control)
@@ -141,11 +182,21 @@ class AccessibleNamesTest : public AllPagesFrameTest
 protected:
     // The control is told with a name that reads as on the screen, expected when given, else
     // the label shown beside it, and with the role of its kind.
+    // A combo box is told its value instead, with the label beside it through the relation.
     static void ExpectNamed(QWidget* control, const std::optional<QString>& expected = {})
     {
         SCOPED_TRACE(Describe(control));
         const Heard heard = HeardOf(control);
         const std::string name = heard.name.toStdString();
+        if (const auto* combo = qobject_cast<const QComboBox*>(control)) {
+            EXPECT_EQ(heard.role, QAccessible::ComboBox);
+            EXPECT_EQ(name, ShownValue(combo).toStdString());
+            if (const std::optional<QString> label = ShownLabel(control)) {
+                EXPECT_TRUE(IsLabelledBy(control, *label))
+                    << "labelled by " << label->toStdString();
+            }
+            return;
+        }
         EXPECT_FALSE(name.empty());
         EXPECT_EQ(name, heard.name.trimmed().toStdString()) << "blanks round the name";
         if (const std::optional<QString> label = expected ? expected : ShownLabel(control)) {
@@ -315,6 +366,142 @@ TEST_F(AddDevicesNamesTest, TheRowOfTabsIsToldThePageItShows)
         // Qt tells the bridge of a change of the row's own name; the name it computes from
         // the current tab it tells of nowhere.
         EXPECT_EQ(tabs->accessibleName().toStdString(), shown.toStdString()) << "told the reader";
+    }
+}
+
+// Every kind of combo box of the program is told as the desktop tells a combo box: its value as
+// it reads as its name, the label whose buddy it is through the labelled-by relation, and the
+// name follows the value, chosen or typed. A box that shows nothing tells no name: its label
+// there would be heard as its value.
+TEST(ComboBoxNamesTest, EveryKindIsToldItsValueAndItsLabel)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<QComboBox*()> make;
+        QString shown;
+        std::function<void(QComboBox&)> change;
+        QString changed;
+    };
+    const QString firstType = QString::fromStdString(GetDeviceTypeName(DeviceTypeTable[0].type));
+    const QString lastType =
+        QString::fromStdString(GetDeviceTypeName(DeviceTypeTable[kDeviceTypeCount - 1].type));
+    const Case cases[] = {
+        {"list drawn with a leading blank",
+         [] {
+             auto* combo = new CCombo;
+             combo->addItem(QStringLiteral(" 9600"));
+             combo->addItem(QStringLiteral(" 19200"));
+             return combo;
+         },
+         QStringLiteral("9600"), [](QComboBox& combo) { combo.setCurrentIndex(1); },
+         QStringLiteral("19200")},
+        {"device types with pictures",
+         [] {
+             auto* combo = new CComboEx;
+             FillDeviceTypeCombo(*combo);
+             return combo;
+         },
+         firstType, [](QComboBox& combo) { combo.setCurrentIndex(combo.count() - 1); }, lastType},
+        {"history typed in",
+         [] {
+             auto* combo = new CHistoryCombo(HTB_RIGHT_CENTRE, 0);
+             combo->AddHistoryItem(QStringLiteral("/firmware/old.bib"));
+             combo->setEditText(QStringLiteral(" /firmware/new.bib "));
+             return combo;
+         },
+         QStringLiteral("/firmware/new.bib"), [](QComboBox& combo) { combo.setCurrentIndex(0); },
+         QStringLiteral("/firmware/old.bib")},
+        {"empty", [] { return new CCombo; }, QString(),
+         [](QComboBox& combo) { combo.addItem(QStringLiteral(" 1")); }, QStringLiteral("1")},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.kind);
+        QWidget page;
+        auto* layout = new QGridLayout(&page);
+        auto* label = new QLabel(QStringLiteral("&Baud Rate:"));
+        QComboBox* combo = tried.make();
+        label->setBuddy(combo);
+        layout->addWidget(label, 0, 0);
+        layout->addWidget(combo, 0, 1);
+        NameControlsForScreenReaders(&page);
+
+        const Heard heard = HeardOf(combo);
+        EXPECT_EQ(heard.role, QAccessible::ComboBox);
+        EXPECT_EQ(heard.name.toStdString(), tried.shown.toStdString());
+        EXPECT_TRUE(IsLabelledBy(combo, QStringLiteral("Baud Rate:")));
+        tried.change(*combo);
+        EXPECT_EQ(HeardOf(combo).name.toStdString(), tried.changed.toStdString());
+    }
+}
+
+// The values of Add Devices' Device Information group are told as the values they show, as
+// they read, each labelled by its caption, and follow what the group shows; while it shows
+// nothing they tell nothing, not their captions again. A value shows and gives what it holds,
+// even what reads like markup.
+TEST_F(AddDevicesNamesTest, TheDeviceInformationIsToldItsValues)
+{
+    constexpr std::array<std::pair<int, int>, 4> kFields{{
+        {CPPBasePage::IDC_INFO_ADDRESS, CPPBasePage::IDC_INFO_ADDRESS_LABEL},
+        {CPPBasePage::IDC_INFO_DESCRIPTION, CPPBasePage::IDC_INFO_DESCRIPTION_LABEL},
+        {CPPBasePage::IDC_INFO_TYPE, CPPBasePage::IDC_INFO_TYPE_LABEL},
+        {CPPBasePage::IDC_INFO_SESSIONS, CPPBasePage::IDC_INFO_SESSIONS_LABEL},
+    }};
+    DeviceIdentity identity;
+    identity.responderAddress = 0x0A000007;
+    identity.deviceType = 4;
+    identity.totalSessions = 4;
+    identity.availableSessions = 3;
+    identity.name = "R&D <b>Rack 7</b>";
+    CLUMDiscoveryInfo record;
+    record.SetData(identity);
+
+    CPSAddDevices* sheet = OpenSheet(NewFrame());
+    for (int index = 0; index < sheet->GetPageCount(); ++index) {
+        auto* page = dynamic_cast<CPPBasePage*>(sheet->GetPage(index));
+        ASSERT_NE(page, nullptr);
+        page->ShowDeviceInfo(record);
+        for (const auto& [valueId, captionId] : kFields) {
+            auto* value = qobject_cast<QLabel*>(FindControl(page, valueId));
+            auto* caption = qobject_cast<QLabel*>(FindControl(page, captionId));
+            ASSERT_NE(value, nullptr);
+            ASSERT_NE(caption, nullptr);
+            SCOPED_TRACE(AsRead(caption->text()).toStdString());
+            const std::string shown = page->GetInfoText(valueId).trimmed().toStdString();
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(HeardOf(value).name.toStdString(), shown);
+            EXPECT_TRUE(IsLabelledBy(value, AsRead(caption->text())));
+            EXPECT_EQ(HeardOf(caption).name.toStdString(), AsRead(caption->text()).toStdString());
+            value->setSelection(0, static_cast<int>(value->text().size()));
+            EXPECT_EQ(value->selectedText().toStdString(), value->text().toStdString());
+        }
+        EXPECT_EQ(page->GetInfoText(CPPBasePage::IDC_INFO_DESCRIPTION).trimmed().toStdString(),
+                  identity.name);
+
+        page->ClearDeviceInfo();
+        for (const auto& [valueId, captionId] : kFields)
+            EXPECT_EQ(HeardOf(FindControl(page, valueId)).name.toStdString(), "");
+    }
+}
+
+// The About box's values (version, build date and the rest) are told as the values, each
+// labelled by its caption.
+TEST_F(AccessibleNamesTest, TheAboutBoxsValuesAreToldTheirValues)
+{
+    CAboutDlg about(0, QStringLiteral("<internal>"), frame);
+    about.show();
+    Settle();
+    for (const int id :
+         {CAboutDlg::kVersionId, CAboutDlg::kBuildDateId, CAboutDlg::kCopyrightId,
+          CAboutDlg::kBuildTypeId, CAboutDlg::kSystemLocaleId, CAboutDlg::kLanguageId}) {
+        SCOPED_TRACE(id);
+        auto* value = about.findChild<QLabel*>(QStringLiteral("ctl%1").arg(id));
+        ASSERT_NE(value, nullptr);
+        const std::optional<QString> caption = ShownLabel(value);
+        ASSERT_TRUE(caption.has_value());
+        EXPECT_EQ(HeardOf(value).name.toStdString(),
+                  about.GetFieldText(id).trimmed().toStdString());
+        EXPECT_TRUE(IsLabelledBy(value, *caption));
     }
 }
 
