@@ -413,6 +413,11 @@ void CMainFrame::ReportCatalogProblem(const QString& text)
 
 void CMainFrame::ReportFileProblem(const QString& text)
 {
+    OpenWarning(text);
+}
+
+void CMainFrame::OpenWarning(const QString& text)
+{
     auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text,
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
