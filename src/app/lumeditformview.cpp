@@ -284,6 +284,14 @@ bool CLumeditFormView::CommitTyping()
     return true;
 }
 
+void CLumeditFormView::RevealControl(const QWidget* control)
+{
+    for (CDlgBase* page : DevicePages()) {
+        if (control && page->isAncestorOf(control))
+            ExpandPage(page, false);
+    }
+}
+
 bool CLumeditFormView::SettleTyping()
 {
     bool committed = true;

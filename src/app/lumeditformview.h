@@ -81,6 +81,8 @@ public:
     // Commits it to its device; false when a field refused its text: the field says why, its
     // section expanded to show it.
     bool CommitTyping();
+    // Expands the section of the page that holds the control, so that it can be seen.
+    void RevealControl(const QWidget* control);
     // Before the pages show another device: what commits goes to its device, what does not is
     // taken back. False when something was taken back.
     bool SettleTyping();

@@ -446,10 +446,10 @@ bool CMainFrame::AskToAbandonPendingChanges()
 bool CMainFrame::OnClose()
 {
     // Whichever way the close came (the window system, the window's own Close, Exit, the end
-    // of the session), what the field shows is taken as a command takes it: it is then asked
-    // about with the other pending changes, or stays pending for the windows that remain. A
-    // field that refuses its text keeps the window open and says why.
-    if (!CommitFocusedTyping())
+    // of the session), what the fields show, in sight or not, is taken as a command takes it:
+    // it is then asked about with the other pending changes, or stays pending for the windows
+    // that remain. A field that refuses its text keeps the window open and says why.
+    if (!CommitTyping())
         return false;
     // The session's end asked already, before the desktop closes the windows.
     const CLumeditApp* app = CLumeditApp::Instance();

@@ -157,6 +157,9 @@ public:
     // Closing. The field that has this window's focus, also while another window is in front,
     // commits what the user typed, as before a command; false when it refused (and said why).
     bool CommitFocusedTyping();
+    // Every field of the window that holds typing commits it, the focused one first, also a
+    // field out of sight; false when one refused: it says why, shown in its window.
+    bool CommitTyping();
     // Whether a field of the window holds typing for the device with that address.
     bool HoldsTypingFor(std::uint32_t address) const;
     // With a change pending on any device: asks whether to abandon them all, as the last

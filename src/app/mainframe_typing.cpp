@@ -11,6 +11,16 @@
 
 namespace lumo {
 
+bool CMainFrame::CommitTyping()
+{
+    // The field the user left last first: its reason, if it refuses, is the one expected.
+    if (!CommitFocusedTyping())
+        return false;
+    if (formView_ && !formView_->CommitTyping())
+        return false;
+    return !gridView_ || gridView_->CommitTyping();
+}
+
 bool CMainFrame::HoldsTypingFor(std::uint32_t address) const
 {
     if (address == 0 || CurrentAddress() != address)

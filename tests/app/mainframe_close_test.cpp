@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/formpages.h"
 #include "app/lumeditapp.h"
+#include "app/lumeditformview.h"
 #include "app/mainframe.h"
 #include "app/modalscript.h"
 #include "app/windowtyping_fixture.h"
@@ -304,6 +306,115 @@ TEST_F(MainFrameCloseTest, TheSessionsEndTakesEveryWindowsTypingAndAsksOnce)
     ForgetQuit();
     test::Settle();
     EXPECT_EQ(App().GetFrameCount(), 0u);
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(script.Seen().size(), 1u) << "asked once";
+}
+
+// The roads of File > Exit: the window's menu item (its key runs the same action), and the
+// application's command, which whatever else runs Exit sends.
+enum class ExitRoad
+{
+    Menu,
+    AppCommand,
+};
+
+void ChooseExit(CLumeditApp& app, CMainFrame* frame, ExitRoad road)
+{
+    if (road == ExitRoad::Menu)
+        frame->GetAction(ID_APP_EXIT)->trigger();
+    else
+        app.OnCommand(ID_APP_EXIT);
+}
+
+// File > Exit with two windows, chosen in the first while typing waits in the second: the
+// second window's typing is taken and the one question about the pending changes is asked
+// before any window closes. No keeps both windows, the typing a pending change; Yes closes
+// them all without asking again. Invalid typing in the second window stops the Exit with no
+// window closed, that window in front and its field saying why.
+TEST_F(MainFrameCloseTest, ExitAsksBeforeAnyWindowCloses)
+{
+    CMainFrame* first = First();
+    CMainFrame* second = NewWindow();
+    ASSERT_NE(second, nullptr);
+    for (const ExitRoad road : {ExitRoad::Menu, ExitRoad::AppCommand}) {
+        SCOPED_TRACE(road == ExitRoad::Menu ? "by the menu" : "by the application's command");
+        for (const Typing& typing : kValidTypings) {
+            SCOPED_TRACE(typing.target->name);
+            const std::string before = typing.target->held(Listed());
+            Type(second, typing);
+            ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+            std::size_t openWhenAsked = 0;
+            {
+                ModalScript script;
+                script.Then<QMessageBox>([&](QMessageBox* box) {
+                    openWhenAsked = App().GetFrameCount();
+                    box->button(QMessageBox::No)->click();
+                });
+                ChooseExit(App(), first, road);
+                test::Settle();
+                EXPECT_TRUE(script.AllAnswered());
+                ASSERT_EQ(script.Seen().size(), 1u);
+                EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_CHANGES_PENDING_ABORT_ALL));
+            }
+            EXPECT_EQ(openWhenAsked, 2u) << "asked before any window closed";
+            ASSERT_EQ(App().GetFrameCount(), 2u) << "No keeps every window";
+            const CLUMDevice device = Listed();
+            EXPECT_EQ(typing.target->held(device), Typed(typing, before));
+            EXPECT_TRUE(device.IsAnyChanged()) << "the typing is a pending change";
+            ASSERT_NO_FATAL_FAILURE(AbortAll(first));
+        }
+        for (const Typing& typing : kInvalidTypings) {
+            SCOPED_TRACE(typing.target->name);
+            const std::string before = typing.target->held(Listed());
+            QLineEdit* refused = Type(second, typing);
+            ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+            ModalScript script;
+            script.Answer(QMessageBox::Ok);
+            ChooseExit(App(), first, road);
+            ASSERT_TRUE(WaitFor([&] { return !script.Seen().empty(); }));
+            test::Settle();
+            EXPECT_TRUE(script.AllAnswered());
+            ASSERT_EQ(script.Seen().size(), 1u) << "no question about changes";
+            EXPECT_EQ(script.Seen()[0].text, LoadQString(typing.target->refusalId));
+            ASSERT_EQ(App().GetFrameCount(), 2u) << "no window closed";
+            EXPECT_TRUE(second->isActiveWindow()) << "the window of the refusing field in front";
+            EXPECT_EQ(refused->text(), typing.text) << "the typing stays in its field";
+            EXPECT_EQ(typing.target->held(Listed()), before);
+            ASSERT_TRUE(GiveFocus(refused));
+            PressKey(Qt::Key_Escape);
+            test::Settle();
+        }
+    }
+
+    {
+        // Out of sight, its section collapsed: the section opens to show the field saying why.
+        const Typing& typing = kInvalidTypings[0];
+        QLineEdit* refused = Type(second, typing);
+        ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+        CLumeditFormView* view = second->GetFormView();
+        QWidget* page = view->GetPage(FormPage::kDevice);
+        ASSERT_TRUE(view->ExpandPage(page, true));
+        ASSERT_FALSE(refused->isVisible());
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        ChooseExit(App(), first, ExitRoad::AppCommand);
+        ASSERT_TRUE(WaitFor([&] { return !script.Seen().empty(); }));
+        test::Settle();
+        ASSERT_EQ(script.Seen().size(), 1u);
+        EXPECT_EQ(script.Seen()[0].text, LoadQString(typing.target->refusalId));
+        ASSERT_EQ(App().GetFrameCount(), 2u);
+        EXPECT_TRUE(refused->isVisible());
+        EXPECT_TRUE(refused->hasFocus()) << "back in the field to correct";
+        PressKey(Qt::Key_Escape);
+        test::Settle();
+    }
+
+    Type(second, kValidTypings[0]);
+    ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+    ModalScript script;
+    script.Answer(QMessageBox::Yes);
+    ChooseExit(App(), first, ExitRoad::Menu);
+    ASSERT_TRUE(WaitFor([this] { return App().GetFrameCount() == 0; }));
     EXPECT_TRUE(script.AllAnswered());
     EXPECT_EQ(script.Seen().size(), 1u) << "asked once";
 }
