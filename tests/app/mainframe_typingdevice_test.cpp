@@ -21,10 +21,14 @@
 #include "app/modalscript.h"
 #include "app/pspreferences.h"
 #include "app/windowtyping_fixture.h"
+#include "controls/controlid.h"
 #include "controls/editex.h"
 #include "controls/loadqstring.h"
+#include "controls/quickedit.h"
+#include "controls/quicklist.h"
 #include "e2e/userinput.h"
 #include "editing/commandids.h"
+#include "editing/dlgauth.h"
 #include "editing/editgrid.h"
 #include "model/ipaddress.h"
 #include "model/lumdevice.h"
@@ -50,7 +54,7 @@ protected:
     void SetUp() override
     {
         WindowTypingTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartProgram(2));
+        ASSERT_NO_FATAL_FAILURE(StartProgram(2, true));
         x_ = Address(0);
         y_ = Address(1);
         first_ = First();
@@ -324,6 +328,49 @@ TEST_F(TypingDeviceTest, RemovingADeviceAsksAboutTypingWaitingForIt)
     ASSERT_TRUE(GiveFocus(second_->GetTreeView()));
     test::Settle();
     EXPECT_EQ(gateway.target->held(Listed(y_)), yBefore);
+    EXPECT_FALSE(Listed(y_).IsAnyChanged()) << "nothing for Y";
+}
+
+// A page list's open row, a user name typed into the Authentication page, is typing for the
+// window's device as well: the catalog's Remove from Catalog, chosen in the same window (the
+// menu leaves the row open), asks about it. No keeps the device (the question's box, taking
+// the window's focus, has the row commit its text to its own device, as any box does); Yes
+// removes it, and nothing of the row reaches the user table of the device shown next.
+TEST_F(TypingDeviceTest, AListsOpenRowIsTypingForItsDevice)
+{
+    auto* page = dynamic_cast<CDlgAuth*>(second_->GetFormView()->GetPage(FormPage::kAuth));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(WaitFor([page] { return page->isVisible(); }));
+    auto* list = dynamic_cast<CQuickList*>(FindControl(page, CDlgAuth::IDC_USERS));
+    ASSERT_TRUE(GiveFocus(list));
+    const auto users = [](std::uint32_t address) {
+        std::string names;
+        const CLUMDevice device = Listed(address);
+        for (std::size_t i = 0; i < CLUMDevice::kUserCount; ++i)
+            names += device.GetAuthEntry(i)->GetUser() + ';';
+        return names;
+    };
+    const std::string yUsers = users(y_);
+    page->OnAddUser();
+    ASSERT_NE(list->GetEditor(), nullptr);
+    e2e::TypeText(QStringLiteral("newuser"));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        ModalScript script;
+        script.Answer(answer);
+        second_->SendMessage(UWM_REMOVE_DEVICE, x_, 0);
+        test::Settle();
+        EXPECT_TRUE(script.AllAnswered());
+        ASSERT_EQ(script.Seen().size(), 1u) << "asked";
+        if (answer == QMessageBox::No) {
+            ASSERT_TRUE(IsListed(x_));
+            EXPECT_EQ(users(y_), yUsers);
+        }
+    }
+    EXPECT_FALSE(IsListed(x_));
+    EXPECT_EQ(list->GetEditor(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Pick(second_, y_));
+    test::Settle();
+    EXPECT_EQ(users(y_), yUsers);
     EXPECT_FALSE(Listed(y_).IsAnyChanged()) << "nothing for Y";
 }
 

@@ -121,8 +121,8 @@ class WindowTypingTest : public LumeditAppTest
 {
 protected:
     // The program over deviceCount fake devices, all in its catalog; its first window shows the
-    // first one.
-    void StartProgram(std::size_t deviceCount)
+    // first one, with the Authentication page when userTables.
+    void StartProgram(std::size_t deviceCount, bool userTables = false)
     {
         environment.startPresencePoller = false;
         std::vector<DeviceIdentity> identities;
@@ -141,6 +141,8 @@ protected:
                 test::StoreLogin(settings, address, "admin", "secret");
             settings.WriteInt(kSettingsDevicesSection, CMainFrame::kLastDeviceValue,
                               static_cast<int>(addresses_.front()));
+            if (userTables)
+                settings.WriteInt(kSettingsDevicesSection, "HideAuthTable", 0);
             ASSERT_TRUE(settings.Flush());
         }
         app_ = std::make_unique<CLumeditApp>(environment);
