@@ -397,7 +397,9 @@ void CLumeditApp::OnAppAbout()
 
 void CLumeditApp::OnAppExit()
 {
-    CloseAllFrames();
+    // Nothing closes before the user has agreed to the end of every window.
+    if (AgreeToEnd())
+        CloseAgreed();
 }
 
 std::vector<QPointer<CMainFrame>> CLumeditApp::FramesMainLast() const
@@ -413,11 +415,10 @@ std::vector<QPointer<CMainFrame>> CLumeditApp::FramesMainLast() const
     return frames;
 }
 
-bool CLumeditApp::AgreeToSessionEnd()
+bool CLumeditApp::AgreeToEnd()
 {
-    sessionEndAgreed_ = false;
     for (const QPointer<CMainFrame>& frame : FramesMainLast()) {
-        if (frame && !frame->CommitFocusedTyping()) {
+        if (frame && !frame->CommitTyping()) {
             // The field says why over its window, brought to the front.
             frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
             frame->raise();
@@ -426,7 +427,23 @@ bool CLumeditApp::AgreeToSessionEnd()
         }
     }
     auto* main = dynamic_cast<CMainFrame*>(GetMainWindow());
-    sessionEndAgreed_ = !main || main->AskToAbandonPendingChanges();
+    return !main || main->AskToAbandonPendingChanges();
+}
+
+bool CLumeditApp::CloseAgreed()
+{
+    const QScopedValueRollback closing(closingAgreedSession_, true);
+    bool closed = true;
+    for (const QPointer<CMainFrame>& frame : FramesMainLast())
+        closed = (!frame || frame->close()) && closed;
+    return closed;
+}
+
+bool CLumeditApp::AgreeToSessionEnd()
+{
+    // A quit while the question is open must not find an earlier agreement.
+    sessionEndAgreed_ = false;
+    sessionEndAgreed_ = AgreeToEnd();
     return sessionEndAgreed_;
 }
 
@@ -478,15 +495,9 @@ bool CLumeditApp::eventFilter(QObject* watched, QEvent* event)
     // close now, the main window last, without the question again; Qt's own handling of the
     // event then ends the program. Any other quit finds the windows asking as ever.
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() &&
-        std::exchange(sessionEndAgreed_, false)) {
-        const QScopedValueRollback closing(closingAgreedSession_, true);
-        bool closed = true;
-        for (const QPointer<CMainFrame>& frame : FramesMainLast())
-            closed = (!frame || frame->close()) && closed;
-        if (!closed) {
-            event->ignore();
-            return true;
-        }
+        std::exchange(sessionEndAgreed_, false) && !CloseAgreed()) {
+        event->ignore();
+        return true;
     }
     return CMultiTopApp::eventFilter(watched, event);
 }

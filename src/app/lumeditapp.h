@@ -107,8 +107,8 @@ public:
     // pending are asked about once, as at Exit. False when the user keeps the program (a field
     // refused its typing and said why, or No): the session's end is then cancelled.
     bool AgreeToSessionEnd();
-    // While the desktop's quit closes the windows after a Yes of AgreeToSessionEnd: they close
-    // without asking again.
+    // While Exit, or the desktop's quit after a Yes of AgreeToSessionEnd, closes the windows:
+    // the question was asked, and they close without asking again.
     bool IsEndingAgreedSession() const { return closingAgreedSession_; }
 
 protected:
@@ -116,6 +116,12 @@ protected:
 
 private:
     void OnCommitDataRequest(QSessionManager& manager);
+    // Before any window closes: every window's typing is taken, a window whose field refuses
+    // it brought to the front with the field saying why; then the question about the pending
+    // changes, once. False when the user keeps the program.
+    bool AgreeToEnd();
+    // Every window closes, the main frame last, without asking; false when one stayed open.
+    bool CloseAgreed();
     // Every main window, the main frame last.
     std::vector<QPointer<CMainFrame>> FramesMainLast() const;
     // The settings, from their file unless that file is no regular file or cannot be read.

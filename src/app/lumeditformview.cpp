@@ -19,6 +19,7 @@
 #include "controls/helpservice.h"
 #include "controls/noticetarget.h"
 #include "controls/subdlgmanager.h"
+#include "editing/dlgbase.h"
 #include "editing/dlgpt.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
@@ -253,6 +254,56 @@ bool CLumeditFormView::ExpandPage(QWidget* page, bool collapse)
         return false;
     viewport()->update();
     return true;
+}
+
+std::vector<CDlgBase*> CLumeditFormView::DevicePages() const
+{
+    std::vector<CDlgBase*> pages;
+    for (std::size_t index = 0; pages_ && index < kFormPageCount; ++index) {
+        if (auto* page = dynamic_cast<CDlgBase*>(pages_->Page(static_cast<FormPage>(index))))
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+bool CLumeditFormView::HoldsTyping() const
+{
+    const std::vector<CDlgBase*> pages = DevicePages();
+    return std::ranges::any_of(pages, [](const CDlgBase* page) { return page->HoldsTyping(); });
+}
+
+bool CLumeditFormView::CommitTyping()
+{
+    for (CDlgBase* page : DevicePages()) {
+        if (!page->CommitTyping()) {
+            // A collapsed section hides the field that says why.
+            ExpandPage(page, false);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CLumeditFormView::RevealControl(const QWidget* control)
+{
+    for (CDlgBase* page : DevicePages()) {
+        if (control && page->isAncestorOf(control))
+            ExpandPage(page, false);
+    }
+}
+
+bool CLumeditFormView::SettleTyping()
+{
+    bool committed = true;
+    for (CDlgBase* page : DevicePages())
+        committed = page->SettleTyping() && committed;
+    return committed;
+}
+
+void CLumeditFormView::TakeBackTyping()
+{
+    for (CDlgBase* page : DevicePages())
+        page->TakeBackTyping();
 }
 
 std::int64_t CLumeditFormView::HelpHitTest(QPoint point) const

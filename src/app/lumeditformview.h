@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 
 namespace lumo {
 
+class CDlgBase;
 class CFrameList;
 class CSubDlgManager;
 class IFormPages;
@@ -73,6 +75,20 @@ public:
     // UWM_EXPAND_SECTION: false for a page this view does not hold.
     bool ExpandPage(QWidget* page, bool collapse);
 
+    // What the user typed in the pages and has not committed yet (fields, a list's open row):
+    // the frame's current device's, and no other's.
+    bool HoldsTyping() const;
+    // Commits it to its device; false when a field refused its text: the field says why, its
+    // section expanded to show it.
+    bool CommitTyping();
+    // Expands the section of the page that holds the control, so that it can be seen.
+    void RevealControl(const QWidget* control);
+    // Before the pages show another device: what commits goes to its device, what does not is
+    // taken back. False when something was taken back.
+    bool SettleTyping();
+    // Takes it back, committing nothing.
+    void TakeBackTyping();
+
     CLUMDevice* GetCurrentDevice() const;
     bool IsLoggedIn() const;
     CLUMSession& GetSession() { return session_; }
@@ -112,6 +128,8 @@ private:
     };
     SectionState ReadSectionState() const;
     bool ShowSection(FormPage page, bool shown);
+    // The program's device pages the view holds (tests may give it others).
+    std::vector<CDlgBase*> DevicePages() const;
     void FocusStop(QWidget* stop, Qt::FocusReason reason);
 
     Profile& profile_;

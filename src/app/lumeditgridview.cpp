@@ -32,11 +32,34 @@ void CLumeditGridView::SetFrame(IFrameContext* frame)
         grid_->SetOwner(frame);
 }
 
+bool CLumeditGridView::HoldsTyping() const
+{
+    return grid_ && grid_->HoldsTyping();
+}
+
+bool CLumeditGridView::CommitTyping()
+{
+    return !grid_ || grid_->CommitTyping();
+}
+
+bool CLumeditGridView::SettleTyping()
+{
+    return !grid_ || grid_->SettleTyping();
+}
+
+void CLumeditGridView::TakeBackTyping()
+{
+    if (grid_)
+        grid_->TakeBackTyping();
+}
+
 void CLumeditGridView::Rebuild()
 {
     int col = 0;
     long row = 0;
     if (grid_) {
+        // The editor goes with the grid: what it holds goes to its device first, or back.
+        grid_->SettleTyping();
         grid_->SaveLayout();
         col = grid_->GetCurrentCol();
         row = grid_->GetCurrentRow();

@@ -34,6 +34,16 @@ public:
     // The grid refreshes these attribute groups and channels from the device.
     void Update(std::uint16_t groups, std::uint16_t channels);
     CEditGrid* GetGrid() const { return grid_.get(); }
+    // What the user typed in the grid's cell editor and has not committed yet: the frame's
+    // current device's, and no other's.
+    bool HoldsTyping() const;
+    // Commits it to its device; false when the cell refused the text (the grid says why).
+    bool CommitTyping();
+    // Before the grid goes or shows another device: what the cell takes goes to its device,
+    // what it refuses is taken back. False when something was taken back.
+    bool SettleTyping();
+    // Takes it back, committing nothing.
+    void TakeBackTyping();
     // The main window's Copy: the application's clipboard takes the grid's device with the
     // grid's selection; false without grid or device.
     bool Copy();

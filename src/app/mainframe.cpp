@@ -414,6 +414,11 @@ void CMainFrame::ReportCatalogProblem(const QString& text)
 
 void CMainFrame::ReportFileProblem(const QString& text)
 {
+    OpenWarning(text);
+}
+
+void CMainFrame::OpenWarning(const QString& text)
+{
     auto* box = new QMessageBox(QMessageBox::Warning, LoadQString(IDS_LUMOEDIT), text,
                                 QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -442,10 +447,10 @@ bool CMainFrame::AskToAbandonPendingChanges()
 bool CMainFrame::OnClose()
 {
     // Whichever way the close came (the window system, the window's own Close, Exit, the end
-    // of the session), what the field shows is taken as a command takes it: it is then asked
-    // about with the other pending changes, or stays pending for the windows that remain. A
-    // field that refuses its text keeps the window open and says why.
-    if (!CommitFocusedTyping())
+    // of the session), what the fields show, in sight or not, is taken as a command takes it:
+    // it is then asked about with the other pending changes, or stays pending for the windows
+    // that remain. A field that refuses its text keeps the window open and says why.
+    if (!CommitTyping())
         return false;
     // The session's end asked already, before the desktop closes the windows.
     const CLumeditApp* app = CLumeditApp::Instance();

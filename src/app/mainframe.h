@@ -110,6 +110,8 @@ public:
     void ReportCatalogProblem(const QString& text) override;
     // A warning about one of the program's files, shown once the window is on screen.
     void ReportFileProblem(const QString& text);
+    // A warning that does not wait for its answer, shown once the window is on screen.
+    void OpenWarning(const QString& text);
 
     // Commands. The router: with state null runs the command, else fills state in; true when
     // some target handled it.
@@ -155,6 +157,11 @@ public:
     // Closing. The field that has this window's focus, also while another window is in front,
     // commits what the user typed, as before a command; false when it refused (and said why).
     bool CommitFocusedTyping();
+    // Every field of the window that holds typing commits it, the focused one first, also a
+    // field out of sight; false when one refused: it says why, shown in its window.
+    bool CommitTyping();
+    // Whether a field of the window holds typing for the device with that address.
+    bool HoldsTypingFor(std::uint32_t address) const;
     // With a change pending on any device: asks whether to abandon them all, as the last
     // window's close does; false when the user keeps them.
     bool AskToAbandonPendingChanges();
@@ -272,6 +279,18 @@ private:
     // Where the current device's setup files go: the setup-file directory's "%u_%u_%u_%u"
     // folder of its address; empty without a current device.
     std::string GetDeviceFilesFolder() const;
+
+    // Typing not committed yet (mainframe_typing.cpp). It is the device's that the window
+    // showed when the typing began: it goes to that device or nowhere.
+    // Before the window shows another device: committed to its device, or taken back, and then
+    // the user is told.
+    void SettleTyping();
+    // The device goes away: its typing with it, committing nothing.
+    void TakeBackTyping();
+    bool AnyWindowHoldsTypingFor(std::uint32_t address) const;
+    void TellTypingNotKept(std::uint32_t address);
+    // A new grid for the current device, the old one's typing settled first.
+    void RebuildGrid();
 
     // Device commands (mainframe_devicecommands.cpp).
     void OnAdd();

@@ -118,10 +118,18 @@ bool CMainFrame::CommitFocusedTyping()
     // The window's own focus, not the program's: a field stays as it was while another window
     // is in front, and a close of this window in the background takes its typing as well. With
     // the menu bar holding the keyboard, the field it took the focus from.
-    auto* field = dynamic_cast<ITypingField*>(focusWidget());
-    if (!field)
-        field = dynamic_cast<ITypingField*>(CFieldLeave::AwaitingField(this));
-    return !field || field->CommitTyping();
+    QWidget* focused = focusWidget();
+    auto* field = dynamic_cast<ITypingField*>(focused);
+    if (!field) {
+        focused = CFieldLeave::AwaitingField(this);
+        field = dynamic_cast<ITypingField*>(focused);
+    }
+    if (!field || field->CommitTyping())
+        return true;
+    // A collapsed section hides the field that says why.
+    if (formView_)
+        formView_->RevealControl(focused);
+    return false;
 }
 
 bool CMainFrame::IsCommandEnabled(std::uint32_t commandId) const

@@ -76,7 +76,8 @@ void CMainFrame::RemoveDevice(std::uint32_t key)
             return;
         changed = device->IsAnyChanged();
     }
-    if (changed && !AskYesNo(IDS_REMOVE_CHANGED_DEVICE_QUESTION))
+    // Typing waiting for the device in any window is a change of it too.
+    if ((changed || AnyWindowHoldsTypingFor(key)) && !AskYesNo(IDS_REMOVE_CHANGED_DEVICE_QUESTION))
         return;
     frames_.SendToAllFrames(UWM_DEVICE_REMOVED, key, 0);
     devices_.Remove(key);

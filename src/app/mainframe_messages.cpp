@@ -80,7 +80,7 @@ LPARAM CMainFrame::OnMessage(std::uint32_t message, WPARAM wParam, LPARAM lParam
                                    static_cast<std::uint16_t>(lParam));
         break;
     case UWM_GRID_REFRESH:
-        gridView_->Rebuild();
+        RebuildGrid();
         break;
     case UWM_SHOW_DEVICE:
         treeView_->SelectKey(address);
@@ -158,6 +158,14 @@ void CMainFrame::SelectNode(CLUMONode* node)
     // A node handed back by the history may have left the catalog meanwhile.
     if (!node || (treeView_ && treeView_->GetCatalog() && !treeView_->GetCatalog()->HasNode(node)))
         return;
+    bool otherDevice = false;
+    {
+        CAutoLock lock(devices_.GetLock());
+        otherDevice = node->GetDevice() && node->GetDevice() != currentDevice_;
+    }
+    // What was typed for the device shown goes to it before the window shows another.
+    if (otherDevice)
+        SettleTyping();
     currentNode_ = node;
     if (treeView_) {
         treeView_->SelectNode(node, true);
@@ -396,6 +404,9 @@ void CMainFrame::OnExpandSection(WPARAM page, LPARAM command)
 void CMainFrame::OnDeviceRemoved(std::uint32_t address)
 {
     ClearHistory();
+    // The user let the device go with what was typed for it (Remove asked about it).
+    if (CurrentAddress() == address)
+        TakeBackTyping();
     {
         CAutoLock lock(devices_.GetLock());
         if (currentDevice_ && currentDevice_->GetIPAddress() == address) {
@@ -436,7 +447,7 @@ void CMainFrame::OnPrefsChanged(std::uint32_t what)
     if (what & kPrefsForm)
         formView_->UpdatePages(kChangeAll, 0);
     if (what & kPrefsGrid)
-        gridView_->Rebuild();
+        RebuildGrid();
 }
 
 } // namespace lumo

@@ -1,6 +1,5 @@
 #include "app/multitopapp.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 #include "app/runningcopynotice.h"
@@ -53,11 +52,6 @@ QWidget* CMultiTopApp::GetMainWindow() const
 std::size_t CMultiTopApp::GetFrameCount() const
 {
     return frames_.GetFrameCount();
-}
-
-void CMultiTopApp::CloseAllFrames()
-{
-    frames_.CloseAllFrames([] { QCoreApplication::processEvents(); });
 }
 
 void CMultiTopApp::ActivateMainWindow()

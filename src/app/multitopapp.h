@@ -35,8 +35,6 @@ public:
     // The main frame as a window, or null.
     QWidget* GetMainWindow() const;
     std::size_t GetFrameCount() const;
-    // Close requests to every frame, the main frame last.
-    void CloseAllFrames();
     // Brings the main window to the front, restoring it when minimised.
     void ActivateMainWindow();
 

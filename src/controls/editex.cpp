@@ -46,6 +46,27 @@ bool CEditEx::CommitTyping()
     return !m_edited;
 }
 
+void CEditEx::TakeBackTyping()
+{
+    if (!m_edited)
+        return;
+    RestoreSavedText();
+    emit typingTakenBack();
+}
+
+void CEditEx::RestoreSavedText()
+{
+    setText(m_savedText);
+    m_edited = false;
+    Refresh();
+    PostNotice(this, UWM_EDIT_CHANGED, 0, 0);
+}
+
+std::uint64_t CEditEx::CurrentOwner() const
+{
+    return m_ownerSource ? m_ownerSource() : 0;
+}
+
 void CEditEx::Refresh()
 {
     m_background.Apply(*this, EditStateColor(m_changed, m_edited, m_readOnly));
@@ -57,6 +78,7 @@ void CEditEx::OnTextEdited()
     if (m_edited)
         return;
     m_edited = true;
+    m_owner = CurrentOwner();
     Refresh();
     PostNotice(this, UWM_EDIT_UPDATE, 0, 0);
 }
@@ -81,6 +103,12 @@ void CEditEx::LeaveField()
 {
     if (TakeSkipNextFieldCheck())
         return;
+    // Typing for another than the owner named now would land where it was not meant for: it
+    // is taken back before its text is checked, so no error is told about text not kept.
+    if (m_edited && CurrentOwner() != m_owner) {
+        TakeBackTyping();
+        return;
+    }
     if (!IsValid())
         return;
     if (m_edited) {
@@ -128,10 +156,7 @@ void CEditEx::keyPressEvent(QKeyEvent* event)
             event->ignore(); // the dialog cancels
             return;
         }
-        setText(m_savedText);
-        m_edited = false;
-        Refresh();
-        PostNotice(this, UWM_EDIT_CHANGED, 0, 0);
+        RestoreSavedText();
         event->accept();
         return;
     default:

@@ -12,6 +12,12 @@
 //     text.
 // State A (changed) and state C (read-only look, winning) are set by the page. Only the
 // user's typing counts: setText from a refresh changes no state.
+// The typing belongs to whom the owner source names when it begins (the page names the device
+// it shows): once the source names another, the typing is never committed, only taken back.
+#include <cstdint>
+#include <functional>
+#include <utility>
+
 #include <QString>
 
 #include "controls/editnc.h"
@@ -46,10 +52,20 @@ public:
     // Typing not committed yet is committed as leaving the field would; false when the field
     // stays edited (its text is not valid, or a field error is being reported).
     bool CommitTyping() override;
+    // Puts back the text the field had before the typing and ends the typing, committing
+    // nothing.
+    void TakeBackTyping();
+
+    // Who typing is for, asked when it begins and again when it would be committed. Without
+    // a source every typing is the same owner's.
+    using OwnerSource = std::function<std::uint64_t()>;
+    void SetOwnerSource(OwnerSource source) { m_ownerSource = std::move(source); }
 
 signals:
     // The field was left, or Enter committed the typing, with valid text: the page reads it.
     void killFocus();
+    // The typing was taken back: the field shows the text from before it, which may be stale.
+    void typingTakenBack();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -60,12 +76,17 @@ private:
     void OnTextEdited();
     void LeaveField();
     void ForgetTypingSteps();
+    void RestoreSavedText();
     void Refresh();
+    std::uint64_t CurrentOwner() const;
 
     bool m_changed = false;
     bool m_edited = false;
     bool m_readOnly = false;
     QString m_savedText;
+    OwnerSource m_ownerSource;
+    // Whom the typing under way is for.
+    std::uint64_t m_owner = 0;
     CFieldLeave* m_leave;
     StateBackground m_background{{QPalette::Base}, {QPalette::Text}};
 };

@@ -1,5 +1,6 @@
 #include "editing/dlgbase.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAbstractItemView>
@@ -17,6 +18,8 @@
 #include "controls/editkeys.h"
 #include "controls/loadqstring.h"
 #include "controls/noticetarget.h"
+#include "controls/quickedit.h"
+#include "controls/quicklist.h"
 #include "controls/skipnextfieldcheck.h"
 #include "editing/commandids.h"
 #include "editing/editgridformat.h"
@@ -81,7 +84,16 @@ CDlgBase::CDlgBase(std::uint32_t templateId, QWidget* parent) : CHelpDialog(temp
     setWindowFlags(Qt::Widget);
 }
 
-CDlgBase::~CDlgBase() = default;
+CDlgBase::~CDlgBase()
+{
+    // The fields outlive this part of the page while it goes: typing one still holds is no
+    // longer the page's device's, and the page is not there to refresh.
+    const auto fields = findChildren<CEditEx*>();
+    for (CEditEx* field : fields) {
+        field->SetOwnerSource({});
+        disconnect(field, &CEditEx::typingTakenBack, this, nullptr);
+    }
+}
 
 void CDlgBase::SetContext(IFrameContext* context)
 {
@@ -90,6 +102,77 @@ void CDlgBase::SetContext(IFrameContext* context)
     const auto controls = findChildren<QWidget*>();
     for (QWidget* control : controls)
         control->installEventFilter(this);
+    const auto fields = findChildren<CEditEx*>();
+    for (CEditEx* field : fields) {
+        field->SetOwnerSource([this] { return ShownDeviceKey(); });
+        // The text from before the typing may be another device's: the page shows its own.
+        connect(field, &CEditEx::typingTakenBack, this, [this] { UpdateFromDevice(); });
+    }
+}
+
+std::uint64_t CDlgBase::ShownDeviceKey() const
+{
+    CAutoLock lock(DeviceListLock(m_context));
+    const CLUMDevice* device = GetDevice();
+    return device != nullptr ? device->GetIPAddress() : 0;
+}
+
+bool CDlgBase::HoldsTyping() const
+{
+    const auto fields = findChildren<CEditEx*>();
+    const auto lists = findChildren<CQuickList*>();
+    return std::ranges::any_of(fields,
+                               [](const CEditEx* field) { return field->IsBeingTyped(); }) ||
+           std::ranges::any_of(lists, [](const CQuickList* list) {
+               return list->GetEditor() != nullptr && list->GetEditor()->isModified();
+           });
+}
+
+bool CDlgBase::CommitTyping()
+{
+    const auto fields = findChildren<CEditEx*>();
+    for (CEditEx* field : fields) {
+        if (!field->CommitTyping())
+            return false;
+    }
+    const auto lists = findChildren<CQuickList*>();
+    for (CQuickList* list : lists) {
+        if (CQuickEdit* editor = list->GetEditor(); editor != nullptr && !editor->CommitTyping())
+            return false;
+    }
+    return true;
+}
+
+bool CDlgBase::SettleTyping()
+{
+    bool committed = true;
+    const auto fields = findChildren<CEditEx*>();
+    for (CEditEx* field : fields) {
+        // A refused text's error, posted by the field, finds it no longer typed and is not
+        // told: the one word of it is the caller's.
+        if (!field->CommitTyping()) {
+            field->TakeBackTyping();
+            committed = false;
+        }
+    }
+    const auto lists = findChildren<CQuickList*>();
+    for (CQuickList* list : lists) {
+        if (CQuickEdit* editor = list->GetEditor(); editor != nullptr && !editor->CommitTyping()) {
+            list->StopEditHelper(false);
+            committed = false;
+        }
+    }
+    return committed;
+}
+
+void CDlgBase::TakeBackTyping()
+{
+    const auto fields = findChildren<CEditEx*>();
+    for (CEditEx* field : fields)
+        field->TakeBackTyping();
+    const auto lists = findChildren<CQuickList*>();
+    for (CQuickList* list : lists)
+        list->StopEditHelper(false);
 }
 
 bool CDlgBase::IsMainWindowShortcut(const QKeyEvent& key) const
@@ -392,6 +475,10 @@ void CDlgBase::OpenMessageBox(const QString& text, QWidget* field)
 
 void CDlgBase::ReportFieldError(QWidget* field, std::uint32_t messageId)
 {
+    // Reported after the field posted it: typing taken back or abandoned meanwhile has nothing
+    // left to correct.
+    if (const auto* edit = qobject_cast<const CEditEx*>(field); edit && !edit->IsBeingTyped())
+        return;
     // The field is the one to correct, wherever the focus went meanwhile. Its focus loss to
     // the box, another window, is no leave (fieldleave.h): it is neither checked again nor
     // committed, and the focus comes back to it when the box closes.

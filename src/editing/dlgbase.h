@@ -90,6 +90,17 @@ public:
     // Posts UWM_DEVICE_CHANGED (the device, groups) to every main window; nothing without device.
     void NotifyChanged(std::uint16_t groups);
 
+    // What the user typed in the page's fields and list rows and has not committed yet. It is
+    // the device's that the page showed when the typing began, and goes to no other.
+    bool HoldsTyping() const;
+    // Commits it to its device; false when a field refused its text (the field says why).
+    bool CommitTyping();
+    // Before the page shows another device: what commits goes to its device, what does not is
+    // taken back without a field's word of it. False when something was taken back.
+    bool SettleTyping();
+    // Takes it all back, committing nothing (its device goes away).
+    void TakeBackTyping();
+
     // The page menu at a screen point (UWM_PAGE_CONTEXT_MENU); nothing without context.
     void OnPageContextMenu(QPoint screenPoint);
     // Carries out a command of the page menu.
@@ -159,6 +170,8 @@ protected:
     static QString Text(std::uint32_t id);
 
 private:
+    // The address of the device the page shows, 0 for none: whom a field's typing is for.
+    std::uint64_t ShownDeviceKey() const;
     void ForwardControlFocus(WPARAM wParam, LPARAM lParam);
     void OpenMessageBox(const QString& text, QWidget* field);
 

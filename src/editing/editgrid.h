@@ -96,6 +96,17 @@ public:
     int GetSelectionFlags(CLUMAttributeFlags* flags);
     // Posts UWM_DEVICE_CHANGED for the owner's current device to every main window.
     void NotifyMainWnd(std::uint16_t groups, std::uint16_t channels);
+
+    // What the user typed in the cell editor and has not committed yet. It is the device's
+    // that the grid showed when the edit began, and goes to no other.
+    bool HoldsTyping() const;
+    // Commits it to its device; false when the text was refused (the grid says why).
+    bool CommitTyping();
+    // Before the grid goes or shows another device: text the cell takes goes to its device,
+    // text it refuses is taken back without a word of the grid's. False when taken back.
+    bool SettleTyping();
+    // Takes it back, committing nothing; the cell shows the device's value again.
+    void TakeBackTyping();
     // Grid notifications.
     void OnSetup() override;
     bool OnCanSizeCol(int col) override;
@@ -171,6 +182,10 @@ private:
     bool ApplyDropList(int col, long row, std::uint32_t attributeId, long value);
     bool ApplyCheckBox(int col, long row, std::uint32_t attributeId, long state);
     void StartTextEdit(int col, long row, bool empty);
+    // The address of the device the grid shows, 0 for none: whom the editor's typing is for.
+    std::uint64_t ShownDeviceKey() const;
+    // Whether the cell of that row takes the text as typed.
+    bool IsAcceptedText(long row, const QString& text) const;
     bool IsEditableCell(int col, long row);
     void ShowRefused(const std::vector<int>& refused, long row);
     void ShowInvalidAddress();
@@ -207,6 +222,10 @@ private:
     CEditGridLayout m_layout;
     CEditGridSizes m_sizes;
     int m_menuItems = 0;
+    // Whom the edit under way is for, and its row.
+    std::uint64_t m_editDevice = 0;
+    long m_editedRow = -1;
+    bool m_takingBack = false;
 };
 
 } // namespace lumo

@@ -7,11 +7,13 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QToolTip>
 
 #include "comm/devicechangemask.h"
 #include "controls/loadqstring.h"
 #include "controls/pasterule.h"
+#include "controls/typingfield.h"
 #include "editing/editgridchoices.h"
 #include "editing/editgridformat.h"
 #include "editing/framecontext.h"
@@ -226,6 +228,8 @@ void CEditGrid::StartTextEdit(int col, long row, bool empty)
 
 bool CEditGrid::OnEditStart(int col, long row, QWidget** editor)
 {
+    m_editDevice = ShownDeviceKey();
+    m_editedRow = row;
     auto* line = qobject_cast<QLineEdit*>(*editor);
     if (!line)
         return true;
@@ -282,21 +286,79 @@ EditPaste CEditGrid::OnEditPaste(int col, long row, QWidget*, QString* text)
     return EditPaste::kWhole;
 }
 
+bool CEditGrid::IsAcceptedText(long row, const QString& text) const
+{
+    return GetRowAttributeId(row) != IDS_DESTINATION_IP_ADDRESS ||
+           ParseIPAddress(text.trimmed().toStdString()) != kInvalidIPAddress;
+}
+
 bool CEditGrid::OnEditFinish(int col, long row, QWidget*, const QString& text, bool cancelled)
 {
     if (cancelled || col < 0 || row < 0)
         return true;
-    const std::uint32_t attribute = GetRowAttributeId(row);
-    if (attribute == IDS_DESTINATION_IP_ADDRESS) {
-        std::string typed = text.trimmed().toStdString();
-        if (ParseIPAddress(typed) == kInvalidIPAddress) {
-            ShowInvalidAddress();
-            return false;
-        }
+    // Taken back, or typed for a device the grid no longer shows: nothing is written, and the
+    // cell, which the grid gives the typed text, shows the device's value again.
+    if (m_takingBack || (IsEditing() && ShownDeviceKey() != m_editDevice)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, col] {
+                if (col < static_cast<int>(CLUMDevice::kChannelCount))
+                    RefreshFromDevice(kChangeChannelConfig, static_cast<std::uint16_t>(1u << col));
+            },
+            Qt::QueuedConnection);
+        return true;
     }
+    if (!IsAcceptedText(row, text)) {
+        ShowInvalidAddress();
+        return false;
+    }
+    const std::uint32_t attribute = GetRowAttributeId(row);
     if (IsTextAttribute(attribute))
         ApplyText(col, row, attribute, text);
     return true;
+}
+
+// ---- typing not committed yet ----
+
+std::uint64_t CEditGrid::ShownDeviceKey() const
+{
+    CAutoLock lock(DeviceListLock(m_owner));
+    const CLUMDevice* device = GetDevice();
+    return device ? device->GetIPAddress() : 0;
+}
+
+bool CEditGrid::HoldsTyping() const
+{
+    const auto* editor = qobject_cast<const QLineEdit*>(GetEditCtrl());
+    return IsEditing() && editor && editor->isModified();
+}
+
+bool CEditGrid::CommitTyping()
+{
+    auto* editor = dynamic_cast<ITypingField*>(GetEditCtrl());
+    return !IsEditing() || !editor || editor->CommitTyping();
+}
+
+bool CEditGrid::SettleTyping()
+{
+    const auto* editor = qobject_cast<const QLineEdit*>(GetEditCtrl());
+    if (!IsEditing() || !editor)
+        return true;
+    if (IsAcceptedText(m_editedRow, editor->text()) && CommitTyping())
+        return true;
+    TakeBackTyping();
+    return false;
+}
+
+void CEditGrid::TakeBackTyping()
+{
+    auto* editor = dynamic_cast<ITypingField*>(GetEditCtrl());
+    if (!IsEditing() || !editor)
+        return;
+    // The editor's own end of the edit, which hands the grid the focus where the editor had
+    // it; the grid writes nothing of it.
+    const QScopedValueRollback takingBack(m_takingBack, true);
+    editor->CommitTyping();
 }
 
 // ---- mouse and keys ----

@@ -5,13 +5,11 @@
 // that does not commit stops the close with the field's own reason.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -19,43 +17,29 @@
 
 #include <gtest/gtest.h>
 
-#include "app/catalogtreeview.h"
-#include "app/framedialogs.h"
+#include "app/formpages.h"
 #include "app/lumeditapp.h"
-#include "app/lumeditapp_fixture.h"
 #include "app/lumeditformview.h"
-#include "app/lumeditgridview.h"
 #include "app/mainframe.h"
 #include "app/modalscript.h"
-#include "comm/framelist.h"
-#include "controls/controlid.h"
-#include "controls/editex.h"
+#include "app/windowtyping_fixture.h"
 #include "controls/loadqstring.h"
 #include "e2e/userinput.h"
 #include "editing/commandids.h"
-#include "editing/dlgdev.h"
-#include "editing/editgrid.h"
-#include "grid/gridarea.h"
-#include "model/ipaddress.h"
 #include "model/lumdevice.h"
-#include "model/lumdevicelist.h"
-#include "platform/autolock.h"
-#include "qtplatform/settingsprofile.h"
 #include "res/stringids.h"
-#include "sim/simcatalog.h"
-#include "support/leasedsims.h"
-#include "support/savedsettings.h"
-#include "support/storedlogins.h"
 
 namespace lumo {
 namespace {
 
 using e2e::GiveFocus;
 using e2e::PressKey;
-using e2e::ReplaceText;
-using e2e::TypeText;
 using e2e::WaitFor;
+using testing_frame::kInvalidTypings;
+using testing_frame::kValidTypings;
 using testing_frame::ModalScript;
+using testing_frame::Typed;
+using testing_frame::Typing;
 
 // The roads a close request comes by.
 enum class CloseRoad
@@ -79,175 +63,22 @@ bool RequestClose(QWidget* window, CloseRoad road)
     return event.isAccepted();
 }
 
-CDlgDev* DevicePage(const CMainFrame* frame)
-{
-    return dynamic_cast<CDlgDev*>(frame->GetFormView()->GetPage(FormPage::kDevice));
-}
-
-CEditEx* PageField(const CMainFrame* frame, int id)
-{
-    return dynamic_cast<CEditEx*>(FindControl(DevicePage(frame), id));
-}
-
-long RowOf(const CEditGrid* grid, std::uint32_t attribute)
-{
-    for (long row = 0; row < grid->GetNumberRows(); ++row) {
-        if (grid->GetRowAttributeId(row) == attribute)
-            return row;
-    }
-    return -1;
-}
-
-// Where typing goes: a field of the device page, or the grid cell of an attribute's row in the
-// first channel's column.
-struct Target
-{
-    const char* name;
-    int field = 0;               // a control id of the device page, or 0
-    std::uint32_t attribute = 0; // the grid row's attribute when field is 0
-    // What the device holds there, as text.
-    std::function<std::string(const CLUMDevice&)> held;
-    // What the field says of a text it refuses.
-    std::uint32_t refusalId = 0;
-};
-
-const Target kDescription{"page field Description", CDlgDev::IDC_DESCRIPTION, 0,
-                          [](const CLUMDevice& device) { return device.GetDescription(); }};
-const Target kGateway{"page field Gateway", CDlgDev::IDC_GATEWAY, 0,
-                      [](const CLUMDevice& device) { return FormatIPAddress(device.GetGateway()); },
-                      IDS_INVALID_GATEWAY};
-const Target kChannelDescription{
-    "grid cell Description", 0, IDS_CHANNEL_DESCRIPTION,
-    [](const CLUMDevice& device) { return device.GetChannel(0)->GetDescription(); }};
-const Target kDestination{"grid cell Destination IP Address", 0, IDS_DESTINATION_IP_ADDRESS,
-                          [](const CLUMDevice& device) {
-                              return FormatIPAddress(device.GetChannel(0)->GetDestIPAddress());
-                          },
-                          IDS_INVALID_IP_ADDRESS};
-
-// Typing into a target: text typed after what the field shows (appended) or over it.
-struct Typing
-{
-    const Target* target;
-    QString text;
-    bool appended = false;
-};
-
 // The whole program over one fake device, which its first window shows connected at the start.
-class MainFrameCloseTest : public LumeditAppTest
+class MainFrameCloseTest : public testing_frame::WindowTypingTest
 {
 protected:
     void SetUp() override
     {
-        LumeditAppTest::SetUp();
-        environment.startPresencePoller = false;
-        const sim::SimDevice& device = sims_.Start(sim::MakeSampleState());
-        address_ = device.Address();
-        const QDir data(environment.userDataDirectory);
-        ASSERT_TRUE(data.mkpath("CATALOG"));
-        ASSERT_TRUE(sim::WriteSimCatalog(data.filePath("CATALOG/Catalog.lmc").toStdString(),
-                                         {sim::SimIdentity(address_, device.GetState())}));
-        {
-            SettingsProfile settings(environment.profilePath);
-            test::StoreLogin(settings, address_, "admin", "secret");
-            settings.WriteInt(kSettingsDevicesSection, CMainFrame::kLastDeviceValue,
-                              static_cast<int>(address_));
-            ASSERT_TRUE(settings.Flush());
-        }
-        app_ = std::make_unique<CLumeditApp>(environment);
-        ASSERT_TRUE(app_->InitInstance());
-        ASSERT_NO_FATAL_FAILURE(WaitShowing(First()));
-    }
-
-    void TearDown() override
-    {
-        {
-            // A case cut short may leave a question open at shut-down: it is cancelled.
-            ModalScript unanswered;
-            app_.reset();
-        }
-        ResetFrameDialogs();
-        LumeditAppTest::TearDown();
-        GlobalDeviceList().DeleteAll();
-    }
-
-    CLumeditApp& App() { return *app_; }
-    CMainFrame* First() { return dynamic_cast<CMainFrame*>(app_->GetMainWindow()); }
-
-    // Waits until the window shows the device connected, its page and grid filled.
-    void WaitShowing(CMainFrame* frame)
-    {
-        ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return frame->IsLoggedIn(); }));
-        ASSERT_NE(DevicePage(frame), nullptr);
-        const std::string description = Listed().GetDescription();
-        ASSERT_TRUE(WaitFor([&] {
-            return PageField(frame, CDlgDev::IDC_DESCRIPTION)->text().toStdString() == description;
-        }));
-        ASSERT_TRUE(WaitFor([&] {
-            return RowOf(frame->GetGridView()->GetGrid(), IDS_DESTINATION_IP_ADDRESS) >= 0;
-        }));
+        WindowTypingTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartProgram(1));
+        address_ = Address(0);
     }
 
     // A second window, showing the device.
-    CMainFrame* NewWindow()
-    {
-        const std::size_t before = App().GetFrameCount();
-        App().OnNewWindow();
-        EXPECT_EQ(App().GetFrameCount(), before + 1);
-        CMainFrame* made = nullptr;
-        for (MessageSink* sink : App().Frames().GetFrames())
-            made = dynamic_cast<CMainFrame*>(sink);
-        EXPECT_TRUE(made->GetTreeView()->SelectKey(address_));
-        EXPECT_NO_FATAL_FAILURE(WaitShowing(made));
-        return made;
-    }
+    CMainFrame* NewWindow() { return WindowTypingTest::NewWindow(address_); }
 
     // A copy of the listed device.
-    CLUMDevice Listed() const
-    {
-        CAutoLock lock(GlobalDeviceList().GetLock());
-        return *GlobalDeviceList().FindByKey(address_);
-    }
-
-    // Types into the target in the window as a user does, leaving the field or the cell
-    // editor open; returns the widget that holds the typing.
-    static QLineEdit* Type(CMainFrame* frame, const Typing& typing)
-    {
-        const Target& target = *typing.target;
-        if (target.field != 0) {
-            CEditEx* field = PageField(frame, target.field);
-            EXPECT_TRUE(GiveFocus(field));
-            test::Settle();
-            if (typing.appended) {
-                PressKey(Qt::Key_End);
-                TypeText(typing.text);
-            } else {
-                ReplaceText(typing.text);
-            }
-            EXPECT_TRUE(field->IsBeingTyped());
-            return field;
-        }
-        // The cell is made current, and the first key typed opens its editor.
-        CEditGrid* grid = frame->GetGridView()->GetGrid();
-        const long row = RowOf(grid, target.attribute);
-        EXPECT_GE(row, 0);
-        EXPECT_TRUE(GiveFocus(grid->GetArea()));
-        grid->GotoCell(0, row);
-        // The window system's activation of the window comes after the focus.
-        test::Settle();
-        TypeText(typing.text);
-        EXPECT_TRUE(grid->IsEditing());
-        auto* editor = qobject_cast<QLineEdit*>(grid->GetEditCtrl());
-        EXPECT_NE(editor, nullptr);
-        return editor;
-    }
-
-    // What the device holds at the target once the typing has been taken.
-    std::string Typed(const Typing& typing, const std::string& before) const
-    {
-        return typing.appended ? before + typing.text.toStdString() : typing.text.toStdString();
-    }
+    CLUMDevice Listed() const { return WindowTypingTest::Listed(address_); }
 
     // check(road, typing, before) for each road of a close and each typing, before being what
     // the device held where the typing goes.
@@ -264,29 +95,7 @@ protected:
         }
     }
 
-    // Abort All, confirmed: the device as it was.
-    void AbortAll(CMainFrame* frame)
-    {
-        ModalScript script;
-        script.Answer(QMessageBox::Yes);
-        ASSERT_TRUE(frame->RunCommand(ID_CHANGES_ABORT_ALL));
-        EXPECT_TRUE(script.AllAnswered());
-        ASSERT_TRUE(WaitFor([this] { return !Listed().IsAnyChanged(); }));
-    }
-
     std::uint32_t address_ = 0;
-
-private:
-    test::SavedSettings saved_;
-    test::LeasedSims sims_;
-    std::unique_ptr<CLumeditApp> app_;
-};
-
-const Typing kValidTypings[] = {
-    {&kDescription, QStringLiteral(" Stage Left"), true},
-    {&kGateway, QStringLiteral("10.9.9.9")},
-    {&kChannelDescription, QStringLiteral("Stage Left")},
-    {&kDestination, QStringLiteral("10.9.9.9")},
 };
 
 // The last window: the typing becomes a pending change, and the question about the pending
@@ -323,11 +132,6 @@ TEST_F(MainFrameCloseTest, ClosingTheLastWindowTakesTheTypingAndAsks)
     EXPECT_EQ(script.Boxes(), 1u);
     EXPECT_EQ(App().GetFrameCount(), 0u);
 }
-
-const Typing kInvalidTypings[] = {
-    {&kGateway, QStringLiteral("10.9.9")},
-    {&kDestination, QStringLiteral("10.9.9")},
-};
 
 // Typing the field refuses stops the close: the window stays with the typing in its field, the
 // field says why, as before a command, and nothing is asked about changes.
@@ -502,6 +306,115 @@ TEST_F(MainFrameCloseTest, TheSessionsEndTakesEveryWindowsTypingAndAsksOnce)
     ForgetQuit();
     test::Settle();
     EXPECT_EQ(App().GetFrameCount(), 0u);
+    EXPECT_TRUE(script.AllAnswered());
+    EXPECT_EQ(script.Seen().size(), 1u) << "asked once";
+}
+
+// The roads of File > Exit: the window's menu item (its key runs the same action), and the
+// application's command, which whatever else runs Exit sends.
+enum class ExitRoad
+{
+    Menu,
+    AppCommand,
+};
+
+void ChooseExit(CLumeditApp& app, CMainFrame* frame, ExitRoad road)
+{
+    if (road == ExitRoad::Menu)
+        frame->GetAction(ID_APP_EXIT)->trigger();
+    else
+        app.OnCommand(ID_APP_EXIT);
+}
+
+// File > Exit with two windows, chosen in the first while typing waits in the second: the
+// second window's typing is taken and the one question about the pending changes is asked
+// before any window closes. No keeps both windows, the typing a pending change; Yes closes
+// them all without asking again. Invalid typing in the second window stops the Exit with no
+// window closed, that window in front and its field saying why.
+TEST_F(MainFrameCloseTest, ExitAsksBeforeAnyWindowCloses)
+{
+    CMainFrame* first = First();
+    CMainFrame* second = NewWindow();
+    ASSERT_NE(second, nullptr);
+    for (const ExitRoad road : {ExitRoad::Menu, ExitRoad::AppCommand}) {
+        SCOPED_TRACE(road == ExitRoad::Menu ? "by the menu" : "by the application's command");
+        for (const Typing& typing : kValidTypings) {
+            SCOPED_TRACE(typing.target->name);
+            const std::string before = typing.target->held(Listed());
+            Type(second, typing);
+            ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+            std::size_t openWhenAsked = 0;
+            {
+                ModalScript script;
+                script.Then<QMessageBox>([&](QMessageBox* box) {
+                    openWhenAsked = App().GetFrameCount();
+                    box->button(QMessageBox::No)->click();
+                });
+                ChooseExit(App(), first, road);
+                test::Settle();
+                EXPECT_TRUE(script.AllAnswered());
+                ASSERT_EQ(script.Seen().size(), 1u);
+                EXPECT_EQ(script.Seen()[0].text, LoadQString(IDS_CHANGES_PENDING_ABORT_ALL));
+            }
+            EXPECT_EQ(openWhenAsked, 2u) << "asked before any window closed";
+            ASSERT_EQ(App().GetFrameCount(), 2u) << "No keeps every window";
+            const CLUMDevice device = Listed();
+            EXPECT_EQ(typing.target->held(device), Typed(typing, before));
+            EXPECT_TRUE(device.IsAnyChanged()) << "the typing is a pending change";
+            ASSERT_NO_FATAL_FAILURE(AbortAll(first));
+        }
+        for (const Typing& typing : kInvalidTypings) {
+            SCOPED_TRACE(typing.target->name);
+            const std::string before = typing.target->held(Listed());
+            QLineEdit* refused = Type(second, typing);
+            ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+            ModalScript script;
+            script.Answer(QMessageBox::Ok);
+            ChooseExit(App(), first, road);
+            ASSERT_TRUE(WaitFor([&] { return !script.Seen().empty(); }));
+            test::Settle();
+            EXPECT_TRUE(script.AllAnswered());
+            ASSERT_EQ(script.Seen().size(), 1u) << "no question about changes";
+            EXPECT_EQ(script.Seen()[0].text, LoadQString(typing.target->refusalId));
+            ASSERT_EQ(App().GetFrameCount(), 2u) << "no window closed";
+            EXPECT_TRUE(second->isActiveWindow()) << "the window of the refusing field in front";
+            EXPECT_EQ(refused->text(), typing.text) << "the typing stays in its field";
+            EXPECT_EQ(typing.target->held(Listed()), before);
+            ASSERT_TRUE(GiveFocus(refused));
+            PressKey(Qt::Key_Escape);
+            test::Settle();
+        }
+    }
+
+    {
+        // Out of sight, its section collapsed: the section opens to show the field saying why.
+        const Typing& typing = kInvalidTypings[0];
+        QLineEdit* refused = Type(second, typing);
+        ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+        CLumeditFormView* view = second->GetFormView();
+        QWidget* page = view->GetPage(FormPage::kDevice);
+        ASSERT_TRUE(view->ExpandPage(page, true));
+        ASSERT_FALSE(refused->isVisible());
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        ChooseExit(App(), first, ExitRoad::AppCommand);
+        ASSERT_TRUE(WaitFor([&] { return !script.Seen().empty(); }));
+        test::Settle();
+        ASSERT_EQ(script.Seen().size(), 1u);
+        EXPECT_EQ(script.Seen()[0].text, LoadQString(typing.target->refusalId));
+        ASSERT_EQ(App().GetFrameCount(), 2u);
+        EXPECT_TRUE(refused->isVisible());
+        EXPECT_TRUE(refused->hasFocus()) << "back in the field to correct";
+        PressKey(Qt::Key_Escape);
+        test::Settle();
+    }
+
+    Type(second, kValidTypings[0]);
+    ASSERT_TRUE(GiveFocus(first->GetTreeView()));
+    ModalScript script;
+    script.Answer(QMessageBox::Yes);
+    ChooseExit(App(), first, ExitRoad::Menu);
+    ASSERT_TRUE(WaitFor([this] { return App().GetFrameCount() == 0; }));
     EXPECT_TRUE(script.AllAnswered());
     EXPECT_EQ(script.Seen().size(), 1u) << "asked once";
 }

@@ -219,6 +219,55 @@ TEST_F(EditCycle, ARefreshMakesNoEdit)
     EXPECT_TRUE(Notices() == (std::vector<std::uint32_t>{UWM_CONTROL_FOCUS}));
 }
 
+// Typing belongs to whom the owner source named when it began. Once the source names another,
+// every road that ends the typing takes it back instead of committing it: the text from before
+// it, no commit, and no error about invalid text that is not kept. Typing begun for the owner
+// named now commits as ever.
+TEST_F(IPField, TypingForAnotherOwnerIsTakenBackNeverCommitted)
+{
+    std::uint64_t owner = 1;
+    field->SetOwnerSource([&owner] { return owner; });
+    int takenBack = 0;
+    QObject::connect(field, &CEditEx::typingTakenBack, [&takenBack] { ++takenBack; });
+    struct Road
+    {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Road roads[] = {
+        {"leaving the field", [this] { Key(field, Qt::Key_Tab); }},
+        {"Enter", [this] { Key(field, Qt::Key_Return); }},
+        {"a command's commit", [this] { EXPECT_TRUE(field->CommitTyping()); }},
+    };
+    for (const QString& typed : {QStringLiteral("9"), QStringLiteral(".")}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(::testing::Message() << road.name << ", \"" << typed.toStdString() << '"');
+            field->setFocus(Qt::MouseFocusReason);
+            field->end(false);
+            Type(field, typed);
+            Notices();
+            commits = 0;
+            takenBack = 0;
+            ++owner;
+            road.end();
+            EXPECT_EQ(commits, 0);
+            EXPECT_EQ(takenBack, 1);
+            EXPECT_FALSE(field->IsBeingTyped());
+            EXPECT_EQ(field->text(), QStringLiteral("10.0.0.1"));
+            const std::vector<std::uint32_t> notices = Notices();
+            EXPECT_EQ(std::count(notices.begin(), notices.end(), UWM_CONTROL_ERROR), 0);
+            EXPECT_EQ(std::count(notices.begin(), notices.end(), UWM_EDIT_KILLFOCUS), 0);
+        }
+    }
+    field->setFocus(Qt::MouseFocusReason);
+    field->end(false);
+    Type(field, QStringLiteral("9"));
+    commits = 0;
+    Key(field, Qt::Key_Tab);
+    EXPECT_EQ(commits, 1) << "typing for the owner named now commits";
+    EXPECT_EQ(field->text(), QStringLiteral("10.0.0.19"));
+}
+
 TEST_F(IPField, AnInvalidAddressIsReportedAndThePageDoesNotCommit)
 {
     Type(field, QStringLiteral("00"));

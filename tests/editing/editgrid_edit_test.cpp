@@ -141,6 +141,73 @@ TEST_F(EditGridEditTest, InvalidAddressKeepsTheEditorOpenAndTheDeviceUntouched)
     EXPECT_TRUE(watched.isNull());
 }
 
+// What the cell editor holds is the device's that the grid showed when the edit began: the
+// grid's owner showing another device by the time the edit ends, nothing is written to either
+// device and the cell shows the device's own value again.
+TEST_F(EditGridEditTest, TypingIsTheDevicesTheEditBeganFor)
+{
+    TypeChar(IDS_CHANNEL_DESCRIPTION, 0, 0, 'B');
+    ASSERT_TRUE(grid->HoldsTyping());
+    CLUMDevice* other = AddDevice(0, 0x0A000002);
+    frame.device = other;
+    EXPECT_EQ(grid->EditCtrlFinished(Editor()->text(), false, false, 0, 0), 1) << "ended";
+    EXPECT_FALSE(grid->IsEditing());
+    QApplication::processEvents();
+    EXPECT_EQ(device->GetChannel(0)->GetDescription(), "");
+    EXPECT_EQ(other->GetChannel(0)->GetDescription(), "");
+    EXPECT_FALSE(other->IsAnyChanged());
+    EXPECT_TRUE(frame.toAllFrames.Messages(UWM_DEVICE_CHANGED).empty());
+    EXPECT_EQ(Text(IDS_CHANNEL_DESCRIPTION, 0), QString());
+}
+
+// Before the grid goes or shows another device: text the cell takes is committed to the device;
+// text it refuses is taken back without the grid's own message about it. Taken back on purpose,
+// nothing is written, whatever the text.
+TEST_F(EditGridEditTest, SettlingCommitsWhatTheCellTakesAndTakesBackTheRest)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t attribute;
+        unsigned first;
+        QString rest;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"description", IDS_CHANNEL_DESCRIPTION, 'B', QStringLiteral("ooth"), true},
+        {"a whole address", IDS_DESTINATION_IP_ADDRESS, '1', QStringLiteral("0.0.0.9"), true},
+        {"half an address", IDS_DESTINATION_IP_ADDRESS, '1', QStringLiteral("0.0"), false},
+    };
+    for (const bool takeBack : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (takeBack ? ", taken back" : ""));
+            const std::string description = Channel(0).GetDescription();
+            const std::uint32_t destination = Channel(0).GetDestIPAddress();
+            frame.toAllFrames.Clear();
+            TypeChar(c.attribute, 0, 0, c.first);
+            ASSERT_TRUE(grid->IsEditing());
+            Editor()->insert(c.rest);
+            EXPECT_TRUE(grid->HoldsTyping());
+            if (takeBack)
+                grid->TakeBackTyping();
+            else
+                EXPECT_EQ(grid->SettleTyping(), c.takes);
+            QApplication::processEvents();
+            EXPECT_FALSE(grid->IsEditing());
+            EXPECT_FALSE(grid->HoldsTyping());
+            EXPECT_EQ(grid->findChild<QMessageBox*>(), nullptr) << "no word of the grid's";
+            const bool written = c.takes && !takeBack;
+            EXPECT_EQ(!frame.toAllFrames.Messages(UWM_DEVICE_CHANGED).empty(), written);
+            if (c.attribute == IDS_CHANNEL_DESCRIPTION)
+                EXPECT_EQ(Channel(0).GetDescription(), written ? "Booth" : description);
+            else
+                EXPECT_EQ(Channel(0).GetDestIPAddress(), written ? 0x0A000009u : destination);
+            CAutoLock lock(GlobalDeviceList().GetLock());
+            device->DiscardChanges();
+        }
+    }
+}
+
 TEST_F(EditGridEditTest, EditorsHoldTheirLengthLimitsForPastedText)
 {
     SelectColumns(IDS_CHANNEL_DESCRIPTION, 0, 0);
