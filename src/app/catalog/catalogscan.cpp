@@ -395,11 +395,16 @@ private:
         name.clear();
         if (!bytes_.Have(1) || !IsNameStart(*bytes_.Next()))
             return false;
-        while (bytes_.Have(1) && IsNameChar(*bytes_.Next())) {
-            if (name.size() == kMaxNameLength)
+        while (bytes_.Have(1)) {
+            const char* from = bytes_.Next();
+            const char* stop = std::find_if_not(from, from + bytes_.Ahead(), IsNameChar);
+            const auto size = static_cast<std::size_t>(stop - from);
+            if (name.size() + size > kMaxNameLength)
                 return false;
-            name += *bytes_.Next();
-            bytes_.Skip(1);
+            name.append(from, size);
+            bytes_.Skip(size);
+            if (bytes_.Ahead() != 0)
+                break;
         }
         return true;
     }
