@@ -121,6 +121,10 @@ BENCHMARK(BM_QTreeWidgetFill)->Unit(benchmark::kMillisecond);
 constexpr std::size_t kFullDisk = 256;
 constexpr int kLargeCatalogDevices = 10000;
 constexpr double kKiBPerMiB = 1024;
+// Allocations up to the most the system's allocator takes from its heap stay there, and the heap
+// is not given back below this.
+constexpr int kLargestHeapAllocation = 32 << 20;
+constexpr int kKeptHeap = 1 << 30;
 
 // The peak of resident memory starts again from what the process holds now, which it reads
 // until more is held.
@@ -135,8 +139,8 @@ bool ResetPeakResident()
 // A window over a catalog of 10,000 devices whose saves fail: the first failure is met before
 // the clock runs, so each timed one is a save failing again. save is what a failed save does:
 // the window's whole save, or (the peer) only the document formatted and its write failing, the
-// least any failed save costs. The counters give the most memory the process held during the
-// saves and how far that lies above what it held before them.
+// least any failed save costs. The counters give the most memory the process held during one
+// more such save and how far that lies above what it held before it.
 const CatalogFile& LargeCatalogFile()
 {
     static const CatalogFile file(kLargeCatalogDevices);
@@ -145,6 +149,11 @@ const CatalogFile& LargeCatalogFile()
 
 template <typename Save> void MeasureFailingSaves(benchmark::State& state, const Save& save)
 {
+    // Freed memory stays with the process between saves, as it does for a program that has run
+    // a while: otherwise each save maps its memory afresh, and what that costs depends on what
+    // ran before it in this process rather than on the save.
+    ::mallopt(M_MMAP_THRESHOLD, kLargestHeapAllocation);
+    ::mallopt(M_TRIM_THRESHOLD, kKeptHeap);
     const CatalogFile& file = LargeCatalogFile();
     MemoryProfile profile;
     CLUMDeviceList devices;
@@ -155,14 +164,14 @@ template <typename Save> void MeasureFailingSaves(benchmark::State& state, const
         state.SkipWithError("the save did not fail");
         return;
     }
-    // What earlier work freed goes back to the system, so that the peak tells what the saves
-    // hold.
-    ::malloc_trim(0);
-    const bool peakReset = ResetPeakResident();
-    const double before = lumo::bench::PeakResidentKiB();
     for (auto _ : state)
         benchmark::DoNotOptimize(save(view, devices, file.Path()));
-    if (peakReset) {
+    // One more save, after what earlier work freed went back to the system, so that the peak
+    // tells what a failed save holds.
+    ::malloc_trim(0);
+    if (ResetPeakResident()) {
+        const double before = lumo::bench::PeakResidentKiB();
+        benchmark::DoNotOptimize(save(view, devices, file.Path()));
         const double peak = lumo::bench::PeakResidentKiB();
         state.counters["peak_MiB"] = peak / kKiBPerMiB;
         state.counters["peak_rise_MiB"] = (peak - before) / kKiBPerMiB;
