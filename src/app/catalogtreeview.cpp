@@ -244,26 +244,24 @@ CatalogLoadStatus CLumeditTreeView::LoadCatalog(const std::string& path)
     return status;
 }
 
-bool CLumeditTreeView::SaveCatalog(const std::string& path, FileSaveFailure* error) const
+bool CLumeditTreeView::SaveCatalog(const std::string& path, FileSaveFailure* error)
 {
     if (!catalog_)
         return false;
     const std::string version = GetProductVersion().toStdString();
     const std::string buildDate = GetBuildDate().toStdString();
-    const SetupFileStamp stamp{version, buildDate};
-    const std::string text = catalog_->Format(stamp, devices_);
     FileSaveFailure met;
     const bool read = path != blockedPath_;
     if (!read) {
         // Never written over; what stands there now is told as a save finds it.
         if (LookBeforeSaving(path, met))
             met.reason = LoadStr(IDS_CATALOG_KEPT_UNREAD);
-    } else if (SaveFileMakingFolder(path, text, &met)) {
+    } else if (catalog_->Save(path, {version, buildDate}, devices_, &met)) {
         return true;
     }
-    // The file as it stands now, whoever wrote it last (another window, another build of the
-    // program) or removed it, against what this save would have put there.
-    met.changesLost = !CatalogFileShows(path, read, text, stamp, devices_);
+    // The file as it stands now, whoever wrote it last (another window, another program) or
+    // removed it: only the devices added or removed count, not how the tree looks.
+    met.changesLost = catalog_->FileLacksDevices(path, read);
     if (error)
         *error = std::move(met);
     return false;
@@ -490,6 +488,8 @@ bool CLumeditTreeView::RemoveDevice(std::uint32_t address)
     const QSignalBlocker block(this);
     const CLUMONode* selected = NodeOfItem(currentItem());
     bool selectedGone = false;
+    if (catalog_->FindByKey(address))
+        catalog_->NoteDeviceRemoved(address);
     while (CLUMONode* node = catalog_->FindByKey(address)) {
         auto* item = static_cast<QTreeWidgetItem*>(node->GetTreeItem());
         if (node->Contains(selected)) {

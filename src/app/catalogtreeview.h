@@ -69,9 +69,10 @@ public:
     CatalogLoadStatus LoadCatalog(const std::string& path);
     // False without a catalog, when the write failed, or for a file that was left in place
     // unread (too large, special, or unreadable and not set aside): it is never written over.
-    // error, when given, receives what failed, and whether the catalog differs from what a
-    // window reading the file now would show (changesLost).
-    bool SaveCatalog(const std::string& path, FileSaveFailure* error = nullptr) const;
+    // error, when given, receives what failed, and whether the file as it stands lacks a
+    // device the catalog holds or still names one removed since the catalog was read or last
+    // saved (changesLost).
+    bool SaveCatalog(const std::string& path, FileSaveFailure* error = nullptr);
     CDeviceCatalog* GetCatalog() const { return catalog_.get(); }
 
     // UWM_DEVICE_ADDED: nodes under "All Devices" and the device's type group. added starts

@@ -380,17 +380,12 @@ TEST_F(TreeView, TooLargeFileIsLeftInPlaceAndNeverSavedOver)
     EXPECT_EQ(start, "<CATALOG>");
 }
 
-// Whether a device answers is the program's to learn at every start, not the file's to keep:
-// a save that fails after the devices came up has lost nothing, one after a device was added
-// has.
-TEST_F(TreeView, AFailedSaveAfterTheDevicesAnswerLosesNothing)
+// Whether a failed save has lost anything depends on the devices alone: how the window shows
+// them (whether they answer, what they call themselves, a branch collapsed) is the program's to
+// learn again, not the file's to keep; a device added or removed since the last save that
+// worked is lost.
+TEST_F(TreeView, AFailedSaveLosesOnlyDevicesAddedOrRemoved)
 {
-    {
-        CAutoLock hold(devices_.GetLock());
-        for (const char* address : {"10.0.0.5", "10.0.0.6"})
-            Device(address)->MarkSeen(1);
-    }
-    view_->OnDeviceRefresh(0);
     const auto failedSave = [this] {
         FileSaveFailure failure;
         test::FileSizeLimit full(kFullDisk);
@@ -398,11 +393,27 @@ TEST_F(TreeView, AFailedSaveAfterTheDevicesAnswerLosesNothing)
         EXPECT_FALSE(view_->SaveCatalog(path_, &failure));
         return failure;
     };
+    {
+        CAutoLock hold(devices_.GetLock());
+        for (const char* address : {"10.0.0.5", "10.0.0.6"})
+            Device(address)->MarkSeen(1);
+        Device("10.0.0.5")->SetDescription("Told at login", false);
+    }
+    view_->OnDeviceRefresh(0);
+    ASSERT_EQ(ItemOf(*view_, "10.0.0.5")->toolTip(0), "Told at login");
+    view_->collapseItem(ItemOf(*view_, "All Devices"));
     EXPECT_FALSE(failedSave().changesLost);
 
     bool added = false;
     view_->AddDevice(Identity("10.0.0.7", 1, "Booth"), added);
-    EXPECT_TRUE(failedSave().changesLost);
+    EXPECT_TRUE(failedSave().changesLost) << "added";
+    ASSERT_TRUE(view_->SaveCatalog(path_));
+    EXPECT_FALSE(failedSave().changesLost);
+
+    ASSERT_TRUE(view_->RemoveDevice(Ip("10.0.0.6")));
+    EXPECT_TRUE(failedSave().changesLost) << "removed, and still in the file";
+    ASSERT_TRUE(view_->SaveCatalog(path_));
+    EXPECT_FALSE(failedSave().changesLost);
 }
 
 TEST_F(TreeView, HelpHitTestNamesWhatLiesThere)

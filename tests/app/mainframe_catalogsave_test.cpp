@@ -100,6 +100,21 @@ protected:
         return frame;
     }
 
+    // What the user reads when the window closes on a full disk: the one message told.
+    static QString CloseOnAFullDisk(CMainFrame* closing)
+    {
+        ModalScript script;
+        script.Answer(QMessageBox::Ok);
+        {
+            test::FileSizeLimit full(kFullDisk);
+            EXPECT_TRUE(full.Applied());
+            closing->close();
+        }
+        Settle();
+        EXPECT_EQ(script.Boxes(), 1u);
+        return script.Boxes() == 1 ? script.Seen()[0].text : QString();
+    }
+
     // The catalog directory becomes a path below a plain file, which nobody can write into,
     // root included; returns the catalog path the windows now save to.
     static std::string FolderBecomesAFile(const fs::path& folder)
@@ -280,10 +295,12 @@ TEST_F(FrameCatalogSaveTest, TheSameFailureIsToldOnceUntilASaveWorks)
 }
 
 // Whether the message adds that devices are not in the file depends on the file as it stands
-// when the save fails, whoever wrote it or removed it since the window read it: a file another
-// build wrote with the same devices (the simulator's stamp is not the program's), or one where
-// another window saved the change both windows hold, lacks nothing; a file removed or replaced
-// lacks the window's devices.
+// when the save fails, whoever wrote it or removed it since the window read it, and on the
+// devices alone: a file another build or program wrote with the window's devices (the
+// simulator's stamp is not the program's), with more or named otherwise, or one where another
+// window saved the addition or removal both windows hold, lacks nothing, and neither does one
+// the window only shows otherwise (a branch collapsed); a file removed or replaced by one
+// without the window's devices lacks them.
 TEST_F(FrameCatalogSaveTest, AFailedSaveComparesWithTheFileAsItStandsNow)
 {
     enum class Since
@@ -292,6 +309,10 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveComparesWithTheFileAsItStandsNow)
         Removed,
         Replaced,
         SavedByAnotherWindow,
+        RemovalSavedByAnotherWindow,
+        BranchCollapsed,
+        DeviceAddedByAnotherProgram,
+        DeviceRenamedByAnotherProgram,
     };
     struct Case
     {
@@ -304,6 +325,12 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveComparesWithTheFileAsItStandsNow)
         {"the file removed", Since::Removed, true},
         {"the file replaced by one of a single device", Since::Replaced, true},
         {"a change saved by another window", Since::SavedByAnotherWindow, false},
+        {"a removal saved by another window", Since::RemovalSavedByAnotherWindow, false},
+        {"a branch collapsed", Since::BranchCollapsed, false},
+        {"a device added to the file by another program", Since::DeviceAddedByAnotherProgram,
+         false},
+        {"a device renamed in the file by another program", Since::DeviceRenamedByAnotherProgram,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,21 +354,36 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveComparesWithTheFileAsItStandsNow)
             frame->AddDevice(Found(kFirstAddress + 2));
             Settle();
             break;
+        case Since::RemovalSavedByAnotherWindow:
+            closing = NewFrame();
+            ASSERT_TRUE(frame->RunCommand(ID_LUMO_REMOVE));
+            Settle();
+            ASSERT_EQ(closing->GetTreeView()->GetCatalog()->FindByKey(kFirstAddress), nullptr);
+            break;
+        case Since::BranchCollapsed: {
+            CLumeditTreeView* tree = frame->GetTreeView();
+            tree->collapseItem(
+                static_cast<QTreeWidgetItem*>(tree->GetAllDevicesNode()->GetTreeItem()));
+            ASSERT_FALSE(tree->GetAllDevicesNode()->IsExpanded());
+            break;
+        }
+        case Since::DeviceAddedByAnotherProgram:
+            ASSERT_TRUE(sim::WriteSimCatalog(file.string(),
+                                             {Identity(kFirstAddress), Identity(kFirstAddress + 1),
+                                              Identity(kFirstAddress + 2)}));
+            break;
+        case Since::DeviceRenamedByAnotherProgram: {
+            DeviceIdentity renamed = Identity(kFirstAddress + 1);
+            renamed.name = "renamed";
+            ASSERT_TRUE(sim::WriteSimCatalog(file.string(), {Identity(kFirstAddress), renamed}));
+            break;
+        }
         }
         const std::string before = Contents(file);
         if (c.lost)
             expected += QStringLiteral("\n\n") + LoadQString(IDS_CATALOG_CHANGES_NOT_KEPT);
 
-        ModalScript script;
-        script.Answer(QMessageBox::Ok);
-        {
-            test::FileSizeLimit full(kFullDisk);
-            ASSERT_TRUE(full.Applied());
-            closing->close();
-        }
-        Settle();
-        ASSERT_EQ(script.Boxes(), 1u);
-        EXPECT_EQ(script.Seen()[0].text, expected);
+        EXPECT_EQ(CloseOnAFullDisk(closing), expected);
         EXPECT_EQ(Contents(file), before);
 
         delete closing.data();
@@ -349,6 +391,32 @@ TEST_F(FrameCatalogSaveTest, AFailedSaveComparesWithTheFileAsItStandsNow)
         Settle();
         GlobalDeviceList().DeleteAll();
     }
+}
+
+// The catalog knew a device by an older description: logged in, the window learns the one the
+// device has and shows it. That is the device's to tell at every login, not a change of the
+// user's: a close that cannot save says nothing is missing from the file.
+TEST_F(FrameCatalogSaveTest, AFailedCloseAfterADeviceToldItsDescriptionLosesNothing)
+{
+    AppSettings().SetAutoConnect(true);
+    const std::uint32_t address = StartDevice();
+    DeviceIdentity identity = sim::SimIdentity(address, Device(0).GetState());
+    const std::string told = identity.name;
+    ASSERT_FALSE(told.empty());
+    identity.name = "Known before the login";
+    const std::string file = CatalogFilePath(AppSettings().GetDeviceCatalogDirectory());
+    ASSERT_TRUE(sim::WriteSimCatalog(file, {identity}));
+    profile.WriteInt(kSettingsDevicesSection, CMainFrame::kLastDeviceValue,
+                     static_cast<int>(address));
+    QPointer<CMainFrame> frame = NewFrame();
+    ASSERT_TRUE(WaitUntil([&frame, &told] {
+        const CLUMONode* node = frame->GetCurrentNode();
+        return frame->IsLoggedIn() && node && node->GetDescription() == told;
+    }));
+    const std::string before = Contents(file);
+
+    EXPECT_EQ(CloseOnAFullDisk(frame), NotSaved(file, EFBIG));
+    EXPECT_EQ(Contents(file), before);
 }
 
 // Reading a FIFO waits for a writer: a catalog that is one is told as what it is, left unopened

@@ -9,6 +9,7 @@
 #include "app/catalog/catalogformat.h"
 #include "app/catalog/cataloglabels.h"
 #include "app/catalog/catalogreader.h"
+#include "app/catalog/catalogscan.h"
 #include "app/catalog/catalogwriter.h"
 #include "model/devicetypes.h"
 #include "model/lumdevice.h"
@@ -73,11 +74,10 @@ CLUMONode* AddHiddenFilterNode(CLUMONode& parent, const FilterNodeText& text)
 }
 
 // Links the device nodes read from a file to their devices: the listed device of each address,
-// else a new one made from what the node remembers (with its stored login, where a profile is
-// given) and put into madeInto. Called under the device-list lock; the list is indexed once,
-// since a catalog names every device several times.
+// else a new one made from what the node remembers (with its stored login). Called under the
+// device-list lock; the list is indexed once, since a catalog names every device several times.
 void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
-                 CLUMDeviceList& madeInto, const Profile* profile)
+                 const Profile& profile)
 {
     std::unordered_map<std::uint32_t, CLUMDevice*> known;
     for (std::size_t i = devices.GetCount(); i-- > 0;) {
@@ -96,10 +96,9 @@ void LinkDevices(const std::vector<CLUMONode*>& nodes, CLUMDeviceList& devices,
             made->SetType(DeviceTypeOfImage(node->GetImage()));
             made->SetChannelCount(GetDefaultChannelCount(made->GetType()));
             made->SetCapabilities(node->GetOwnCapabilities());
-            if (profile)
-                made->GetLogin()->LoadFromRegistry(*profile, address, kStoredLoginValueName);
+            made->GetLogin()->LoadFromRegistry(profile, address, kStoredLoginValueName);
             device = made.get();
-            madeInto.Add(std::move(made));
+            devices.Add(std::move(made));
         }
         node->SetDevice(device);
     }
@@ -121,15 +120,6 @@ std::unique_ptr<CLUMONode> MakeDeviceNode(CLUMDevice& device, const CatalogLabel
 std::string CatalogFilePath(std::string_view directory)
 {
     return MakePath(directory, cf::kFileName, cf::kExtension);
-}
-
-bool CatalogFileShows(const std::string& path, bool read, std::string_view text,
-                      const SetupFileStamp& stamp, CLUMDeviceList& devices)
-{
-    CLUMDeviceList apart;
-    CDeviceCatalog onDisk;
-    onDisk.LoadForComparison(path, read, devices, apart);
-    return onDisk.Format(stamp, devices) == text;
 }
 
 CLUMONode* CDeviceCatalog::FindByKey(std::uint32_t key)
@@ -173,21 +163,6 @@ CatalogLoadStatus CDeviceCatalog::Load(const std::string& path, CLUMDeviceList& 
     return status == CatalogLoadStatus::Read ? LoadText(contents, devices, profile) : status;
 }
 
-CatalogLoadStatus CDeviceCatalog::LoadText(std::string_view text, CLUMDeviceList& devices,
-                                           const Profile& profile)
-{
-    return LoadLinking(text, devices, devices, &profile);
-}
-
-void CDeviceCatalog::LoadForComparison(const std::string& path, bool read, CLUMDeviceList& devices,
-                                        CLUMDeviceList& apart)
-{
-    std::string contents;
-    if (!read || ReadCatalogFile(path, contents) != CatalogLoadStatus::Read ||
-        LoadLinking(contents, devices, apart, nullptr) != CatalogLoadStatus::Read)
-        BuildDefaultTree();
-}
-
 CatalogLoadStatus CDeviceCatalog::ReadCatalogFile(const std::string& path, std::string& contents,
                                                   std::string* error)
 {
@@ -206,8 +181,8 @@ CatalogLoadStatus CDeviceCatalog::ReadCatalogFile(const std::string& path, std::
     return CatalogLoadStatus::Unreadable;
 }
 
-CatalogLoadStatus CDeviceCatalog::LoadLinking(std::string_view text, CLUMDeviceList& devices,
-                                              CLUMDeviceList& madeInto, const Profile* profile)
+CatalogLoadStatus CDeviceCatalog::LoadText(std::string_view text, CLUMDeviceList& devices,
+                                           const Profile& profile)
 {
     CAutoLock hold(lock_);
     const CatalogReadResult read = ReadCatalogNodes(text, *this);
@@ -215,7 +190,7 @@ CatalogLoadStatus CDeviceCatalog::LoadLinking(std::string_view text, CLUMDeviceL
         return CatalogLoadStatus::Malformed;
     {
         CAutoLock holdDevices(devices.GetLock());
-        LinkDevices(read.deviceNodes, devices, madeInto, profile);
+        LinkDevices(read.deviceNodes, devices, profile);
     }
     // Catalogs written before the fifth device type existed gain its group, hidden.
     if (!FindByKey(kOspreyGroupText.key)) {
@@ -237,9 +212,55 @@ std::string CDeviceCatalog::Format(const SetupFileStamp& stamp, CLUMDeviceList& 
 }
 
 bool CDeviceCatalog::Save(const std::string& path, const SetupFileStamp& stamp,
-                          CLUMDeviceList& devices, FileSaveFailure* error) const
+                          CLUMDeviceList& devices, FileSaveFailure* error)
 {
-    return SaveFileMakingFolder(path, Format(stamp, devices), error);
+    CAutoLock hold(lock_);
+    if (!SaveFileMakingFolder(path, Format(stamp, devices), error))
+        return false;
+    removed_.clear();
+    return true;
+}
+
+void CDeviceCatalog::NoteDeviceRemoved(std::uint32_t address)
+{
+    CAutoLock hold(lock_);
+    removed_.insert(address);
+}
+
+bool CDeviceCatalog::FileLacksDevices(const std::string& path, bool read)
+{
+    std::unordered_set<std::uint32_t> held;
+    std::unordered_set<std::uint32_t> removed;
+    {
+        CAutoLock hold(lock_);
+        Search(
+            this,
+            [&held](CLUMONode& node) {
+                if (node.IsDeviceNode())
+                    held.insert(node.GetKey());
+                return false;
+            },
+            kSkipStart);
+        // A device removed and added again is held.
+        for (const std::uint32_t address : removed_) {
+            if (!held.contains(address))
+                removed.insert(address);
+        }
+    }
+    if (held.empty() && removed.empty())
+        return false;
+    std::unordered_set<std::uint32_t> found;
+    bool removedThere = false;
+    const auto look = [&](std::uint32_t address) {
+        if (held.contains(address))
+            found.insert(address);
+        else if (removed.contains(address))
+            removedThere = true;
+    };
+    // A file not read holds nothing: what the catalog removed is not in it either.
+    if (!read || !ScanCatalogFile(path, look))
+        return !held.empty();
+    return found.size() != held.size() || removedThere;
 }
 
 bool CDeviceCatalog::AddDevice(const DeviceIdentity& record, bool useDescriptions, bool& added,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "app/catalog/catalogkeys.h"
 #include "app/catalog/lumonode.h"
@@ -59,19 +60,22 @@ public:
                            std::string* error = nullptr);
     CatalogLoadStatus LoadText(std::string_view text, CLUMDeviceList& devices,
                                const Profile& profile);
-    // Fills this empty catalog with what a window opening the file now would show, to learn
-    // what the file holds without keeping a copy of it: the tree read from it, or the default
-    // tree where a window would read nothing (and where read is false: a file the program
-    // leaves unread). Nothing else changes: the file is only read, never set aside; devices is
-    // only looked in, and a device it lacks is made in apart, without its login.
-    void LoadForComparison(const std::string& path, bool read, CLUMDeviceList& devices,
-                           CLUMDeviceList& apart);
     // The document (under the catalog lock and then the device-list lock of devices).
     std::string Format(const SetupFileStamp& stamp, CLUMDeviceList& devices) const;
     // Makes the file's folder when it is missing and writes the document through a temporary
     // file; false when nothing was written, with what failed in error when given.
     bool Save(const std::string& path, const SetupFileStamp& stamp, CLUMDeviceList& devices,
-              FileSaveFailure* error = nullptr) const;
+              FileSaveFailure* error = nullptr);
+
+    // The nodes of a device were removed: until this catalog is saved, a file that still names
+    // the device lacks that change.
+    void NoteDeviceRemoved(std::uint32_t address);
+    // Whether the catalog file at path, as it stands, lacks a device this catalog holds, or
+    // still names one removed from it since it was read or last saved: compared by address, in
+    // one pass over the file (catalogscan.h) that keeps none of it. A file a window would not
+    // read holds no device; so does one the program leaves unread (read false), which is not
+    // opened. For a save that failed, to tell whether the user's changes are not in the file.
+    bool FileLacksDevices(const std::string& path, bool read);
 
     // The nodes a new device got from AddDevice.
     struct AddedDevice
@@ -100,18 +104,10 @@ private:
     // The file's bytes in contents (Read), or what a load makes of a file it does not read.
     static CatalogLoadStatus ReadCatalogFile(const std::string& path, std::string& contents,
                                              std::string* error = nullptr);
-    // Reads text, linking device nodes to the devices of devices and making the others in
-    // madeInto (with their stored logins when profile is given).
-    CatalogLoadStatus LoadLinking(std::string_view text, CLUMDeviceList& devices,
-                                  CLUMDeviceList& madeInto, const Profile* profile);
 
     mutable CCriticalSection lock_;
+    // Addresses whose nodes went since the catalog was read or last saved (under lock_).
+    std::unordered_set<std::uint32_t> removed_;
 };
-
-// Whether the file at path, as a window opening it now would show it (LoadForComparison), is
-// text: the document of a catalog formatted with stamp over devices. It costs a load and a
-// format: it is for a save that failed, to tell whether the file lacks anything.
-bool CatalogFileShows(const std::string& path, bool read, std::string_view text,
-                      const SetupFileStamp& stamp, CLUMDeviceList& devices);
 
 } // namespace lumo
