@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "controls/accessiblenames.h"
 #include "controls/commandprompt.h"
 #include "controls/dlgfilepicker.h"
+#include "controls/editkeys.h"
 #include "controls/focusmarkstyle.h"
 #include "controls/pasterule.h"
 #include "platform/profile.h"
@@ -452,6 +454,16 @@ void CHistoryCombo::changeEvent(QEvent* event)
         }
         OnToolbarNotify(0);
     }
+}
+
+void CHistoryCombo::keyPressEvent(QKeyEvent* event)
+{
+    // The combo box hands its keys to the field's own code, which on some desktops takes
+    // Alt+Backspace and Alt+Shift+Backspace for Backspace and erases the selected path.
+    if (TakeUndoKey(this, event)) {
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void CHistoryCombo::showEvent(QShowEvent* event)

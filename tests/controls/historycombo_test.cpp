@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QToolBar>
 
+#include "controls/editkeys.h"
 #include "controls/historycombo.h"
 #include "platform/profile.h"
 #include "support/pasteroutes.h"
@@ -349,6 +350,40 @@ TEST_F(HistoryComboTest, TheButtonsFollowTheComboInTheTabOrder)
         QApplication::sendEvent(QApplication::focusWidget(), &back);
         EXPECT_EQ(QApplication::focusWidget(), expected[step - 1]) << step;
     }
+}
+
+// On a desktop that binds Alt+Backspace and Alt+Shift+Backspace to nothing (X), the field's own
+// code takes both for Backspace; in the file field they are undo and redo, as in every field,
+// and never erase the selected path.
+TEST_F(HistoryComboTest, TheAltBackspaceKeysUndoAndRedoTheTypingOnEveryDesktop)
+{
+    const ScopedDesktopKeyBindings xDesktop(
+        {{QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::Key_F14)}},
+         {QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}});
+    window.activateWindow();
+    combo->setFocus(Qt::TabFocusReason);
+    QLineEdit* field = combo->lineEdit();
+    const auto press = [this](QKeyCombination key) {
+        QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+        QApplication::sendEvent(combo, &event);
+    };
+    for (const QChar typed : QStringLiteral("a.bib")) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(combo, &event);
+    }
+    ASSERT_EQ(field->text(), QStringLiteral("a.bib"));
+    field->selectAll();
+
+    press(kAltRedoKey); // nothing to redo yet
+    EXPECT_EQ(field->text(), QStringLiteral("a.bib"));
+    press(kAltUndoKey);
+    EXPECT_NE(field->text(), QStringLiteral("a.bib"));
+    while (field->isUndoAvailable())
+        press(kAltUndoKey);
+    EXPECT_EQ(field->text(), QString());
+    while (field->isRedoAvailable())
+        press(kAltRedoKey);
+    EXPECT_EQ(field->text(), QStringLiteral("a.bib"));
 }
 
 TEST(HistoryToolbarPlaceTest, TwelvePlacesAroundTheCombo)
