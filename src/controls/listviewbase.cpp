@@ -397,18 +397,22 @@ void CListViewBase::DrawEmptyText(QPainter& painter, const QString& text, int fl
 void CListViewBase::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
-    if (GetItemCount() == 0) {
-        QPainter painter(viewport());
+    const bool empty = GetItemCount() == 0;
+    if (!empty && !hasFocus())
+        return;
+    QPainter painter(viewport());
+    if (empty)
         PaintEmptyList(painter);
-        if (hasFocus())
-            PaintEmptyFocusMark(painter);
-    }
+    if (hasFocus())
+        PaintFocusMark(painter);
 }
 
-void CListViewBase::PaintEmptyFocusMark(QPainter& painter)
+void CListViewBase::PaintFocusMark(QPainter& painter)
 {
-    // A list with rows shows the focus on its current row; an empty one has none, so a frame
-    // inside its edge shows it, apart from the list's background on any palette.
+    // An empty list has no row to show the focus on, and the style's frame round the current
+    // row of a list with rows is too faint to find on some palettes (a row that is current but
+    // not selected): a frame inside the list's edge shows it, apart from the list's background
+    // on any palette.
     const QPalette& colors = palette();
     const COLORREF mark = DistinctColor(ToColorRef(colors.color(QPalette::Highlight)),
                                         {ToColorRef(colors.color(QPalette::Base))});
@@ -423,15 +427,13 @@ void CListViewBase::PaintEmptyFocusMark(QPainter& painter)
 void CListViewBase::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if (GetItemCount() == 0)
-        viewport()->update();
+    viewport()->update();
 }
 
 void CListViewBase::focusOutEvent(QFocusEvent* event)
 {
     QTableView::focusOutEvent(event);
-    if (GetItemCount() == 0)
-        viewport()->update();
+    viewport()->update();
 }
 
 int CListViewBase::DragRowAt(QPoint viewportPos) const

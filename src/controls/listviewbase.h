@@ -123,7 +123,7 @@ protected:
     void UpdateRowHeight();
 
 private:
-    void PaintEmptyFocusMark(QPainter& painter);
+    void PaintFocusMark(QPainter& painter);
     void OnHeaderClicked(int column);
     void OnDividerDoubleClicked(int column, Qt::KeyboardModifiers modifiers);
     void PostFitLastColumn();

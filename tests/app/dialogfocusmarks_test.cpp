@@ -1,7 +1,8 @@
 // Every Tab stop of Preferences and of Add Devices shows that it has the focus, on the palette
 // the program started with and on a dark one: each page's controls, the row of tabs and the
-// buttons of the sheet (the Search page's list of devices found is empty here). With
-// LUMO_SHOTS_DIR set, each control is drawn there with the focus and without it.
+// buttons of the sheet, the Search page's list of devices found with no device and with one
+// (the current row of a list is no mark of its own). With LUMO_SHOTS_DIR set, each control is
+// drawn there with the focus and without it.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,6 +62,14 @@ TEST_P(DialogFocusMarks, EveryTabStopOfAddDevicesShowsItsFocus)
 {
     CPSAddDevices* sheet = OpenSheet(nullptr);
     ExpectEveryStopShowsItsFocus(*sheet, "adddevices");
+}
+
+TEST_P(DialogFocusMarks, EveryTabStopOfAddDevicesShowsItsFocusWithADeviceFound)
+{
+    const sim::SimDevice& device = StartAnswering(0, "Found");
+    CPSAddDevices* sheet = OpenSheet(nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Lists(sheet, device.Address()); }));
+    ExpectEveryStopShowsItsFocus(*sheet, "adddevicesfound");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, DialogFocusMarks, ::testing::ValuesIn(test::kDesktopPalettes),
