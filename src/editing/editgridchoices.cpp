@@ -80,7 +80,7 @@ EditGridKeyPick PickEditGridKey(std::uint32_t attributeId, unsigned ch)
         default:
             return {};
         }
-        return {Pick::kDestType, type, " " + GetDeviceTypeName(static_cast<unsigned>(type))};
+        return {Pick::kDestType, type, FormatDestType(static_cast<unsigned>(type))};
     }
     case IDS_DESTINATION_CHANNEL:
         if (lower == 'd')

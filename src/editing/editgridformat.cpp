@@ -107,6 +107,15 @@ std::string FormatDestChannel(unsigned destChannel)
     return FillPattern(IDS_CHANNEL, static_cast<long long>(destChannel) + 1);
 }
 
+std::string FormatDestType(unsigned type)
+{
+    // Appended rather than added to the blank: GCC 12 warns of an overlap (-Wrestrict) that the
+    // sum of a literal and a string cannot have.
+    std::string text(1, ' ');
+    text += GetDeviceTypeName(type);
+    return text;
+}
+
 bool IsConnectionEnded(unsigned state)
 {
     // Idle, Tear Down, Disabled, Line Fail.
@@ -121,7 +130,7 @@ std::string FormatChannelAttribute(std::uint32_t attributeId, const CLUMChannel&
     case IDS_CHANNEL_DESCRIPTION:
         return ch.GetDescription();
     case IDS_DESTINATION_TYPE:
-        return " " + GetDeviceTypeName(ch.GetDestType());
+        return FormatDestType(ch.GetDestType());
     case IDS_DESTINATION_IP_ADDRESS:
         return ch.GetDestIPAddress() == 0 ? kNone : FormatIPAddress(ch.GetDestIPAddress());
     case IDS_DESTINATION_CHANNEL:

@@ -26,6 +26,8 @@ std::string FormatReleaseReason(unsigned reason);
 std::string FormatVADThreshold(std::int16_t threshold);
 std::string FormatGain(std::int8_t gain);
 std::string FormatDestChannel(unsigned destChannel);
+// A device type's name as its cell and its list show it, after a blank.
+std::string FormatDestType(unsigned type);
 // Whether the connection has ended, so that termination and release reason are known.
 bool IsConnectionEnded(unsigned state);
 

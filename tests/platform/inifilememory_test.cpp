@@ -32,19 +32,6 @@ constexpr double kMaxHeapPerFileByte = 64;
 constexpr double kMaxHeapPerFileByteOfManyParts = 15;
 constexpr std::size_t kFileSize = 1u << 20;
 
-#ifdef LUMO_HEAP_COUNTED
-using test::PeakGrowth;
-#endif
-
-std::string Repeat(std::string_view piece, std::size_t size = kFileSize)
-{
-    std::string out;
-    out.reserve(size);
-    while (out.size() + piece.size() <= size)
-        out += piece;
-    return out;
-}
-
 // Lines of format with the numbers 0, 1, ... up to size.
 std::string Numbered(const std::string& format, std::size_t size = kFileSize)
 {
@@ -53,6 +40,19 @@ std::string Numbered(const std::string& format, std::size_t size = kFileSize)
     for (unsigned i = 0; out.size() < size; ++i)
         out.append(line.data(), static_cast<std::size_t>(
                                     std::snprintf(line.data(), line.size(), format.c_str(), i)));
+    return out;
+}
+
+// The files below are read only where the heap is counted.
+#ifdef LUMO_HEAP_COUNTED
+using test::PeakGrowth;
+
+std::string Repeat(std::string_view piece, std::size_t size = kFileSize)
+{
+    std::string out;
+    out.reserve(size);
+    while (out.size() + piece.size() <= size)
+        out += piece;
     return out;
 }
 
@@ -117,6 +117,7 @@ std::size_t ListItems(const IniValue* value)
         ++count;
     return count;
 }
+#endif
 
 TEST(IniFileMemory, AnyFileReadsInRoomInProportionToItsSize)
 {
